@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "shell/core/Currency.h"
+#include "shell/core/DateTime.h"
+#include "shell/core/Decimal.h"
+#include "shell/core/Object.h"
+
+namespace ks {
+
+class Variant;
+using VariantArray = std::vector<Variant>;
+
+enum class VarType { Null, Bool, Int, Double, Currency, Decimal, DateTime, String, Array, Object };
+
+// A value of any kind the database, datasets and panels exchange, with the platform's conversions.
+// Text is UTF-8. Numbers print with Brazilian settings (decimal comma). A plain value type; an Object value shares
+// its referent.
+class Variant {
+public:
+    Variant() = default; // null
+    Variant(std::nullptr_t) {}
+    Variant(bool v) : v_(v) {}
+    Variant(int v) : v_(int64_t(v)) {}
+    Variant(int64_t v) : v_(v) {}
+    Variant(double v) : v_(v) {}
+    Variant(Currency v) : v_(v) {}
+    Variant(Decimal v) : v_(v) {}
+    Variant(TDateTime v) : v_(v) {}
+    Variant(const char* v) : v_(std::string(v)) {}
+    Variant(std::string v) : v_(std::move(v)) {}
+    Variant(VariantArray v) : v_(std::make_shared<const VariantArray>(std::move(v))) {}
+    Variant(TObjectPtr v) : v_(std::move(v)) {}
+
+    VarType Type() const { return static_cast<VarType>(v_.index()); }
+    bool IsNull() const { return Type() == VarType::Null; }
+    bool IsNumeric() const; // Int, Double, Currency, Decimal
+    bool IsArray() const { return Type() == VarType::Array; }
+
+    // Strict conversions: raise EConvertError when the value cannot be read as asked (null reads as 0, "" or
+    // false; a text must hold a Brazilian number or a dd/mm/yyyy date).
+    int64_t AsInteger() const;
+    double AsFloat() const;
+    Currency AsCurrency() const;
+    Decimal AsDecimal() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    // Text form: numbers in Brazilian form (shortest decimals), dates dd/mm/yyyy, null "", true "True".
+    std::string AsString() const;
+
+    // Lenient conversions: `def` when null or not convertible.
+    int64_t AsIntegerDef(int64_t def) const;
+    double AsFloatDef(double def) const;
+    TDateTime AsDateTimeDef(TDateTime def) const;
+
+    const VariantArray& AsArray() const; // raises EConvertError when not an array
+    TObjectPtr AsObject() const;         // nullptr when not an object
+    template <class T> std::shared_ptr<T> AsObjectOf() const { return std::dynamic_pointer_cast<T>(AsObject()); }
+
+    // Equality by value across numeric kinds (1 == 1,0); null equals only null; text compares exactly.
+    bool operator==(const Variant& o) const;
+    // Total order used by dataset indexes: null first, then numbers by value, dates, booleans, text (byte order).
+    // Raises EConvertError for arrays and objects.
+    int Compare(const Variant& o) const;
+
+    const auto& Raw() const { return v_; }
+
+private:
+    std::variant<std::monostate, bool, int64_t, double, Currency, Decimal, TDateTime, std::string,
+                 std::shared_ptr<const VariantArray>, TObjectPtr>
+        v_;
+};
+
+inline const Variant Null{};
+
+} // namespace ks

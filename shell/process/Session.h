@@ -1,0 +1,62 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace ks {
+
+class TnSQLConnection;
+class TnFraProgresso;
+class TnLogs;
+class TnDMManager;
+
+struct SessionOptions {
+    std::filesystem::path tempRoot; // empty: the system temporary folder
+    std::filesystem::path logDir;   // empty: <tempRoot>/kdox-logs
+    std::filesystem::path dataDir;  // what the original kept beside the executable; empty: the working folder
+    bool keepTemp = false;          // keep the run's temporary folder (diagnosis)
+    bool jobsMode = false;          // unattended run of the job executor
+};
+
+// Everything a run shares that the original kept in process-wide singletons: the database connection, the
+// progress frame, the logs, the live data modules created by name, and the run's own temporary folder.
+// Owned by whoever starts the run (the launcher, a test); processes reach it through TnDataModule::GetSession().
+// Not thread-safe: one run at a time per Session.
+class Session {
+public:
+    explicit Session(SessionOptions opts = {});
+    ~Session(); // removes the temporary folder unless keepTemp
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const SessionOptions& Options() const { return opts_; }
+
+    // The connection; raises Exception("Sem conexão com o banco de dados") when none was set.
+    TnSQLConnection& Conexao();
+    bool TemConexao() const { return conexao_ != nullptr; }
+    void SetConexao(std::unique_ptr<TnSQLConnection> c);
+
+    TnFraProgresso& Progresso();
+    void SetProgresso(std::unique_ptr<TnFraProgresso> p);
+    TnLogs& Logs();
+    TnDMManager& DMs();
+
+    // The run's unique temporary folder, created on first use (under tempRoot, named kdox-XXXXXX), so concurrent
+    // runs never touch each other's files. Removed with the Session.
+    const std::filesystem::path& TempDir();
+    // A new empty folder under TempDir() (name + a counter when it exists).
+    std::filesystem::path NovaPastaTemp(const std::string& name);
+    const std::filesystem::path& DataDir() const { return dataDir_; }
+    const std::filesystem::path& LogDir() const { return logDir_; }
+    bool EhExecutorJobs() const { return opts_.jobsMode; }
+
+private:
+    SessionOptions opts_;
+    std::filesystem::path tempDir_, dataDir_, logDir_;
+    std::unique_ptr<TnSQLConnection> conexao_;
+    std::unique_ptr<TnFraProgresso> progresso_;
+    std::unique_ptr<TnLogs> logs_;
+    std::unique_ptr<TnDMManager> dms_;
+};
+
+} // namespace ks
