@@ -20,9 +20,11 @@ public:
         return c;
     }
     static constexpr Currency FromInt(int64_t v) { return FromRaw(v * Scale); }
-    // Rounds to 4 places, half to even. Raises EConvertError when the value does not fit.
+    // Rounds to 4 places, half to even, on the double's shortest decimal digits (0.00015 -> 0,0002 although its
+    // binary value is slightly below the half; 0.00005 -> 0). Raises EConvertError when the value does not fit.
     static Currency FromDouble(double v);
     // Parses Brazilian text ("1234,5678", "-0,5", "1.234,50" with thousands dots); raises EConvertError on bad text.
+    // Without a comma a single dot is the decimal point ("12.5"); more than 4 decimals round half to even.
     static Currency FromString(const std::string& text);
 
     constexpr int64_t Raw() const { return raw_; }
@@ -37,6 +39,7 @@ public:
     constexpr Currency operator+(Currency o) const { return FromRaw(raw_ + o.raw_); }
     constexpr Currency operator-(Currency o) const { return FromRaw(raw_ - o.raw_); }
     constexpr Currency operator-() const { return FromRaw(-raw_); }
+    // Raises EConvertError when the product does not fit.
     Currency operator*(Currency o) const;
     // Division by zero raises EZeroDivide.
     Currency operator/(Currency o) const;

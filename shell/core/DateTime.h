@@ -28,23 +28,29 @@ public:
     static TDateTime Today();
     static TDateTime Now();
 
-    // Strict "dd/mm/yyyy" or "dd/mm/yyyy hh:nn[:ss]". Raises EConvertError naming the text on failure.
+    // Strict "dd/mm/yyyy" or "dd/mm/yyyy hh:nn[:ss]": day, month, hour, minute and second of one or two digits
+    // ("1/2/2024" is accepted, as the platform does), the year of exactly four; blanks around the text are
+    // ignored. An impossible date ("31/02/2024"), a two-digit year or any trailing text raises EConvertError
+    // "'<text>' não é uma data válida".
     static TDateTime StrToDate(const std::string& text);
     // As StrToDate but returns `def` on failure.
     static TDateTime StrToDateDef(const std::string& text, TDateTime def);
-    // ISO "yyyy-mm-dd[ hh:nn:ss[.zzz]]" or "yyyy-mm-ddThh:nn:ss" (the database's text). Raises EConvertError.
+    // ISO "yyyy-mm-dd[ hh:nn:ss[.fff...]]" or "yyyy-mm-ddThh:nn:ss" (the database's text); any number of
+    // fraction digits, rounded to the millisecond. Raises EConvertError.
     static TDateTime FromISO(const std::string& text);
-    // "yyyy-mm-dd", or "yyyy-mm-dd hh:nn:ss" when there is a time part.
+    // "yyyy-mm-dd", or "yyyy-mm-dd hh:nn:ss" when there is a time part (".zzz" added when it has milliseconds).
     std::string ToISO() const;
     // "dd/mm/yyyy" (empty string for the empty date); with a time part "dd/mm/yyyy hh:nn:ss".
     std::string ToString() const;
-    // Platform-style format: dd, mm, yyyy, yy, hh, nn, ss, zzz, any other character kept as is
-    // ("ddmmyyyy" -> "01022024").
+    // Platform-style format, letters in any case: dd, mm, yyyy, yy, hh, nn, ss, zzz (d, m, h, n, s, z without
+    // leading zeros); "m"/"mm" right after an hour means minutes ("hh:mm"); text in single or double quotes is
+    // copied; any other character is kept as is ("ddmmyyyy" -> "01022024").
     std::string Format(const std::string& fmt) const;
 
     TDateTime IncDay(int days) const { return TDateTime(v_ + days); }
     // Adds months keeping the day, clipped to the last day of the target month.
     TDateTime IncMonth(int months) const;
+    // The first and the last day of the month, without time of day.
     TDateTime StartOfMonth() const;
     TDateTime EndOfMonth() const;
 

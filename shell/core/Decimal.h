@@ -13,18 +13,21 @@ public:
     static constexpr int MaxScale = 18;
 
     Decimal() = default;
+    // Raises EConvertError for a scale outside 0..18. Arithmetic that overflows 128 bits raises it as well.
     Decimal(int128 mantissa, int scale);
     static Decimal FromInt(int64_t v) { return Decimal(v, 0); }
     // Rounds the double to `scale` places, half away from zero, after removing binary noise (2.675 -> 2.68).
     static Decimal FromDouble(double v, int scale);
-    // Parses "123.45" or "123,45" (either separator, optional sign, no thousands separators). Raises EConvertError.
+    // Parses "123.45" or "123,45" (either separator, optional sign, no thousands separators); the scale is the
+    // number of decimals given, more than 18 rounding half away from zero. Raises EConvertError.
     static Decimal FromString(const std::string& text);
 
     int128 Mantissa() const { return mantissa_; }
     int Scale() const { return scale_; }
     double ToDouble() const;
     int64_t Trunc() const;
-    // Rounds to `scale` places, half away from zero (as the database does).
+    // Rounds to `scale` places, half away from zero (as the database does). Never adds places: a value with
+    // fewer decimals comes back as it is (use Rescale for an exact number of places).
     Decimal Round(int scale) const;
     // Same value at a larger or equal scale (exact) or rounded to a smaller one.
     Decimal Rescale(int scale) const;

@@ -29,8 +29,11 @@ struct CaseInsensitiveEqual {
 std::string Utf8ToCp1252(std::string_view utf8);
 // Appends the Windows-1252 form of utf8 to out (no allocation when out has room); same rules as Utf8ToCp1252.
 void AppendCp1252(std::string& out, std::string_view utf8);
+// The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) decode to the C1 control of the same
+// value.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 // Decodes a file's bytes by BOM (UTF-8, UTF-16 LE/BE), XML declaration encoding, else Windows-1252.
+// An XML declaration without encoding means UTF-8; an unknown declared encoding is read as Windows-1252.
 std::string DecodeInput(std::string_view bytes);
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view s);
@@ -38,18 +41,23 @@ size_t Utf8Length(std::string_view s);
 std::string Utf8Left(std::string_view s, size_t n);
 
 // ---- Brazilian number text (fixed settings: decimal ",", thousands ".", never the machine's locale) ----
-// Shortest round-trip text of a double with a decimal comma and no exponent ("1234,5", "0,1", "-3").
+// The platform's plain text of a double: rounded to 15 significant digits, then the shortest form, with a decimal
+// comma and no exponent ("1234,5", "0,1", "-3"; 0.1 + 0.2 gives "0,3").
 std::string FloatToStr(double v);
-// Fixed decimals, no thousands separator ("1234,50" for 2).
+// Fixed decimals, no thousands separator ("1234,50" for 2). As the platform, the value is first taken to 15
+// significant digits and those are rounded half away from zero: 2.675 -> "2,68", 0.005 -> "0,01".
 std::string FloatToStrF(double v, int decimals);
 // Parses "1234,5", "-0,5", "1.234,56" (dots as thousands separators when a comma is present), "1e3".
-// Raises EConvertError naming the text.
+// Without a comma a single dot is the decimal point ("12.5", machine text) and several dots group thousands
+// ("1.234.567"). Blanks around the text are ignored. Raises EConvertError
+// "'<text>' não é um valor de ponto flutuante válido".
 double StrToFloat(std::string_view text);
 bool TryStrToFloat(std::string_view text, double& out);
-int64_t StrToInt(std::string_view text); // raises EConvertError
+int64_t StrToInt(std::string_view text); // decimal digits with an optional sign; raises EConvertError
 bool TryStrToInt(std::string_view text, int64_t& out);
 int64_t StrToIntDef(std::string_view text, int64_t def);
 
+// Without the blanks and control characters (bytes up to ' ') at both ends.
 std::string Trim(std::string_view s);
 // Splits at a single-character separator; empty items kept ("a;;b" -> a, "", b). An empty text gives no item.
 std::vector<std::string> Split(std::string_view s, char sep);

@@ -42,14 +42,18 @@ public:
     bool IsArray() const { return Type() == VarType::Array; }
 
     // Strict conversions: raise EConvertError when the value cannot be read as asked (null reads as 0, "" or
-    // false; a text must hold a Brazilian number or a dd/mm/yyyy date).
+    // false; a text must hold a Brazilian number or a dd/mm/yyyy date). As on the platform, true reads as -1 and
+    // a real read as an integer rounds half to even (2,5 -> 2; a text "12,5" -> 12). A date reads as its serial.
     int64_t AsInteger() const;
     double AsFloat() const;
     Currency AsCurrency() const;
     Decimal AsDecimal() const;
+    // Also accepts the database's "yyyy-mm-dd[ hh:nn:ss]" text, which cannot be mistaken for dd/mm/yyyy.
     TDateTime AsDateTime() const;
+    // Numbers: not zero; text: "True"/"False" (any case) or a number.
     bool AsBoolean() const;
     // Text form: numbers in Brazilian form (shortest decimals), dates dd/mm/yyyy, null "", true "True".
+    // Raises EConvertError for arrays and objects.
     std::string AsString() const;
 
     // Lenient conversions: `def` when null or not convertible.
@@ -64,7 +68,7 @@ public:
     // Equality by value across numeric kinds (1 == 1,0); null equals only null; text compares exactly.
     bool operator==(const Variant& o) const;
     // Total order used by dataset indexes: null first, then numbers by value, dates, booleans, text (byte order).
-    // Raises EConvertError for arrays and objects.
+    // Returns -1, 0 or 1. A NaN sorts below every other number. Raises EConvertError for arrays and objects.
     int Compare(const Variant& o) const;
 
     const auto& Raw() const { return v_; }

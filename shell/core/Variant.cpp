@@ -1,0 +1,417 @@
+#include "shell/core/Variant.h"
+
+#include <cmath>
+#include <limits>
+
+#include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+
+namespace ks {
+
+namespace {
+
+const char* TypeName(VarType t) {
+    switch (t) {
+    case VarType::Null:
+        return "Null";
+    case VarType::Bool:
+        return "Boolean";
+    case VarType::Int:
+        return "Int64";
+    case VarType::Double:
+        return "Double";
+    case VarType::Currency:
+        return "Currency";
+    case VarType::Decimal:
+        return "FMTBcd";
+    case VarType::DateTime:
+        return "Date";
+    case VarType::String:
+        return "String";
+    case VarType::Array:
+        return "Array";
+    case VarType::Object:
+        return "Object";
+    }
+    return "?";
+}
+
+[[noreturn]] void CannotConvert(VarType from, const char* to) {
+    throw EConvertError(std::string("Não foi possível converter variant do tipo (") + TypeName(from) +
+                        ") para o tipo (" + to + ")");
+}
+
+// Half to even, as the platform's variant conversion of a real to an integer.
+int64_t RoundToInt(double v) {
+    if (!std::isfinite(v) || std::fabs(v) >= 9.2233720368547758e18)
+        throw EConvertError("Valor fora do limite do tipo inteiro");
+    return static_cast<int64_t>(std::nearbyint(v));
+}
+
+// The exact decimal value of a number text the double parser accepts ("1.234,56", "12,5", "12.5"). Only a text
+// with an exponent goes through the double.
+bool TryTextToDecimal(const std::string& s, Decimal& out) {
+    const std::string t = Trim(s);
+    double v;
+    if (!TryStrToFloat(t, v))
+        return false;
+    if (t.find_first_of("eE") != std::string::npos) {
+        out = Variant(v).AsDecimal();
+        return true;
+    }
+    // Dots are thousands separators unless the text has no comma and a single dot (the decimal point).
+    const bool dotIsPoint = t.find(',') == std::string::npos && t.find('.') == t.rfind('.');
+    std::string plain;
+    for (char c : t)
+        if (c != '.' || dotIsPoint)
+            plain += c;
+    out = Decimal::FromString(plain);
+    return true;
+}
+
+// Rank of a kind in the index order: null, numbers, dates, booleans, text.
+int Rank(VarType t) {
+    switch (t) {
+    case VarType::Null:
+        return 0;
+    case VarType::Int:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Decimal:
+        return 1;
+    case VarType::DateTime:
+        return 2;
+    case VarType::Bool:
+        return 3;
+    case VarType::String:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+template <class T> int Sign(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Numbers by value. Exact kinds (integer, currency, decimal) compare exactly; a double compares as a double,
+// NaN below every other number.
+int CompareNumbers(const Variant& a, const Variant& b) {
+    if (a.Type() != VarType::Double && b.Type() != VarType::Double) {
+        if (a.Type() == VarType::Int && b.Type() == VarType::Int)
+            return Sign(std::get<int64_t>(a.Raw()), std::get<int64_t>(b.Raw()));
+        const auto r = a.AsDecimal() <=> b.AsDecimal();
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    const double x = a.AsFloat(), y = b.AsFloat();
+    const bool nx = std::isnan(x), ny = std::isnan(y);
+    if (nx || ny)
+        return nx && ny ? 0 : (nx ? -1 : 1);
+    return Sign(x, y);
+}
+
+} // namespace
+
+bool Variant::IsNumeric() const {
+    const VarType t = Type();
+    return t == VarType::Int || t == VarType::Double || t == VarType::Currency || t == VarType::Decimal;
+}
+
+int64_t Variant::AsInteger() const {
+    switch (Type()) {
+    case VarType::Null:
+        return 0;
+    case VarType::Bool:
+        return std::get<bool>(v_) ? -1 : 0;
+    case VarType::Int:
+        return std::get<int64_t>(v_);
+    case VarType::Double:
+        return RoundToInt(std::get<double>(v_));
+    case VarType::Currency: {
+        const int64_t raw = std::get<Currency>(v_).Raw();
+        int64_t q = raw / Currency::Scale, r = raw % Currency::Scale;
+        const int64_t twice = (r < 0 ? -r : r) * 2;
+        if (twice > Currency::Scale || (twice == Currency::Scale && q % 2 != 0))
+            q += raw < 0 ? -1 : 1;
+        return q;
+    }
+    case VarType::Decimal: {
+        const Decimal& d = std::get<Decimal>(v_);
+        const Decimal whole = Decimal::FromInt(d.Trunc());
+        const Decimal rest = d - whole;
+        const Decimal half(d.Mantissa() < 0 ? -5 : 5, 1);
+        int64_t q = whole.Trunc();
+        const auto c = d.Mantissa() < 0 ? (half <=> rest) : (rest <=> half);
+        if (c > 0 || (c == 0 && q % 2 != 0))
+            q += d.Mantissa() < 0 ? -1 : 1;
+        return q;
+    }
+    case VarType::DateTime:
+        return RoundToInt(std::get<TDateTime>(v_).Value());
+    case VarType::String: {
+        const std::string& s = std::get<std::string>(v_);
+        int64_t i;
+        if (TryStrToInt(s, i))
+            return i;
+        double d;
+        if (TryStrToFloat(s, d))
+            return RoundToInt(d);
+        throw EConvertError("'" + s + "' não é um valor inteiro válido");
+    }
+    default:
+        CannotConvert(Type(), "Int64");
+    }
+}
+
+double Variant::AsFloat() const {
+    switch (Type()) {
+    case VarType::Null:
+        return 0;
+    case VarType::Bool:
+        return std::get<bool>(v_) ? -1 : 0;
+    case VarType::Int:
+        return static_cast<double>(std::get<int64_t>(v_));
+    case VarType::Double:
+        return std::get<double>(v_);
+    case VarType::Currency:
+        return std::get<Currency>(v_).ToDouble();
+    case VarType::Decimal:
+        return std::get<Decimal>(v_).ToDouble();
+    case VarType::DateTime:
+        return std::get<TDateTime>(v_).Value();
+    case VarType::String:
+        return StrToFloat(std::get<std::string>(v_));
+    default:
+        CannotConvert(Type(), "Double");
+    }
+}
+
+Currency Variant::AsCurrency() const {
+    switch (Type()) {
+    case VarType::Null:
+        return Currency();
+    case VarType::Currency:
+        return std::get<Currency>(v_);
+    case VarType::Int: {
+        const int64_t v = std::get<int64_t>(v_);
+        if (v > std::numeric_limits<int64_t>::max() / Currency::Scale ||
+            v < std::numeric_limits<int64_t>::min() / Currency::Scale)
+            throw EConvertError("Valor fora do limite do tipo Currency");
+        return Currency::FromInt(v);
+    }
+    case VarType::Decimal: {
+        // Exact to four places, then half to even like the other conversions into Currency.
+        const Decimal& d = std::get<Decimal>(v_);
+        if (d.Scale() <= 4) {
+            const Decimal r = d.Rescale(4);
+            return Currency::FromRaw(static_cast<int64_t>(r.Mantissa()));
+        }
+        return Currency::FromString(d.ToString());
+    }
+    case VarType::String:
+        return Currency::FromString(std::get<std::string>(v_));
+    default:
+        return Currency::FromDouble(AsFloat());
+    }
+}
+
+Decimal Variant::AsDecimal() const {
+    switch (Type()) {
+    case VarType::Null:
+        return Decimal();
+    case VarType::Bool:
+        return Decimal::FromInt(std::get<bool>(v_) ? -1 : 0);
+    case VarType::Int:
+        return Decimal::FromInt(std::get<int64_t>(v_));
+    case VarType::Currency:
+        return Decimal(std::get<Currency>(v_).Raw(), 4);
+    case VarType::Decimal:
+        return std::get<Decimal>(v_);
+    case VarType::Double:
+    case VarType::DateTime: {
+        // The shortest digits that read back as the same double: 0.1 becomes exactly 0,1.
+        const double v = AsFloat();
+        if (!std::isfinite(v))
+            throw EConvertError("Valor decimal inválido");
+        const std::string s = FloatToStr(v);
+        const size_t comma = s.find(',');
+        const size_t decimals = comma == std::string::npos ? 0 : s.size() - comma - 1;
+        if (decimals > size_t(Decimal::MaxScale) || s.size() > 38)
+            return Decimal::FromDouble(v, decimals > size_t(Decimal::MaxScale) ? Decimal::MaxScale : int(decimals));
+        return Decimal::FromString(s);
+    }
+    case VarType::String: {
+        Decimal d;
+        if (!TryTextToDecimal(std::get<std::string>(v_), d))
+            throw EConvertError("'" + std::get<std::string>(v_) + "' não é um valor decimal válido");
+        return d;
+    }
+    default:
+        CannotConvert(Type(), "FMTBcd");
+    }
+}
+
+TDateTime Variant::AsDateTime() const {
+    switch (Type()) {
+    case VarType::Null:
+        return TDateTime();
+    case VarType::DateTime:
+        return std::get<TDateTime>(v_);
+    case VarType::String: {
+        const std::string& s = std::get<std::string>(v_);
+        TDateTime d = TDateTime::StrToDateDef(s, TDateTime(-1e9));
+        if (d.Value() != -1e9)
+            return d;
+        // Database text comes as yyyy-mm-dd; it cannot be mistaken for dd/mm/yyyy.
+        return TDateTime::FromISO(Trim(s));
+    }
+    case VarType::Bool:
+    case VarType::Array:
+    case VarType::Object:
+        CannotConvert(Type(), "Date");
+    default:
+        return TDateTime(AsFloat());
+    }
+}
+
+bool Variant::AsBoolean() const {
+    switch (Type()) {
+    case VarType::Null:
+        return false;
+    case VarType::Bool:
+        return std::get<bool>(v_);
+    case VarType::String: {
+        const std::string& s = std::get<std::string>(v_);
+        const std::string t = Trim(s);
+        if (SameText(t, "True"))
+            return true;
+        if (SameText(t, "False"))
+            return false;
+        double d;
+        if (TryStrToFloat(t, d))
+            return d != 0;
+        throw EConvertError("'" + s + "' não é um valor booleano válido");
+    }
+    case VarType::Currency:
+        return std::get<Currency>(v_).Raw() != 0;
+    case VarType::Decimal:
+        return std::get<Decimal>(v_).Mantissa() != 0;
+    case VarType::Int:
+        return std::get<int64_t>(v_) != 0;
+    default:
+        return AsFloat() != 0;
+    }
+}
+
+std::string Variant::AsString() const {
+    switch (Type()) {
+    case VarType::Null:
+        return {};
+    case VarType::Bool:
+        return std::get<bool>(v_) ? "True" : "False";
+    case VarType::Int:
+        return std::to_string(std::get<int64_t>(v_));
+    case VarType::Double:
+        return FloatToStr(std::get<double>(v_));
+    case VarType::Currency:
+        return std::get<Currency>(v_).ToString();
+    case VarType::Decimal:
+        return std::get<Decimal>(v_).ToString();
+    case VarType::DateTime:
+        return std::get<TDateTime>(v_).ToString();
+    case VarType::String:
+        return std::get<std::string>(v_);
+    default:
+        CannotConvert(Type(), "String");
+    }
+}
+
+int64_t Variant::AsIntegerDef(int64_t def) const {
+    if (IsNull())
+        return def;
+    try {
+        return AsInteger();
+    } catch (const EConvertError&) {
+        return def;
+    }
+}
+
+double Variant::AsFloatDef(double def) const {
+    if (IsNull())
+        return def;
+    try {
+        return AsFloat();
+    } catch (const EConvertError&) {
+        return def;
+    }
+}
+
+TDateTime Variant::AsDateTimeDef(TDateTime def) const {
+    if (IsNull())
+        return def;
+    try {
+        return AsDateTime();
+    } catch (const EConvertError&) {
+        return def;
+    }
+}
+
+const VariantArray& Variant::AsArray() const {
+    if (Type() != VarType::Array)
+        CannotConvert(Type(), "Array");
+    return *std::get<std::shared_ptr<const VariantArray>>(v_);
+}
+
+TObjectPtr Variant::AsObject() const {
+    if (Type() != VarType::Object)
+        return nullptr;
+    return std::get<TObjectPtr>(v_);
+}
+
+bool Variant::operator==(const Variant& o) const {
+    const VarType a = Type(), b = o.Type();
+    if (IsNumeric() && o.IsNumeric())
+        return CompareNumbers(*this, o) == 0 && !(std::isnan(AsFloat()) || std::isnan(o.AsFloat()));
+    if (a != b)
+        return false;
+    switch (a) {
+    case VarType::Null:
+        return true;
+    case VarType::Bool:
+        return std::get<bool>(v_) == std::get<bool>(o.v_);
+    case VarType::DateTime:
+        return std::get<TDateTime>(v_) == std::get<TDateTime>(o.v_);
+    case VarType::String:
+        return std::get<std::string>(v_) == std::get<std::string>(o.v_);
+    case VarType::Array:
+        return AsArray() == o.AsArray();
+    case VarType::Object:
+        return std::get<TObjectPtr>(v_) == std::get<TObjectPtr>(o.v_);
+    default:
+        return false;
+    }
+}
+
+int Variant::Compare(const Variant& o) const {
+    const int ra = Rank(Type()), rb = Rank(o.Type());
+    if (ra < 0 || rb < 0)
+        throw EConvertError("Valores do tipo Array ou Object não podem ser ordenados");
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 0:
+        return 0;
+    case 1:
+        return CompareNumbers(*this, o);
+    case 2:
+        return Sign(std::get<TDateTime>(v_).Value(), std::get<TDateTime>(o.v_).Value());
+    case 3:
+        return Sign(std::get<bool>(v_), std::get<bool>(o.v_));
+    default: {
+        const int c = std::get<std::string>(v_).compare(std::get<std::string>(o.v_));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+}
+
+} // namespace ks
