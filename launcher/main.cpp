@@ -1,1 +1,7 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "launcher/Launcher.h"
+
+int main(int argc, char** argv) {
+    return kdox::ExecutarLinhaDeComando(argc, argv, std::cout, std::cerr);
+}

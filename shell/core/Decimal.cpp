@@ -69,17 +69,40 @@ Decimal Decimal::FromDouble(double v, int scale) {
     CheckScale(scale);
     if (!std::isfinite(v))
         throw EConvertError("Valor decimal inválido");
-    // A value meant as 2.675 is stored as 2.67499999...; a relative nudge of 1e-9 brings such halves back up
-    // before rounding half away from zero.
-    const double x = v * std::pow(10.0, scale);
-    const double ax = std::fabs(x);
-    if (ax >= 1.7e38)
-        Overflow();
-    double r = std::floor(ax);
-    if (ax - r >= 0.5 - ax * 1e-9)
-        r += 1;
-    const int128 m = static_cast<int128>(r);
-    return Decimal(x < 0 ? -m : m, scale);
+    if (v == 0)
+        return Decimal(0, scale);
+    // Work on the 15 significant decimal digits of the double, as the platform does when it turns a floating value
+    // into a decimal: 2.675 (stored as 2.67499999...) reads 2.67500000000000 and rounds half away from zero to 2.68,
+    // while a large amount such as 1234567890123.45 keeps its last digit.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    const std::string_view sci(buf, res.ptr - buf);
+    const size_t ePos = sci.find('e');
+    int128 digits = 0;
+    for (char c : sci.substr(0, ePos))
+        if (c != '.')
+            digits = digits * 10 + (c - '0');
+    int exp10 = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp10);
+    // value = digits * 10^(exp10 - 14); at the scale: digits * 10^k
+    const int k = exp10 - 14 + scale;
+    int128 m = digits;
+    if (k >= 0) {
+        for (int i = 0; i < k; ++i) {
+            if (m > std::numeric_limits<int128>::max() / 10)
+                Overflow();
+            m *= 10;
+        }
+    } else if (-k > 15) {
+        m = 0;
+    } else {
+        int128 div = 1;
+        for (int i = 0; i < -k; ++i)
+            div *= 10;
+        const int128 q = m / div, rest = m % div;
+        m = q + (rest * 2 >= div ? 1 : 0);
+    }
+    return Decimal(v < 0 ? -m : m, scale);
 }
 
 Decimal Decimal::FromString(const std::string& text) {

@@ -9,13 +9,15 @@ class TnSQLConnection;
 class TnFraProgresso;
 class TnLogs;
 class TnDMManager;
+class TClassRegistry;
 
 struct SessionOptions {
-    std::filesystem::path tempRoot; // empty: the system temporary folder
-    std::filesystem::path logDir;   // empty: <tempRoot>/kdox-logs
-    std::filesystem::path dataDir;  // what the original kept beside the executable; empty: the working folder
-    bool keepTemp = false;          // keep the run's temporary folder (diagnosis)
-    bool jobsMode = false;          // unattended run of the job executor
+    std::filesystem::path tempRoot{};   // empty: the system temporary folder
+    std::filesystem::path logDir{};     // empty: <tempRoot>/kdox-logs
+    std::filesystem::path dataDir{};    // what the original kept beside the executable; empty: the working folder
+    bool keepTemp = false;              // keep the run's temporary folder (diagnosis)
+    bool jobsMode = false;              // unattended run of the job executor
+    TClassRegistry* registry = nullptr; // classes created by name; nullptr: TClassRegistry::Global()
 };
 
 // Everything a run shares that the original kept in process-wide singletons: the database connection, the
@@ -36,9 +38,13 @@ public:
     bool TemConexao() const { return conexao_ != nullptr; }
     void SetConexao(std::unique_ptr<TnSQLConnection> c);
 
+    // The progress frame: by default the stderr renderer (a live bar on a terminal, one line per step otherwise).
     TnFraProgresso& Progresso();
+    // Replaces the frame; nullptr gives a silent one.
     void SetProgresso(std::unique_ptr<TnFraProgresso> p);
+    // The named logs, in LogDir() (created on first write).
     TnLogs& Logs();
+    // The live data modules created by name; let go of before the rest of the Session ends.
     TnDMManager& DMs();
 
     // The run's unique temporary folder, created on first use (under tempRoot, named kdox-XXXXXX), so concurrent

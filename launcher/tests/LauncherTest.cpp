@@ -1,0 +1,283 @@
+#include "launcher/Launcher.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "launcher/CarregadorPlugins.h"
+#include "launcher/tests/EsquemaTestSupport.h"
+#include "launcher/tests/LauncherTestSupport.h"
+#include "shell/db/TnSQLConnection.h"
+#include "shell/db/tests/DbTestSupport.h"
+#include "shell/registry/TClassRegistry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kdox::teste::ExecutarKdox;
+using kdox::teste::PastaTemp;
+
+const std::string kPluginsTeste = std::string(KDOX_BIN_DIR) + "/plugins-teste";
+const std::string kPluginsInvalidos = std::string(KDOX_BIN_DIR) + "/plugins-teste-invalidos";
+
+struct Saida {
+    int codigo;
+    std::string out, err;
+};
+
+Saida Executar(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int codigo = kdox::ExecutarLinhaDeComando(args, out, err);
+    return {codigo, out.str(), err.str()};
+}
+
+std::vector<std::string> Linhas(const std::string& texto) {
+    std::vector<std::string> r;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);)
+        r.push_back(l);
+    return r;
+}
+
+bool Contem(const std::string& texto, const std::string& trecho) {
+    return texto.find(trecho) != std::string::npos;
+}
+
+// ---- In-process: the command line without a database ----
+
+TEST(LauncherCommandLine, VersionPrintsTheTitleAndTheNineModules) {
+    auto s = Executar({"--version"});
+    EXPECT_EQ(s.codigo, 0);
+    auto linhas = Linhas(s.out);
+    ASSERT_EQ(linhas.size(), 10u) << s.out;
+    EXPECT_EQ(linhas[0], "DOX - Torvane");
+    std::set<std::string> modulos(linhas.begin() + 1, linhas.end());
+    EXPECT_EQ(modulos.size(), 9u) << "module names repeat";
+    for (const char* m : {"kOrn", "kLed", "kPai", "kTal", "kSol", "kDox", "kVor"})
+        EXPECT_TRUE(modulos.count(m)) << m;
+}
+
+TEST(LauncherCommandLine, InvalidInvocationsExitWithTwo) {
+    struct Caso {
+        std::vector<std::string> args;
+        std::string erro;
+    };
+    const Caso casos[] = {
+        {{}, "Informe um comando"},
+        {{"comando-inexistente"}, ""},
+        {{"run"}, "classe"},
+        {{"db"}, ""},
+        {{"--plugins", kPluginsTeste, "menu", "--modules", "9,x"}, "Módulo inválido"},
+        {{"--plugins", kPluginsTeste, "menu", "--modules", "192"}, "Módulo inválido"},
+        {{"--plugins", kPluginsTeste, "menu", "--abrir", "Inexistente"}, "não encontrada: Inexistente"},
+        {{"--plugins", kPluginsTeste, "params", "NoSuchClass"}, "Classe não registrada: NoSuchClass"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        auto s = Executar(c.args);
+        EXPECT_EQ(s.codigo, 2);
+        EXPECT_FALSE(s.err.empty());
+        EXPECT_TRUE(Contem(s.err, c.erro)) << s.err;
+    }
+}
+
+TEST(LauncherMenu, ListsTheEntriesOfTheModulesAskedForAndAlwaysTheToolbar) {
+    auto s = Executar({"--plugins", kPluginsTeste, "menu"});
+    ASSERT_EQ(s.codigo, 0) << s.err;
+    auto linhas = Linhas(s.out);
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas.front(), "Arquivos Magnéticos - Torvane");
+    const std::string arvore = "Testes\n  Launcher\n    Processo de teste [TkDoxTesteProcesso]\n";
+    EXPECT_TRUE(Contem(s.out, arvore)) << s.out;
+    const std::string barra = "Barra de ferramentas\n  Agenda Tributária [TkVorDPVornAgenda]\n";
+    EXPECT_TRUE(Contem(s.out, barra)) << s.out;
+
+    // The test process publishes its entry for module 9 only.
+    auto soTal = Executar({"--plugins", kPluginsTeste, "menu", "--modules", "4"});
+    ASSERT_EQ(soTal.codigo, 0) << soTal.err;
+    EXPECT_FALSE(Contem(soTal.out, "TkDoxTesteProcesso")) << soTal.out;
+    EXPECT_TRUE(Contem(soTal.out, barra)) << soTal.out;
+    EXPECT_TRUE(Contem(Executar({"--plugins", kPluginsTeste, "menu", "--modules", "4,9"}).out, arvore));
+}
+
+TEST(LauncherMenu, OpeningTheTaxCalendarWithoutItsModuleFailsClearly) {
+    if (ks::TClassRegistry::Global().Encontrar("TkVorDPVornAgenda"))
+        GTEST_SKIP() << "a stand-in registers TkVorDPVornAgenda";
+    PastaTemp vazia;
+    auto s = Executar({"--plugins", vazia.Caminho().string(), "menu", "--abrir", "Agenda Tributária"});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(Contem(s.err, "Classe não registrada: TkVorDPVornAgenda")) << s.err;
+}
+
+TEST(LauncherParams, PrintsThePanelOfAProcess) {
+    auto s = Executar({"--plugins", kPluginsTeste, "params", "tkdoxtesteprocesso"});
+    ASSERT_EQ(s.codigo, 0) << s.err;
+    const std::string esperado = "pResultado\n"
+                                 "  Título: Resultado\n"
+                                 "  Valores: Sucesso=sucesso; Erro=erro; Exceção=excecao; Parâmetro=parametro\n"
+                                 "  Padrão: sucesso\n"
+                                 "  Obrigatório: sim\n"
+                                 "  Oculto: não\n"
+                                 "  Dica: Como a execução termina\n";
+    EXPECT_TRUE(Contem(s.out, esperado)) << s.out;
+    EXPECT_TRUE(Contem(s.out, "pOculto\n  Título: pOculto\n  Dicionário: DICSIMNAO\n")) << s.out;
+    EXPECT_TRUE(Contem(s.out, "  Oculto: sim\n")) << s.out;
+}
+
+// ---- Plug-in loading ----
+
+TEST(LauncherPlugins, ReportsAndSkipsLibrariesThatAreNotPlugins) {
+    PastaTemp pasta;
+    std::ofstream(pasta / "libkDoxQuebrado.so") << "não é uma biblioteca";
+    std::ofstream(pasta / "outro.so") << "ignorado pelo nome";
+    fs::copy_file(kPluginsInvalidos + "/libkDoxSemEntrada.so", pasta / "libkDoxSemEntrada.so");
+
+    auto s = Executar({"--plugins", pasta.Caminho().string(), "--plugins", kPluginsTeste, "--plugins",
+                       (pasta / "nao-existe").string(), "menu"});
+    ASSERT_EQ(s.codigo, 0) << s.err;
+    EXPECT_TRUE(Contem(s.out, "[TkDoxTesteProcesso]")) << s.out;
+    EXPECT_TRUE(Contem(s.err, "libkDoxQuebrado.so")) << s.err;
+    EXPECT_TRUE(Contem(s.err, "libkDoxSemEntrada.so: não exporta kdox_plugin_register")) << s.err;
+    EXPECT_TRUE(Contem(s.err, "Pasta de plug-ins não encontrada")) << s.err;
+    EXPECT_FALSE(Contem(s.err, "outro.so")) << s.err;
+}
+
+TEST(LauncherPlugins, ClassesLiveAsLongAsTheLoaderThatRegisteredThem) {
+    auto& registry = ks::TClassRegistry::Global();
+    ASSERT_EQ(registry.Encontrar("TkDoxTesteProcesso"), nullptr);
+    {
+        kdox::TnCarregadorPlugins carregador(registry);
+        std::ostringstream err;
+        EXPECT_EQ(carregador.CarregarPasta(kPluginsTeste, err), 1);
+        // The same folder again (or the same file by another path) loads nothing new and raises no duplicate.
+        EXPECT_EQ(carregador.CarregarPasta(kPluginsTeste + "/.", err), 0);
+        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(carregador.ClassesRegistradas(), (std::vector<std::string>{"TkDoxTesteProcesso"}));
+        EXPECT_NE(registry.Encontrar("TkDoxTesteProcesso"), nullptr);
+    }
+    EXPECT_EQ(registry.Encontrar("TkDoxTesteProcesso"), nullptr);
+    // A second command line in the same process loads the plug-in again.
+    EXPECT_EQ(Executar({"--plugins", kPluginsTeste, "params", "TkDoxTesteProcesso"}).codigo, 0);
+    EXPECT_EQ(Executar({"--plugins", kPluginsTeste, "params", "TkDoxTesteProcesso"}).codigo, 0);
+}
+
+// ---- The real binary: exit codes of a run ----
+
+TEST(LauncherRun, ExitCodesAndTheTreeOfARun) {
+    PastaTemp pasta;
+    const std::string db = "sqlite:" + (pasta / "run.db").string();
+    struct Caso {
+        std::vector<std::string> params;
+        int codigo;
+        std::vector<std::string> naSaida;
+        std::string noErro;
+    };
+    const Caso casos[] = {
+        {{}, 0, {"Processo de teste", "Concluído"}, ""},
+        {{"-p", "pResultado=erro"}, 1, {"Processo de teste", "Erro simulado"}, ""},
+        // The display name of the list is accepted as well as the code.
+        {{"-p", "pResultado=Exceção", "-p", "pSenha=segredo123"},
+         2,
+         {"Processo de teste", "Falha simulada"},
+         "Falha simulada com a senha ****"},
+        {{"-p", "pResultado=parametro"}, 2, {"Valor recusado"}, "Parâmetro pResultado: Valor recusado"},
+        {{"-p", "pResultado="}, 2, {}, "pResultado"},
+        {{"-p", "pNaoExiste=1"}, 2, {}, "pNaoExiste"},
+        {{"-p", "semigual"}, 2, {}, "Parâmetro inválido: \"semigual\""},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> args = {"--db", db, "--plugins", kPluginsTeste, "run", "TkDoxTesteProcesso"};
+        args.insert(args.end(), c.params.begin(), c.params.end());
+        SCOPED_TRACE(::testing::PrintToString(args));
+        auto r = ExecutarKdox(args, pasta.Caminho());
+        EXPECT_EQ(r.codigo, c.codigo) << r.erros;
+        for (const auto& trecho : c.naSaida)
+            EXPECT_TRUE(Contem(r.saida, trecho)) << r.saida;
+        EXPECT_TRUE(Contem(r.erros, c.noErro)) << r.erros;
+        EXPECT_FALSE(Contem(r.saida + r.erros, "segredo123")) << "a secret was printed";
+    }
+}
+
+TEST(LauncherRun, AnUnknownClassExitsWithTwoAndSaysSo) {
+    PastaTemp pasta;
+    auto r = ExecutarKdox({"--db", "sqlite:" + (pasta / "x.db").string(), "run", "NoSuchClass"}, pasta.Caminho());
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(Contem(r.erros, "Classe não registrada: NoSuchClass")) << r.erros;
+    EXPECT_EQ(r.saida, "");
+}
+
+TEST(LauncherRun, JsonTreeForMachines) {
+    PastaTemp pasta;
+    auto r = ExecutarKdox({"--db", "sqlite:" + (pasta / "j.db").string(), "--plugins", kPluginsTeste, "run",
+                           "TkDoxTesteProcesso", "-p", "pResultado=erro", "--json"},
+                          pasta.Caminho());
+    EXPECT_EQ(r.codigo, 1) << r.erros;
+    auto arvore = nlohmann::json::parse(r.saida);
+    ASSERT_TRUE(arvore.is_array());
+    ASSERT_EQ(arvore.size(), 1u) << r.saida;
+    EXPECT_EQ(arvore[0]["texto"], "Processo de teste");
+    EXPECT_EQ(arvore[0]["tipo"], 4);
+    ASSERT_EQ(arvore[0]["filhos"].size(), 1u);
+    EXPECT_EQ(arvore[0]["filhos"][0]["texto"], "Erro simulado");
+    EXPECT_EQ(arvore[0]["filhos"][0]["tipo"], 0);
+}
+
+// ---- The real binary: database conversion and demo, on every driver ----
+
+class LauncherDb : public ks::teste::DbTeste {
+protected:
+    kdox::teste::Resultado Kdox(const std::vector<std::string>& args) {
+        std::vector<std::string> todos = {"--db", Url()};
+        todos.insert(todos.end(), args.begin(), args.end());
+        return ExecutarKdox(todos, pasta_.Caminho());
+    }
+    PastaTemp pasta_;
+};
+
+TEST_P(LauncherDb, MigrateTwiceLeavesTheStructureAndRefreshesTheDefaultJobs) {
+    auto primeira = Kdox({"db", "migrate"});
+    ASSERT_EQ(primeira.codigo, 0) << primeira.erros;
+    EXPECT_TRUE(Contem(primeira.saida, "Migração aplicada: 0001_cadastros")) << primeira.saida;
+    EXPECT_TRUE(Contem(primeira.saida, "Rotina pós-conversão executada: TkDoxJobCadastro.DepoisConverter"));
+
+    auto conn = ks::AbrirConexao(Url());
+    const auto estrutura = kdox::teste::TabelasEColunas(*conn);
+    const auto jobs = [&] {
+        std::vector<std::pair<int64_t, ks::TDateTime>> r;
+        auto cur = conn->Abrir("select CODIGOJOB, DATAHORAATUALIZACAO from JOBCADASTRO order by CODIGOJOB");
+        while (cur->Proximo())
+            r.emplace_back(cur->Valor(0).AsInteger(), cur->Valor(1).AsDateTime());
+        return r;
+    };
+    const auto depoisDaPrimeira = jobs();
+    ASSERT_FALSE(depoisDaPrimeira.empty());
+    conn->Executar("update JOBCADASTRO set DATAHORAATUALIZACAO = :pData", {ks::TDateTime::EncodeDate(2000, 1, 1)});
+
+    auto segunda = Kdox({"db", "migrate"});
+    ASSERT_EQ(segunda.codigo, 0) << segunda.erros;
+    EXPECT_TRUE(Contem(segunda.saida, "Estrutura do banco de dados já atualizada.")) << segunda.saida;
+    EXPECT_FALSE(Contem(segunda.saida, "Migração aplicada")) << segunda.saida;
+    EXPECT_EQ(kdox::teste::TabelasEColunas(*conn), estrutura);
+    const auto depoisDaSegunda = jobs();
+    ASSERT_EQ(depoisDaSegunda.size(), depoisDaPrimeira.size());
+    for (size_t i = 0; i < depoisDaSegunda.size(); ++i) {
+        EXPECT_EQ(depoisDaSegunda[i].first, depoisDaPrimeira[i].first);
+        EXPECT_GT(depoisDaSegunda[i].second, ks::TDateTime::EncodeDate(2000, 1, 2)) << "the hook ran again";
+    }
+}
+
+TEST_P(LauncherDb, DemoBuildsItsDatabaseOnceAndCanRunAgain) {
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        auto r = Kdox({"demo"});
+        EXPECT_EQ(r.codigo, 0) << r.erros << r.saida;
+    }
+    auto conn = ks::AbrirConexao(Url());
+    auto cur = conn->Abrir("select count(*) from ESTAB where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
+    ASSERT_TRUE(cur->Proximo());
+    EXPECT_EQ(cur->Valor(0).AsInteger(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LauncherDb, KDOX_DB_DRIVERS);
+
+} // namespace

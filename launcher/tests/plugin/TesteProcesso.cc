@@ -1,0 +1,53 @@
+// A plug-in built only for the launcher's tests: one process whose "pResultado" chooses how its run ends, so the
+// tests can see every exit code of `kdox run` and the tree it prints.
+#include "shell/core/Errors.h"
+#include "shell/msg/TnMsgTreeLista.h"
+#include "shell/process/TnAction.h"
+#include "shell/process/TnDMPowerParam.h"
+#include "shell/registry/TClassRegistry.h"
+
+namespace {
+
+class TkDoxTesteProcesso : public ks::TnDMPowerParam {
+public:
+    using ks::TnDMPowerParam::TnDMPowerParam;
+
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
+        ks::GerarPrincAction(lista, modulos, {ks::kDox}, "Testes \\ Launcher", "Processo de teste",
+                             "TkDoxTesteProcesso");
+    }
+
+    void DataModuleCreate() override {
+        SetMsgTreeExibir(true);
+        PowerParam().Add({.alias = "pResultado",
+                          .caption = "Resultado",
+                          .valores = "Sucesso=sucesso;Erro=erro;Exceção=excecao;Parâmetro=parametro",
+                          .padrao = "sucesso",
+                          .obrigatorio = true,
+                          .hint = "Como a execução termina"});
+        PowerParam().Add({.alias = "pSenha", .caption = "Senha", .secreto = true});
+        PowerParam().Add({.alias = "pOculto", .dicionario = "DICSIMNAO", .padrao = "0", .oculto = true});
+    }
+
+    void Executar() override {
+        ks::TnDMPowerParam::Executar();
+        auto* grupo = MsgTree(nullptr, "Processo de teste", ks::kMsgGrupo);
+        const std::string resultado = Param("pResultado");
+        if (resultado == "erro") {
+            MsgTree(grupo, "Erro simulado", ks::kMsgErro);
+        } else if (resultado == "excecao") {
+            // The message quotes the password on purpose: the launcher must never print it.
+            throw ks::Exception("Falha simulada com a senha " + Param("pSenha"));
+        } else if (resultado == "parametro") {
+            throw ks::EnParam("pResultado", "Valor recusado");
+        } else {
+            MsgTree(grupo, "Concluído", ks::kMsgSucesso);
+        }
+    }
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::TClassRegistry& registry) {
+    ks::nRegisterClass<TkDoxTesteProcesso>(registry, "TkDoxTesteProcesso");
+}

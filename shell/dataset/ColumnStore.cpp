@@ -1,0 +1,385 @@
+#include "shell/dataset/ColumnStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+
+namespace ks::detail {
+
+namespace {
+
+template <class T> int Cmp(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+bool IsEmptyText(const Variant& v) {
+    return v.Type() == VarType::String && std::get<std::string>(v.Raw()).empty();
+}
+
+} // namespace
+
+CellKind KindOf(TFieldType t) {
+    switch (t) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLargeint:
+        return CellKind::Int;
+    case TFieldType::ftFloat:
+        return CellKind::Float;
+    case TFieldType::ftCurrency:
+        return CellKind::Cur;
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd:
+        return CellKind::Dec;
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime:
+    case TFieldType::ftTime:
+        return CellKind::Date;
+    case TFieldType::ftBoolean:
+        return CellKind::Bool;
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+    case TFieldType::ftBlob:
+        return CellKind::Str;
+    }
+    return CellKind::Str;
+}
+
+int StoredScale(const TFieldDef& def) {
+    return std::clamp(def.Scale, 0, Decimal::MaxScale);
+}
+
+Variant CoerceToField(const TFieldDef& def, const Variant& v) {
+    if (v.IsNull() || IsEmptyText(v))
+        return Variant();
+    switch (def.DataType) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftLargeint:
+        if (v.Type() == VarType::Int)
+            return v;
+        return Variant(v.AsInteger());
+    case TFieldType::ftFloat:
+        if (v.Type() == VarType::Double)
+            return v;
+        return Variant(v.AsFloat());
+    case TFieldType::ftCurrency:
+        if (v.Type() == VarType::Currency)
+            return v;
+        return Variant(v.AsCurrency());
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd: {
+        const int scale = StoredScale(def);
+        if (v.Type() == VarType::Decimal && std::get<Decimal>(v.Raw()).Scale() == scale)
+            return v;
+        // Round first (half away from zero), then pin the scale so every stored mantissa shares it.
+        return Variant(v.AsDecimal().Round(scale).Rescale(scale));
+    }
+    case TFieldType::ftDate:
+        return Variant(v.AsDateTime().DateOf());
+    case TFieldType::ftTime: {
+        const TDateTime d = v.AsDateTime();
+        return Variant(TDateTime(d.Value() - d.DateOf().Value()));
+    }
+    case TFieldType::ftDateTime:
+        if (v.Type() == VarType::DateTime)
+            return v;
+        return Variant(v.AsDateTime());
+    case TFieldType::ftBoolean:
+        if (v.Type() == VarType::Bool)
+            return v;
+        return Variant(v.AsBoolean());
+    case TFieldType::ftString: {
+        if (v.Type() == VarType::String) {
+            const auto& s = std::get<std::string>(v.Raw());
+            // A character is at least one byte: a text no longer in bytes than Size needs no counting.
+            if (def.Size <= 0 || s.size() <= static_cast<size_t>(def.Size) || Utf8Length(s) <= size_t(def.Size))
+                return v;
+            return Variant(Utf8Left(s, static_cast<size_t>(def.Size)));
+        }
+        std::string s = v.AsString();
+        if (def.Size > 0 && s.size() > static_cast<size_t>(def.Size))
+            s = Utf8Left(s, static_cast<size_t>(def.Size));
+        return s.empty() ? Variant() : Variant(std::move(s));
+    }
+    case TFieldType::ftMemo:
+    case TFieldType::ftBlob:
+        if (v.Type() == VarType::String)
+            return v;
+        if (std::string s = v.AsString(); !s.empty())
+            return Variant(std::move(s));
+        return Variant();
+    }
+    return v;
+}
+
+// ---- Column ----
+
+void Column::Reserve(size_t n) {
+    nulls_.reserve(n);
+    switch (kind_) {
+    case CellKind::Int:
+    case CellKind::Cur:
+    case CellKind::Bool:
+        ints_.reserve(n);
+        break;
+    case CellKind::Float:
+    case CellKind::Date:
+        dbls_.reserve(n);
+        break;
+    case CellKind::Dec:
+        decs_.reserve(n);
+        break;
+    case CellKind::Str:
+        strs_.reserve(n);
+        break;
+    }
+}
+
+void Column::Clear() {
+    // Swap with empty vectors so a large dataset gives its memory back when emptied.
+    std::vector<uint8_t>().swap(nulls_);
+    std::vector<int64_t>().swap(ints_);
+    std::vector<double>().swap(dbls_);
+    std::vector<Decimal::int128>().swap(decs_);
+    std::vector<std::string>().swap(strs_);
+}
+
+void Column::PushBackNull() {
+    nulls_.push_back(1);
+    switch (kind_) {
+    case CellKind::Int:
+    case CellKind::Cur:
+    case CellKind::Bool:
+        ints_.push_back(0);
+        break;
+    case CellKind::Float:
+    case CellKind::Date:
+        dbls_.push_back(0);
+        break;
+    case CellKind::Dec:
+        decs_.push_back(0);
+        break;
+    case CellKind::Str:
+        strs_.emplace_back();
+        break;
+    }
+}
+
+void Column::PushInt(int64_t v) {
+    nulls_.push_back(0);
+    ints_.push_back(v);
+}
+void Column::PushFloat(double v) {
+    nulls_.push_back(0);
+    dbls_.push_back(v);
+}
+void Column::PushDec(Decimal::int128 v) {
+    nulls_.push_back(0);
+    decs_.push_back(v);
+}
+void Column::PushStr(std::string v) {
+    nulls_.push_back(v.empty() ? 1 : 0);
+    strs_.push_back(std::move(v));
+}
+
+void Column::PushBack(const Variant& v) {
+    if (v.IsNull()) {
+        PushBackNull();
+        return;
+    }
+    PushBackNull();
+    Set(static_cast<uint32_t>(nulls_.size() - 1), v);
+}
+
+void Column::Set(uint32_t row, const Variant& v) {
+    if (v.IsNull() || (kind_ == CellKind::Str && std::get<std::string>(v.Raw()).empty())) {
+        nulls_[row] = 1;
+        switch (kind_) {
+        case CellKind::Int:
+        case CellKind::Cur:
+        case CellKind::Bool:
+            ints_[row] = 0;
+            break;
+        case CellKind::Float:
+        case CellKind::Date:
+            dbls_[row] = 0;
+            break;
+        case CellKind::Dec:
+            decs_[row] = 0;
+            break;
+        case CellKind::Str:
+            std::string().swap(strs_[row]);
+            break;
+        }
+        return;
+    }
+    nulls_[row] = 0;
+    switch (kind_) {
+    case CellKind::Int:
+        ints_[row] = std::get<int64_t>(v.Raw());
+        break;
+    case CellKind::Cur:
+        ints_[row] = std::get<Currency>(v.Raw()).Raw();
+        break;
+    case CellKind::Bool:
+        ints_[row] = std::get<bool>(v.Raw()) ? 1 : 0;
+        break;
+    case CellKind::Float:
+        dbls_[row] = std::get<double>(v.Raw());
+        break;
+    case CellKind::Date:
+        dbls_[row] = std::get<TDateTime>(v.Raw()).Value();
+        break;
+    case CellKind::Dec:
+        decs_[row] = std::get<Decimal>(v.Raw()).Mantissa();
+        break;
+    case CellKind::Str:
+        strs_[row] = std::get<std::string>(v.Raw());
+        break;
+    }
+}
+
+Variant Column::Get(uint32_t row) const {
+    if (nulls_[row])
+        return Variant();
+    switch (kind_) {
+    case CellKind::Int:
+        return Variant(ints_[row]);
+    case CellKind::Cur:
+        return Variant(Currency::FromRaw(ints_[row]));
+    case CellKind::Bool:
+        return Variant(ints_[row] != 0);
+    case CellKind::Float:
+        return Variant(dbls_[row]);
+    case CellKind::Date:
+        return Variant(TDateTime(dbls_[row]));
+    case CellKind::Dec:
+        return Variant(Decimal(decs_[row], scale_));
+    case CellKind::Str:
+        return Variant(strs_[row]);
+    }
+    return Variant();
+}
+
+void Column::Release(uint32_t row) {
+    Set(row, Variant());
+}
+
+int Column::CompareRows(uint32_t a, uint32_t b) const {
+    if (kind_ == CellKind::Str) {
+        // A stored text is never empty (empty text is null), and "" sorts first: no need to read the null flags.
+        const int c = strs_[a].compare(strs_[b]);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    const bool na = nulls_[a] != 0, nb = nulls_[b] != 0;
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    switch (kind_) {
+    case CellKind::Int:
+    case CellKind::Cur:
+    case CellKind::Bool:
+        return Cmp(ints_[a], ints_[b]);
+    case CellKind::Float:
+    case CellKind::Date:
+        return Cmp(dbls_[a], dbls_[b]);
+    case CellKind::Dec:
+        return Cmp(decs_[a], decs_[b]);
+    case CellKind::Str: {
+        const int c = strs_[a].compare(strs_[b]);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+int Column::CompareTo(uint32_t row, const Variant& v) const {
+    if (kind_ == CellKind::Str) {
+        static const std::string empty;
+        const int c = strs_[row].compare(v.IsNull() ? empty : std::get<std::string>(v.Raw()));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    const bool na = nulls_[row] != 0, nb = v.IsNull();
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    switch (kind_) {
+    case CellKind::Int:
+        return Cmp(ints_[row], std::get<int64_t>(v.Raw()));
+    case CellKind::Cur:
+        return Cmp(ints_[row], std::get<Currency>(v.Raw()).Raw());
+    case CellKind::Bool:
+        return Cmp(ints_[row], int64_t(std::get<bool>(v.Raw()) ? 1 : 0));
+    case CellKind::Float:
+        return Cmp(dbls_[row], std::get<double>(v.Raw()));
+    case CellKind::Date:
+        return Cmp(dbls_[row], std::get<TDateTime>(v.Raw()).Value());
+    case CellKind::Dec:
+        return Cmp(decs_[row], std::get<Decimal>(v.Raw()).Mantissa());
+    case CellKind::Str: {
+        const int c = strs_[row].compare(std::get<std::string>(v.Raw()));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+// ---- ColumnStore ----
+
+ColumnStore::ColumnStore(const std::vector<TFieldDef>& defs) {
+    cols_.reserve(defs.size());
+    for (const auto& d : defs)
+        cols_.emplace_back(KindOf(d.DataType), StoredScale(d));
+}
+
+void ColumnStore::Reserve(size_t rows) {
+    deleted_.reserve(rows);
+    for (auto& c : cols_)
+        c.Reserve(rows);
+}
+
+void ColumnStore::Clear() {
+    for (auto& c : cols_)
+        c.Clear();
+    std::vector<uint8_t>().swap(deleted_);
+    alive_ = 0;
+}
+
+uint32_t ColumnStore::AddRow(const std::vector<Variant>& coerced) {
+    for (size_t i = 0; i < cols_.size(); ++i)
+        cols_[i].PushBack(i < coerced.size() ? coerced[i] : Null);
+    return CommitPushedRow();
+}
+
+uint32_t ColumnStore::CommitPushedRow() {
+    deleted_.push_back(0);
+    ++alive_;
+    return static_cast<uint32_t>(deleted_.size() - 1);
+}
+
+void ColumnStore::SetRow(uint32_t row, const std::vector<Variant>& coerced) {
+    for (size_t i = 0; i < cols_.size(); ++i)
+        cols_[i].Set(row, i < coerced.size() ? coerced[i] : Null);
+}
+
+void ColumnStore::DeleteRow(uint32_t row) {
+    if (deleted_[row])
+        return;
+    for (auto& c : cols_)
+        c.Release(row);
+    deleted_[row] = 1;
+    --alive_;
+}
+
+std::vector<Variant> ColumnStore::GetRow(uint32_t row) const {
+    std::vector<Variant> out;
+    out.reserve(cols_.size());
+    for (const auto& c : cols_)
+        out.push_back(c.Get(row));
+    return out;
+}
+
+} // namespace ks::detail

@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/core/Variant.h"
+#include "shell/dataset/TField.h"
+
+namespace ks::detail {
+
+// How a field's values are kept: one storage kind per family of field types.
+enum class CellKind : uint8_t { Int, Float, Cur, Dec, Date, Bool, Str };
+
+CellKind KindOf(TFieldType t);
+// The scale decimal fields are kept at: the definition's Scale clipped to 0..Decimal::MaxScale.
+int StoredScale(const TFieldDef& def);
+
+// Converts `v` to the value a field of definition `def` stores: null for null or empty text; int64 for the integer
+// types; double for ftFloat; Currency; Decimal at the field's scale (rounded half away from zero); TDateTime (date
+// part only for ftDate, time part only for ftTime); bool; text cut to Size characters for ftString. Raises
+// EConvertError when the value cannot be read as the field's type.
+Variant CoerceToField(const TFieldDef& def, const Variant& v);
+
+// The values of one field for every row slot, in a typed vector (columnar storage keeps a million-row dataset to a
+// few bytes per cell instead of a Variant per cell). Values written here are already coerced to the field's type.
+class Column {
+public:
+    Column(CellKind kind, int scale) : kind_(kind), scale_(scale) {}
+
+    CellKind Kind() const { return kind_; }
+    int Scale() const { return scale_; }
+    size_t Size() const { return nulls_.size(); }
+    bool IsNull(uint32_t row) const { return nulls_[row] != 0; }
+
+    void Reserve(size_t n);
+    void Clear();
+    // Appends a slot holding `coerced` (null allowed).
+    void PushBack(const Variant& coerced);
+    void PushBackNull();
+    void Set(uint32_t row, const Variant& coerced);
+    // The value at `row` (null when null).
+    Variant Get(uint32_t row) const;
+    // Releases what a removed row held (its text).
+    void Release(uint32_t row);
+
+    // Index order of two slots: null first, then by value (text in byte order).
+    int CompareRows(uint32_t a, uint32_t b) const;
+    // Order of the slot against a value coerced to this column's field type.
+    int CompareTo(uint32_t row, const Variant& coerced) const;
+
+    // Typed access for the file writer and reader (the slot must not be null and of that kind).
+    int64_t IntAt(uint32_t row) const { return ints_[row]; }
+    double FloatAt(uint32_t row) const { return dbls_[row]; }
+    Decimal::int128 DecAt(uint32_t row) const { return decs_[row]; }
+    const std::string& StrAt(uint32_t row) const { return strs_[row]; }
+    void PushInt(int64_t v);
+    void PushFloat(double v);
+    void PushDec(Decimal::int128 v);
+    void PushStr(std::string v);
+
+private:
+    CellKind kind_;
+    int scale_;
+    std::vector<uint8_t> nulls_;
+    // Only the vector of the column's kind is used: Int, Cur (raw 10^-4 units) and Bool in ints_; Float and Date
+    // in dbls_; Dec (mantissa at scale_) in decs_; Str in strs_. Null slots hold a zero or empty value, and a text slot
+    // is empty exactly when it is null (empty text is stored as null), which lets text comparisons skip the null flags.
+    std::vector<int64_t> ints_;
+    std::vector<double> dbls_;
+    std::vector<Decimal::int128> decs_;
+    std::vector<std::string> strs_;
+};
+
+// Every row slot of a dataset, one Column per field. Row ids are slot numbers, given in creation order and never
+// reused until Clear; a removed row keeps its slot (marked deleted) so ids held by the orders stay valid.
+class ColumnStore {
+public:
+    ColumnStore() = default;
+    explicit ColumnStore(const std::vector<TFieldDef>& defs);
+
+    size_t FieldCount() const { return cols_.size(); }
+    Column& Col(size_t i) { return cols_[i]; }
+    const Column& Col(size_t i) const { return cols_[i]; }
+    // Slots ever created (deleted ones included).
+    uint32_t SlotCount() const { return static_cast<uint32_t>(deleted_.size()); }
+    uint32_t AliveCount() const { return alive_; }
+    bool IsDeleted(uint32_t row) const { return deleted_[row] != 0; }
+
+    void Reserve(size_t rows);
+    void Clear();
+    // Adds a row of coerced values (one per field, in field order); returns its id.
+    uint32_t AddRow(const std::vector<Variant>& coerced);
+    // Registers a row whose cells were pushed column by column (file reader); returns its id.
+    uint32_t CommitPushedRow();
+    void SetRow(uint32_t row, const std::vector<Variant>& coerced);
+    void DeleteRow(uint32_t row);
+    std::vector<Variant> GetRow(uint32_t row) const;
+
+private:
+    std::vector<Column> cols_;
+    std::vector<uint8_t> deleted_;
+    uint32_t alive_ = 0;
+};
+
+} // namespace ks::detail

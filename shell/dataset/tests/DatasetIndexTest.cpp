@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+
+#include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+#include "shell/dataset/OrderedRows.h"
+#include "shell/dataset/TnClientDataSet.h"
+#include "shell/dataset/tests/DatasetTestUtil.h"
+
+using namespace ks;
+using ks::test::VisibleRows;
+
+namespace {
+
+// A: integer, B: text, C and D: integers, ID: the row's identity.
+std::unique_ptr<TnClientDataSet> FourKeyDataSet() {
+    auto ds = std::make_unique<TnClientDataSet>("CdsTeste");
+    ds->FieldDefs().Add("A", TFieldType::ftInteger);
+    ds->FieldDefs().Add("B", TFieldType::ftString, 10);
+    ds->FieldDefs().Add("C", TFieldType::ftInteger);
+    ds->FieldDefs().Add("D", TFieldType::ftInteger);
+    ds->FieldDefs().Add("ID", TFieldType::ftInteger);
+    ds->CreateDataSet();
+    return ds;
+}
+
+} // namespace
+
+// Every combination of A in 1..3, B in x/y/z, C and D in 1..2, added in a scrambled order: a range on the first two
+// of four index fields must show exactly the rows whose (A, B) lies between the bounds, both included.
+TEST(DatasetRange, InclusiveBoundsOnTwoFieldPrefixOfFourFieldIndex) {
+    auto ds = FourKeyDataSet();
+    struct R {
+        int a;
+        std::string b;
+        int c, d;
+    };
+    std::vector<R> rows;
+    for (int a = 1; a <= 3; ++a)
+        for (const char* b : {"x", "y", "z"})
+            for (int c = 1; c <= 2; ++c)
+                for (int d = 1; d <= 2; ++d)
+                    rows.push_back({a, b, c, d});
+    std::mt19937 rng(7);
+    std::shuffle(rows.begin(), rows.end(), rng);
+    for (size_t i = 0; i < rows.size(); ++i)
+        ds->AppendRecord({rows[i].a, rows[i].b, rows[i].c, rows[i].d, int(i)});
+    ds->SetIndexFieldNames("a;B;c;D");
+
+    struct Case {
+        std::vector<Variant> lo, hi;
+        std::function<bool(const R&)> inRange;
+    };
+    const std::vector<Case> cases = {
+        {{2, "x"}, {2, "y"}, [](const R& r) { return r.a == 2 && r.b <= "y"; }},
+        {{1, "z"},
+         {3, "x"},
+         [](const R& r) { return (r.a == 1 && r.b == "z") || r.a == 2 || (r.a == 3 && r.b == "x"); }},
+        {{2, "y"}, {2, "y"}, [](const R& r) { return r.a == 2 && r.b == "y"; }},
+        // Bounds of different lengths: everything from (1, y) up to the whole of A = 2.
+        {{1, "y"}, {2}, [](const R& r) { return (r.a == 1 && r.b >= "y") || r.a == 2; }},
+        {{2, "q"}, {2, "w"}, [](const R&) { return false; }},
+    };
+    for (const auto& c : cases) {
+        ds->SetRange(c.lo, c.hi);
+        std::vector<std::string> expected;
+        std::vector<R> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const R& x, const R& y) {
+            return std::tie(x.a, x.b, x.c, x.d) < std::tie(y.a, y.b, y.c, y.d);
+        });
+        for (const auto& r : sorted)
+            if (c.inRange(r))
+                expected.push_back(std::to_string(r.a) + "|" + r.b + "|" + std::to_string(r.c) + "|" +
+                                   std::to_string(r.d));
+        EXPECT_EQ(VisibleRows(*ds, {"A", "B", "C", "D"}), expected) << c.lo[0].AsString() << c.hi[0].AsString();
+        EXPECT_EQ(ds->RecordCount(), int(expected.size()));
+        // A row outside the range cannot be found while the range holds.
+        EXPECT_FALSE(ds->FindKey({3, "z"}));
+    }
+    ds->CancelRange();
+    EXPECT_EQ(ds->RecordCount(), 36);
+    EXPECT_EQ(VisibleRows(*ds, {"A"}).size(), 36u);
+    EXPECT_TRUE(ds->FindKey({3, "z"}));
+}
+
+TEST(DatasetRange, RowsPostedOutsideTheRangeStayInvisibleUntilCancel) {
+    auto ds = FourKeyDataSet();
+    for (int a = 1; a <= 4; ++a)
+        ds->AppendRecord({a, "x", 1, 1, a});
+    ds->SetIndexFieldNames("A;B");
+    ds->SetRange({2}, {3});
+    EXPECT_EQ(ds->RecordCount(), 2);
+    ds->AppendRecord({9, "x", 1, 1, 9});
+    ds->Append();
+    ds->FieldByName("A").SetAsInteger(2);
+    ds->FieldByName("B").SetAsString("x");
+    ds->FieldByName("ID").SetAsInteger(22);
+    ds->Post();
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 22) << "the posted row is current when it is in range";
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), (std::vector<std::string>{"2", "22", "3"}));
+    ds->CancelRange();
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), (std::vector<std::string>{"1", "2", "22", "3", "4", "9"}));
+}
+
+TEST(DatasetFindKey, PrefixNullsConversionAndIndexChanges) {
+    auto ds = FourKeyDataSet();
+    // ID: A, B, C
+    ds->AppendRecord({2, "b", 5, 0, 1});
+    ds->AppendRecord({1, "b", 7, 0, 2});
+    ds->AppendRecord({2, "a", 6, 0, 3});
+    ds->AppendRecord({Variant(), "c", 8, 0, 4});
+    ds->AppendRecord({2, "", 9, 0, 5}); // empty text is stored as null
+    ds->AppendRecord({2, "a", 4, 0, 6});
+    ds->SetIndexFieldNames("A;B;C");
+
+    struct Case {
+        std::vector<Variant> key;
+        std::optional<int> id; // the row found, none when not found
+    };
+    const std::vector<Case> cases = {
+        {{2}, 5},            // prefix of one field: first of A = 2 in index order (B null first)
+        {{2, "a"}, 6},       // two-field prefix: C 4 before C 6
+        {{2, "a", 6}, 3},    // full key
+        {{Variant()}, 4},    // null key value finds the null row
+        {{2, Variant()}, 5}, // null in the second field
+        {{2, ""}, 5},        // empty text searches for null, as it is stored
+        {{"1"}, 2},          // text converted to the field's type
+        {{2, "a", 5}, std::nullopt},
+        {{3}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ds->FindKey({1, "b"}); // a known position to check "unchanged" against
+        ASSERT_EQ(ds->FieldByName("ID").AsInteger(), 2);
+        const bool found = ds->FindKey(c.key);
+        EXPECT_EQ(found, c.id.has_value()) << ::testing::PrintToString(c.key.size());
+        EXPECT_EQ(ds->FieldByName("ID").AsInteger(), c.id.value_or(2)) << "case with first key " << c.key[0].AsString();
+    }
+
+    ds->SetIndexFieldNames("c");
+    ASSERT_TRUE(ds->FindKey({7}));
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 2);
+    ds->SetIndexFieldNames("B;A");
+    ASSERT_TRUE(ds->FindKey({"b"}));
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 2) << "B = b: A 1 before A 2";
+
+    EXPECT_THROW(ds->FindKey({"b", 1, 3}), Exception) << "more values than index fields";
+    ds->SetIndexFieldNames("");
+    EXPECT_THROW(ds->FindKey({1}), Exception) << "no index";
+    EXPECT_THROW(ds->SetIndexFieldNames("A;NAOEXISTE"), EnField);
+}
+
+TEST(DatasetFindKey, FindNearestGoesToFirstRowNotBelowTheKey) {
+    auto ds = FourKeyDataSet();
+    for (int a : {10, 30, 20, 40})
+        ds->AppendRecord({a, "x", 0, 0, a});
+    ds->SetIndexFieldNames("A");
+    ds->FindNearest({25});
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 30);
+    ds->FindNearest({30});
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 30);
+    ds->FindNearest({5});
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 10);
+    ds->FindNearest({50});
+    EXPECT_TRUE(ds->Eof());
+}
+
+// The index keeps ties in the order rows were created and nulls first; an Edit that changes a key moves the row
+// to where a freshly built index would put it, and the cursor follows it.
+TEST(DatasetIndex, EditOfKeyFieldKeepsOrderStable) {
+    auto ds = FourKeyDataSet();
+    const std::vector<std::pair<Variant, int>> rows = {{3, 1}, {1, 2}, {3, 3}, {Variant(), 4}, {1, 5}, {2, 6}};
+    for (const auto& [a, id] : rows)
+        ds->AppendRecord({a, "x", 0, 0, id});
+    ds->SetIndexFieldNames("A");
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), (std::vector<std::string>{"4", "2", "5", "6", "1", "3"}));
+
+    ASSERT_TRUE(ds->FindKey({2}));
+    ds->Edit();
+    ds->FieldByName("A").SetAsInteger(1);
+    ds->Post();
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 6) << "cursor on the posted row";
+    EXPECT_EQ(ds->RecNo(), 4);
+    const std::vector<std::string> afterEdit = {"4", "2", "5", "6", "1", "3"};
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), afterEdit);
+
+    ASSERT_TRUE(ds->FindKey({3}));
+    ds->Edit();
+    ds->FieldByName("A").SetAsInteger(1); // the oldest row joins A = 1 and goes first among them
+    ds->Post();
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 1);
+    const std::vector<std::string> moved = {"4", "1", "2", "5", "6", "3"};
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), moved);
+    // A fresh index over the same rows gives the same order.
+    ds->SetIndexFieldNames("");
+    ds->SetIndexFieldNames("A");
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), moved);
+}
+
+TEST(DatasetIndex, NavigationEditingAndDeleteWithoutIndex) {
+    auto ds = FourKeyDataSet();
+    for (int id = 1; id <= 3; ++id)
+        ds->AppendRecord({id, "x", 0, 0, id});
+    EXPECT_TRUE(ds->Bof() == false && ds->Eof() == false);
+    ds->First();
+    EXPECT_TRUE(ds->Bof());
+    ds->Next();
+    ds->Insert(); // before the current row
+    ds->FieldByName("ID").SetAsInteger(9);
+    ds->Post();
+    EXPECT_EQ(ds->RecNo(), 2);
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), (std::vector<std::string>{"1", "9", "2", "3"}));
+    ds->Last();
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 3);
+    ds->Delete();
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 2) << "deleting the last row goes to the previous one";
+    ds->First();
+    ds->Delete();
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 9) << "deleting goes to the next row";
+    ds->Edit();
+    ds->FieldByName("ID").SetAsInteger(8);
+    ds->Cancel();
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 9);
+    ds->Edit();
+    ds->FieldByName("ID").SetAsInteger(8);
+    ds->Next(); // moving posts a pending edit
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), (std::vector<std::string>{"8", "2"}));
+    EXPECT_EQ(ds->FieldByName("ID").AsInteger(), 2);
+    EXPECT_EQ(ds->MoveBy(5), 0);
+    EXPECT_EQ(ds->MoveBy(-5), -1);
+    EXPECT_EQ(ds->MoveBy(1), 1);
+    ds->EmptyDataSet();
+    EXPECT_TRUE(ds->IsEmpty());
+    EXPECT_TRUE(ds->Eof() && ds->Bof());
+    EXPECT_THROW(ds->Edit(), Exception);
+    EXPECT_THROW(ds->Delete(), Exception);
+}
+
+// Random appends, key edits, deletes, lookups and index switches against a plain model: a list of rows in
+// creation order, sorted stably on demand. Enough rows to split the index's blocks many times.
+TEST(DatasetIndex, MatchesAModelUnderRandomOperations) {
+    TnClientDataSet ds("CdsModelo");
+    ds.FieldDefs().Add("K1", TFieldType::ftInteger);
+    ds.FieldDefs().Add("K2", TFieldType::ftString, 4);
+    ds.FieldDefs().Add("ID", TFieldType::ftInteger);
+    ds.CreateDataSet();
+
+    struct Row {
+        std::optional<int> k1;
+        std::string k2; // "" = null
+        int id;
+    };
+    std::vector<Row> model; // creation order
+    const std::vector<std::string> indexes = {"", "K1", "k2;K1", "K1;K2", "ID"};
+    std::string current;
+
+    std::vector<std::string> currentFields; // upper-case names of `current`
+    auto keyLess = [&](const Row& x, const Row& y) {
+        for (const auto& u : currentFields) {
+            if (u == "K1") {
+                if (x.k1 != y.k1)
+                    return !x.k1.has_value() || (y.k1.has_value() && *x.k1 < *y.k1);
+            } else if (u == "K2") {
+                if (x.k2 != y.k2)
+                    return x.k2 < y.k2;
+            } else if (u == "ID") {
+                if (x.id != y.id)
+                    return x.id < y.id;
+            }
+        }
+        return false;
+    };
+    auto expectedOrder = [&] {
+        std::vector<Row> s = model;
+        std::stable_sort(s.begin(), s.end(), keyLess);
+        std::vector<std::string> out;
+        for (const auto& r : s)
+            out.push_back(std::to_string(r.id));
+        return out;
+    };
+
+    std::mt19937 rng(12345);
+    auto rnd = [&](int n) { return int(rng() % unsigned(n)); };
+    auto randomK1 = [&]() -> std::optional<int> {
+        if (rnd(20) == 0)
+            return std::nullopt;
+        return rnd(300);
+    };
+    auto randomK2 = [&] { return rnd(10) == 0 ? std::string() : std::string(1, char('a' + rnd(6))); };
+    auto k1Variant = [](const std::optional<int>& k) { return k ? Variant(*k) : Variant(); };
+    int nextId = 0;
+
+    for (int step = 0; step < 12000; ++step) {
+        const int op = rnd(100);
+        if (op < 55) {
+            Row r{randomK1(), randomK2(), nextId++};
+            if (rnd(2))
+                ds.AppendRecord({k1Variant(r.k1), r.k2, r.id});
+            else {
+                ds.Append();
+                ds.FieldByName("k1").SetValue(k1Variant(r.k1));
+                ds.FieldByName("K2").SetAsString(r.k2);
+                ds.FieldByName("id").SetAsInteger(r.id);
+                ds.Post();
+            }
+            ASSERT_EQ(ds.FieldByName("ID").AsInteger(), r.id) << "cursor on the new row";
+            model.push_back(r);
+        } else if (op < 75 && !model.empty()) {
+            // Reach a random row through the active index: its full key, then along the ties.
+            auto it = model.begin() + rnd(int(model.size()));
+            const int target = it->id;
+            if (current.empty()) {
+                ds.First();
+            } else {
+                std::vector<Variant> key;
+                for (const auto& f : Split(current, ';')) {
+                    const std::string u = UpperCase(f);
+                    key.push_back(u == "K1" ? k1Variant(it->k1) : u == "K2" ? Variant(it->k2) : Variant(it->id));
+                }
+                ASSERT_TRUE(ds.FindKey(key));
+            }
+            while (!ds.Eof() && ds.FieldByName("ID").AsInteger() != target)
+                ds.Next();
+            ASSERT_EQ(ds.FieldByName("ID").AsInteger(), target);
+            if (op < 68) {
+                it->k1 = randomK1();
+                it->k2 = randomK2();
+                ds.Edit();
+                ds.FieldByName("K1").SetValue(k1Variant(it->k1));
+                ds.FieldByName("K2").SetAsString(it->k2);
+                ds.Post();
+                ASSERT_EQ(ds.FieldByName("ID").AsInteger(), target);
+            } else {
+                ds.Delete();
+                model.erase(it);
+            }
+        } else if (op < 80) {
+            current = indexes[size_t(rnd(int(indexes.size())))];
+            ds.SetIndexFieldNames(current);
+            currentFields.clear();
+            for (const auto& f : Split(current, ';'))
+                currentFields.push_back(UpperCase(f));
+        } else if (!current.empty()) {
+            // FindKey on a one-field prefix: the first row of the model's order with that value.
+            const auto first = UpperCase(Split(current, ';')[0]);
+            Variant key;
+            std::function<bool(const Row&)> match;
+            if (first == "K1") {
+                const auto k = randomK1();
+                key = k1Variant(k);
+                match = [k](const Row& r) { return r.k1 == k; };
+            } else if (first == "K2") {
+                const auto k = randomK2();
+                key = k;
+                match = [k](const Row& r) { return r.k2 == k; };
+            } else {
+                const int k = rnd(nextId + 1);
+                key = k;
+                match = [k](const Row& r) { return r.id == k; };
+            }
+            std::vector<Row> s = model;
+            std::stable_sort(s.begin(), s.end(), keyLess);
+            auto hit = std::find_if(s.begin(), s.end(), match);
+            ASSERT_EQ(ds.FindKey({key}), hit != s.end());
+            if (hit != s.end()) {
+                ASSERT_EQ(ds.FieldByName("ID").AsInteger(), hit->id);
+            }
+        }
+        if (step % 1500 == 0 || step == 11999) {
+            ASSERT_EQ(ds.RecordCount(), int(model.size()));
+            ASSERT_EQ(VisibleRows(ds, {"ID"}), expectedOrder()) << "step " << step << " index '" << current << "'";
+        }
+    }
+}
+
+// The block list behind every index against a plain vector: inserts and erases at random positions, lookups by
+// position and partition points.
+TEST(DatasetOrderedRows, MatchesAVectorUnderRandomInsertsAndErases) {
+    detail::OrderedRows rows;
+    std::vector<uint32_t> model;
+    std::mt19937 rng(99);
+    for (int step = 0; step < 40000; ++step) {
+        const unsigned op = rng() % 10;
+        if (op < 7 || model.empty()) {
+            const size_t pos = rng() % (model.size() + 1);
+            const auto id = uint32_t(step);
+            rows.Insert(pos, id);
+            model.insert(model.begin() + std::ptrdiff_t(pos), id);
+        } else {
+            const size_t pos = rng() % model.size();
+            rows.Erase(pos);
+            model.erase(model.begin() + std::ptrdiff_t(pos));
+        }
+        if (step % 997 == 0) {
+            ASSERT_EQ(rows.ToVector(), model);
+            for (int probe = 0; probe < 50 && !model.empty(); ++probe) {
+                const size_t pos = rng() % model.size();
+                ASSERT_EQ(rows.At(pos), model[pos]);
+            }
+        }
+    }
+    ASSERT_EQ(rows.Size(), model.size());
+    for (size_t i = 0; i < model.size(); ++i)
+        ASSERT_EQ(rows.At(i), model[i]); // sequential walk across blocks
+    // Partition point on a sorted content.
+    std::vector<uint32_t> sorted(10000);
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = uint32_t(i * 2);
+    rows.Assign(sorted);
+    for (uint32_t v : {0u, 1u, 2u, 4097u, 19998u, 19999u, 50000u}) {
+        const size_t expected = size_t(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin());
+        EXPECT_EQ(rows.PartitionPoint([v](uint32_t id) { return id < v; }), expected) << v;
+    }
+    std::vector<uint32_t> seen;
+    rows.ForEach(4000, 4100, [&](uint32_t id) { seen.push_back(id); });
+    EXPECT_EQ(seen, std::vector<uint32_t>(sorted.begin() + 4000, sorted.begin() + 4100));
+}

@@ -1,0 +1,325 @@
+// The SQLite driver: the embedded database of the demo, the tests and single-workstation offices.
+//
+// Storage conventions (the schema's portable types on SQLite): NUMERIC(p,s) is stored as a floating value and read
+// back as a Decimal rounded to s; DATE and TIMESTAMP as ISO text ('yyyy-mm-dd', 'yyyy-mm-dd hh:nn:ss'), which sorts
+// and compares as dates do; booleans as 0/1.
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+
+#include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+#include "shell/db/TConexaoFisica.h"
+#include "shell/db/TiposColuna.h"
+
+namespace ks {
+
+namespace {
+
+// Long enough for another workstation's write transaction to finish; a writer holding the lock longer is a fault.
+constexpr int BusyTimeoutMs = 30000;
+// Prepared statements kept per physical connection before the unused ones are dropped.
+constexpr size_t MaxComandos = 512;
+
+[[noreturn]] void ErroSQLite(sqlite3* db, const std::string& sql) {
+    std::string msg = db ? sqlite3_errmsg(db) : "falha ao abrir o banco";
+    throw EDatabaseError("SQLite: " + msg + (sql.empty() ? "" : "\nSQL: " + sql));
+}
+
+// A prepared statement with what its columns declare. A cursor holds it (em uso) until destroyed.
+struct TComando {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<TColunaSQL> colunas;
+    bool emUso = false;
+    ~TComando() { sqlite3_finalize(stmt); }
+};
+
+// A stored floating value as the exact decimal it was written from: its shortest text that reads back as the same
+// double (1234567890123.45, not ...449951), rounded to the column's scale.
+Decimal DecimalDeDouble(double v, int escala) {
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec == std::errc()) {
+        try {
+            return Decimal::FromString(std::string(buf, r.ptr)).Rescale(escala);
+        } catch (const EConvertError&) { // beyond the decimal's range: let FromDouble say so
+        }
+    }
+    return Decimal::FromDouble(v, escala);
+}
+
+// d plus n months, keeping the day and clipping it to the end of a shorter month; the time part is kept.
+// NULL when either is NULL or d is not an ISO date.
+void FuncAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* txt = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    try {
+        TDateTime d = TDateTime::FromISO(txt ? txt : "");
+        std::string r = d.IncMonth(static_cast<int>(sqlite3_value_int64(argv[1]))).ToISO();
+        sqlite3_result_text(ctx, r.c_str(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+    } catch (const Exception&) {
+        sqlite3_result_null(ctx);
+    }
+}
+
+class TCursorSQLite final : public TCursorSQL {
+public:
+    TCursorSQLite(std::shared_ptr<TComando> c, sqlite3* db, std::string sql)
+        : c_(std::move(c)), db_(db), sql_(std::move(sql)) {
+        colunas_ = c_->colunas;
+    }
+    ~TCursorSQLite() override {
+        sqlite3_reset(c_->stmt);
+        sqlite3_clear_bindings(c_->stmt);
+        c_->emUso = false;
+    }
+    bool Proximo() override {
+        if (fim_)
+            return false;
+        int rc = sqlite3_step(c_->stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        fim_ = true;
+        if (rc != SQLITE_DONE)
+            ErroSQLite(db_, sql_);
+        return false;
+    }
+    Variant Valor(int i) const override {
+        sqlite3_stmt* s = c_->stmt;
+        const TColunaSQL& col = colunas_.at(static_cast<size_t>(i));
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            return Variant();
+        case SQLITE_INTEGER: {
+            const int64_t v = sqlite3_column_int64(s, i);
+            switch (col.tipo) {
+            case TTipoColuna::Numerico:
+                return col.escala >= 0 ? Variant(Decimal(v, 0).Rescale(col.escala)) : Variant(v);
+            case TTipoColuna::Real:
+                return Variant(static_cast<double>(v));
+            case TTipoColuna::Booleano:
+                return Variant(v != 0);
+            default:
+                return Variant(v);
+            }
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(s, i);
+            if (col.tipo == TTipoColuna::Numerico && col.escala >= 0 && std::isfinite(v))
+                return Variant(DecimalDeDouble(v, col.escala));
+            if (col.tipo == TTipoColuna::Inteiro && v == std::trunc(v) && std::fabs(v) < 9.2e18)
+                return Variant(static_cast<int64_t>(v));
+            return Variant(v);
+        }
+        case SQLITE_TEXT: {
+            std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                               static_cast<size_t>(sqlite3_column_bytes(s, i)));
+            return col.tipo == TTipoColuna::Desconhecido || col.tipo == TTipoColuna::Texto ? Variant(std::string(t))
+                                                                                           : ValorDeTexto(col, t);
+        }
+        default: { // BLOB: the bytes
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+            return Variant(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+        }
+        }
+    }
+
+private:
+    std::shared_ptr<TComando> c_;
+    sqlite3* db_;
+    std::string sql_;
+    bool fim_ = false;
+};
+
+class TFisicaSQLite final : public TConexaoFisica {
+public:
+    TFisicaSQLite(const std::string& caminho, bool somenteLeitura, bool principal) {
+        int flags = somenteLeitura ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        flags |= SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(caminho.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            std::string msg = db_ ? sqlite3_errmsg(db_) : "falha ao abrir o banco";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw EDatabaseError("SQLite: não foi possível abrir o banco '" + caminho + "': " + msg);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, BusyTimeoutMs);
+        try {
+            // WAL: readers keep their snapshot while a writer works, which is what read-only transactions need.
+            // It is a property of the file, set once by the connection that opens it for writing.
+            if (principal)
+                ExecutarDireto("PRAGMA journal_mode=WAL");
+            // Safe with WAL (a power cut may lose the last commits, never corrupt the file) and much faster for
+            // the imports' many small transactions.
+            ExecutarDireto("PRAGMA synchronous=NORMAL");
+            // LIKE distinguishes case, as on the server databases.
+            ExecutarDireto("PRAGMA case_sensitive_like=ON");
+        } catch (...) {
+            sqlite3_close(db_);
+            throw;
+        }
+        sqlite3_create_function(db_, "kdox_addmonths", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &FuncAddMonths,
+                                nullptr, nullptr);
+    }
+    ~TFisicaSQLite() override {
+        comandos_.clear();
+        sqlite3_close_v2(db_);
+    }
+
+    std::unique_ptr<TCursorSQL> Abrir(const TSQLPosicional& sql, const std::vector<Variant>& params) override {
+        auto c = Comando(sql.texto);
+        Vincular(*c, sql, params);
+        return std::make_unique<TCursorSQLite>(std::move(c), db_, sql.texto);
+    }
+
+    int64_t Executar(const TSQLPosicional& sql, const std::vector<Variant>& params) override {
+        auto c = Comando(sql.texto);
+        Vincular(*c, sql, params);
+        // rows changed by this statement only: DDL changes none
+        const int64_t antes = sqlite3_total_changes64(db_);
+        TCursorSQLite cursor(c, db_, sql.texto); // resets the statement on the way out
+        while (cursor.Proximo()) {
+        }
+        return sqlite3_total_changes64(db_) - antes;
+    }
+
+    void ExecutarDireto(const std::string& sql) override {
+        char* erro = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
+            std::string msg = erro ? erro : sqlite3_errmsg(db_);
+            sqlite3_free(erro);
+            throw EDatabaseError("SQLite: " + msg + "\nSQL: " + sql);
+        }
+    }
+
+    // The write lock is taken at the start, so two writers wait for each other (busy timeout) instead of failing
+    // half-way when a deferred transaction cannot be upgraded.
+    void Iniciar(bool somenteLeitura) override { ExecutarDireto(somenteLeitura ? "BEGIN" : "BEGIN IMMEDIATE"); }
+    void Confirmar() override { ExecutarDireto("COMMIT"); }
+    void Desfazer() override {
+        if (!sqlite3_get_autocommit(db_))
+            ExecutarDireto("ROLLBACK");
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, std::shared_ptr<TComando>> comandos_;
+
+    std::shared_ptr<TComando> Preparar(const std::string& texto) {
+        auto c = std::make_shared<TComando>();
+        if (sqlite3_prepare_v2(db_, texto.c_str(), static_cast<int>(texto.size()), &c->stmt, nullptr) != SQLITE_OK)
+            ErroSQLite(db_, texto);
+        if (!c->stmt)
+            throw EDatabaseError("SQLite: comando vazio\nSQL: " + texto);
+        const int n = sqlite3_column_count(c->stmt);
+        c->colunas.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const char* decl = sqlite3_column_decltype(c->stmt, i);
+            TColunaSQL col = TipoDeclarado(decl ? decl : "");
+            col.nome = sqlite3_column_name(c->stmt, i);
+            c->colunas.push_back(std::move(col));
+        }
+        return c;
+    }
+
+    // The cached statement of this text, or a private one when the cached one is in use by a live cursor.
+    std::shared_ptr<TComando> Comando(const std::string& texto) {
+        auto it = comandos_.find(texto);
+        if (it != comandos_.end()) {
+            if (it->second->emUso) {
+                auto c = Preparar(texto);
+                c->emUso = true;
+                return c;
+            }
+            it->second->emUso = true;
+            return it->second;
+        }
+        if (comandos_.size() >= MaxComandos)
+            std::erase_if(comandos_, [](const auto& kv) { return !kv.second->emUso; });
+        auto c = Preparar(texto);
+        c->emUso = true;
+        comandos_.emplace(texto, c);
+        return c;
+    }
+
+    void Vincular(TComando& c, const TSQLPosicional& sql, const std::vector<Variant>& params) {
+        sqlite3_stmt* s = c.stmt;
+        int rc = SQLITE_OK;
+        for (size_t k = 0; k < params.size() && rc == SQLITE_OK; ++k) {
+            const int i = static_cast<int>(k + 1);
+            const Variant& v = params[k];
+            switch (v.Type()) {
+            case VarType::Null:
+                rc = sqlite3_bind_null(s, i);
+                break;
+            case VarType::Bool:
+                rc = sqlite3_bind_int(s, i, v.AsBoolean() ? 1 : 0);
+                break;
+            case VarType::Int:
+                rc = sqlite3_bind_int64(s, i, v.AsInteger());
+                break;
+            case VarType::Double:
+            case VarType::Currency:
+            case VarType::Decimal:
+                rc = sqlite3_bind_double(s, i, v.AsFloat());
+                break;
+            case VarType::DateTime: {
+                std::string t = v.AsDateTime().ToISO();
+                rc = sqlite3_bind_text(s, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case VarType::String: {
+                const std::string& t = std::get<std::string>(v.Raw());
+                rc = sqlite3_bind_text(s, i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default:
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+                c.emUso = false;
+                throw EDatabaseError("Valor do parâmetro :" + sql.nomes[k] +
+                                     " não pode ser enviado ao banco (lista ou objeto)\nSQL: " + sql.texto);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            c.emUso = false;
+            ErroSQLite(db_, sql.texto);
+        }
+    }
+};
+
+class TnSQLiteConnection final : public TnSQLConnection {
+public:
+    explicit TnSQLiteConnection(std::string caminho) : caminho_(std::move(caminho)) {
+        memoria_ = caminho_.empty() || caminho_ == ":memory:";
+        if (caminho_.empty())
+            caminho_ = ":memory:";
+        IniciarPrincipal();
+    }
+    TDialeto Dialeto() const override { return TDialeto::SQLite; }
+
+protected:
+    std::unique_ptr<TConexaoFisica> NovaFisica(TModoFisica modo) override {
+        if (memoria_ && modo != TModoFisica::Principal)
+            throw EDatabaseError("Banco SQLite em memória não admite uma segunda transação de escrita");
+        return std::make_unique<TFisicaSQLite>(caminho_, modo == TModoFisica::Leitura, modo == TModoFisica::Principal);
+    }
+    bool LeituraCompartilhaPrincipal() const override { return memoria_; }
+
+private:
+    std::string caminho_;
+    bool memoria_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<TnSQLConnection> AbrirSQLite(const std::string& caminho) {
+    return std::make_unique<TnSQLiteConnection>(caminho);
+}
+
+} // namespace ks

@@ -1,0 +1,161 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/core/Variant.h"
+#include "shell/db/SQLTexto.h"
+
+namespace ks {
+
+// What the driver declares about a result column. SQLite gives the declared type of a table column (none for an
+// expression); PostgreSQL gives the type OID and its modifier.
+enum class TTipoColuna {
+    Desconhecido, // an SQLite expression: the values tell (see ExecutarSQL)
+    Inteiro,      // `bytes` says 2, 4 or 8
+    Real,         // floating value
+    Numerico,     // exact decimal NUMERIC(precisao, escala); escala -1 when the driver does not say
+    Data,
+    DataHora,
+    Hora,
+    Texto, // tamanho = VARCHAR(n) / CHAR(n); 0 when unbounded
+    Booleano,
+    Blob,
+};
+
+struct TColunaSQL {
+    std::string nome;
+    TTipoColuna tipo = TTipoColuna::Desconhecido;
+    int bytes = 8;    // Inteiro only
+    int tamanho = 0;  // Texto only
+    int precisao = 0; // Numerico only; 0 when not declared
+    int escala = -1;  // Numerico only; -1 when not declared
+};
+
+// A forward cursor over the rows of one statement. Values come typed by the column's declared type: integers as
+// int64, NUMERIC(p,s) as Decimal at scale s, dates and timestamps as TDateTime, booleans as bool, texts as UTF-8
+// strings, NULL as Null. Owned by the caller; it must be destroyed before the transaction it was opened in ends and
+// before its connection. Not thread-safe.
+class TCursorSQL {
+public:
+    virtual ~TCursorSQL() = default;
+    const std::vector<TColunaSQL>& Colunas() const { return colunas_; }
+    // Moves to the next row (the first one on the first call); false when there is none left.
+    virtual bool Proximo() = 0;
+    // Value of column i (0-based) of the current row; only valid after Proximo() returned true.
+    virtual Variant Valor(int i) const = 0;
+
+protected:
+    std::vector<TColunaSQL> colunas_;
+};
+
+class TConexaoFisica;
+
+// The connection to the system's database: one logical connection of a run, with numbered transactions mapped to
+// physical connections of the driver. Two drivers: SQLite (the embedded default) and PostgreSQL; both report
+// connection type 3. Opened with AbrirConexao; owned by the Session (or the test) that opened it. Not thread-safe:
+// one run uses it at a time.
+//
+// Transactions. Read-write transaction 1 runs on the main physical connection; every other transaction number, and
+// every read-only transaction, gets a physical connection of its own, opened on first use and kept for the next
+// start. A read-only transaction does not see writes that are uncommitted in a read-write one: restart it (commit,
+// start) to see them once committed. Where statements go: a query (SELECT, WITH, VALUES) runs in the open read-only
+// transaction with the smallest number, else in the open read-write one with the smallest number, else in
+// autocommit on the main connection; any other statement runs in the open read-write transaction with the smallest
+// number, else in autocommit. On SQLite two read-write transactions exclude each other (one writer at a time): starting
+// a second one waits for the first to end, up to the busy timeout, then fails. An in-memory SQLite database
+// ("sqlite::memory:") cannot be opened twice: there its read-only transactions run on the main connection and see
+// uncommitted writes.
+//
+// Statements are prepared once per physical connection and kept in a cache keyed by the converted text.
+class TnSQLConnection {
+public:
+    virtual ~TnSQLConnection();
+    TnSQLConnection(const TnSQLConnection&) = delete;
+    TnSQLConnection& operator=(const TnSQLConnection&) = delete;
+
+    virtual TDialeto Dialeto() const = 0;
+    // The platform's database type code: 3 for both drivers (LIMIT, SAVEPOINT and "(SELECT 1) X" work on both).
+    int PegarTipoCon() const { return 3; }
+
+    // The brace escapes of `sql` turned into this driver's SQL (see SQLTexto.h); named parameters left as they are.
+    std::string DoSQLConverteFuncions(const std::string& sql) const;
+
+    // Runs a statement that returns rows. `params` bind the named parameters of `sql` in order of first appearance
+    // (see SQLTexto.h); with `semConversao` the brace escapes are not converted. Raises EDatabaseError (with the
+    // driver's message and the statement text) on failure or when the number of values differs from the number of
+    // distinct parameter names. The cursor is owned by the caller.
+    std::unique_ptr<TCursorSQL> Abrir(const std::string& sql, const std::vector<Variant>& params = {},
+                                      bool semConversao = false);
+    // Runs a statement that returns no rows; returns the number of rows it inserted, changed or deleted (0 for
+    // DDL). Same parameters and failures as Abrir.
+    int64_t Executar(const std::string& sql, const std::vector<Variant>& params = {}, bool semConversao = false);
+    // Runs one statement as written: no conversion, no parameters, on the physical connection that Executar would
+    // choose. For DDL and driver settings.
+    void ExecuteDirect(const std::string& sql);
+
+    // Read-write transaction n. Starting one that is already open raises EDatabaseError; Commit and RollBack of a
+    // transaction that is not open do nothing.
+    void StartTransaction(int n = 1);
+    void Commit(int n = 1);
+    void RollBack(int n = 1);
+    bool InTransaction(int n = 1) const;
+
+    // Read-only transaction n. Starts nest: a start while n is open only counts, and the transaction ends at the
+    // commit or rollback that matches the first start. CommitRO and RollBackRO of one that is not open do nothing.
+    void StartTransactionRO(int n = 1);
+    void CommitRO(int n = 1);
+    void RollBackRO(int n = 1);
+    bool InTransactionRO(int n = 1) const;
+
+    // Commits every open transaction, read-only and read-write.
+    void CommitAll();
+
+    // Internal: the physical connection that a statement of this kind goes to now, and the one of read-write
+    // transaction n (the main connection when n is 1); used by TSavepoint. Raises EDatabaseError when n is not open.
+    TConexaoFisica& FisicaPara(bool consulta);
+    TConexaoFisica& FisicaRW(int n);
+
+protected:
+    TnSQLConnection();
+    enum class TModoFisica { Principal, Escrita, Leitura };
+    // A new physical connection of the driver: the main one, another writing one, or a read-only one.
+    virtual std::unique_ptr<TConexaoFisica> NovaFisica(TModoFisica modo) = 0;
+    // True when a read-only physical connection cannot see past the main one's transaction (SQLite in memory).
+    virtual bool LeituraCompartilhaPrincipal() const { return false; }
+    // Opens the main physical connection; called by the driver's constructor.
+    void IniciarPrincipal();
+
+private:
+    struct TPreparado {
+        TSQLPosicional sql;
+        bool consulta = false;
+    };
+    // The statement converted for this driver, cached by its text and the conversion flag.
+    const TPreparado& Preparar(const std::string& sql, bool semConversao);
+
+    struct TTransacao {
+        std::unique_ptr<TConexaoFisica> propria; // null for RW 1 (the main connection) and for shared reads
+        bool aberta = false;
+        int profundidade = 0;
+    };
+    TConexaoFisica& FisicaDe(TTransacao& t);
+    void Terminar(TTransacao& t, bool commit);
+
+    std::unique_ptr<TConexaoFisica> principal_;
+    std::map<int, TTransacao> rw_;
+    std::map<int, TTransacao> ro_;
+    std::unordered_map<std::string, TPreparado> preparados_[2]; // [semConversao]
+};
+
+// Opens a connection from its address: "sqlite:PATH" (the file is created when missing; "sqlite::memory:" for a
+// private in-memory database), "postgresql://..." / "postgres://..." or a libpq "host=... port=..." text. Raises
+// EDatabaseError when the address is not recognised or the database cannot be opened (the message never repeats a
+// server address, which may hold a password).
+std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url);
+
+} // namespace ks

@@ -1,0 +1,76 @@
+#include "shell/files/PrepararArquivo.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <unistd.h>
+
+#include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+
+namespace ks {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool TerminaCom(const std::string& nome, const std::string& ext) {
+    return nome.size() >= ext.size() && SameText(std::string_view(nome).substr(nome.size() - ext.size()), ext);
+}
+
+// Creates and removes a probe file: the only test of writability that holds for every user (root included) and
+// every kind of file system (read-only mounts, ACLs).
+bool PastaGravavel(const fs::path& pasta) {
+    std::string modelo = (pasta / ".kdox-teste-XXXXXX").string();
+    int fd = ::mkstemp(modelo.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(modelo.c_str());
+    return true;
+}
+
+} // namespace
+
+fs::path PepararArquivo(const fs::path& path, const std::string& ext) {
+    std::string extensao = ext;
+    if (!extensao.empty() && extensao.front() != '.')
+        extensao.insert(extensao.begin(), '.');
+
+    // The name is compared by its ending, not by "has an extension": names built from company names often hold
+    // dots ("J.R. COMERCIO"), which would otherwise pass for an extension and leave the file without one.
+    fs::path destino = path;
+    std::string nome = destino.filename().string();
+    if (nome.empty())
+        throw Exception("Nome do arquivo de destino não informado: " + path.string());
+    if (!extensao.empty() && !TerminaCom(nome, extensao))
+        destino.replace_filename(nome + extensao);
+
+    fs::path pasta = destino.parent_path();
+    if (pasta.empty())
+        pasta = ".";
+
+    std::error_code ec;
+    if (!fs::is_directory(pasta, ec)) {
+        fs::create_directories(pasta, ec);
+        if (ec || !fs::is_directory(pasta))
+            throw Exception("Diretório de destino inválido: " + pasta.string() +
+                            (ec ? " (" + ec.message() + ")" : std::string()));
+    }
+    if (!PastaGravavel(pasta))
+        throw Exception("Sem permissão para gravar na pasta de destino: " + pasta.string() + " (" +
+                        std::strerror(errno) + ")");
+
+    auto estado = fs::status(destino, ec);
+    if (!ec && fs::exists(estado)) {
+        if (fs::is_directory(estado))
+            throw Exception("O destino informado é uma pasta, não um arquivo: " + destino.string());
+        const auto escrita = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if ((estado.permissions() & escrita) == fs::perms::none)
+            throw Exception("O arquivo de destino é somente leitura: " + destino.string());
+    }
+    return destino;
+}
+
+} // namespace ks

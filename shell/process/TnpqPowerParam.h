@@ -1,0 +1,138 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/core/DateTime.h"
+#include "shell/core/Object.h"
+#include "shell/core/Text.h"
+
+namespace ks {
+
+// Dictionaries of the panel items the shell knows by name (others, such as the data-dictionary names
+// "CodigoEmpresa" or "CodigoCont", are plain texts too).
+inline constexpr std::string_view DICSIMNAO = "DICSIMNAO"; // yes/no: "1" yes, "0" no
+inline constexpr std::string_view DICDATA = "DICDATA";
+inline constexpr std::string_view DICDIRETORIO = "DICDIRETORIO";
+inline constexpr std::string_view DICINTEIRO4 = "DICINTEIRO4";
+
+// The declaration of one panel item, written as data by the process (designated initialisers):
+//   {.alias = "pGerarBlocoH", .caption = "Gera Registro de Inventário", .dicionario = "DICSIMNAO", .padrao = "0",
+//    .obrigatorio = true, .hint = "..."}
+struct TnpqParamDef {
+    std::string alias{};
+    std::string caption{};    // empty: the dictionary's caption, else the alias
+    std::string dicionario{}; // "DICSIMNAO", "DICDATA", "CodigoEmpresa"...
+    std::string valores{};    // name=value list "Original=0;Retificadora=1": the name is shown, the code stored
+    std::string padrao{};     // initial value (a code)
+    bool obrigatorio = false;
+    bool oculto = false;
+    std::string hint{};
+    bool secreto = false;        // a password or token: never printed, logged, or remembered
+    std::string campoConsulta{}; // consult field ("CodigoEstab")
+};
+
+// One entry of a name=value list.
+struct TnpqOpcao {
+    std::string nome{};   // shown
+    std::string codigo{}; // stored
+};
+
+class TnpqPowerParam;
+
+// One item of a process's parameter panel. The value is kept as text (a code for name=value lists, dd/mm/yyyy for
+// dates); an item may also carry an object reference (datasets handed from one module to another). Owned by its
+// panel; not thread-safe.
+class TnpqParamItem {
+public:
+    TnpqParamItem(TnpqPowerParam& painel, TnpqParamDef def);
+
+    const std::string& Alias() const { return def_.alias; }
+    const std::string& Caption() const { return def_.caption; }
+    // The caption shown: Caption(), or when empty the dictionary's caption, or the alias.
+    std::string CaptionExibicao() const;
+    const std::string& Dicionario() const { return def_.dicionario; }
+    const std::string& Valores() const { return def_.valores; }
+    const std::string& Padrao() const { return def_.padrao; }
+    bool Obrigatorio() const { return def_.obrigatorio; }
+    bool Oculto() const { return def_.oculto; }
+    const std::string& Hint() const { return def_.hint; }
+    bool Secreto() const { return def_.secreto; }
+    const std::string& CampoConsulta() const { return def_.campoConsulta; }
+    void SetObrigatorio(bool v) { def_.obrigatorio = v; }
+    void SetOculto(bool v) { def_.oculto = v; }
+
+    // The name=value entries, in declaration order; a DICSIMNAO item without a list has "Sim=1;Não=0". Empty when the
+    // item has no list.
+    std::vector<TnpqOpcao> Opcoes() const;
+
+    // The stored text (empty when never set and no default).
+    const std::string& AsString() const { return valor_; }
+    // The stored text as an integer; 0 when it is not an integer.
+    int64_t AsInteger() const;
+    // The stored text as a date (dd/mm/yyyy); the empty date when it is not a date.
+    TDateTime AsDate() const;
+    // The stored text as a date; raises EConvertError naming the text when it is not a date (empty included).
+    TDateTime AsDateStrict() const;
+    // The shown text: the name of the stored code in the item's list, else the stored text.
+    std::string NomeExibicao() const;
+
+    // Stores a text. With a list: a code is stored as is; a name of the list (ignoring case) stores its code; any
+    // other text is stored as is (lists are not enforced).
+    void SetValue(std::string_view valor);
+    void SetAsInteger(int64_t v);
+    // Stores dd/mm/yyyy; the empty date stores an empty text.
+    void SetAsDate(TDateTime d);
+
+    // The object reference carried by the item; nullptr when none.
+    const TObjectPtr& GetObjeto() const { return objeto_; }
+    template <class T> std::shared_ptr<T> GetObjetoAs() const { return std::dynamic_pointer_cast<T>(objeto_); }
+    void SetObjeto(TObjectPtr o) { objeto_ = std::move(o); }
+
+private:
+    friend class TnpqPowerParam;
+    void Gravar(std::string v);
+    TnpqPowerParam& painel_;
+    TnpqParamDef def_;
+    std::string valor_;
+    TObjectPtr objeto_;
+};
+
+// The parameter panel of a process: its items in declaration order, found by alias ignoring case. Declared in code
+// by the process (in DataModuleCreate). Owned by the process; not thread-safe.
+class TnpqPowerParam {
+public:
+    TnpqPowerParam() = default;
+    TnpqPowerParam(const TnpqPowerParam&) = delete;
+    TnpqPowerParam& operator=(const TnpqPowerParam&) = delete;
+
+    // Declares an item; its value starts as the default. Returns the item. Raises Exception when the alias is empty
+    // or already declared (ignoring case).
+    TnpqParamItem& Add(TnpqParamDef def);
+    // The item of that alias (ignoring case); raises EnParam naming the alias when there is none.
+    TnpqParamItem& Param(std::string_view alias);
+    const TnpqParamItem& Param(std::string_view alias) const;
+    // The item of that alias; nullptr when there is none.
+    TnpqParamItem* Encontrar(std::string_view alias);
+    const TnpqParamItem* Encontrar(std::string_view alias) const;
+    // Items in declaration order.
+    const std::vector<std::unique_ptr<TnpqParamItem>>& Itens() const { return itens_; }
+
+    // Grows on every value written; a process compares it to know whether its panel changed.
+    uint64_t Versao() const { return versao_; }
+    // Called with the value of a secret item whenever one is written (the process registers it with the logs).
+    void SetAoGravarSegredo(std::function<void(const std::string&)> f) { aoGravarSegredo_ = std::move(f); }
+
+private:
+    friend class TnpqParamItem;
+    std::vector<std::unique_ptr<TnpqParamItem>> itens_;
+    std::map<std::string, TnpqParamItem*, CaseInsensitiveLess> porAlias_;
+    uint64_t versao_ = 0;
+    std::function<void(const std::string&)> aoGravarSegredo_;
+};
+
+} // namespace ks
