@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "shell/core/DateTime.h"
+#include "shell/core/Decimal.h"
 #include "shell/core/Variant.h"
 #include "shell/db/TnSQLConnection.h"
 
@@ -23,39 +24,187 @@ TDateTime D(int a, int m, int d) {
     return TDateTime::EncodeDate(a, m, d);
 }
 
+// Every row of the demo, in insertion order (parents first). The demo month is March 2024: blocks B, G, H and K all
+// take part in a file of that period.
 std::vector<LinhaDemo> DadosDemo() {
+    const std::vector<std::string_view> kEstab = {
+        "CODIGOEMPRESA", "CODIGOESTAB",      "NOMEESTAB",     "NOMEFANTASIA",  "APELIDOESTAB",
+        "SIGLAESTADO",   "CODIGOMUNIC",      "INSCRFEDERAL",  "INSCRESTAD",    "INSCRMUNIC",
+        "TIPOINSCR",     "CODIGOTIPOLOGRAD", "ENDERECOESTAB", "NUMENDERESTAB", "BAIRROENDERESTAB",
+        "CEPENDERESTAB", "DDDFONE",          "NUMEROFONE",    "EMAIL"};
+    const std::vector<std::string_view> kPessoa = {
+        "CODIGOPESSOA",      "NOMEPESSOA",  "INSCRFEDERAL", "ENDERECOPESSOA", "NUMENDERPESSOA",
+        "BAIRROENDERPESSOA", "CODIGOMUNIC", "INSCRESTAD",   "SIGLAESTADO",    "TIPOINSCR"};
+    const std::vector<std::string_view> kProduto = {"CODIGOEMPRESA", "CODIGOPRODUTO", "REFERENPRODUTO", "DESCRPRODUTO",
+                                                    "UNIDADEMEDIDA", "INDICADORTIPO", "CODIGONCM"};
+    const std::vector<std::string_view> kApuracao = {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "DATAINICIAL",
+                                                     "DATAFINAL"};
+    const std::vector<std::string_view> kCfop = {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOCFOP", "DESCRCFOP",
+                                                 "FINALIDADE"};
+    const std::vector<std::string_view> kLctoEnt = {"CODIGOEMPRESA", "CODIGOESTAB", "CHAVELCTOFISENT", "DATALCTOFIS",
+                                                    "CODIGOPESSOA",  "CDMODELO",    "ESPECIENF",       "SERIENF",
+                                                    "NUMERONF",      "CHAVENFEENT", "DATAEMISSAO",     "DATAENTRADA",
+                                                    "VALORCONTABIL", "EMITENTENF",  "CDSITUACAO",      "CANCELADA"};
+    const std::vector<std::string_view> kLctoSai = {"CODIGOEMPRESA", "CODIGOESTAB", "CHAVELCTOFISSAI", "DATALCTOFIS",
+                                                    "CODIGOPESSOA",  "CDMODELO",    "ESPECIENF",       "SERIENF",
+                                                    "NUMERONF",      "CHAVENFESAI", "DATAEMISSAO",     "VALORCONTABIL",
+                                                    "EMITENTENF",    "CDSITUACAO",  "CANCELADA"};
+    const std::vector<std::string_view> kItem = {
+        "CODIGOEMPRESA",        "CODIGOESTAB", "CHAVE",           "SEQ",           "DATALCTOFIS",
+        "CODIGOPRODUTO",        "QUANTIDADE",  "UNIDADEMEDIDA",   "VALORUNITARIO", "VALORTOTAL",
+        "CODIGOSITUACAOTRIBUT", "CODIGOCFOP",  "BASECALCULOICMS", "ALIQICMS",      "VALORICMS"};
+    const std::vector<std::string_view> kCfopLcto = {"CODIGOEMPRESA", "CODIGOESTAB",          "CHAVE",
+                                                     "CODIGOCFOP",    "TIPOIMPOSTO",          "ALIQIMPOSTO",
+                                                     "DATALCTOFIS",   "VALORCONTABILIMPOSTO", "BASECALCULOIMPOSTO",
+                                                     "VALORIMPOSTO"};
+    auto comChave = [](std::vector<std::string_view> colunas, std::string_view chave) {
+        for (auto& c : colunas)
+            if (c == "CHAVE")
+                c = chave;
+        return colunas;
+    };
+    const Variant um = 1;
+    const Decimal cem = Decimal::FromInt(100), dezoito = Decimal::FromInt(18);
+
     return {
         {"EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {1, "Comercial Demonstração Ltda"}},
         {"TIPOLOGRADOURO", {"CODIGOTIPOLOGRAD", "DESCRTIPOLOGRAD"}, {1, "RUA"}},
         {"ESTADO", {"SIGLAESTADO", "NOMEESTADO", "CODIGOPAIS", "ESTADOBRASIL"}, {"SP", "São Paulo", 0, 1}},
+        {"ESTADO", {"SIGLAESTADO", "NOMEESTADO", "CODIGOPAIS", "ESTADOBRASIL"}, {"DF", "Distrito Federal", 0, 1}},
         {"MUNICIPIO", {"SIGLAESTADO", "CODIGOMUNIC", "NOMEMUNIC", "CODIGORAIS"}, {"SP", 1, "São Paulo", 3550308}},
+        {"MUNICIPIO", {"SIGLAESTADO", "CODIGOMUNIC", "NOMEMUNIC", "CODIGORAIS"}, {"DF", 2, "Brasília", 5300108}},
         {"ESTAB",
-         {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "NOMEFANTASIA", "APELIDOESTAB", "SIGLAESTADO", "CODIGOMUNIC",
-          "INSCRFEDERAL", "INSCRESTAD", "INSCRMUNIC", "TIPOINSCR", "CODIGOTIPOLOGRAD", "ENDERECOESTAB", "NUMENDERESTAB",
-          "BAIRROENDERESTAB", "CEPENDERESTAB", "DDDFONE", "NUMEROFONE", "EMAIL"},
+         kEstab,
          {1, 1, "Comercial Demonstração Ltda", "Demonstração", "MATRIZ", "SP", 1, "11.222.333/0001-81",
           "110.042.490.114", "1234567", 1, 1, "das Flores", "100", "Centro", "01001-000", "11", "33334444",
           "fiscal@demonstracao.com.br"}},
+        // The branch in the Federal District, whose ISS goes to block B.
+        {"ESTAB",
+         kEstab,
+         {1, 2, "Comercial Demonstração Ltda", "Demonstração DF", "FILIAL DF", "DF", 2, "11.222.333/0002-62",
+          "07.123.456/001-89", "7654321", 1, 1, "Eixo Monumental", "10", "Asa Norte", "70000-000", "61", "32223333",
+          "df@demonstracao.com.br"}},
         {"CONTADOR",
          {"CODIGOCONT", "NOMECONT", "INSCRFEDERAL", "NUMEROREG", "CEPENDERCONT", "CODIGOTIPOLOGRAD", "ENDERECOCONT",
           "NUMENDERCONT", "BAIRROENDERCONT", "DDDFONE", "NUMEROFONE", "EMAIL", "CODIGOMUNIC", "SIGLAESTADO"},
          {1, "Contador Demonstração", "123.456.789-09", "1SP123456O0", "01002-000", 1, "dos Contadores", "200",
           "Centro", "11", "35556666", "contador@demonstracao.com.br", 1, "SP"}},
         {"CFGESTABFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL"}, {1, 1, 1}},
+        {"CFGESTABFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL"}, {1, 2, 1}},
         {"CFGSPEDFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "INDATIVIDADE", "DATAINISPED"}, {1, 1, "1", D(2009, 1, 1)}},
-        {"PERIODOAPURADOFIS",
-         {"CODIGOEMPRESA", "CODIGOESTAB", "TIPOIMPOSTO", "DATAINICIAL", "DATAFINAL"},
-         {1, 1, 13, D(2024, 3, 1), D(2024, 3, 31)}},
+        {"CFGSPEDFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "INDATIVIDADE", "DATAINISPED"}, {1, 2, "1", D(2009, 1, 1)}},
+        // March 2024 assessed: ICMS for both establishments, ISS for the one in the Federal District.
+        {"PERIODOAPURADOFIS", kApuracao, {1, 1, 13, D(2024, 3, 1), D(2024, 3, 31)}},
+        {"PERIODOAPURADOFIS", kApuracao, {1, 2, 13, D(2024, 3, 1), D(2024, 3, 31)}},
+        {"PERIODOAPURADOFIS", kApuracao, {1, 2, 2, D(2024, 3, 1), D(2024, 3, 31)}},
+        {"OPCAOCIAP",
+         {"CODIGOEMPRESA", "CODIGOESTAB", "DATAOPCAO", "OPTANTECIAP", "GERACREDITOCOMPONENTE"},
+         {1, 1, D(2009, 1, 1), 1, 0}},
         {"UNIDMEDIDANOME", {"CODIGOEMPRESA", "CODIGOUN", "NOMEUN"}, {1, "UN", "UNIDADE"}},
+        {"UNIDMEDIDANOME", {"CODIGOEMPRESA", "CODIGOUN", "NOMEUN"}, {1, "KG", "QUILOGRAMA"}},
         {"PESSOA",
-         {"CODIGOPESSOA", "NOMEPESSOA", "INSCRFEDERAL", "ENDERECOPESSOA", "NUMENDERPESSOA", "BAIRROENDERPESSOA",
-          "CODIGOMUNIC", "INSCRESTAD", "SIGLAESTADO", "TIPOINSCR"},
+         kPessoa,
          {100, "Fornecedor Demonstração S.A.", "22.333.444/0001-90", "Rua dos Fornecedores", "300", "Centro", 1,
           "110.042.490.114", "SP", 1}},
-        {"PRODUTO",
-         {"CODIGOEMPRESA", "CODIGOPRODUTO", "REFERENPRODUTO", "DESCRPRODUTO", "UNIDADEMEDIDA", "INDICADORTIPO",
-          "CODIGONCM"},
-         {1, 10, "P10", "Produto de demonstração", "UN", 0, "12345678"}},
+        {"PESSOA",
+         kPessoa,
+         {101, "Cliente Demonstração Ltda", "33.444.555/0001-81", "Avenida dos Clientes", "45", "Centro", 1,
+          "110.042.490.114", "SP", 1}},
+        {"PRODUTO", kProduto, {1, 10, "P10", "Produto de demonstração", "UN", 0, "12345678"}},
+        {"PRODUTO", kProduto, {1, 20, "P20", "Matéria-prima de demonstração", "KG", 1, "87654321"}},
+        {"PRODUTO", kProduto, {1, 30, "ATV30", "Máquina do ativo imobilizado", "UN", 8, "84798999"}},
+        {"CFOP", kCfop, {1, 1, 1102, "Compra para comercialização", 0}},
+        {"CFOP", kCfop, {1, 1, 1551, "Compra de bem para o ativo imobilizado", 0}},
+        {"CFOP", kCfop, {1, 1, 5102, "Venda de mercadoria adquirida", 0}},
+        // A purchase of goods for resale and of the CIAP machine, and a sale.
+        {"LCTOFISENT",
+         kLctoEnt,
+         {1, 1, int64_t(1001), D(2024, 3, 6), 100, "55", "NFE", "1", int64_t(123),
+          "35240322333444000190550010000001231000001231", D(2024, 3, 5), D(2024, 3, 6), Decimal::FromInt(10150), "T", 0,
+          "0"}},
+        {"LCTOFISENTPRODUTO",
+         comChave(kItem, "CHAVELCTOFISENT"),
+         {1, 1, int64_t(1001), 1, D(2024, 3, 6), 10, Decimal::FromInt(2), "UN", Decimal::FromInt(75),
+          Decimal::FromInt(150), 0, 1102, Decimal::FromInt(150), dezoito, Decimal::FromInt(27)}},
+        {"LCTOFISENTPRODUTO",
+         comChave(kItem, "CHAVELCTOFISENT"),
+         {1, 1, int64_t(1001), 2, D(2024, 3, 6), 30, um, "UN", Decimal::FromInt(10000), Decimal::FromInt(10000), 0,
+          1551, Decimal::FromInt(10000), Decimal::FromInt(10), Decimal::FromInt(1000)}},
+        {"LCTOFISENTCFOP",
+         comChave(kCfopLcto, "CHAVELCTOFISENT"),
+         {1, 1, int64_t(1001), 1102, 1, dezoito, D(2024, 3, 6), Decimal::FromInt(150), Decimal::FromInt(150),
+          Decimal::FromInt(27)}},
+        {"LCTOFISENTCFOP",
+         comChave(kCfopLcto, "CHAVELCTOFISENT"),
+         {1, 1, int64_t(1001), 1551, 1, Decimal::FromInt(10), D(2024, 3, 6), Decimal::FromInt(10000),
+          Decimal::FromInt(10000), Decimal::FromInt(1000)}},
+        {"LCTOFISSAI",
+         kLctoSai,
+         {1, 1, int64_t(2001), D(2024, 3, 20), 101, "55", "NFE", "1", int64_t(456),
+          "35240311222333000181550010000004561000004561", D(2024, 3, 20), cem, "P", 0, "0"}},
+        {"LCTOFISSAIPRODUTO",
+         comChave(kItem, "CHAVELCTOFISSAI"),
+         {1, 1, int64_t(2001), 1, D(2024, 3, 20), 10, um, "UN", cem, cem, 0, 5102, cem, dezoito, Decimal::FromInt(18)}},
+        {"LCTOFISSAICFOP",
+         comChave(kCfopLcto, "CHAVELCTOFISSAI"),
+         {1, 1, int64_t(2001), 5102, 1, dezoito, D(2024, 3, 20), cem, cem, Decimal::FromInt(18)}},
+        // The inventory at the end of February, reported in March's file.
+        {"LCTOINV",
+         {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINVENT", "MOTIVOINVENTARIO", "CODIGOPRODUTO"},
+         {1, 1, D(2024, 2, 1), 1, 10}},
+        {"LCTOINVPROPRIEDADE",
+         {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINVENT", "MOTIVOINVENTARIO", "CODIGOPRODUTO", "SEQ", "QUANTIDADE",
+          "PRECOUNIT", "VALORIR", "INDICADORPROPRIEDADE"},
+         {1, 1, D(2024, 2, 1), 1, 10, 1, Decimal::FromInt(10), Decimal::FromString("2.555"),
+          Decimal::FromString("25.55"), 0}},
+        {"LCTOINVCST",
+         {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINVENT", "MOTIVOINVENTARIO", "CODIGOPRODUTO", "SEQ", "CST",
+          "BASECALCULO", "VALORIMPOSTO"},
+         {1, 1, D(2024, 2, 1), 1, 10, 1, 0, Decimal::FromString("25.55"), Decimal::FromString("4.60")}},
+        // The CIAP machine bought on 06/03/2024: credit in 48 instalments.
+        {"LCTOBEM",
+         {"CODIGOEMPRESA",      "CODIGOESTAB",       "CHAVELCTOBEM",
+          "DESCRBEM",           "REGRACALCULO",      "UTILIZACAOBEM",
+          "DESCRISAOFUNCAOBEM", "VIDAUTIL",          "IDENTIFICACAOMERCADORIA",
+          "DATALCTOFIS",        "DATALIMITECALCULO", "VALORCREDITOICMS",
+          "VALORICMSPROPRIO",   "EMITENTENF",        "CODIGOPESSOA",
+          "CDMODELO",           "SERIENF",           "NUMERONF",
+          "CHAVENFEENT",        "CODIGOPRODUTO",     "SEQPRODUTO",
+          "CHAVELCTOFISENT"},
+         {1,
+          1,
+          int64_t(1),
+          "Máquina do ativo imobilizado",
+          2,
+          1,
+          "Produção",
+          120,
+          1,
+          D(2024, 3, 6),
+          D(2028, 2, 1),
+          Decimal::FromInt(1000),
+          Decimal::FromInt(1000),
+          "T",
+          100,
+          "55",
+          "1",
+          int64_t(123),
+          "35240322333444000190550010000001231000001231",
+          30,
+          2,
+          int64_t(1001)}},
+        {"LCTOBEMCREDITO",
+         {"CODIGOEMPRESA", "CODIGOESTAB", "CHAVELCTOBEM", "DATAAPURACAO", "SEQ", "VALORCREDITO", "VALORTOTALVENDAS",
+          "VALORTOTALISENTAS"},
+         {1, 1, int64_t(1), D(2024, 3, 1), 1, Decimal::FromString("20.83"), Decimal::FromInt(10000),
+          Decimal::FromInt(2000)}},
+        // The stock at the end of March (block K).
+        {"SPEDFISK200",
+         {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOFIS", "CODIGOPRODUTO", "QUANTIDADE", "INDICADORESTOQUE"},
+         {1, 1, D(2024, 3, 31), 10, Decimal::FromString("5.5"), 0}},
+        {"SPEDFISK200",
+         {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOFIS", "CODIGOPRODUTO", "QUANTIDADE", "INDICADORESTOQUE"},
+         {1, 1, D(2024, 3, 31), 20, Decimal::FromString("120.25"), 0}},
     };
 }
 
@@ -95,7 +244,10 @@ std::vector<std::pair<std::string, std::string>> ParametrosDemo(const std::files
         {"pDataFinal", "31/03/2024"},
         {"pIndPerfil", "A"},
         {"pGerarPISCOFINS", "1"},
-        {"pPeriodoH005", "31/03/2024"},
+        {"pGerarBlocoH", "1"},
+        {"pPeriodoH005", "29/02/2024"},
+        {"pGerarBlocoG", "1"},
+        {"pGerarBlocoK", "0"},
         {"pArquivo", pastaSaida.string()},
     };
 }

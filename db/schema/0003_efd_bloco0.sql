@@ -1,0 +1,105 @@
+-- Sources of the reference registers of block 0 of the EFD ICMS/IPI file that the other migrations do not hold:
+-- the rest of the EFD settings of an establishment, the asset module's cost-centre configuration, the
+-- complementary information referred to by incoming documents and the observations attached to them.
+-- Portable DDL: valid as written on SQLite and PostgreSQL.
+
+-- EFD settings of the establishment: CLASSESTABIND is the industrial classification of register 0002 (two
+-- digits; empty: not an industrial establishment); NUMERACAOAUTO0450 1 numbers the complementary information of
+-- the documents automatically (1, 2, ...) instead of using the stored codes.
+ALTER TABLE CFGSPEDFIS ADD COLUMN CLASSESTABIND VARCHAR(2);
+ALTER TABLE CFGSPEDFIS ADD COLUMN NUMERACAOAUTO0450 SMALLINT;
+
+-- The fiscal configuration of a company: UTILIZAESCRIDOCEXTEMP 1 books late (extemporaneous) documents in their
+-- own period; UTILIZATIPOITEMESTAB 1 keeps the item type of a product per establishment (PRODUTOTIPOITEM), which
+-- then overrides the product's own type.
+CREATE TABLE CFGEMPRESAFIS (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    UTILIZAESCRIDOCEXTEMP SMALLINT,
+    UTILIZATIPOITEMESTAB SMALLINT,
+    PRIMARY KEY (CODIGOEMPRESA)
+);
+
+-- The asset module's configuration of a company: UTILCENTROCUSTO 1 means goods are tied to cost centres from
+-- INICIOUTILCENTROCUSTO on.
+CREATE TABLE CFGEMPRESAPAT (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    UTILCENTROCUSTO SMALLINT,
+    INICIOUTILCENTROCUSTO DATE,
+    PRIMARY KEY (CODIGOEMPRESA)
+);
+
+-- Goods of the asset module (CODIGOBEM is unique across companies) and the cost centre each one is booked to from
+-- DATAINICIAL on.
+CREATE TABLE PATBEM (
+    CODIGOBEM INTEGER NOT NULL,
+    CODIGOEMPRESA INTEGER,
+    DESCRBEM VARCHAR(300),
+    PRIMARY KEY (CODIGOBEM)
+);
+
+CREATE TABLE PATBEMCONTACONTABIL (
+    CODIGOBEM INTEGER NOT NULL,
+    DATAINICIAL DATE NOT NULL,
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOCENTROCUSTO INTEGER,
+    PRIMARY KEY (CODIGOBEM, DATAINICIAL)
+);
+
+-- The cost centre of an accounting patrimony object from DATALCTOPAT on.
+CREATE TABLE PATRIMONIOOBJCCUSTO (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOPATRIMONIOOBJCTB INTEGER NOT NULL,
+    DATALCTOPAT DATE NOT NULL,
+    CODIGOCENTROCUSTO INTEGER,
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, DATALCTOPAT)
+);
+
+-- Documents referred to by an incoming document (register C113), with the complementary information
+-- (SPEDFIS0450.CODIGOINFCOMPL) and its complement text. The referred document is described by the ...SAI columns
+-- (an own exit) or by the ...ENT columns (an entry).
+CREATE TABLE LCTOFISENTSPEDC113 (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CHAVELCTOFISENT BIGINT NOT NULL,
+    SEQ INTEGER NOT NULL,
+    DATALCTOFIS DATE,
+    CODIGOINFCOMPL INTEGER,
+    COMPLINFCOMPL VARCHAR(255),
+    INDOPER SMALLINT,
+    EMITENTENFSAI VARCHAR(1),
+    CODIGOPESSOASAI INTEGER,
+    CDMODELOSAI VARCHAR(3),
+    SERIENFSAI VARCHAR(5),
+    SUBSERIESAI VARCHAR(5),
+    NUMERONFSAI BIGINT,
+    DATALCTOFISSAI DATE,
+    CHAVENFESAI VARCHAR(44),
+    EMITENTENFENT VARCHAR(1),
+    CODIGOPESSOAENT INTEGER,
+    CDMODELOENT VARCHAR(3),
+    SERIENFENT VARCHAR(5),
+    SUBSERIEENT VARCHAR(5),
+    NUMERONFENT BIGINT,
+    DATALCTOFISENT DATE,
+    CHAVENFEENT VARCHAR(44),
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENT, SEQ)
+);
+
+CREATE INDEX LCTOFISENTSPEDC113_DATA ON LCTOFISENTSPEDC113 (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS);
+
+-- Annexes of incoming documents; annex 1 of type 14 carries an observation (SPEDFIS0460.CODIGOOBS) of the
+-- document.
+CREATE TABLE LCTOFISENTANEXORS (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CHAVELCTOFISENT BIGINT NOT NULL,
+    SEQ INTEGER NOT NULL,
+    DATALCTOFIS DATE,
+    CODIGOANEXO SMALLINT,
+    TIPOANEXO SMALLINT,
+    CODIGOOBS VARCHAR(10),
+    COMPLOBS VARCHAR(300),
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENT, SEQ)
+);
+
+CREATE INDEX LCTOFISENTANEXORS_DATA ON LCTOFISENTANEXORS (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS);

@@ -1,0 +1,474 @@
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+
+#include <algorithm>
+#include <set>
+
+#include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+#include "shell/core/ValueRoutines.h"
+#include "shell/db/SQLRotinas.h"
+#include "shell/db/TnSQLConnection.h"
+#include "shell/process/Session.h"
+
+namespace kdox {
+
+using ks::TDateTime;
+using ks::Variant;
+
+int32_t VersaoSPEDPorData(TDateTime dataInicial) {
+    // First match from the top: a period starting strictly after the day gets the version.
+    struct Degrau {
+        int ano, mes, dia;
+        int32_t versao;
+    };
+    static constexpr Degrau tabela[] = {
+        {2025, 12, 31, 20}, {2024, 12, 31, 19}, {2023, 12, 31, 18}, {2022, 12, 31, 17}, {2021, 12, 31, 16},
+        {2020, 12, 31, 15}, {2019, 12, 31, 14}, {2018, 12, 31, 13}, {2017, 12, 31, 12}, {2016, 12, 31, 11},
+        {2015, 12, 31, 10}, {2014, 12, 31, 9},  {2013, 12, 31, 8},  {2012, 12, 31, 7},  {2012, 6, 30, 6},
+        {2011, 12, 31, 5},  {2010, 12, 31, 4},  {2009, 12, 31, 3},
+    };
+    const double dia = dataInicial.DateOf().Value();
+    for (const auto& d : tabela)
+        if (dia > TDateTime::EncodeDate(d.ano, d.mes, d.dia).Value())
+            return d.versao;
+    return 2;
+}
+
+const std::vector<std::string>& EstadosComSubApuracao() {
+    // Kept as data: the states whose ICMS apuração is split in sub-apurações. No state is listed yet.
+    static const std::vector<std::string> estados{};
+    return estados;
+}
+
+namespace {
+
+// The structured adjustment-code control read from CFGCODAJUSTEICMS: the newest row of the establishment whose
+// DATAINICIAL is not after the date decides; no row means the codes are not structured.
+class TControleICMSBanco : public IControleICMS {
+public:
+    TControleICMSBanco(ks::TnSQLConnection& conn, int32_t empresa, int32_t estab, TDateTime data) {
+        Variant v = ks::PegarValorCampo(conn, "CFGCODAJUSTEICMS", "UTILIZAESTRUTURA",
+                                        "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab"
+                                        " and DATAINICIAL <= :pData order by DATAINICIAL desc",
+                                        {Variant(empresa), Variant(estab), Variant(data)});
+        utiliza_ = v.AsIntegerDef(0) == 1;
+    }
+    bool UtilizaEstruturaCodigoAjuste() const override { return utiliza_; }
+
+private:
+    bool utiliza_ = false;
+};
+
+bool EhNumerico(ks::TFieldType t) {
+    using ks::TFieldType;
+    switch (t) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftFMTBcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TkDoxDPGerarSPEDFisBase::TkDoxDPGerarSPEDFisBase(ks::Session& session) : ks::TnDMPowerParam(session) {}
+
+TkDoxDPGerarSPEDFisBase::~TkDoxDPGerarSPEDFisBase() {
+    FecharCds();
+    DataModuleDestroy();
+}
+
+void TkDoxDPGerarSPEDFisBase::DataModuleDestroy() {
+    cacheDatasets_.clear();
+    cache_.clear();
+}
+
+void TkDoxDPGerarSPEDFisBase::Executar() {
+    ks::TnDMPowerParam::Executar();
+    AntesApuracao();
+}
+
+// ---- Virtual hooks ----
+
+void TkDoxDPGerarSPEDFisBase::ConfigurarRegistrosVersao() {}
+
+void TkDoxDPGerarSPEDFisBase::AntesApuracao() {
+    auto inteiro = [this](const char* alias) -> int32_t {
+        const int64_t v = PowerParam().Param(alias).AsInteger();
+        return (v < INT32_MIN || v > INT32_MAX) ? 0 : static_cast<int32_t>(v);
+    };
+    codigoEmpresa_ = inteiro("pCodigoEmpresa");
+    codigoEstab_ = inteiro("pCodigoEstab");
+    dataInicial_ = PowerParam().Param("pDataInicial").AsDate();
+    dataFinal_ = PowerParam().Param("pDataFinal").AsDate();
+
+    auto& conn = GetSession().Conexao();
+    Variant uf = ks::PegarValorCampo(conn, "ESTAB", "SIGLAESTADO",
+                                     "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab",
+                                     RetornaParansEmpresaEstab());
+    uf_ = uf.IsNull() ? std::string() : ks::Trim(uf.AsString());
+
+    Variant extemp = ks::PegarValorCampo(conn, "CFGEMPRESAFIS", "UTILIZAESCRIDOCEXTEMP",
+                                         "CODIGOEMPRESA = :pCodigoEmpresa", {Variant(codigoEmpresa_)});
+    utilizaEscriDocExtemporaneo_ = extemp.AsIntegerDef(0) == 1;
+
+    versaoSPED_ = VersaoSPEDPorData(dataInicial_);
+    controleICMS_.reset(); // made again for this run's state and dates
+    ConfigurarRegistrosVersao();
+}
+
+std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const int32_t> valores) {
+    std::string r;
+    for (size_t i = 0; i < valores.size(); ++i) {
+        if (i)
+            r += ", ";
+        r += std::to_string(valores[i]);
+    }
+    return r;
+}
+
+std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const double> valores) {
+    // Machine text with a decimal point: the list goes into SQL, where a decimal comma would split a value.
+    std::string r;
+    for (size_t i = 0; i < valores.size(); ++i) {
+        if (i)
+            r += ", ";
+        r += ks::ValorParaSQL(Variant(valores[i]));
+    }
+    return r;
+}
+
+void TkDoxDPGerarSPEDFisBase::PopularCds0000() {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0150(ks::TnClientDataSet&, const std::string&) {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0200(ks::TnClientDataSet&, const std::string&) {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0200Anterior2024() {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0300() {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0300(ks::TnClientDataSet&, const std::string&) {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0400(ks::TnClientDataSet&) {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0460() {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0460(ks::TnClientDataSet&, const std::string&, const std::string&) {}
+void TkDoxDPGerarSPEDFisBase::PopularCds0500(ks::TnClientDataSet&, const std::string&) {}
+
+// ---- Register datasets ----
+
+std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::DeclararRegistro(const std::string& nomeComponente,
+                                                                               std::span<const TCampoRegistro> campos,
+                                                                               const std::string& indice) {
+    if (campos.empty())
+        throw ks::Exception(nomeComponente + ": registro sem campos");
+    auto ds = Registro(nomeComponente);
+    const bool novo = !ds;
+    if (novo)
+        ds = std::make_shared<ks::TnClientDataSet>(nomeComponente);
+    else if (ds->Active())
+        ds->Close();
+    ds->SetIndexFieldNames("");
+    auto& defs = ds->FieldDefs();
+    defs.Clear();
+    for (const auto& c : campos)
+        defs.Add(c.nome, c.tipo, c.tamanho, c.precisao, c.escala, c.tag);
+    ds->CreateDataSet();
+    ds->SetIndexFieldNames(indice);
+    if (novo) {
+        RegistrarComponente(nomeComponente, ds);
+        registros_.push_back(ds);
+    }
+    return ds;
+}
+
+std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::Registro(const std::string& nomeComponente) const {
+    return FindComponentAs<ks::TnClientDataSet>(nomeComponente);
+}
+
+// ---- Queries ----
+
+std::string TkDoxDPGerarSPEDFisBase::NormalizarSQL(const std::string& sql, bool semConversao) const {
+    std::string t = ks::Trim(sql);
+    if (!semConversao)
+        t = GetSession().Conexao().DoSQLConverteFuncions(t);
+    return ks::Trim(ks::UpperCase(t));
+}
+
+std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::ExecutarSQLCache(const std::string& sql,
+                                                                               const std::vector<Variant>& params,
+                                                                               bool semConversao) {
+    std::string chave = NormalizarSQL(sql, semConversao);
+    if (auto it = cache_.find(chave); it != cache_.end()) {
+        ks::RefreshSQL(*it->second, params);
+        return it->second;
+    }
+    auto ds = ExecutarSQL(ks::Trim(sql), params, semConversao);
+    cacheDatasets_.emplace(ds.get(), chave);
+    cache_.emplace(std::move(chave), ds);
+    return ds;
+}
+
+std::shared_ptr<ks::TnClientDataSet>
+TkDoxDPGerarSPEDFisBase::ExecutarSQL(const std::string& sql, const std::vector<Variant>& params, bool semConversao) {
+    return ks::ExecutarSQL(GetSession().Conexao(), sql, params, semConversao);
+}
+
+void TkDoxDPGerarSPEDFisBase::DestruirSQL(std::shared_ptr<ks::TnClientDataSet>& ds) {
+    // A cached dataset is recognised by identity: the variable is cleared and the cache keeps the object.
+    ks::DestruirSQL(ds);
+}
+
+void TkDoxDPGerarSPEDFisBase::DestruirSQLDireto(std::shared_ptr<ks::TnClientDataSet>& ds) {
+    ks::DestruirSQL(ds);
+}
+
+bool TkDoxDPGerarSPEDFisBase::EstaNoCache(const ks::TnClientDataSet* ds) const {
+    return ds && cacheDatasets_.count(ds) > 0;
+}
+
+// ---- Filter texts ----
+
+std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresa() const {
+    return "CodigoEmpresa=" + ks::ValorParaSQL(Variant(codigoEmpresa_));
+}
+
+std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstab() const {
+    return RetornaFiltroBaseEmpresa() + " and CodigoEstab=" + ks::ValorParaSQL(Variant(codigoEstab_));
+}
+
+std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstabHist() const {
+    return RetornaFiltroBaseEmpresa() + " and CODIGOESTAB=" + ks::ValorParaSQL(Variant(codigoEstab_)) +
+           " and DATAHISTORICO <=" + ks::ValorParaSQL(Variant(dataFinal_.DateOf())) + " order by 1 desc";
+}
+
+std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroProdutoConf(const std::string& alias) {
+    // The values spliced here come from the database (a small integer and a date) and are written as SQL literals
+    // by ValorParaSQL; the alias is the caller's fixed identifier.
+    auto ds = ExecutarSQLCache("select MAX(PERIODO) PERIODO,  SUBAPURACAOBENEFICIO  from CFGPRODUTOPRODEPESEFII "
+                               " where CODIGOEMPRESA = :pCodigoEmpresa  and CODIGOESTAB  = :pCodigoEstab "
+                               " and PERIODO <= :pDataInicial  and TIPOINCENTIVO = :pTipoIncentivo "
+                               " and SUBAPURACAOBENEFICIO = 2  group by SUBAPURACAOBENEFICIO ",
+                               {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(dataInicial_), Variant(4)});
+    std::string r;
+    auto& sub = ds->FieldByName("SUBAPURACAOBENEFICIO");
+    auto& periodo = ds->FieldByName("PERIODO");
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        r += r.empty() ? " AND (" : " or ";
+        r += " (" + alias + ".SUBAPURACAOBENEFICIO = " + ks::ValorParaSQL(sub.Value()) +
+             " and PERIODO = " + ks::ValorParaSQL(Variant(periodo.AsDateTime().DateOf())) + " )";
+    }
+    if (!r.empty())
+        r += " or (" + alias + ".SUBAPURACAOBENEFICIO is null))";
+    DestruirSQL(ds);
+    return r;
+}
+
+// ---- Parameter arrays ----
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaEstab() const {
+    return {Variant(codigoEmpresa_), Variant(codigoEstab_)};
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaEstab(const std::string& codigo) const {
+    return {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(codigo)};
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaCodigo(const std::string& codigo) const {
+    if (codigo.empty())
+        return {Variant(codigoEmpresa_)};
+    return {Variant(codigoEmpresa_), Variant(codigo)};
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaEstabDataIniFim() const {
+    return {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(dataInicial_), Variant(dataFinal_)};
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaEstabDataIniFim(const std::string& codigo) const {
+    auto r = RetornaParansEmpresaEstabDataIniFim();
+    if (!codigo.empty())
+        r.emplace_back(codigo);
+    return r;
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaEstabDataIniFim(int64_t chave) const {
+    auto r = RetornaParansEmpresaEstabDataIniFim();
+    if (chave != 0)
+        r.emplace_back(chave);
+    return r;
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaEstabDataIniFim(int64_t chave,
+                                                                                  const std::string& codigo) const {
+    auto r = RetornaParansEmpresaEstabDataIniFim(chave);
+    if (!codigo.empty())
+        r.emplace_back(codigo);
+    return r;
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaEstabDataIniFim(int64_t chave,
+                                                                                  int32_t sequencia) const {
+    auto r = RetornaParansEmpresaEstabDataIniFim();
+    r.emplace_back(chave);
+    r.emplace_back(sequencia);
+    return r;
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaParansEmpresaEstabDataIniFim(int64_t chave,
+                                                                                  double aliquota) const {
+    auto r = RetornaParansEmpresaEstabDataIniFim();
+    r.emplace_back(ks::ValorParaFiltro(Variant(chave)));
+    r.emplace_back(aliquota);
+    return r;
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstabData(TDateTime data) const {
+    return {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(data)};
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstabChave(int64_t chave) const {
+    return {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(chave)};
+}
+
+namespace {
+// The key through its filter text into a 32-bit integer; 0 when the text is not one.
+int32_t ChaveComo32(int64_t chave) {
+    int64_t v = 0;
+    if (!ks::TryStrToInt(ks::ValorParaFiltro(Variant(chave)), v) || v < INT32_MIN || v > INT32_MAX)
+        return 0;
+    return static_cast<int32_t>(v);
+}
+} // namespace
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstabChaveData(int64_t chave,
+                                                                                     TDateTime data) const {
+    return {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(ChaveComo32(chave)), Variant(data)};
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstabChaveDataAliq(int64_t chave, TDateTime data,
+                                                                                         double aliquota) const {
+    return {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(ChaveComo32(chave)), Variant(data),
+            Variant(aliquota)};
+}
+
+std::vector<Variant> TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaChave(int64_t chave) const {
+    return {Variant(codigoEmpresa_), Variant(chave)};
+}
+
+// ---- Utilities ----
+
+std::string TkDoxDPGerarSPEDFisBase::LimpaTexto(const std::string& texto, int tamanho, const std::string& preenche,
+                                                const std::string& alinhamento) {
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto)
+        if (c != ' ' && c != '-' && c != '/' && c != '.')
+            r += c;
+    if (!preenche.empty() && tamanho > 0) {
+        const bool esquerda = alinhamento == "L";
+        while (ks::Utf8Length(r) < static_cast<size_t>(tamanho))
+            r = esquerda ? preenche + r : r + preenche;
+    }
+    if (tamanho > 0)
+        r = ks::Utf8Left(r, static_cast<size_t>(tamanho));
+    return r;
+}
+
+std::string TkDoxDPGerarSPEDFisBase::RetornoCNPJCPF(const Variant& valor, int opcao) {
+    if (valor.IsNull())
+        return {};
+    std::string r = LimpaTexto(valor.AsString(), 0, "", "");
+    if (opcao == 1 && r.size() < 14)
+        return {};
+    if (opcao == 2 && r.size() > 11)
+        return {};
+    return r;
+}
+
+std::string TkDoxDPGerarSPEDFisBase::RetornaCodigoMunicipio(const std::string& uf, const Variant& codigo,
+                                                            const std::string& padrao) {
+    const int64_t cod = codigo.AsIntegerDef(0);
+    if (cod == 0)
+        return padrao;
+    auto chave = std::make_pair(ks::UpperCase(ks::Trim(uf)), cod);
+    auto it = municipios_.find(chave);
+    if (it == municipios_.end()) {
+        Variant v = ks::PegarValorCampo(GetSession().Conexao(), "MUNICIPIO", "CODIGORAIS",
+                                        "SIGLAESTADO = :pSiglaEstado and CODIGOMUNIC = :pCodigoMunic",
+                                        {Variant(chave.first), Variant(cod)});
+        const int64_t rais = v.AsIntegerDef(0);
+        it = municipios_.emplace(chave, rais == 0 ? std::string() : std::to_string(rais)).first;
+    }
+    return it->second.empty() ? padrao : it->second;
+}
+
+std::string TkDoxDPGerarSPEDFisBase::RetornaCodigoPais(const std::string& codigo, int tamanho) {
+    std::string t = codigo;
+    if (!t.empty())
+        t.pop_back();
+    if (tamanho > 0 && t.size() > static_cast<size_t>(tamanho))
+        t.resize(static_cast<size_t>(tamanho));
+    const int64_t n = ks::StrToIntDef(t, 0);
+    return ks::PreencherEsquerda(std::to_string(n), tamanho > 0 ? static_cast<size_t>(tamanho) : 0, '0');
+}
+
+std::string TkDoxDPGerarSPEDFisBase::TrocarCDSituacao(const std::string& codigo) {
+    return codigo == "99" ? std::string("00") : codigo;
+}
+
+int TkDoxDPGerarSPEDFisBase::SomaRegistro(const ks::TnClientDataSet* ds) {
+    return (ds && ds->Active()) ? ds->RecordCount() : 0;
+}
+
+void TkDoxDPGerarSPEDFisBase::LimparCds(ks::TnClientDataSet& ds) {
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        ds.Fields(i).Clear();
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        auto& f = ds.Fields(i);
+        if (EhNumerico(f.DataType()))
+            f.SetValue(Variant(0));
+    }
+}
+
+void TkDoxDPGerarSPEDFisBase::LimparCampos(std::span<ks::TField* const> campos) {
+    for (auto* f : campos)
+        if (f)
+            f->Clear();
+}
+
+void TkDoxDPGerarSPEDFisBase::AbrirCds(ks::TnClientDataSet& ds) {
+    if (ds.Active()) {
+        ds.EmptyDataSet();
+        ds.Close();
+    }
+    const std::string indice = ds.IndexFieldNames();
+    ds.CreateDataSet();
+    if (!indice.empty() && ds.IndexFieldNames() != indice)
+        ds.SetIndexFieldNames(indice);
+}
+
+void TkDoxDPGerarSPEDFisBase::FecharCds() {
+    for (auto& ds : registros_)
+        if (ds && ds->Active())
+            ds->Close();
+}
+
+std::shared_ptr<IControleICMS> TkDoxDPGerarSPEDFisBase::RetornaControleEstruturaCodigoAjuste() {
+    if (!controleICMS_)
+        controleICMS_ =
+            std::make_shared<TControleICMSBanco>(GetSession().Conexao(), codigoEmpresa_, codigoEstab_, dataFinal_);
+    return controleICMS_;
+}
+
+bool TkDoxDPGerarSPEDFisBase::UtilizaEstruturaCodigoAjuste() {
+    return RetornaControleEstruturaCodigoAjuste()->UtilizaEstruturaCodigoAjuste();
+}
+
+bool TkDoxDPGerarSPEDFisBase::UtilizaSubApuracao() const {
+    const std::string uf = ks::UpperCase(uf_);
+    const auto& lista = EstadosComSubApuracao();
+    return std::find(lista.begin(), lista.end(), uf) != lista.end();
+}
+
+} // namespace kdox

@@ -1,0 +1,310 @@
+// The EFD process end to end with the real block modules (0, B, G, H, K, 9) and the writer: a small database built
+// with the fixture, the run by class name as the launcher does it, and the written file read back line by line.
+// Blocks C, D, E and 1 have no module yet: the run says so and the file holds the other blocks.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
+#include "escritura/efdicmsipi/tests/EFDFixtureHK.h"
+#include "escritura/efdicmsipi/tests/ProcessoEFDTestSupport.h"
+#include "shell/core/Text.h"
+
+namespace {
+
+using namespace kdox::teste;
+using ks::TDateTime;
+
+// The fields of a line ("|A|B|" -> {"A", "B"}).
+std::vector<std::string> Campos(const std::string& linha) {
+    std::vector<std::string> r;
+    if (linha.size() < 2)
+        return r;
+    size_t ini = 1;
+    while (ini < linha.size()) {
+        size_t fim = linha.find('|', ini);
+        if (fim == std::string::npos)
+            break;
+        r.push_back(linha.substr(ini, fim - ini));
+        ini = fim + 1;
+    }
+    return r;
+}
+
+std::string Registro(const std::string& linha) {
+    auto c = Campos(linha);
+    return c.empty() ? "" : c[0];
+}
+
+// Checks what every EFD file must hold, whatever its content: pipe-delimited lines, blocks in their order, each
+// block opened by X001 and closed by X990 counting its own lines, 9900 rows counting exactly the lines written
+// per register (one row per register, 9900's own row counting the 9900 rows), 9990 counting block 9's lines and
+// 9999 the whole file's.
+void VerificarEstrutura(const std::vector<std::string>& linhas) {
+    ASSERT_GE(linhas.size(), 6u);
+    ASSERT_EQ(Registro(linhas[1]), "0001");
+    const std::string ordem = "0BCDEGHK19";
+    std::map<std::string, int64_t> porRegistro;
+    std::map<char, int64_t> porBloco;
+    std::vector<char> blocos;
+    for (const auto& l : linhas) {
+        ASSERT_TRUE(l.size() >= 6 && l.front() == '|' && l.back() == '|') << l;
+        const std::string reg = Registro(l);
+        ASSERT_EQ(reg.size(), 4u) << l;
+        ++porRegistro[reg];
+        ++porBloco[reg[0]];
+        if (blocos.empty() || blocos.back() != reg[0]) {
+            ASSERT_TRUE(blocos.empty() || ordem.find(reg[0]) > ordem.find(blocos.back()))
+                << "bloco " << reg[0] << " fora de ordem em " << l;
+            blocos.push_back(reg[0]);
+            // Block 0 opens with 0000 then 0001; every other block with its X001.
+            EXPECT_EQ(reg, reg[0] == '0' ? "0000" : reg.substr(0, 1) + "001") << "o bloco começa com " << l;
+        }
+    }
+    // Each block's closing register counts its own lines.
+    for (const auto& l : linhas) {
+        const std::string reg = Registro(l);
+        if (reg.substr(1) == "990" && reg != "9990" && reg != "9999") {
+            EXPECT_EQ(Campos(l).at(1), std::to_string(porBloco[reg[0]])) << l;
+        }
+    }
+    // Block 9.
+    std::map<std::string, int64_t> contados;
+    std::vector<std::string> ordem9900;
+    for (const auto& l : linhas)
+        if (Registro(l) == "9900") {
+            auto c = Campos(l);
+            ASSERT_EQ(c.size(), 3u) << l;
+            EXPECT_FALSE(contados.count(c[1])) << "9900 repetido para " << c[1];
+            contados[c[1]] = std::stoll(c[2]);
+            ordem9900.push_back(c[1]);
+        }
+    EXPECT_EQ(contados, porRegistro) << "9900 deve contar exatamente as linhas gravadas de cada registro";
+    ASSERT_GE(ordem9900.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(ordem9900.end() - 4, ordem9900.end()),
+              (std::vector<std::string>{"9999", "9001", "9900", "9990"}));
+    const auto& ultima = linhas.back();
+    EXPECT_EQ(ultima, "|9999|" + std::to_string(linhas.size()) + "|");
+    const auto l9990 = std::find_if(linhas.begin(), linhas.end(), [](auto& l) { return Registro(l) == "9990"; });
+    ASSERT_NE(l9990, linhas.end());
+    EXPECT_EQ(Campos(*l9990).at(1), std::to_string(porBloco['9']));
+}
+
+bool Tem(const std::vector<std::string>& linhas, const std::string& prefixo) {
+    return std::any_of(linhas.begin(), linhas.end(), [&](const auto& l) { return l.rfind(prefixo, 0) == 0; });
+}
+
+std::vector<std::string> ComPrefixo(const std::vector<std::string>& linhas, const std::string& prefixo) {
+    std::vector<std::string> r;
+    for (const auto& l : linhas)
+        if (l.rfind(prefixo, 0) == 0)
+            r.push_back(l);
+    return r;
+}
+
+class ProcessoEFDArquivo : public ProcessoEFDTeste {
+protected:
+    void SetUp() override {
+        ProcessoEFDTeste::SetUp();
+        if (IsSkipped())
+            return;
+        kdox::RegistrarkDoxDPGerarSPEDFisV1b0(Registro());
+        kdox::RegistrarkDoxDPGerarSPEDFisV1b9(Registro());
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bB(Registro());
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bG(Registro());
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bH(Registro());
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bK(Registro());
+        f_ = std::make_unique<TFixtureEFD>(Conn());
+        f_->Esquema().Empresa();
+    }
+    void Apuracao(TDateTime inicio) {
+        if (!ExisteLinha(Conn(), "select 1 from PERIODOAPURADOFIS where DATAINICIAL = :pInicio", {inicio}))
+            f_->Apuracao(inicio, inicio.EndOfMonth());
+    }
+    // Runs and returns the lines of the written file (exactly one file is expected in the output folder).
+    std::vector<std::string> Gerar(const std::map<std::string, std::string>& painel) {
+        std::error_code ec;
+        std::filesystem::remove_all(Saida(), ec);
+        auto& p = Rodar(painel);
+        const auto arquivos = Arquivos();
+        EXPECT_EQ(arquivos.size(), 1u);
+        if (arquivos.empty())
+            return {};
+        caminho_ = arquivos[0];
+        EXPECT_EQ(p.PowerParam().Param("pNomeArquivo").AsString(), caminho_.string());
+        EXPECT_FALSE(p.GetMsgTreeLista()->TemErro()) << p.GetMsgTreeLista()->ComoTexto();
+        return Linhas(caminho_);
+    }
+    std::unique_ptr<TFixtureEFD> f_;
+    std::filesystem::path caminho_;
+};
+
+TEST_P(ProcessoEFDArquivo, EmptyPeriodGivesACompleteFile) {
+    Apuracao(Data(1, 3, 2024));
+    const auto linhas = Gerar(Painel(Data(1, 3, 2024)));
+    VerificarEstrutura(linhas);
+
+    EXPECT_EQ(caminho_.filename().string(), "SPED_1_1_202403.SPED");
+    // Dates as ddmmyyyy and the CNPJ as its digits.
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas[0].rfind("|0000|", 0), 0u);
+    EXPECT_NE(linhas[0].find("|01032024|31032024|EMPRESA TESTE LTDA|11222333000181|"), std::string::npos) << linhas[0];
+    // The blocks the run has modules for, each opened and closed.
+    for (const char* reg :
+         {"|0001|", "|0990|", "|B001|", "|B990|", "|G001|", "|G990|", "|H001|", "|H990|", "|K001|", "|K990|", "|9001|"})
+        EXPECT_TRUE(Tem(linhas, reg)) << reg;
+    // The tree ends with the file and the elapsed time; the blocks without module are notices.
+    auto raizes = Raizes();
+    ASSERT_GE(raizes.size(), 2u);
+    EXPECT_EQ(raizes[raizes.size() - 2], "5:Arquivo gerado: " + caminho_.string());
+    EXPECT_EQ(raizes.back().rfind("5:Tempo decorrido: ", 0), 0u) << raizes.back();
+    for (const char* b : {"E", "C", "D", "1"})
+        EXPECT_NE(std::find(raizes.begin(), raizes.end(),
+                            std::string("1:Bloco ") + b + " não gerado: módulo TkDoxDPGerarSPEDFisV1b" + b +
+                                " não disponível"),
+                  raizes.end())
+            << b;
+    EXPECT_EQ(S().DMs().Count(), 1u);
+}
+
+TEST_P(ProcessoEFDArquivo, DateGatesShowInTheFile) {
+    struct Caso {
+        TDateTime inicio;
+        bool g, k, b;
+    };
+    const Caso casos[] = {
+        {Data(31, 12, 2010), false, false, false}, {Data(1, 1, 2011), true, false, false},
+        {Data(31, 12, 2015), true, false, false},  {Data(1, 1, 2016), true, true, false},
+        {Data(1, 12, 2018), true, true, false},    {Data(1, 1, 2019), true, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio.ToString());
+        Apuracao(c.inicio);
+        const auto linhas = Gerar(Painel(c.inicio));
+        VerificarEstrutura(linhas);
+        EXPECT_EQ(Tem(linhas, "|G001|"), c.g);
+        EXPECT_EQ(Tem(linhas, "|K001|"), c.k);
+        EXPECT_EQ(Tem(linhas, "|B001|"), c.b);
+    }
+}
+
+TEST_P(ProcessoEFDArquivo, InventoryAskedForButMissingIsANoticeUnderItsHeading) {
+    Apuracao(Data(1, 3, 2024));
+    auto painel = Painel(Data(1, 3, 2024));
+    painel.insert_or_assign("pGerarBlocoH", "1");
+    painel.insert_or_assign("pPeriodoH005", "29/02/2024");
+    const auto linhas = Gerar(painel);
+    VerificarEstrutura(linhas);
+    EXPECT_EQ(ComPrefixo(linhas, "|H005|"), std::vector<std::string>{"|H005|29022024|0|01|"});
+    const ks::TnMsgTreeNode* cabecalho = nullptr;
+    for (const auto& n : Processo().GetMsgTreeLista()->Raizes())
+        if (n->Texto() == "H  -  Inventário / Estoques")
+            cabecalho = n.get();
+    ASSERT_NE(cabecalho, nullptr);
+    ASSERT_EQ(cabecalho->Filhos().size(), 1u);
+    EXPECT_EQ(cabecalho->Filhos()[0]->Tipo(), ks::kMsgAviso);
+    EXPECT_NE(cabecalho->Filhos()[0]->Texto().find("29/02/2024"), std::string::npos) << cabecalho->Filhos()[0]->Texto();
+}
+
+TEST_P(ProcessoEFDArquivo, EmptyFileNamePatternIsAParameterErrorAndNoFile) {
+    Apuracao(Data(1, 3, 2024));
+    f_->PadraoNomeArquivo("");
+    try {
+        Rodar(Painel(Data(1, 3, 2024)));
+        ADD_FAILURE() << "sem padrão de nome não há arquivo";
+    } catch (const ks::EnParam& e) {
+        EXPECT_EQ(e.Alias(), "pArquivo");
+    }
+    EXPECT_TRUE(Arquivos().empty());
+    EXPECT_EQ(Processo().PowerParam().Param("pNomeArquivo").AsString(), "");
+    EXPECT_EQ(S().DMs().Count(), 1u);
+}
+
+// Inventory (H) of P10 held by participant 100 and stock (K) of P20 held by participant 101, in March 2024; P99 and
+// participant 102 exist but nothing refers to them.
+class ProcessoEFDArquivoComDados : public ProcessoEFDArquivo {
+protected:
+    void SetUp() override {
+        ProcessoEFDArquivo::SetUp();
+        if (IsSkipped())
+            return;
+        Apuracao(Data(1, 3, 2024));
+        f_->Pessoa({.codigo = 100, .nome = "A|B LTDA"})
+            .Pessoa({.codigo = 101, .nome = "DEPOSITO LTDA", .cnpj = "33.444.555/0001-81"})
+            .Pessoa({.codigo = 102, .nome = "NINGUEM LTDA", .cnpj = "55.666.777/0001-00"})
+            .Produto({.codigo = 10, .referencia = "P.10-A"})
+            .Produto({.codigo = 20, .referencia = "P20", .unidade = "KG", .tipo = 1})
+            .Produto({.codigo = 99, .referencia = "P99", .unidade = "CX"});
+        TFixtureHK(*f_)
+            .Inventario({.data = Data(1, 2, 2024),
+                         .produto = 10,
+                         .itens = {{.quantidade = 10,
+                                    .preco = 2.555,
+                                    .propriedade = 2,
+                                    .pessoa = 100,
+                                    .cst = 0,
+                                    .base = 25.55,
+                                    .icms = 4.6}}})
+            .K("SPEDFISK200", {{"DATALCTOFIS", Data(31, 3, 2024)},
+                               {"CODIGOPRODUTO", 20},
+                               {"QUANTIDADE", Num(5.5, 6)},
+                               {"INDICADORESTOQUE", 1},
+                               {"CODIGOPESSOA", 101}});
+    }
+    std::map<std::string, std::string> PainelComH() const {
+        auto p = Painel(Data(1, 3, 2024));
+        p.insert_or_assign("pGerarBlocoH", "1");
+        p.insert_or_assign("pPeriodoH005", "29/02/2024");
+        return p;
+    }
+};
+
+TEST_P(ProcessoEFDArquivoComDados, BlockZeroListsExactlyWhatTheBlocksReferTo) {
+    const auto linhas = Gerar(PainelComH());
+    VerificarEstrutura(linhas);
+
+    std::set<std::string> participantes, itens, unidades;
+    for (const auto& l : ComPrefixo(linhas, "|0150|"))
+        participantes.insert(Campos(l).at(1));
+    for (const auto& l : ComPrefixo(linhas, "|0200|"))
+        itens.insert(Campos(l).at(1));
+    for (const auto& l : ComPrefixo(linhas, "|0190|"))
+        unidades.insert(Campos(l).at(1));
+    EXPECT_EQ(participantes, (std::set<std::string>{"100", "101"}));
+    EXPECT_EQ(itens, (std::set<std::string>{"P.10-A", "P20"}));
+    EXPECT_EQ(unidades, (std::set<std::string>{"UN", "KG"}));
+
+    // Field formatting as it reaches the file: "|" removed from texts, decimal comma, dates ddmmyyyy.
+    const auto p100 = ComPrefixo(linhas, "|0150|100|");
+    ASSERT_EQ(p100.size(), 1u);
+    EXPECT_EQ(Campos(p100[0]).at(2), "AB LTDA");
+    EXPECT_EQ(ComPrefixo(linhas, "|H005|"), std::vector<std::string>{"|H005|29022024|25,55|01|"});
+    const auto h010 = ComPrefixo(linhas, "|H010|");
+    ASSERT_EQ(h010.size(), 1u);
+    EXPECT_EQ(h010[0].rfind("|H010|P.10-A|UN|10|2,555|25,55|2|100|", 0), 0u) << h010[0];
+    EXPECT_EQ(ComPrefixo(linhas, "|K200|"), std::vector<std::string>{"|K200|31032024|P20|5,5|1|101|"});
+}
+
+TEST_P(ProcessoEFDArquivoComDados, ItemCodesOfHeadOfficeAndBranchesAreNormalisedAlike) {
+    f_->OpcaoEstab("DISTINGUIRITENSMTZFL", "1");
+    const auto linhas = Gerar(PainelComH());
+    VerificarEstrutura(linhas);
+    // The inventory item and its 0200 both go through the product-reference normaliser.
+    const auto h010 = ComPrefixo(linhas, "|H010|");
+    ASSERT_EQ(h010.size(), 1u);
+    EXPECT_EQ(Campos(h010[0]).at(1), "P10A");
+    std::set<std::string> itens;
+    for (const auto& l : ComPrefixo(linhas, "|0200|"))
+        itens.insert(Campos(l).at(1));
+    EXPECT_EQ(itens, (std::set<std::string>{"P10A", "P20"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoEFDArquivo, KDOX_DB_DRIVERS);
+INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoEFDArquivoComDados, KDOX_DB_DRIVERS);
+
+} // namespace
