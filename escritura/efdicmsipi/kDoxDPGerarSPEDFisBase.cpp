@@ -12,6 +12,20 @@
 
 namespace kdox {
 
+void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel) {
+    painel.Add({.alias = "pCodigoEmpresa", .dicionario = "CodigoEmpresa"});
+    painel.Add({.alias = "pCodigoEstab", .dicionario = "CodigoEstab", .campoConsulta = "CodigoEstab"});
+    painel.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
+    painel.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+}
+
+void GerarPrincActionEFD(ks::TnActionList& lista, const ks::TnPerModulos& modulos, const std::string& classe) {
+    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos",
+                                       classe))
+        a->ControlaDireito = false;
+}
+
+
 using ks::TDateTime;
 using ks::Variant;
 

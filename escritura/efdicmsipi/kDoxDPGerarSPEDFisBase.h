@@ -12,6 +12,7 @@
 #include "shell/core/Variant.h"
 #include "shell/dataset/TField.h"
 #include "shell/dataset/TnClientDataSet.h"
+#include "shell/process/TnAction.h"
 #include "shell/process/TnDMPowerParam.h"
 
 namespace kdox {
@@ -59,6 +60,14 @@ const std::vector<std::string>& EstadosComSubApuracao();
 //
 // Ownership: the module owns its register datasets (published components, shared with whoever takes a reference)
 // and every dataset of its query cache. Created by name and owned by the EFD process for one run. Not thread-safe.
+// The four items every EFD module's panel starts with: company, establishment (consulted by establishment), and the
+// period's first and last days.
+void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel);
+
+// The menu entry of the EFD process and of its block modules: category "Arquivos \ Federais", caption "Processos",
+// listed for the fiscal and the file-exchange modules, user-rights control off. Adds nothing for other modules.
+void GerarPrincActionEFD(ks::TnActionList& lista, const ks::TnPerModulos& modulos, const std::string& classe);
+
 class TkDoxDPGerarSPEDFisBase : public ks::TnDMPowerParam {
 public:
     explicit TkDoxDPGerarSPEDFisBase(ks::Session& session);

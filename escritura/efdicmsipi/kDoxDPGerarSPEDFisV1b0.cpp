@@ -494,10 +494,7 @@ TkDoxDPGerarSPEDFisV1b0::~TkDoxDPGerarSPEDFisV1b0() {
 void TkDoxDPGerarSPEDFisV1b0::DataModuleCreate() {
     TkDoxDPGerarSPEDFisBase::DataModuleCreate();
     auto& p = PowerParam();
-    p.Add({.alias = "pCodigoEmpresa", .dicionario = "CodigoEmpresa"});
-    p.Add({.alias = "pCodigoEstab", .dicionario = "CodigoEstab", .campoConsulta = "CodigoEstab"});
-    p.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
-    p.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+    DeclararParametrosPeriodo(p);
     p.Add({.alias = "pTipoDeclaracao",
            .caption = "Tipo de declaraçäo",
            .valores = "Original=0;Retificadora=1",
@@ -547,7 +544,7 @@ void TkDoxDPGerarSPEDFisV1b0::DataModuleCreate() {
 }
 
 void TkDoxDPGerarSPEDFisV1b0::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
-    ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos", kClasse);
+    GerarPrincActionEFD(lista, modulos, kClasse);
 }
 
 void TkDoxDPGerarSPEDFisV1b0::DataModuleDestroy() {

@@ -41,17 +41,14 @@ TkDoxDPGerarSPEDFisV1b9::TkDoxDPGerarSPEDFisV1b9(ks::Session& session) : TkDoxDP
 void TkDoxDPGerarSPEDFisV1b9::DataModuleCreate() {
     TkDoxDPGerarSPEDFisBase::DataModuleCreate();
     auto& p = PowerParam();
-    p.Add({.alias = "pCodigoEmpresa", .dicionario = "CodigoEmpresa"});
-    p.Add({.alias = "pCodigoEstab", .dicionario = "CodigoEstab", .campoConsulta = "CodigoEstab"});
-    p.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
-    p.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+    DeclararParametrosPeriodo(p);
     DeclararRegistro("Cds9001", k9001);
     DeclararRegistro("Cds9900", k9900, "REG");
     DeclararRegistro("Cds9990", k9990, "REG");
 }
 
 void TkDoxDPGerarSPEDFisV1b9::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
-    ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos", kClasse);
+    GerarPrincActionEFD(lista, modulos, kClasse);
 }
 
 void TkDoxDPGerarSPEDFisV1b9::Executar() {

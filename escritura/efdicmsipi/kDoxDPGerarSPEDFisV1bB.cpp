@@ -203,10 +203,7 @@ TkDoxDPGerarSPEDFisV1bB::~TkDoxDPGerarSPEDFisV1bB() = default;
 
 void TkDoxDPGerarSPEDFisV1bB::DataModuleCreate() {
     auto& p = PowerParam();
-    p.Add({.alias = "pCodigoEmpresa"});
-    p.Add({.alias = "pCodigoEstab", .campoConsulta = "CodigoEstab"});
-    p.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
-    p.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+    DeclararParametrosPeriodo(p);
     p.Add({.alias = "pGerarBlocoBCompleto", .dicionario = std::string(ks::DICSIMNAO), .oculto = true});
 
     cdsB001_ = DeclararRegistro("CdsB001", kCamposB001);
@@ -224,9 +221,7 @@ void TkDoxDPGerarSPEDFisV1bB::DataModuleCreate() {
 }
 
 void TkDoxDPGerarSPEDFisV1bB::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
-    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos",
-                                       kNomeClasse))
-        a->ControlaDireito = false;
+    GerarPrincActionEFD(lista, modulos, kNomeClasse);
 }
 
 // ---- The run ----

@@ -239,10 +239,7 @@ TkDoxDPGerarSPEDFisV1bG::~TkDoxDPGerarSPEDFisV1bG() = default;
 
 void TkDoxDPGerarSPEDFisV1bG::DataModuleCreate() {
     auto& p = PowerParam();
-    p.Add({.alias = "pCodigoEmpresa"});
-    p.Add({.alias = "pCodigoEstab", .campoConsulta = "CodigoEstab"});
-    p.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
-    p.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+    DeclararParametrosPeriodo(p);
     p.Add({.alias = "pGerarBlocoG",
            .caption = "Gerar Registros Bloco G",
            .dicionario = std::string(ks::DICSIMNAO),
@@ -260,9 +257,7 @@ void TkDoxDPGerarSPEDFisV1bG::DataModuleCreate() {
 }
 
 void TkDoxDPGerarSPEDFisV1bG::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
-    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos",
-                                       kNomeClasse))
-        a->ControlaDireito = false;
+    GerarPrincActionEFD(lista, modulos, kNomeClasse);
 }
 
 // ---- The run ----

@@ -136,10 +136,7 @@ TkDoxDPGerarSPEDFisV1bH::~TkDoxDPGerarSPEDFisV1bH() = default;
 void TkDoxDPGerarSPEDFisV1bH::DataModuleCreate() {
     TkDoxDPGerarSPEDFisBase::DataModuleCreate();
     auto& p = PowerParam();
-    p.Add({.alias = "pCodigoEmpresa"});
-    p.Add({.alias = "pCodigoEstab", .campoConsulta = "CodigoEstab"});
-    p.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
-    p.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+    DeclararParametrosPeriodo(p);
     p.Add({.alias = "pGerarBlocoH",
            .caption = "Gera Registro de Inventário",
            .dicionario = std::string(ks::DICSIMNAO),
@@ -162,7 +159,7 @@ void TkDoxDPGerarSPEDFisV1bH::DataModuleCreate() {
 }
 
 void TkDoxDPGerarSPEDFisV1bH::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
-    ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos", kClasse);
+    GerarPrincActionEFD(lista, modulos, kClasse);
 }
 
 void TkDoxDPGerarSPEDFisV1bH::ValidarDado() {

@@ -308,10 +308,7 @@ TkDoxDPGerarSPEDFisV1bK::~TkDoxDPGerarSPEDFisV1bK() = default;
 void TkDoxDPGerarSPEDFisV1bK::DataModuleCreate() {
     TkDoxDPGerarSPEDFisBase::DataModuleCreate();
     auto& p = PowerParam();
-    p.Add({.alias = "pCodigoEmpresa"});
-    p.Add({.alias = "pCodigoEstab", .campoConsulta = "CodigoEstab"});
-    p.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
-    p.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+    DeclararParametrosPeriodo(p);
     // The layout (0 stock balances, 1 complete, 2 simplified), copied by the EFD process from its "pGerarBlocoK".
     p.Add({.alias = "pGerarBlocoKCompleto", .dicionario = std::string(ks::DICSIMNAO), .padrao = "0", .oculto = true});
 
@@ -320,7 +317,7 @@ void TkDoxDPGerarSPEDFisV1bK::DataModuleCreate() {
 }
 
 void TkDoxDPGerarSPEDFisV1bK::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
-    ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos", kClasse);
+    GerarPrincActionEFD(lista, modulos, kClasse);
 }
 
 std::string TkDoxDPGerarSPEDFisV1bK::IndicadorLeiaute(int gerarBlocoK) {

@@ -110,10 +110,7 @@ void TkDoxDPGerarSPEDFisv1::DataModuleCreate() {
 
     auto& p = PowerParam();
     const std::string sn(ks::DICSIMNAO);
-    p.Add({.alias = "pCodigoEmpresa", .dicionario = "CodigoEmpresa"});
-    p.Add({.alias = "pCodigoEstab", .dicionario = "CodigoEstab", .campoConsulta = "CodigoEstab"});
-    p.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
-    p.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+    DeclararParametrosPeriodo(p);
     p.Add({.alias = "pGerarBlocoH",
            .caption = "Gera Registro de Inventário",
            .dicionario = sn,
@@ -193,7 +190,7 @@ void TkDoxDPGerarSPEDFisv1::DataModuleCreate() {
 }
 
 void TkDoxDPGerarSPEDFisv1::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
-    ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos", kNomeClasse);
+    GerarPrincActionEFD(lista, modulos, kNomeClasse);
 }
 
 ks::TnMsgTreeNode* TkDoxDPGerarSPEDFisv1::InformacaoVisual(std::string_view texto, int icone) {
