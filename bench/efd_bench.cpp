@@ -4,6 +4,7 @@
 // through the shell's ExecutarProcesso. Reports the file's lines per second (items_per_second), its size, and the peak
 // resident memory (peak_MiB). BM_GravarMesmosBytes then writes the same bytes with a plain buffered std::ofstream: the
 // floor of the writing alone; its counter razao_processo is the process's time over that floor.
+// KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file written.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -142,6 +143,9 @@ void BM_ProcessoEFD(benchmark::State& state) {
         state.ResumeTiming();
     }
     a.segundosProcesso = segundos / static_cast<double>(state.iterations());
+    // KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file, to compare the output of two builds byte for byte.
+    if (const char* copia = std::getenv("KDOX_BENCH_EFD_SAIDA"); copia && *copia && !a.arquivo.empty())
+        fs::copy_file(a.arquivo, copia, fs::copy_options::overwrite_existing);
     state.SetItemsProcessed(linhas);
     state.counters["linhas"] = static_cast<double>(linhas) / static_cast<double>(state.iterations());
     state.counters["MiB_arquivo"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1048576.0;

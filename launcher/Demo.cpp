@@ -57,6 +57,11 @@ std::vector<LinhaDemo> DadosDemo() {
                                                      "CODIGOCFOP",    "TIPOIMPOSTO",          "ALIQIMPOSTO",
                                                      "DATALCTOFIS",   "VALORCONTABILIMPOSTO", "BASECALCULOIMPOSTO",
                                                      "VALORIMPOSTO"};
+    // A service item: the ISS figures instead of the ICMS ones.
+    const std::vector<std::string_view> kItemServico = {
+        "CODIGOEMPRESA",        "CODIGOESTAB", "CHAVELCTOFISSAI", "SEQ",           "DATALCTOFIS",
+        "CODIGOPRODUTO",        "QUANTIDADE",  "UNIDADEMEDIDA",   "VALORUNITARIO", "VALORTOTAL",
+        "CODIGOSITUACAOTRIBUT", "CODIGOCFOP",  "BASECALCULOISS",  "ALIQISS",       "VALORISS"};
     auto comChave = [](std::vector<std::string_view> colunas, std::string_view chave) {
         for (auto& c : colunas)
             if (c == "CHAVE")
@@ -65,6 +70,7 @@ std::vector<LinhaDemo> DadosDemo() {
     };
     const Variant um = 1;
     const Decimal cem = Decimal::FromInt(100), dezoito = Decimal::FromInt(18);
+    const Decimal servico = Decimal::FromInt(2000), aliquotaIss = Decimal::FromInt(5);
 
     return {
         {"EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {1, "Comercial Demonstração Ltda"}},
@@ -93,6 +99,9 @@ std::vector<LinhaDemo> DadosDemo() {
         {"CFGESTABFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "CONTADORRESPFISCAL"}, {1, 2, 1}},
         {"CFGSPEDFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "INDATIVIDADE", "DATAINISPED"}, {1, 1, "1", D(2009, 1, 1)}},
         {"CFGSPEDFIS", {"CODIGOEMPRESA", "CODIGOESTAB", "INDATIVIDADE", "DATAINISPED"}, {1, 2, "1", D(2009, 1, 1)}},
+        // The branch assesses its ICMS under the normal regime and is not a professional society.
+        {"OPCAOICMSDF", {"CODIGOEMPRESA", "CODIGOESTAB", "DATAOPCAO", "REGIMEAPURACAO"}, {1, 2, D(2009, 1, 1), 1}},
+        {"OPCAOISSQN", {"CODIGOEMPRESA", "CODIGOESTAB", "DATAOPCAO"}, {1, 2, D(2009, 1, 1)}},
         // March 2024 assessed: ICMS for both establishments, ISS for the one in the Federal District.
         {"PERIODOAPURADOFIS", kApuracao, {1, 1, 13, D(2024, 3, 1), D(2024, 3, 31)}},
         {"PERIODOAPURADOFIS", kApuracao, {1, 2, 13, D(2024, 3, 1), D(2024, 3, 31)}},
@@ -110,6 +119,10 @@ std::vector<LinhaDemo> DadosDemo() {
          kPessoa,
          {101, "Cliente Demonstração Ltda", "33.444.555/0001-81", "Avenida dos Clientes", "45", "Centro", 1,
           "110.042.490.114", "SP", 1}},
+        {"PESSOA",
+         kPessoa,
+         {102, "Tomador Demonstração DF Ltda", "44.555.777/0001-98", "Setor Comercial Sul", "12", "Asa Sul", 2, "",
+          "DF", 1}},
         {"PRODUTO", kProduto, {1, 10, "P10", "Produto de demonstração", "UN", 0, "12345678"}},
         {"PRODUTO", kProduto, {1, 20, "P20", "Matéria-prima de demonstração", "KG", 1, "87654321"}},
         {"PRODUTO", kProduto, {1, 30, "ATV30", "Máquina do ativo imobilizado", "UN", 8, "84798999"}},
@@ -148,6 +161,22 @@ std::vector<LinhaDemo> DadosDemo() {
         {"LCTOFISSAICFOP",
          comChave(kCfopLcto, "CHAVELCTOFISSAI"),
          {1, 1, int64_t(2001), 5102, 1, dezoito, D(2024, 3, 20), cem, cem, Decimal::FromInt(18)}},
+        // The branch's consultancy service (item 17.01 of the service list) rendered in March, with 5% ISS.
+        {"PRODUTO",
+         {"CODIGOEMPRESA", "CODIGOPRODUTO", "REFERENPRODUTO", "DESCRPRODUTO", "UNIDADEMEDIDA", "INDICADORTIPO",
+          "CODLST"},
+         {1, 40, "SV40", "Consultoria de demonstração", "UN", 9, Decimal::FromString("17.01")}},
+        {"CFOP", kCfop, {1, 2, 5933, "Prestação de serviço tributado pelo ISSQN", 0}},
+        {"LCTOFISSAI",
+         kLctoSai,
+         {1, 2, int64_t(3001), D(2024, 3, 15), 102, "55", "NFE", "1", int64_t(78),
+          "53240311222333000262550010000000781000000780", D(2024, 3, 15), servico, "P", 0, "0"}},
+        {"LCTOFISSAIPRODUTO",
+         kItemServico,
+         {1, 2, int64_t(3001), 1, D(2024, 3, 15), 40, um, "UN", servico, servico, 0, 5933, servico, aliquotaIss, cem}},
+        {"LCTOFISSAICFOP",
+         comChave(kCfopLcto, "CHAVELCTOFISSAI"),
+         {1, 2, int64_t(3001), 5933, 2, aliquotaIss, D(2024, 3, 15), servico, servico, cem}},
         // The inventory at the end of February, reported in March's file.
         {"LCTOINV",
          {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINVENT", "MOTIVOINVENTARIO", "CODIGOPRODUTO"},
@@ -236,20 +265,36 @@ bool SemearDemo(TnSQLConnection& conn) {
     return true;
 }
 
-std::vector<std::pair<std::string, std::string>> ParametrosDemo(const std::filesystem::path& pastaSaida) {
-    return {
-        {"pCodigoEmpresa", "1"},
-        {"pCodigoEstab", "1"},
-        {"pDataInicial", "01/03/2024"},
-        {"pDataFinal", "31/03/2024"},
-        {"pIndPerfil", "A"},
-        {"pGerarPISCOFINS", "1"},
-        {"pGerarBlocoH", "1"},
-        {"pPeriodoH005", "29/02/2024"},
-        {"pGerarBlocoG", "1"},
-        {"pGerarBlocoK", "0"},
-        {"pArquivo", pastaSaida.string()},
+std::vector<TExecucaoDemo> ExecucoesDemo(const std::filesystem::path& pastaSaida) {
+    // What differs between the runs; every other panel value is the same for both.
+    struct Estab {
+        int codigo;
+        const char* titulo;
+        const char* gerarBlocoH; // only the first establishment has an inventory
+        const char* gerarBlocoB;
     };
+    const Estab estabs[] = {
+        {1, "Estabelecimento 1 - Demonstração (SP)", "1", "0"},
+        {2, "Estabelecimento 2 - Demonstração DF (DF), com o bloco B", "0", "1"},
+    };
+    std::vector<TExecucaoDemo> execucoes;
+    for (const auto& e : estabs)
+        execucoes.push_back({e.titulo,
+                             {
+                                 {"pCodigoEmpresa", "1"},
+                                 {"pCodigoEstab", std::to_string(e.codigo)},
+                                 {"pDataInicial", "01/03/2024"},
+                                 {"pDataFinal", "31/03/2024"},
+                                 {"pIndPerfil", "A"},
+                                 {"pGerarPISCOFINS", "1"},
+                                 {"pGerarBlocoH", e.gerarBlocoH},
+                                 {"pPeriodoH005", "29/02/2024"},
+                                 {"pGerarBlocoG", "1"},
+                                 {"pGerarBlocoK", "0"},
+                                 {"pGerarBlocoB", e.gerarBlocoB},
+                                 {"pArquivo", pastaSaida.string()},
+                             }});
+    return execucoes;
 }
 
 } // namespace kdox

@@ -1,6 +1,7 @@
 #include "launcher/Launcher.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -143,8 +144,18 @@ public:
             menu.Imprimir(out_);
             return kSaidaOk;
         }
-        auto processo = CriarProcesso(kClasseDemo);
-        return Executar(*processo, ParametrosDemo(PastaSaidaDemo()));
+        // One establishment after the other, each through the same path as `kdox run`; the exit code is the worst
+        // of the runs.
+        int codigo = kSaidaOk;
+        for (const auto& execucao : ExecucoesDemo(PastaSaidaDemo())) {
+            out_ << "== " << execucao.titulo << " ==\n";
+            auto processo = CriarProcesso(kClasseDemo);
+            codigo = std::max(codigo, Executar(*processo, execucao.parametros));
+            // The next run creates the process again under the same instance name.
+            std::shared_ptr<TnDataModule> dm = std::move(processo);
+            session_->DMs().Liberar(dm);
+        }
+        return codigo;
     }
 
     std::string Mascarar(const std::string& texto) const { return session_->Logs().Mascarar(texto); }

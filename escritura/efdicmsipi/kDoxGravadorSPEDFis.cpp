@@ -109,6 +109,15 @@ bool EhBranco(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
+// Appends `texto` without its '|' characters (the field separator), a run at a time.
+void AnexarSemBarra(std::string& buf, std::string_view texto) {
+    for (size_t p = texto.find('|'); p != std::string_view::npos; p = texto.find('|')) {
+        buf.append(texto.data(), p);
+        texto.remove_prefix(p + 1);
+    }
+    buf.append(texto);
+}
+
 // Appends the field's text (see FormatarCampo); with `limparRef` the item-code normalisation is applied to it.
 void AnexarCampo(std::string& buf, const ks::TField& campo, bool limparRef) {
     const size_t ini = buf.size();
@@ -124,15 +133,7 @@ void AnexarCampo(std::string& buf, const ks::TField& campo, bool limparRef) {
         AnexarDoisDigitos(buf, a / 100);
         AnexarDoisDigitos(buf, a % 100);
     } else if (tipo == TFieldType::ftString || tipo == TFieldType::ftMemo) {
-        if (v.Type() == VarType::String) {
-            for (char c : std::get<std::string>(v.Raw()))
-                if (c != '|')
-                    buf += c;
-        } else {
-            for (char c : v.AsString())
-                if (c != '|')
-                    buf += c;
-        }
+        AnexarSemBarra(buf, v.Type() == VarType::String ? std::get<std::string>(v.Raw()) : v.AsString());
     } else if (campo.Tag() == 99 && EhCampoNumerico(tipo) && ValorZero(v)) {
         // a value the layout wants empty when zero
     } else {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "launcher/CarregadorPlugins.h"
 #include "launcher/tests/EsquemaTestSupport.h"
 #include "launcher/tests/LauncherTestSupport.h"
@@ -41,6 +42,46 @@ std::vector<std::string> Linhas(const std::string& texto) {
 
 bool Contem(const std::string& texto, const std::string& trecho) {
     return texto.find(trecho) != std::string::npos;
+}
+
+// The lines of a file the system wrote for the authorities (CR LF after every line), without the CR LF.
+std::vector<std::string> LinhasDoArquivo(const fs::path& arquivo) {
+    const std::string texto = kdox::teste::LerArquivo(arquivo);
+    std::vector<std::string> r;
+    size_t ini = 0;
+    for (size_t fim; (fim = texto.find("\r\n", ini)) != std::string::npos; ini = fim + 2)
+        r.push_back(texto.substr(ini, fim - ini));
+    EXPECT_EQ(ini, texto.size()) << arquivo << ": the last line ends with CR LF";
+    return r;
+}
+
+// The lines whose register code starts with `prefixo` ("B" for block B, "9900|B" for its counts).
+std::vector<std::string> LinhasComPrefixo(const std::vector<std::string>& linhas, const std::string& prefixo) {
+    std::vector<std::string> r;
+    for (const auto& l : linhas)
+        if (l.rfind("|" + prefixo, 0) == 0)
+            r.push_back(l);
+    return r;
+}
+
+// The paths of the "Arquivo gerado: " nodes of printed message trees, in order.
+std::vector<fs::path> ArquivosGerados(const std::string& saida) {
+    const std::string marca = "Arquivo gerado: ";
+    std::vector<fs::path> r;
+    for (const auto& l : Linhas(saida))
+        if (auto p = l.find(marca); p != std::string::npos)
+            r.emplace_back(l.substr(p + marca.size()));
+    return r;
+}
+
+// The regular files in a folder (none when it does not exist).
+std::vector<fs::path> ArquivosEm(const fs::path& pasta) {
+    std::vector<fs::path> r;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pasta, ec))
+        if (e.is_regular_file())
+            r.push_back(e.path());
+    return r;
 }
 
 // ---- In-process: the command line without a database ----
@@ -271,11 +312,107 @@ TEST_P(LauncherDb, DemoBuildsItsDatabaseOnceAndCanRunAgain) {
         SCOPED_TRACE(vez);
         auto r = Kdox({"demo"});
         EXPECT_EQ(r.codigo, 0) << r.erros << r.saida;
+        EXPECT_EQ(Contem(r.saida, "Dados de demonstração gravados."), vez == 1) << r.saida;
+        // Both establishments run, the second after the first, each with its file.
+        const auto estab1 = r.saida.find("== Estabelecimento 1 ");
+        const auto estab2 = r.saida.find("== Estabelecimento 2 ");
+        ASSERT_NE(estab1, std::string::npos) << r.saida;
+        ASSERT_NE(estab2, std::string::npos) << r.saida;
+        EXPECT_LT(estab1, estab2);
+        EXPECT_EQ(ArquivosGerados(r.saida).size(), 2u) << r.saida;
     }
     auto conn = ks::AbrirConexao(Url());
     auto cur = conn->Abrir("select count(*) from ESTAB where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
     ASSERT_TRUE(cur->Proximo());
     EXPECT_EQ(cur->Valor(0).AsInteger(), 1);
+}
+
+// The demo writes one file per establishment, each printed under its own heading; the file of the establishment of
+// the Federal District carries block B (the period is of 2024, when only the ISS apuração is reported: B470 with its
+// figures at zero) and its B990 counts the block's lines, while the other establishment's block B is only opened and
+// closed.
+TEST_P(LauncherDb, DemoWritesAFilePerEstablishmentWithBlockBInTheFederalDistrict) {
+    auto r = Kdox({"demo"});
+    ASSERT_EQ(r.codigo, 0) << r.erros << r.saida;
+    const auto arquivos = ArquivosGerados(r.saida);
+    ASSERT_EQ(arquivos.size(), 2u) << r.saida;
+    EXPECT_LT(r.saida.find("== Estabelecimento 2 "), r.saida.find("Arquivo gerado: " + arquivos[1].string()))
+        << "the second path is printed in the second tree";
+
+    struct Caso {
+        std::string cnpjUf; // of the 0000 line
+        std::vector<std::string> blocoB;
+    };
+    const Caso casos[] = {
+        {"|11222333000181||SP|", {"|B001|1|", "|B990|2|"}},
+        {"|11222333000262||DF|", {"|B001|0|", "|B470|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", "|B990|3|"}},
+    };
+    for (size_t i = 0; i < arquivos.size(); ++i) {
+        SCOPED_TRACE(arquivos[i].string());
+        ASSERT_TRUE(fs::is_regular_file(arquivos[i]));
+        const auto linhas = LinhasDoArquivo(arquivos[i]);
+        ASSERT_FALSE(linhas.empty());
+        EXPECT_TRUE(Contem(linhas.front(), casos[i].cnpjUf)) << linhas.front();
+        const auto blocoB = LinhasComPrefixo(linhas, "B");
+        EXPECT_EQ(blocoB, casos[i].blocoB);
+        // B990 and the 9900 rows of block B describe exactly the lines written.
+        EXPECT_EQ(blocoB.back(), "|B990|" + std::to_string(blocoB.size()) + "|");
+        std::vector<std::string> contagens;
+        for (const auto& l : blocoB)
+            contagens.push_back("|9900|" + l.substr(1, 4) + "|1|");
+        EXPECT_EQ(LinhasComPrefixo(linhas, "9900|B"), contagens);
+        EXPECT_EQ(linhas.back(), "|9999|" + std::to_string(linhas.size()) + "|");
+    }
+}
+
+// The EFD process run through the command line on a migrated database of one company: without the state apuração
+// of the period it is cancelled (exit 1) and, with the apuração but no file-name pattern, it fails on "pArquivo"
+// (exit 2); neither leaves a file in the destination folder. With the pattern back the same run writes its file.
+TEST_P(LauncherDb, EFDRunIsCancelledWithoutApuracaoAndFailsWithoutFileNamePattern) {
+    auto migracao = Kdox({"db", "migrate"});
+    ASSERT_EQ(migracao.codigo, 0) << migracao.erros;
+    auto conn = ks::AbrirConexao(Url());
+    kdox::teste::TFixtureEFD f(*conn);
+    f.Empresa();
+    const auto padrao = conn->Abrir("select NOMEARQUIVOSPEDFIS from OPCAOSISTEMA");
+    ASSERT_TRUE(padrao->Proximo()) << "the schema brings the file-name pattern";
+    const std::string padraoOriginal = padrao->Valor(0).AsString();
+    ASSERT_FALSE(padraoOriginal.empty());
+
+    const fs::path destino = pasta_ / "saida-efd";
+    const auto rodar = [&] {
+        return Kdox({"run", "TkDoxDPGerarSPEDFisv1",
+                     "-p",  "pCodigoEmpresa=1",
+                     "-p",  "pCodigoEstab=1",
+                     "-p",  "pDataInicial=01/03/2024",
+                     "-p",  "pDataFinal=31/03/2024",
+                     "-p",  "pIndPerfil=A",
+                     "-p",  "pGerarPISCOFINS=1",
+                     "-p",  "pGerarBlocoH=0",
+                     "-p",  "pPeriodoH005=29/02/2024",
+                     "-p",  "pGerarBlocoG=0",
+                     "-p",  "pArquivo=" + destino.string()});
+    };
+
+    auto semApuracao = rodar();
+    EXPECT_EQ(semApuracao.codigo, 1) << semApuracao.erros << semApuracao.saida;
+    EXPECT_TRUE(Contem(semApuracao.saida, "Processamento cancelado, é necessário efetuar a apuração estadual!"))
+        << semApuracao.saida;
+    EXPECT_TRUE(ArquivosEm(destino).empty());
+
+    f.Apuracao(kdox::teste::Data(1, 3, 2024), kdox::teste::Data(31, 3, 2024)).PadraoNomeArquivo("");
+    auto semPadrao = rodar();
+    EXPECT_EQ(semPadrao.codigo, 2) << semPadrao.erros << semPadrao.saida;
+    EXPECT_TRUE(Contem(semPadrao.erros, "pArquivo")) << semPadrao.erros;
+    EXPECT_FALSE(Contem(semPadrao.saida, "Arquivo gerado")) << semPadrao.saida;
+    EXPECT_TRUE(ArquivosEm(destino).empty());
+
+    f.PadraoNomeArquivo(padraoOriginal);
+    auto completa = rodar();
+    EXPECT_EQ(completa.codigo, 0) << completa.erros << completa.saida;
+    const auto escritos = ArquivosEm(destino);
+    ASSERT_EQ(escritos.size(), 1u);
+    EXPECT_EQ(ArquivosGerados(completa.saida), escritos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, LauncherDb, KDOX_DB_DRIVERS);

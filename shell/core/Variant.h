@@ -72,6 +72,9 @@ public:
     int Compare(const Variant& o) const;
 
     const auto& Raw() const { return v_; }
+    // The text held, for a caller that takes it by move (the Variant is then left holding some text); nullptr when
+    // the value is not text.
+    std::string* TextIf() { return std::get_if<std::string>(&v_); }
 
 private:
     std::variant<std::monostate, bool, int64_t, double, Currency, Decimal, TDateTime, std::string,

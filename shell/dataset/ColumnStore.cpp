@@ -52,7 +52,11 @@ int StoredScale(const TFieldDef& def) {
     return std::clamp(def.Scale, 0, Decimal::MaxScale);
 }
 
-Variant CoerceToField(const TFieldDef& def, const Variant& v) {
+namespace {
+
+// One body for both overloads: a value already of the field's type is passed through, copied from an lvalue and
+// moved from an rvalue (a loaded row's texts then reach the store without being copied on the way).
+template <class V> Variant Coerce(const TFieldDef& def, V&& v) {
     if (v.IsNull() || IsEmptyText(v))
         return Variant();
     switch (def.DataType) {
@@ -61,21 +65,21 @@ Variant CoerceToField(const TFieldDef& def, const Variant& v) {
     case TFieldType::ftWord:
     case TFieldType::ftLargeint:
         if (v.Type() == VarType::Int)
-            return v;
+            return std::forward<V>(v);
         return Variant(v.AsInteger());
     case TFieldType::ftFloat:
         if (v.Type() == VarType::Double)
-            return v;
+            return std::forward<V>(v);
         return Variant(v.AsFloat());
     case TFieldType::ftCurrency:
         if (v.Type() == VarType::Currency)
-            return v;
+            return std::forward<V>(v);
         return Variant(v.AsCurrency());
     case TFieldType::ftBCD:
     case TFieldType::ftFMTBcd: {
         const int scale = StoredScale(def);
         if (v.Type() == VarType::Decimal && std::get<Decimal>(v.Raw()).Scale() == scale)
-            return v;
+            return std::forward<V>(v);
         // Round first (half away from zero), then pin the scale so every stored mantissa shares it.
         return Variant(v.AsDecimal().Round(scale).Rescale(scale));
     }
@@ -87,18 +91,18 @@ Variant CoerceToField(const TFieldDef& def, const Variant& v) {
     }
     case TFieldType::ftDateTime:
         if (v.Type() == VarType::DateTime)
-            return v;
+            return std::forward<V>(v);
         return Variant(v.AsDateTime());
     case TFieldType::ftBoolean:
         if (v.Type() == VarType::Bool)
-            return v;
+            return std::forward<V>(v);
         return Variant(v.AsBoolean());
     case TFieldType::ftString: {
         if (v.Type() == VarType::String) {
             const auto& s = std::get<std::string>(v.Raw());
             // A character is at least one byte: a text no longer in bytes than Size needs no counting.
             if (def.Size <= 0 || s.size() <= static_cast<size_t>(def.Size) || Utf8Length(s) <= size_t(def.Size))
-                return v;
+                return std::forward<V>(v);
             return Variant(Utf8Left(s, static_cast<size_t>(def.Size)));
         }
         std::string s = v.AsString();
@@ -109,12 +113,22 @@ Variant CoerceToField(const TFieldDef& def, const Variant& v) {
     case TFieldType::ftMemo:
     case TFieldType::ftBlob:
         if (v.Type() == VarType::String)
-            return v;
+            return std::forward<V>(v);
         if (std::string s = v.AsString(); !s.empty())
             return Variant(std::move(s));
         return Variant();
     }
-    return v;
+    return std::forward<V>(v);
+}
+
+} // namespace
+
+Variant CoerceToField(const TFieldDef& def, const Variant& v) {
+    return Coerce(def, v);
+}
+
+Variant CoerceToField(const TFieldDef& def, Variant&& v) {
+    return Coerce(def, std::move(v));
 }
 
 // ---- Column ----
@@ -194,6 +208,17 @@ void Column::PushBack(const Variant& v) {
     }
     PushBackNull();
     Set(static_cast<uint32_t>(nulls_.size() - 1), v);
+}
+
+void Column::PushBack(Variant&& v) {
+    std::string* s = kind_ == CellKind::Str ? v.TextIf() : nullptr;
+    if (!s) {
+        PushBack(static_cast<const Variant&>(v));
+        return;
+    }
+    // Same rule as Set: empty text is kept as null.
+    nulls_.push_back(s->empty() ? 1 : 0);
+    strs_.push_back(std::move(*s));
 }
 
 void Column::Set(uint32_t row, const Variant& v) {
@@ -351,6 +376,16 @@ void ColumnStore::Clear() {
 uint32_t ColumnStore::AddRow(const std::vector<Variant>& coerced) {
     for (size_t i = 0; i < cols_.size(); ++i)
         cols_[i].PushBack(i < coerced.size() ? coerced[i] : Null);
+    return CommitPushedRow();
+}
+
+uint32_t ColumnStore::AddRow(std::vector<Variant>&& coerced) {
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        if (i < coerced.size())
+            cols_[i].PushBack(std::move(coerced[i]));
+        else
+            cols_[i].PushBack(Null);
+    }
     return CommitPushedRow();
 }
 

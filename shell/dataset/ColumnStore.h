@@ -20,6 +20,8 @@ int StoredScale(const TFieldDef& def);
 // part only for ftDate, time part only for ftTime); bool; text cut to Size characters for ftString. Raises
 // EConvertError when the value cannot be read as the field's type.
 Variant CoerceToField(const TFieldDef& def, const Variant& v);
+// The same, moving `v` into the result when it needs no conversion (`v` is then left with an unspecified value).
+Variant CoerceToField(const TFieldDef& def, Variant&& v);
 
 // The values of one field for every row slot, in a typed vector (columnar storage keeps a million-row dataset to a
 // few bytes per cell instead of a Variant per cell). Values written here are already coerced to the field's type.
@@ -36,6 +38,8 @@ public:
     void Clear();
     // Appends a slot holding `coerced` (null allowed).
     void PushBack(const Variant& coerced);
+    // The same, taking the text of `coerced` instead of copying it (other kinds are copied).
+    void PushBack(Variant&& coerced);
     void PushBackNull();
     void Set(uint32_t row, const Variant& coerced);
     // The value at `row` (null when null).
@@ -90,6 +94,8 @@ public:
     void Clear();
     // Adds a row of coerced values (one per field, in field order); returns its id.
     uint32_t AddRow(const std::vector<Variant>& coerced);
+    // The same, moving the values out of `coerced` (left with unspecified values).
+    uint32_t AddRow(std::vector<Variant>&& coerced);
     // Registers a row whose cells were pushed column by column (file reader); returns its id.
     uint32_t CommitPushedRow();
     void SetRow(uint32_t row, const std::vector<Variant>& coerced);

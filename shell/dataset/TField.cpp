@@ -87,7 +87,11 @@ bool TField::IsNull() const {
     return owner_->FieldIsNull(index_);
 }
 std::string TField::AsString() const {
-    return Value().AsString();
+    Variant v = Value();
+    // A text value is already the copy made for this call: hand it over instead of copying it again.
+    if (std::string* t = v.TextIf())
+        return std::move(*t);
+    return v.AsString();
 }
 int64_t TField::AsInteger() const {
     return Value().AsInteger();

@@ -136,7 +136,11 @@ struct TnClientDataSet::Impl {
         std::vector<uint32_t> ids = natural.ToVector();
         if (!naturalIsIdOrder)
             std::sort(ids.begin(), ids.end());
-        std::sort(ids.begin(), ids.end(), [&](uint32_t a, uint32_t b) { return RowBefore(a, b); });
+        // Rows are often added in key order already (query results, registers filled in file order): one linear
+        // check then spares the sort.
+        const auto before = [&](uint32_t a, uint32_t b) { return RowBefore(a, b); };
+        if (!std::is_sorted(ids.begin(), ids.end(), before))
+            std::sort(ids.begin(), ids.end(), before);
         index.Assign(ids);
     }
 
@@ -316,15 +320,15 @@ TField& TnClientDataSet::Fields(int i) {
     return *fields_[static_cast<size_t>(i)];
 }
 
-TField* TnClientDataSet::FindField(const std::string& name) {
+TField* TnClientDataSet::FindField(std::string_view name) {
     auto it = impl_->fieldByName.find(name);
     return it == impl_->fieldByName.end() ? nullptr : fields_[static_cast<size_t>(it->second)].get();
 }
 
-TField& TnClientDataSet::FieldByName(const std::string& name) {
+TField& TnClientDataSet::FieldByName(std::string_view name) {
     if (TField* f = FindField(name))
         return *f;
-    throw EnField(name, Err("campo '" + name + "' não encontrado"));
+    throw EnField(std::string(name), Err("campo '" + std::string(name) + "' não encontrado"));
 }
 
 void TnClientDataSet::FieldDefChanged(const TField& f) {
@@ -393,9 +397,9 @@ void TnClientDataSet::AppendRecord(std::vector<Variant> values) {
         throw Exception(Err("mais valores (" + std::to_string(values.size()) + ") que campos (" +
                             std::to_string(fields_.size()) + ")"));
     for (size_t i = 0; i < values.size(); ++i)
-        values[i] = detail::CoerceToField(fields_[i]->def_, values[i]);
+        values[i] = detail::CoerceToField(fields_[i]->def_, std::move(values[i]));
     Impl& m = *impl_;
-    const uint32_t r = m.store.AddRow(values);
+    const uint32_t r = m.store.AddRow(std::move(values));
     const size_t p = m.PlaceNewRow(r, npos);
     m.Touch();
     if (!rangeSet_ && !master_ && !m.filter) {
@@ -617,7 +621,8 @@ void TnClientDataSet::Post() {
     Impl& m = *impl_;
     size_t p;
     if (state_ == TDataSetState::dsInsert) {
-        const uint32_t r = m.store.AddRow(m.buf);
+        // The buffer is dropped below: its values (texts above all) move into the store instead of being copied.
+        const uint32_t r = m.store.AddRow(std::move(m.buf));
         p = m.PlaceNewRow(r, m.insertPos);
     } else {
         const uint32_t r = m.editRow;

@@ -61,9 +61,9 @@ public:
     // The field at position i (0-based, declared order). Raises Exception when out of range.
     TField& Fields(int i);
     // Raises EnField naming the field when there is no such field (case-insensitive).
-    TField& FieldByName(const std::string& name);
+    TField& FieldByName(std::string_view name);
     // nullptr when there is no such field.
-    TField* FindField(const std::string& name);
+    TField* FindField(std::string_view name);
 
     // ---- State ----
     bool Active() const { return state_ != TDataSetState::dsInactive; }
