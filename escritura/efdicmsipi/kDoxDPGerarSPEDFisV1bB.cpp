@@ -230,6 +230,7 @@ void TkDoxDPGerarSPEDFisV1bB::Executar() {
     TkDoxDPGerarSPEDFisBase::Executar();
     FGerarBlocoBCompleto = PowerParam().Param("pGerarBlocoBCompleto").AsInteger() == 1;
     codigoImpostoUniProf_ = 0;
+    retidoEntradas_ = deducoesObrigatorias_ = ks::Decimal();
     for (const auto& ds : Registros())
         AbrirCds(*ds);
 
@@ -304,6 +305,19 @@ void TkDoxDPGerarSPEDFisV1bB::AbrirCursores(bool comB510) {
     curRetidosPagamentos_ = ExecutarSQLCache(R::GetSqlRetidosPagamentos(), params);
     if (comB510)
         curDadosB510_ = ExecutarSQLCache(R::GetSQLB510(), {Variant(GetCodigoEmpresa()), Variant(GetDataFinal())});
+
+    // Summed here, before any register is built: the B470 row may be opened while the B460 cursor is being walked
+    // (a month with deductions and no document), and walking it again there would cut that walk short.
+    retidoEntradas_ = Decimal();
+    deducoesObrigatorias_ = Decimal();
+    auto& r = *curDadosB440_;
+    for (r.First(); !r.Eof(); r.Next())
+        if (Inteiro(r.FieldByName("INDOPER")) == 0)
+            retidoEntradas_ = retidoEntradas_ + Dec(r.FieldByName("VALORISSQN"));
+    auto& d = *curDadosB460_;
+    for (d.First(); !d.Eof(); d.Next())
+        if (Inteiro(d.FieldByName("INDOBRIGACAO")) == 1)
+            deducoesObrigatorias_ = deducoesObrigatorias_ + Dec(d.FieldByName("VL_DED"));
 }
 
 void TkDoxDPGerarSPEDFisV1bB::LiberarCursores() {
@@ -610,20 +624,7 @@ void TkDoxDPGerarSPEDFisV1bB::PassoB470(TFonteB470 fonte) {
             return;
         }
         // The ISS withheld from the establishment's suppliers, less the deductions it is obliged to, once.
-        Decimal retido, deducoes;
-        if (curDadosB440_) {
-            auto& r = *curDadosB440_;
-            for (r.First(); !r.Eof(); r.Next())
-                if (Inteiro(r.FieldByName("INDOPER")) == 0)
-                    retido = retido + Dec(r.FieldByName("VALORISSQN"));
-        }
-        if (curDadosB460_) {
-            auto& d = *curDadosB460_;
-            for (d.First(); !d.Eof(); d.Next())
-                if (Inteiro(d.FieldByName("INDOBRIGACAO")) == 1)
-                    deducoes = deducoes + Dec(d.FieldByName("VL_DED"));
-        }
-        const Decimal st = retido - deducoes;
+        const Decimal st = retidoEntradas_ - deducoesObrigatorias_;
         b.FieldByName("VL_ISS_ST").SetAsDecimal(st < Decimal() ? Decimal() : st);
         const Variant uniProf = ks::PegarValorCampo(
             GetSession().Conexao(), "TOTALISSQN", "VALORTOTAL",

@@ -91,6 +91,9 @@ private:
 
     bool FGerarBlocoBCompleto = false;
     int codigoImpostoUniProf_ = 0;
+    // Incoming withheld ISS (B440 source, INDOPER 0) and obligatory deductions (B460 source, INDOBRIGACAO 1) of
+    // the period, summed when the sources are opened; the B470 row takes their difference as VL_ISS_ST.
+    ks::Decimal retidoEntradas_, deducoesObrigatorias_;
 };
 
 // Registers TkDoxDPGerarSPEDFisV1bB by its class name.

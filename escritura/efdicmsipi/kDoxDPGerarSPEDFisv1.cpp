@@ -53,16 +53,6 @@ const char* const kFormatCodItem[] = {
     "CDSK291", "CDSK292", "CDSK301", "CDSK302", "CDS1105", "CDS1391", "CDS1510", "CDS1923",
 };
 
-TListaFormatCampos MontarListaFormatCampos() {
-    TListaFormatCampos l = {
-        {"CDS0200", "COD_ITEM"},     {"CDS0205", "COD_ANT_ITEM"},  {"CDS0221", "COD_ITEM_ATOMICO"},
-        {"CDSK210", "COD_ITEM_ORI"}, {"CDSK215", "COD_ITEM_DEST"}, {"CDSK220", ""},
-    };
-    for (const char* nome : kFormatCodItem)
-        l.emplace(nome, "COD_ITEM");
-    return l;
-}
-
 // The datasets block 0 owns, taken after its collection.
 constexpr std::initializer_list<const char*> kRegistrosBloco0 = {
     "0000", "0001", "0002", "0005", "0015", "0100",         "0150",         "0175", "0190",
@@ -87,6 +77,18 @@ void PopularLista0450Bloco0(TkDoxDPGerarSPEDFisBase& b0, const TListaInfCompl045
 }
 
 } // namespace
+
+TListaFormatCampos ListaFormatCamposEFD() {
+    // K215's item field is COD_ITEM_DES (the destination item of a reclassification): under any other name its
+    // code would reach the file unnormalised while the 0200 it refers to is normalised.
+    TListaFormatCampos l = {
+        {"CDS0200", "COD_ITEM"},     {"CDS0205", "COD_ANT_ITEM"}, {"CDS0221", "COD_ITEM_ATOMICO"},
+        {"CDSK210", "COD_ITEM_ORI"}, {"CDSK215", "COD_ITEM_DES"}, {"CDSK220", ""},
+    };
+    for (const char* nome : kFormatCodItem)
+        l.emplace(nome, "COD_ITEM");
+    return l;
+}
 
 TkDoxDPGerarSPEDFisv1::TkDoxDPGerarSPEDFisv1(ks::Session& session) : ks::TnDMPowerParam(session) {
     for (const auto& m : kModulos)
@@ -243,7 +245,7 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     controleEstab.SetCodigoEmpresa(codigoEmpresa_);
     controleEstab.SetCodigoEstab(codigoEstab_);
     limparRefProduto_ = controleEstab.GetValorOpcaoTexto("DISTINGUIRITENSMTZFL") == "1";
-    listaFormatCampos_ = MontarListaFormatCampos();
+    listaFormatCampos_ = ListaFormatCamposEFD();
 
     // Block C's accumulators of RS refund amounts and its SP CAT 66/2018 observation codes belong to the block C
     // module of the run (one instance per run, never process-wide); they start with it.
@@ -812,9 +814,17 @@ void TkDoxDPGerarSPEDFisv1::GerarArquivoTexto() {
     p.FQtdTotGeral = qtdTotGeral_;
     p.prepararArquivoDestino = &TkDoxDPGerarSPEDFisv1::PrepararArquivoDestino;
     TkDoxGravadorSPEDFis gravador(GetSession(), datasets_, std::move(p));
-    const auto caminho = gravador.GerarArquivoTexto();
-    nomeArquivo_ = "Arquivo gerado: " + caminho.string();
-    painel.Param("pNomeArquivo").SetValue(caminho.string());
+    try {
+        const auto caminho = gravador.GerarArquivoTexto();
+        nomeArquivo_ = "Arquivo gerado: " + caminho.string();
+        painel.Param("pNomeArquivo").SetValue(caminho.string());
+    } catch (...) {
+        // The caller reads back which file the run was writing, also when writing it failed (the writer leaves no
+        // file behind then); nothing is named when the failure came before the name was built.
+        if (!gravador.CaminhoArquivo().empty())
+            painel.Param("pNomeArquivo").SetValue(gravador.CaminhoArquivo().string());
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

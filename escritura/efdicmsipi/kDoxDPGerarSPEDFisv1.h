@@ -28,6 +28,10 @@ struct TOpcoesContagemEFD;
 // normaliser when the establishment distinguishes the items of head office and branches.
 using TListaFormatCampos = std::map<std::string, std::string, ks::CaseInsensitiveLess>;
 
+// The item-code table of every run: dataset component name -> the field the writer normalises ("" for CdsK220:
+// COD_ITEM_ORI and COD_ITEM_DEST).
+TListaFormatCampos ListaFormatCamposEFD();
+
 // The complementary-information list block C numbers for register 0450 (text -> code and text); owned by block C.
 using TListaInfCompl0450 = std::map<std::string, TnObservacao0450>;
 

@@ -192,6 +192,25 @@ TEST_P(BlocoB, WithheldIssAndDeductions) {
     EXPECT_EQ(linhas.back(), "|B990|" + std::to_string(linhas.size()) + "|");
 }
 
+// A month with deductions and no service document: the apuração is opened by the first deduction, and every
+// deduction is still reported and deducted (the obligatory one also from the withheld ISS, which cannot go below 0).
+TEST_P(BlocoB, DeductionsWithoutDocuments) {
+    F().Apuracao(Data(1, 3, 2022), Data(31, 3, 2022), 2);
+    G().OutraOperacao(1, Data(31, 3, 2022), 446, 5, 1, "MATERIAIS")
+        .OutraOperacao(2, Data(31, 3, 2022), 450, 3, 0)
+        .OutraOperacao(3, Data(31, 3, 2022), 451, 2, 0, "OUTRA");
+    auto b = Rodar(Data(1, 3, 2022));
+    const auto linhas = Linhas(*b, Data(1, 3, 2022));
+    EXPECT_THAT(LinhasDe(linhas, "B460"),
+                ElementsAre("|B460|1|5||0|MATERIAIS|OPF446|1|", "|B460|1|3||0|DEDUCAO|OPF450|0|",
+                            "|B460|1|2||0|OUTRA|OPF451|0|"));
+    auto b470 = b->Registro("CdsB470");
+    ASSERT_EQ(b470->RecordCount(), 1);
+    EXPECT_EQ(b470->FieldByName("VL_DED").AsDecimal(), ks::Decimal::FromInt(10));
+    EXPECT_EQ(b470->FieldByName("VL_ISS_ST").AsDecimal(), ks::Decimal());
+    EXPECT_EQ(linhas.back(), "|B990|" + std::to_string(linhas.size()) + "|");
+}
+
 // Simplified service documents (model 3A ranges): the range with its service line, whose contract value is the
 // base plus the exempt and other amounts; the service code keeps the two decimals of the product's code.
 TEST_P(BlocoB, SimplifiedDocuments) {

@@ -304,7 +304,63 @@ TEST_P(ProcessoEFDArquivoComDados, ItemCodesOfHeadOfficeAndBranchesAreNormalised
     EXPECT_EQ(itens, (std::set<std::string>{"P10A", "P20"}));
 }
 
+// A failure of the writing itself, once the file is named: the caller still learns which file the run was writing.
+TEST_P(ProcessoEFDArquivo, FailedWriteStillNamesTheFile) {
+    Apuracao(Data(1, 3, 2024));
+    // A name too long for the file system: the destination is prepared, the file cannot be created.
+    std::string padrao;
+    for (int i = 0; i < 15; ++i)
+        padrao += "[NomeEmpresa]";
+    f_->PadraoNomeArquivo(padrao);
+    EXPECT_THROW(Rodar(Painel(Data(1, 3, 2024))), ks::Exception);
+    const std::string nome = Processo().PowerParam().Param("pNomeArquivo").AsString();
+    EXPECT_EQ(std::filesystem::path(nome).parent_path(), Saida());
+    EXPECT_NE(nome.find("EMPRESA TESTE LTDA"), std::string::npos) << nome;
+    EXPECT_TRUE(Processo().GetNomeArquivo().empty());
+    EXPECT_TRUE(Arquivos().empty());
+    for (const auto& r : Raizes())
+        EXPECT_EQ(r.find("Tempo decorrido: "), std::string::npos) << r;
+    EXPECT_EQ(S().DMs().Count(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoEFDArquivo, KDOX_DB_DRIVERS);
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoEFDArquivoComDados, KDOX_DB_DRIVERS);
+
+// Every entry of the item-code table names a field its register dataset has, in every block module that declares
+// that dataset: an entry under another name would leave that register's item codes unnormalised while the 0200
+// rows they refer to are normalised.
+TEST(ProcessoEFDListaFormatCampos, EveryEntryNamesAFieldOfItsDataset) {
+    ks::teste::SessaoTeste s;
+    kdox::RegistrarkDoxDPGerarSPEDFisV1b0(s.registry);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bB(s.registry);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bG(s.registry);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bH(s.registry);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bK(s.registry);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1b9(s.registry);
+    const auto lista = kdox::ListaFormatCamposEFD();
+    std::set<std::string> verificados;
+    for (const char* classe : {"TkDoxDPGerarSPEDFisV1b0", "TkDoxDPGerarSPEDFisV1bB", "TkDoxDPGerarSPEDFisV1bG",
+                               "TkDoxDPGerarSPEDFisV1bH", "TkDoxDPGerarSPEDFisV1bK", "TkDoxDPGerarSPEDFisV1b9"}) {
+        auto dm = std::dynamic_pointer_cast<kdox::TkDoxDPGerarSPEDFisBase>(s.S().DMs().CriarDM(classe));
+        ASSERT_TRUE(dm) << classe;
+        for (const auto& ds : dm->Registros()) {
+            auto it = lista.find(ds->Name());
+            if (it == lista.end())
+                continue;
+            const std::vector<std::string> campos = it->second.empty()
+                                                        ? std::vector<std::string>{"COD_ITEM_ORI", "COD_ITEM_DEST"}
+                                                        : std::vector<std::string>{it->second};
+            for (const auto& campo : campos) {
+                EXPECT_NE(ds->FindField(campo), nullptr) << ds->Name() << "." << campo;
+            }
+            verificados.insert(ks::UpperCase(ds->Name()));
+        }
+        std::shared_ptr<ks::TnDataModule> modulo = std::move(dm);
+        s.S().DMs().Liberar(modulo);
+    }
+    // The block K reclassification pair, the inventory item and the items of block 0 were among them.
+    for (const char* nome : {"CDS0200", "CDS0205", "CDS0221", "CDSH010", "CDSK210", "CDSK215", "CDSK220"})
+        EXPECT_TRUE(verificados.count(nome)) << nome;
+}
 
 } // namespace

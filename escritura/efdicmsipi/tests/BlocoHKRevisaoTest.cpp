@@ -1,0 +1,146 @@
+// Blocks H and K where the order of the file differs from the order of the source rows, and where several
+// inventories, motives or establishments share the tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
+#include "escritura/efdicmsipi/tests/EFDFixture.h"
+#include "escritura/efdicmsipi/tests/EFDFixtureHK.h"
+#include "shell/db/tests/DbTestSupport.h"
+#include "shell/process/tests/ProcessTestSupport.h"
+
+namespace {
+
+using namespace kdox::teste;
+using kdox::TkDoxDPGerarSPEDFisV1bH;
+using kdox::TkDoxDPGerarSPEDFisV1bK;
+
+class BlocoHKRevisao : public ks::teste::DbTeste {
+protected:
+    void SetUp() override {
+        DbTeste::SetUp();
+        if (IsSkipped())
+            return;
+        fixture_ = std::make_unique<TFixtureEFD>(Conn());
+        fixture_->Esquema().Empresa();
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bH(sessao_.registry);
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bK(sessao_.registry);
+        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
+    }
+
+    TFixtureEFD& F() { return *fixture_; }
+    TFixtureHK HK() { return TFixtureHK(*fixture_); }
+
+    std::vector<std::string> LinhasH(ks::TDateTime inicio, const std::string& periodo) {
+        auto h = RodarBloco<TkDoxDPGerarSPEDFisV1bH>(sessao_.S(), "TkDoxDPGerarSPEDFisV1bH",
+                                                     {{"pCodigoEmpresa", "1"},
+                                                      {"pCodigoEstab", "1"},
+                                                      {"pDataInicial", inicio.ToString()},
+                                                      {"pDataFinal", inicio.EndOfMonth().ToString()},
+                                                      {"pGerarBlocoH", "1"},
+                                                      {"pPeriodoH005", periodo}});
+        return LinhasDoBloco(sessao_.S(), *h, {"CdsH001", "CdsH005", "CdsH010", "CdsH020", "CdsH030", "CdsH990"},
+                             inicio, inicio.EndOfMonth());
+    }
+
+    ks::teste::SessaoTeste sessao_;
+    std::unique_ptr<TFixtureEFD> fixture_;
+};
+
+// The file orders the items by reference, the source by internal code: each item's ICMS and average ST rows must
+// still follow the item they belong to, in every inventory of the month.
+TEST_P(BlocoHKRevisao, RegistrosFilhosSeguemOSeuItem) {
+    F().Produto({.codigo = 10, .referencia = "Z10"});
+    F().Produto({.codigo = 20, .referencia = "A20"});
+    for (int motivo : {1, 2}) {
+        HK().Inventario({.data = Data(1, 1, 2024),
+                         .motivo = motivo,
+                         .produto = 10,
+                         .itens = {{.seq = 1, .cst = 10 * motivo, .base = 1, .icms = 0.1},
+                                   {.seq = 2, .cst = 10 * motivo + 1, .base = 2, .icms = 0.2}}});
+        HK().Inventario({.data = Data(1, 1, 2024),
+                         .motivo = motivo,
+                         .produto = 20,
+                         .itens = {{.seq = 1, .cst = 10 * motivo + 2, .base = 3, .icms = 0.3}}});
+    }
+    HK().Inventario({.data = Data(1, 1, 2024), .motivo = 6, .produto = 10, .medioIcms = 1});
+    HK().Inventario({.data = Data(1, 1, 2024), .motivo = 6, .produto = 20, .medioIcms = 2});
+    // Another establishment's inventory of the same month: never reported here.
+    HK().Inventario({.estab = 2, .data = Data(1, 1, 2024), .motivo = 1, .produto = 20, .itens = {{.seq = 9}}});
+
+    const std::vector<std::string> esperado = {
+        "|H001|0|",
+        "|H005|31012024|3|01|",
+        "|H010|A20|UN|1|1|1|0|||||",
+        "|H020|012|3|0,3|",
+        "|H010|Z10|UN|1|1|1|0|||||",
+        "|H020|010|1|0,1|",
+        "|H010|Z10|UN|1|1|1|0|||||",
+        "|H020|011|2|0,2|",
+        "|H005|31012024|3|02|",
+        "|H010|A20|UN|1|1|1|0|||||",
+        "|H020|022|3|0,3|",
+        "|H010|Z10|UN|1|1|1|0|||||",
+        "|H020|020|1|0,1|",
+        "|H010|Z10|UN|1|1|1|0|||||",
+        "|H020|021|2|0,2|",
+        "|H005|31012024|2|06|",
+        "|H010|A20|UN|1|1|1|0|||||",
+        "|H030|2||||",
+        "|H010|Z10|UN|1|1|1|0|||||",
+        "|H030|1||||",
+        "|H990|21|",
+    };
+    EXPECT_EQ(LinhasH(Data(1, 2, 2024), "31/01/2024"), esperado);
+}
+
+// Each register takes only the rows of the run's company, establishment and period, by the period column of its
+// table, with the references of the run's company's products.
+TEST_P(BlocoHKRevisao, BlocoKSoDoEstabelecimentoEPeriodo) {
+    F().Produto({.codigo = 10, .referencia = "P10"});
+    F().Produto({.empresa = 2, .codigo = 10, .referencia = "OUTRA"});
+    const auto d = Data(31, 3, 2024);
+    auto estoque = [&](int empresa, int estab, ks::TDateTime data, double qtd) {
+        HK().K("SPEDFISK200",
+               {{"DATALCTOFIS", data}, {"CODIGOPRODUTO", 10}, {"QUANTIDADE", Num(qtd, 6)}, {"INDICADORESTOQUE", 0}},
+               empresa, estab);
+    };
+    estoque(1, 1, d, -2.25);
+    estoque(1, 1, Data(1, 3, 2024), 1234567.000001);
+    estoque(1, 2, d, 3);
+    estoque(2, 1, d, 4);
+    estoque(1, 1, Data(1, 4, 2024), 5);
+    // Booked in the period but produced in the next month: not in this period's production.
+    HK().K("SPEDFISK250",
+           {{"DATALCTOFIS", d}, {"CODIGOPRODUTO", 10}, {"DATAPRODUCAO", Data(1, 4, 2024)}, {"QUANTIDADE", Num(3, 6)}});
+    HK().K("SPEDFISK250",
+           {{"DATALCTOFIS", d}, {"CODIGOPRODUTO", 10}, {"DATAPRODUCAO", Data(30, 3, 2024)}, {"QUANTIDADE", Num(4, 6)}},
+           1, 2);
+
+    auto k = RodarBloco<TkDoxDPGerarSPEDFisV1bK>(sessao_.S(), "TkDoxDPGerarSPEDFisV1bK",
+                                                 {{"pCodigoEmpresa", "1"},
+                                                  {"pCodigoEstab", "1"},
+                                                  {"pDataInicial", "01/03/2024"},
+                                                  {"pDataFinal", "31/03/2024"},
+                                                  {"pGerarBlocoKCompleto", "1"}});
+    std::vector<std::string> nomes;
+    for (const char* r : {"K001", "K010", "K100", "K200", "K250", "K280", "K990"})
+        nomes.push_back(std::string("Cds") + r);
+    const std::vector<std::string> esperado = {
+        "|K001|0|",
+        "|K010|1|",
+        "|K100|01032024|31032024|",
+        "|K200|01032024|P10|1234567,000001|0||",
+        "|K200|31032024|P10|-2,25|0||",
+        "|K990|6|",
+    };
+    EXPECT_EQ(LinhasDoBloco(sessao_.S(), *k, nomes, Data(1, 3, 2024), Data(31, 3, 2024), 1), esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoHKRevisao, KDOX_DB_DRIVERS);
+
+} // namespace
