@@ -206,8 +206,34 @@ void Column::PushBack(const Variant& v) {
         PushBackNull();
         return;
     }
-    PushBackNull();
-    Set(static_cast<uint32_t>(nulls_.size() - 1), v);
+    // Same rules as Set, without writing a null slot first.
+    switch (kind_) {
+    case CellKind::Int:
+        ints_.push_back(std::get<int64_t>(v.Raw()));
+        break;
+    case CellKind::Cur:
+        ints_.push_back(std::get<Currency>(v.Raw()).Raw());
+        break;
+    case CellKind::Bool:
+        ints_.push_back(std::get<bool>(v.Raw()) ? 1 : 0);
+        break;
+    case CellKind::Float:
+        dbls_.push_back(std::get<double>(v.Raw()));
+        break;
+    case CellKind::Date:
+        dbls_.push_back(std::get<TDateTime>(v.Raw()).Value());
+        break;
+    case CellKind::Dec:
+        decs_.push_back(std::get<Decimal>(v.Raw()).Mantissa());
+        break;
+    case CellKind::Str: {
+        const std::string& s = std::get<std::string>(v.Raw());
+        nulls_.push_back(s.empty() ? 1 : 0);
+        strs_.push_back(s);
+        return;
+    }
+    }
+    nulls_.push_back(0);
 }
 
 void Column::PushBack(Variant&& v) {

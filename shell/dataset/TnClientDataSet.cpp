@@ -416,6 +416,44 @@ void TnClientDataSet::AppendRecord(std::vector<Variant> values) {
     NotifyChildren();
 }
 
+void TnClientDataSet::ReplaceRecords(const TnRowSource& next) {
+    CheckActive();
+    // The new rows are built aside, so a source that fails half-way leaves the old ones in place.
+    std::vector<TFieldDef> defs = CurrentDefs();
+    ColumnStore store(defs);
+    std::vector<Variant> row(defs.size());
+    while (next(row)) {
+        if (row.size() != defs.size())
+            throw Exception(Err("a linha tem " + std::to_string(row.size()) + " valores para " +
+                                std::to_string(defs.size()) + " campos"));
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = detail::CoerceToField(defs[i], std::move(row[i]));
+        store.AddRow(std::move(row));
+    }
+    if (state_ != TDataSetState::dsBrowse)
+        Cancel();
+    Impl& m = *impl_;
+    m.store = std::move(store);
+    std::vector<uint32_t> ids(m.store.SlotCount());
+    std::iota(ids.begin(), ids.end(), 0u);
+    m.natural.Assign(ids);
+    m.naturalIsIdOrder = true;
+    m.index.Clear();
+    m.cache.clear();
+    if (!m.keyFields.empty())
+        m.BuildIndex();
+    m.Touch();
+    m.ClearCursor();
+    if (!ids.empty()) {
+        // As after the last AppendRecord: on the last row added, or the nearest visible one.
+        const uint32_t last = ids.back();
+        const size_t p = m.keyFields.empty() ? m.natural.Size() - 1 : m.PositionInIndex(last);
+        Refresh();
+        m.SettleAt(p);
+    }
+    NotifyChildren();
+}
+
 int TnClientDataSet::RecordCount() const {
     if (!Active())
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +82,14 @@ public:
     // Adds one row, values in field order (missing trailing values are null; extra values raise). Values are
     // converted to the field types as SetValue does. The cursor moves to the new row. Fast path for loaders.
     void AppendRecord(std::vector<Variant> values);
+    // Fills `row` with the next row's values and returns true, or returns false when there are no more rows. `row`
+    // holds FieldCount() values; what the previous call left in it is unspecified, so every value is to be set.
+    using TnRowSource = std::function<bool(std::vector<Variant>& row)>;
+    // Replaces every row with those `next` gives, in order: the same rows, orders and cursor as EmptyDataSet
+    // followed by AppendRecord for each (the cursor ends on the last row), with values converted as AppendRecord
+    // does, but the rows go straight into the columns and the index is built once at the end. When `next` or a
+    // conversion raises, the dataset keeps the rows it had. Raises Exception when the dataset is not open.
+    void ReplaceRecords(const TnRowSource& next);
     // Visible rows: range, master link and filter apply.
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }

@@ -57,8 +57,16 @@ struct TCampo {
     bool textoParaData = false;
 };
 
+// A result read ahead: every row's values one after the other, `colunas` values a row.
+struct TLinhas {
+    size_t colunas = 0;
+    std::vector<Variant> valores;
+    size_t Quantas() const { return colunas ? valores.size() / colunas : 0; }
+    const Variant& At(size_t linha, size_t i) const { return valores[linha * colunas + i]; }
+};
+
 // The field of a result column, looking at the values read when the database does not say enough.
-TCampo CampoDaColuna(const TColunaSQL& c, const std::vector<std::vector<Variant>>& linhas, size_t i) {
+TCampo CampoDaColuna(const TColunaSQL& c, const TLinhas& linhas, size_t i) {
     TCampo f;
     switch (c.tipo) {
     case TTipoColuna::Inteiro:
@@ -74,9 +82,9 @@ TCampo CampoDaColuna(const TColunaSQL& c, const std::vector<std::vector<Variant>
             f.escala = c.escala;
         } else {
             int maior = -1;
-            for (const auto& l : linhas)
-                if (l[i].Type() == VarType::Decimal)
-                    maior = std::max(maior, std::get<Decimal>(l[i].Raw()).Scale());
+            for (size_t k = 0; k < linhas.Quantas(); ++k)
+                if (const Variant& v = linhas.At(k, i); v.Type() == VarType::Decimal)
+                    maior = std::max(maior, std::get<Decimal>(v.Raw()).Scale());
             f.precisao = 32;
             f.escala = maior >= 0 ? maior : 8;
         }
@@ -103,8 +111,8 @@ TCampo CampoDaColuna(const TColunaSQL& c, const std::vector<std::vector<Variant>
         break;
     }
     bool inteiros = false, reais = false, textos = false, datas = true, comHora = false;
-    for (const auto& l : linhas) {
-        const Variant& v = l[i];
+    for (size_t k = 0; k < linhas.Quantas(); ++k) {
+        const Variant& v = linhas.At(k, i);
         switch (v.Type()) {
         case VarType::Null:
             break;
@@ -141,26 +149,50 @@ TCampo CampoDaColuna(const TColunaSQL& c, const std::vector<std::vector<Variant>
     return f;
 }
 
-std::vector<std::vector<Variant>> LerLinhas(TCursorSQL& cur) {
-    std::vector<std::vector<Variant>> linhas;
-    const int n = static_cast<int>(cur.Colunas().size());
-    while (cur.Proximo()) {
-        std::vector<Variant> l;
-        l.reserve(static_cast<size_t>(n));
+TLinhas LerLinhas(TCursorSQL& cur) {
+    TLinhas linhas;
+    linhas.colunas = cur.Colunas().size();
+    const int n = static_cast<int>(linhas.colunas);
+    while (cur.Proximo())
         for (int i = 0; i < n; ++i)
-            l.push_back(cur.Valor(i));
-        linhas.push_back(std::move(l));
-    }
+            linhas.valores.push_back(cur.Valor(i));
     return linhas;
 }
 
-void Preencher(TnClientDataSet& ds, std::vector<std::vector<Variant>>& linhas, const std::vector<bool>& paraData) {
-    for (auto& l : linhas) {
-        for (size_t i = 0; i < l.size() && i < paraData.size(); ++i)
-            if (paraData[i] && l[i].Type() == VarType::String)
-                l[i] = Variant(DataISO(std::get<std::string>(l[i].Raw())));
-        ds.AppendRecord(std::move(l));
-    }
+// ISO date texts of the columns that hold dates become dates.
+void TextoParaData(std::vector<Variant>& linha, const std::vector<bool>& paraData) {
+    for (size_t i = 0; i < linha.size() && i < paraData.size(); ++i)
+        if (paraData[i] && linha[i].Type() == VarType::String)
+            linha[i] = Variant(DataISO(std::get<std::string>(linha[i].Raw())));
+}
+
+// Replaces the dataset's rows with the cursor's, read straight into its columns.
+void Preencher(TnClientDataSet& ds, TCursorSQL& cur, const std::vector<bool>& paraData) {
+    const bool datas = std::find(paraData.begin(), paraData.end(), true) != paraData.end();
+    ds.ReplaceRecords([&](std::vector<Variant>& linha) {
+        if (!cur.Proximo())
+            return false;
+        for (size_t i = 0; i < linha.size(); ++i)
+            linha[i] = cur.Valor(static_cast<int>(i));
+        if (datas)
+            TextoParaData(linha, paraData);
+        return true;
+    });
+}
+
+// The same from rows read ahead, which are given up as they are moved into the dataset.
+void Preencher(TnClientDataSet& ds, TLinhas& linhas, const std::vector<bool>& paraData) {
+    size_t k = 0;
+    ds.ReplaceRecords([&](std::vector<Variant>& linha) {
+        if (k >= linhas.Quantas())
+            return false;
+        for (size_t i = 0; i < linha.size(); ++i)
+            linha[i] = std::move(linhas.valores[k * linhas.colunas + i]);
+        ++k;
+        TextoParaData(linha, paraData);
+        return true;
+    });
+    linhas = TLinhas();
 }
 
 // An expression compared without blanks and case.
@@ -236,7 +268,7 @@ std::shared_ptr<DS> Abrir(TnSQLConnection& conn, const std::string& sql, const s
     const bool tipoPelosValores = std::any_of(cols.begin(), cols.end(), [](const TColunaSQL& c) {
         return c.tipo == TTipoColuna::Desconhecido || (c.tipo == TTipoColuna::Numerico && c.escala < 0);
     });
-    std::vector<std::vector<Variant>> linhas;
+    TLinhas linhas;
     if (tipoPelosValores)
         linhas = LerLinhas(*cur);
     auto ds = std::make_shared<DS>();
@@ -256,14 +288,7 @@ std::shared_ptr<DS> Abrir(TnSQLConnection& conn, const std::string& sql, const s
         cur.reset();
         Preencher(*ds, linhas, ds->textoParaData);
     } else {
-        const int n = static_cast<int>(cols.size());
-        while (cur->Proximo()) {
-            std::vector<Variant> l;
-            l.reserve(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i)
-                l.push_back(cur->Valor(i));
-            ds->AppendRecord(std::move(l));
-        }
+        Preencher(*ds, *cur, ds->textoParaData);
         cur.reset();
     }
     // Indexing once after the load is cheaper than keeping the index while appending.
@@ -281,10 +306,9 @@ void Reabrir(TnClientDataSet& ds, const std::vector<Variant>& params) {
     auto cur = q->conexao->Abrir(q->texto, params, q->semConversao);
     if (static_cast<int>(cur->Colunas().size()) != ds.FieldCount())
         throw Exception("RefreshSQL: a consulta devolveu outras colunas");
-    auto linhas = LerLinhas(*cur);
+    // The old rows stay when the query fails half-way.
+    Preencher(ds, *cur, q->textoParaData);
     cur.reset();
-    ds.EmptyDataSet();
-    Preencher(ds, linhas, q->textoParaData);
     ds.First();
 }
 

@@ -39,6 +39,21 @@ struct TComando {
 // A stored floating value as the exact decimal it was written from: its shortest text that reads back as the same
 // double (1234567890123.45, not ...449951), rounded to the column's scale.
 Decimal DecimalDeDouble(double v, int escala) {
+    // Usually the stored value was written from a decimal of at most `escala` places: then m = v * 10^escala is
+    // (nearly) an integer that reads back as v, and, while |m| < 2^51, the values reading back as v are closer
+    // together than 10^-escala, so m / 10^escala is the only one with that many places and the shortest text is
+    // that same number. This spares the text for nearly every amount; anything else goes the long way.
+    if (escala >= 0 && escala <= Decimal::MaxScale) {
+        static constexpr double Potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        const double p = Potencias[escala];
+        const double m = std::nearbyint(v * p);
+        constexpr double Limite = 2251799813685248.0; // 2^51
+        if (std::fabs(m) < Limite)
+            for (double c : {m, m - 1, m + 1})
+                if (c / p == v) // m and 10^escala are exact, so this is the double nearest to c / 10^escala
+                    return Decimal(static_cast<int64_t>(c), escala);
+    }
     char buf[400];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     if (r.ec == std::errc()) {

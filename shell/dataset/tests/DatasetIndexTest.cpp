@@ -418,3 +418,65 @@ TEST(DatasetOrderedRows, MatchesAVectorUnderRandomInsertsAndErases) {
     rows.ForEach(4000, 4100, [&](uint32_t id) { seen.push_back(id); });
     EXPECT_EQ(seen, std::vector<uint32_t>(sorted.begin() + 4000, sorted.begin() + 4100));
 }
+
+// ReplaceRecords must leave the dataset as EmptyDataSet followed by AppendRecord for each row would: same values
+// (converted to the field types), same order under the active index or without one, cursor on the last row added.
+TEST(DatasetReplaceRecords, SameAsEmptyThenAppendRecord) {
+    const std::vector<std::vector<Variant>> rows = {
+        {3, "x", 2, 0, 1}, {Variant(), "y", 1, 0, 2}, {"1", "abcdefghijkl", 2, 0, 3},
+        {3, "", 1, 0, 4},  {1, "x", 1.6, 0, 5},       {2, "z", 2, 0, 6}};
+    for (const std::string index : {"", "A;C", "B", "ID"}) {
+        SCOPED_TRACE("index " + index);
+        auto esperado = FourKeyDataSet(), obtido = FourKeyDataSet();
+        for (auto* ds : {esperado.get(), obtido.get()}) {
+            ds->SetIndexFieldNames(index);
+            ds->AppendRecord({9, "velho", 9, 9, 99}); // replaced by both
+        }
+        esperado->EmptyDataSet();
+        for (const auto& r : rows)
+            esperado->AppendRecord(r);
+        size_t k = 0;
+        obtido->ReplaceRecords([&](std::vector<Variant>& row) {
+            if (k == rows.size())
+                return false;
+            row = rows[k++];
+            return true;
+        });
+        EXPECT_EQ(obtido->FieldByName("ID").AsInteger(), esperado->FieldByName("ID").AsInteger()) << "cursor";
+        EXPECT_EQ(obtido->RecNo(), esperado->RecNo());
+        const std::vector<std::string> campos = {"A", "B", "C", "D", "ID"};
+        EXPECT_EQ(VisibleRows(*obtido, campos), VisibleRows(*esperado, campos));
+        // Rows appended afterwards take their place in the same index.
+        for (auto* ds : {esperado.get(), obtido.get()})
+            ds->AppendRecord({2, "w", 1, 0, 7});
+        EXPECT_EQ(VisibleRows(*obtido, campos), VisibleRows(*esperado, campos));
+    }
+}
+
+// A source that fails, or a value that does not fit its field, leaves the old rows; an empty source empties.
+TEST(DatasetReplaceRecords, FailureKeepsTheOldRowsAndEmptySourceEmpties) {
+    auto ds = FourKeyDataSet();
+    ds->SetIndexFieldNames("A");
+    ds->AppendRecord({2, "b", 0, 0, 1});
+    ds->AppendRecord({1, "a", 0, 0, 2});
+    const std::vector<std::string> antes = {"2", "1"};
+    int chamadas = 0;
+    EXPECT_THROW(ds->ReplaceRecords([&](std::vector<Variant>& row) {
+        if (++chamadas > 2)
+            throw EDatabaseError("falhou");
+        row = {chamadas, "n", 0, 0, 10 + chamadas};
+        return true;
+    }),
+                 EDatabaseError);
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), antes);
+    EXPECT_THROW(ds->ReplaceRecords([&](std::vector<Variant>& row) {
+        row = {"não é número", "n", 0, 0, 3};
+        return true;
+    }),
+                 EConvertError);
+    EXPECT_EQ(VisibleRows(*ds, {"ID"}), antes);
+
+    ds->ReplaceRecords([](std::vector<Variant>&) { return false; });
+    EXPECT_EQ(ds->RecordCount(), 0);
+    EXPECT_TRUE(ds->Eof() && ds->Bof());
+}
