@@ -81,9 +81,21 @@ void PopularLista0450Bloco0(TkDoxDPGerarSPEDFisBase& b0, const TListaInfCompl045
 TListaFormatCampos ListaFormatCamposEFD() {
     // K215's item field is COD_ITEM_DES (the destination item of a reclassification): under any other name its
     // code would reach the file unnormalised while the 0200 it refers to is normalised.
+    // The components of 0210, K235 and K255, the substitute items of K235, K255 and K275 and the previous-layout
+    // pair of 2024 name 0200 items too: written raw, they would point to codes that 0200 lists normalised.
     TListaFormatCampos l = {
-        {"CDS0200", "COD_ITEM"},     {"CDS0205", "COD_ANT_ITEM"}, {"CDS0221", "COD_ITEM_ATOMICO"},
-        {"CDSK210", "COD_ITEM_ORI"}, {"CDSK215", "COD_ITEM_DES"}, {"CDSK220", ""},
+        {"CDS0200", "COD_ITEM"},
+        {"CDS0200ANTERIOR", "COD_ITEM"},
+        {"CDS0221ANTERIOR", "COD_ITEM_ATOMICO"},
+        {"CDS0205", "COD_ANT_ITEM"},
+        {"CDS0210", "COD_ITEM_COMP"},
+        {"CDS0221", "COD_ITEM_ATOMICO"},
+        {"CDSK210", "COD_ITEM_ORI"},
+        {"CDSK215", "COD_ITEM_DES"},
+        {"CDSK220", ""},
+        {"CDSK235", "COD_COMPONENTE;COD_INS_SUBST"},
+        {"CDSK255", "COD_ITEM;COD_INSUMO;COD_INS_SUBST"},
+        {"CDSK275", "COD_ITEM;COD_INS_SUBST"},
     };
     for (const char* nome : kFormatCodItem)
         l.emplace(nome, "COD_ITEM");

@@ -24,12 +24,12 @@ namespace kdox {
 
 struct TOpcoesContagemEFD;
 
-// Dataset component name (any case) -> the item-code field the writer passes through the product-reference
-// normaliser when the establishment distinguishes the items of head office and branches.
+// Dataset component name (any case) -> the item-code fields (separated by ";") the writer passes through the
+// product-reference normaliser when the establishment distinguishes the items of head office and branches.
 using TListaFormatCampos = std::map<std::string, std::string, ks::CaseInsensitiveLess>;
 
-// The item-code table of every run: dataset component name -> the field the writer normalises ("" for CdsK220:
-// COD_ITEM_ORI and COD_ITEM_DEST).
+// The item-code table of every run: dataset component name -> the fields the writer normalises ("" for CdsK220:
+// COD_ITEM_ORI and COD_ITEM_DEST). Every written field that names an item listed in 0200 is in it.
 TListaFormatCampos ListaFormatCamposEFD();
 
 // The complementary-information list block C numbers for register 0450 (text -> code and text); owned by block C.

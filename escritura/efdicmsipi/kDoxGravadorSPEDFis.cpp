@@ -396,7 +396,7 @@ TkDoxGravadorSPEDFis::Plano TkDoxGravadorSPEDFis::MontarPlano(TnClientDataSet& d
             if (it->second.empty())
                 camposRef = {"COD_ITEM_ORI", "COD_ITEM_DEST"};
             else
-                camposRef = {it->second};
+                camposRef = ks::Split(it->second, ';');
         }
     }
     for (int i = 0; i < ds.FieldCount(); ++i) {

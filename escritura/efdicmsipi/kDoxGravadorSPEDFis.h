@@ -43,8 +43,8 @@ struct TParametrosGravadorSPEDFis {
     bool FGerarBlocoBCompleto = false;
     int FGerarBlocoK = 0; // 0 only K001, K010, K100, K200, K280 and K990; 1 or 2 the whole block
     bool FLimparRefProduto = false;
-    // Dataset component name -> its item-code field ("" for CdsK220: COD_ITEM_ORI and COD_ITEM_DEST); compared
-    // without case. Used only when FLimparRefProduto.
+    // Dataset component name -> its item-code fields separated by ";" ("" for CdsK220: COD_ITEM_ORI and
+    // COD_ITEM_DEST); compared without case. Used only when FLimparRefProduto.
     std::map<std::string, std::string, ks::CaseInsensitiveLess> FListaFormatCampos;
     int64_t FQtdTotGeral = 0; // shown in the progress text only
     // Unattended runs: gives the path to write to (file name, extension). Empty: ks::PepararArquivo.

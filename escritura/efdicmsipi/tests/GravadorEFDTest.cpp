@@ -107,11 +107,12 @@ TEST(GravadorEFDLinha, MontarLinhaSeparadoresTagsEExclusoes) {
 TEST(GravadorEFDLinha, CodigoDoItemNormalizadoSoQuandoPedido) {
     struct Caso {
         bool limpar;
-        std::string c170, k220;
+        std::string c170, k220, k235;
     };
+    // K235 names two items of 0200 in one line: the table lists both, separated by ";".
     const Caso casos[] = {
-        {true, "|C170|1|123456A|1.2-3|", "|K220|01012024|AB1|CD2|1.5|"},
-        {false, "|C170|1|12.345-6/A|1.2-3|", "|K220|01012024|A.B-1|C/D 2|1.5|"},
+        {true, "|C170|1|123456A|1.2-3|", "|K220|01012024|AB1|CD2|1.5|", "|K235|02012024|X1|2|Y2|"},
+        {false, "|C170|1|12.345-6/A|1.2-3|", "|K220|01012024|A.B-1|C/D 2|1.5|", "|K235|02012024|X.1|2|Y-2|"},
     };
     for (const auto& c : casos) {
         TRegistrosTeste r;
@@ -121,15 +122,21 @@ TEST(GravadorEFDLinha, CodigoDoItemNormalizadoSoQuandoPedido) {
         r.Linhas("CdsC170", {{"C170", "1", "12.345-6/A", "1.2-3", "7", "0"}}).Parte("CdsC170", "1_CdsC170.cds");
         r.Cds("CdsK220", "REG,DT_MOV,COD_ITEM_ORI,COD_ITEM_DEST,QTD");
         r.Linhas("CdsK220", {{"K220", "01012024", "A.B-1", "C/D 2", "1.5"}});
+        r.Cds("CdsK230", "REG,COD_DOC_OP,COD_ITEM");
+        r.Linhas("CdsK230", {{"K230", "OP1", "P"}});
+        r.Cds("CdsK235", "REG,*COD_DOC_OP,*COD_ITEM,DT_SAIDA,COD_COMPONENTE,QTD,COD_INS_SUBST");
+        r.Linhas("CdsK235", {{"K235", "OP1", "P", "02012024", "X.1", "2", "Y-2"}});
         TParametrosGravadorSPEDFis p;
         p.dataInicial = Data(1, 1, 2024);
         p.FGerarBlocoK = 1;
         p.FLimparRefProduto = c.limpar;
-        p.FListaFormatCampos = {{"CDSC170", "COD_ITEM"}, {"CDSK220", ""}};
+        p.FListaFormatCampos = {{"CDSC170", "COD_ITEM"}, {"CDSK220", ""}, {"CDSK235", "COD_COMPONENTE;COD_INS_SUBST"}};
         const Linhas l = r.Gravar(p);
-        ASSERT_EQ(l.size(), 3u);
+        ASSERT_EQ(l.size(), 5u);
         EXPECT_EQ(l[1], c.c170);
         EXPECT_EQ(l[2], c.k220);
+        EXPECT_EQ(l[3], "|K230|OP1|P|");
+        EXPECT_EQ(l[4], c.k235);
     }
 }
 

@@ -349,11 +349,34 @@ TEST(ProcessoEFDListaFormatCampos, EveryEntryNamesAFieldOfItsDataset) {
                 continue;
             const std::vector<std::string> campos = it->second.empty()
                                                         ? std::vector<std::string>{"COD_ITEM_ORI", "COD_ITEM_DEST"}
-                                                        : std::vector<std::string>{it->second};
+                                                        : ks::Split(it->second, ';');
             for (const auto& campo : campos) {
                 EXPECT_NE(ds->FindField(campo), nullptr) << ds->Name() << "." << campo;
             }
             verificados.insert(ks::UpperCase(ds->Name()));
+        }
+        // The other way round: every written field that names an item of 0200 is normalised with it, or the line
+        // would point to a code 0200 does not list.
+        for (const auto& ds : dm->Registros()) {
+            // 0200's own COD_ANT_ITEM is the item's former code, not an item 0200 lists.
+            const bool registro0200 =
+                ks::SameText(ds->Name(), "Cds0200") || ks::SameText(ds->Name(), "Cds0200Anterior");
+            auto it = lista.find(ds->Name());
+            for (int i = 0; i < ds->FieldCount(); ++i) {
+                const auto& f = ds->Fields(i);
+                const std::string n = ks::UpperCase(f.Name());
+                const bool nomeiaItem = n.rfind("COD_ITEM", 0) == 0 || n.rfind("COD_INS", 0) == 0 ||
+                                        n == "COD_COMPONENTE" || n == "COD_ANT_ITEM";
+                if (!nomeiaItem || (f.Tag() != 0 && f.Tag() != 99) || (registro0200 && n == "COD_ANT_ITEM"))
+                    continue;
+                bool listado = false;
+                if (it != lista.end() && it->second.empty())
+                    listado = n == "COD_ITEM_ORI" || n == "COD_ITEM_DEST";
+                else if (it != lista.end())
+                    for (const auto& c : ks::Split(it->second, ';'))
+                        listado = listado || ks::SameText(c, n);
+                EXPECT_TRUE(listado) << ds->Name() << "." << f.Name() << " is written without normalisation";
+            }
         }
         std::shared_ptr<ks::TnDataModule> modulo = std::move(dm);
         s.S().DMs().Liberar(modulo);
