@@ -53,7 +53,7 @@ TnPerModulos LerModulos(const std::string& texto) {
         int64_t n = 0;
         if (!TryStrToInt(Trim(parte), n) || n < 0 || n >= static_cast<int64_t>(m.size()))
             throw Exception("Módulo inválido em --modules: \"" + parte + "\" (use números de 0 a " +
-                             std::to_string(m.size() - 1) + " separados por vírgula)");
+                            std::to_string(m.size() - 1) + " separados por vírgula)");
         m.set(static_cast<size_t>(n));
     }
     return m;

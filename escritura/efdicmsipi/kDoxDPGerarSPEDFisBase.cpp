@@ -20,11 +20,10 @@ void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel) {
 }
 
 void GerarPrincActionEFD(ks::TnActionList& lista, const ks::TnPerModulos& modulos, const std::string& classe) {
-    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos",
-                                       classe))
+    if (auto* a =
+            ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos", classe))
         a->ControlaDireito = false;
 }
-
 
 using ks::TDateTime;
 using ks::Variant;

@@ -1,6 +1,5 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 
-
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
 #include "shell/msg/TnLogs.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 #include <string>
 
 namespace ks {
@@ -43,8 +43,14 @@ public:
     Currency operator*(Currency o) const;
     // Division by zero raises EZeroDivide.
     Currency operator/(Currency o) const;
-    Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-    Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+    Currency& operator+=(Currency o) {
+        raw_ += o.raw_;
+        return *this;
+    }
+    Currency& operator-=(Currency o) {
+        raw_ -= o.raw_;
+        return *this;
+    }
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
