@@ -1217,37 +1217,54 @@ void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(const std::vector<std::string>& c
     const std::string& sql = tipoPorEstab ? kSQLProdutosTipoEstab : kSQLProdutos;
 
     std::map<std::string, std::vector<int64_t>> repetidos;
+    produtos_.reserve(produtos_.size() + novos.size());
+    posicaoProduto_.reserve(posicaoProduto_.size() + novos.size());
     for (size_t inicio = 0; inicio < novos.size(); inicio += kLoteProdutos) {
         const size_t fim = std::min(novos.size(), inicio + kLoteProdutos);
         std::vector<Variant> params{Variant(GetCodigoEmpresa()), Variant(GetCodigoEstab())};
         for (size_t i = 0; i < kLoteProdutos; ++i)
             params.emplace_back(novos[std::min(inicio + i, fim - 1)]); // a short chunk repeats its last reference
         auto q = ExecutarSQLCache(sql, params);
+        // The fields are looked up once per chunk, not once per row.
+        auto& fCodigo = q->FieldByName("CODIGOPRODUTO");
+        auto& fReferencia = q->FieldByName("REFERENPRODUTO");
+        auto& fDescricao = q->FieldByName("DESCRPRODUTO");
+        auto& fCodBarra = q->FieldByName("CODBARRA");
+        auto& fUnidade = q->FieldByName("UNIDADEMEDIDA");
+        auto& fTipo = q->FieldByName("INDICADORTIPO");
+        auto& fNcm = q->FieldByName("CODIGONCM");
+        auto& fExIpi = q->FieldByName("EXIPI");
+        auto& fCodGen = q->FieldByName("CODGEN");
+        auto& fCest = q->FieldByName("NUMEROCEST");
+        auto& fCodLst = q->FieldByName("CODLST");
+        auto& fAliq = q->FieldByName("ALIQICMS");
+        auto& fCodComb = q->FieldByName("CODCOMB");
         for (q->First(); !q->Eof(); q->Next()) {
-            TProduto0200 p;
-            p.codigo = q->FieldByName("CODIGOPRODUTO").AsInteger();
-            p.referencia = Txt(*q, "REFERENPRODUTO");
-            auto [it, novo] = curDados_.try_emplace(p.referencia);
+            const int64_t codigo = fCodigo.AsInteger();
+            std::string referencia = fReferencia.AsString();
+            auto [it, novo] = posicaoProduto_.try_emplace(referencia, static_cast<uint32_t>(produtos_.size()));
             if (!novo) {
                 // Several products share the reference: the first (lowest code) gives the 0200.
-                auto& lista = repetidos[p.referencia];
+                auto& lista = repetidos[referencia];
                 if (lista.empty())
-                    lista.push_back(it->second.codigo);
-                lista.push_back(p.codigo);
+                    lista.push_back(produtos_[it->second].codigo);
+                lista.push_back(codigo);
                 continue;
             }
-            p.descricao = Txt(*q, "DESCRPRODUTO");
-            p.codBarra = Txt(*q, "CODBARRA");
-            p.unidade = Txt(*q, "UNIDADEMEDIDA");
-            p.tipo = q->FieldByName("INDICADORTIPO").Value();
-            p.ncm = Txt(*q, "CODIGONCM");
-            p.exIpi = Txt(*q, "EXIPI");
-            p.codGen = Txt(*q, "CODGEN");
-            p.numeroCest = Txt(*q, "NUMEROCEST");
-            p.codLst = q->FieldByName("CODLST").Value();
-            p.aliqIcms = q->FieldByName("ALIQICMS").Value();
-            p.codComb = Txt(*q, "CODCOMB");
-            it->second = std::move(p);
+            TProduto0200& p = produtos_.emplace_back();
+            p.codigo = codigo;
+            p.referencia = std::move(referencia);
+            p.descricao = fDescricao.AsString();
+            p.codBarra = fCodBarra.AsString();
+            p.unidade = fUnidade.AsString();
+            p.tipo = fTipo.Value();
+            p.ncm = fNcm.AsString();
+            p.exIpi = fExIpi.AsString();
+            p.codGen = fCodGen.AsString();
+            p.numeroCest = fCest.AsString();
+            p.codLst = fCodLst.Value();
+            p.aliqIcms = fAliq.Value();
+            p.codComb = fCodComb.AsString();
         }
         DestruirSQL(q);
     }
@@ -1263,8 +1280,8 @@ void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(const std::vector<std::string>& c
 
 const TkDoxDPGerarSPEDFisV1b0::TProduto0200*
 TkDoxDPGerarSPEDFisV1b0::EncontrarProduto(const std::string& codigo) const {
-    auto it = curDados_.find(codigo);
-    return it == curDados_.end() ? nullptr : &it->second;
+    auto it = posicaoProduto_.find(codigo);
+    return it == posicaoProduto_.end() ? nullptr : &produtos_[it->second];
 }
 
 std::optional<ks::Decimal> TkDoxDPGerarSPEDFisV1b0::AliquotaICMSProduto(const std::string& codigo) const {
@@ -1272,18 +1289,25 @@ std::optional<ks::Decimal> TkDoxDPGerarSPEDFisV1b0::AliquotaICMSProduto(const st
     return it == FCasheAliquotaICMSProduto_.end() ? std::nullopt : it->second;
 }
 
-void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TProduto0200& p, const std::string& codItem,
-                                               const std::string& controle) {
+TkDoxDPGerarSPEDFisV1b0::TCampos0200::TCampos0200(TnClientDataSet& ds)
+    : reg(ds.FieldByName("REG")), codItem(ds.FieldByName("COD_ITEM")), descrItem(ds.FieldByName("DESCR_ITEM")),
+      codBarra(ds.FieldByName("COD_BARRA")), unidInv(ds.FieldByName("UNID_INV")), tipoItem(ds.FieldByName("TIPO_ITEM")),
+      controle(ds.FieldByName("CONTROLE")), codNcm(ds.FieldByName("COD_NCM")), exIpi(ds.FieldByName("EX_IPI")),
+      aliqIcms(ds.FieldByName("ALIQ_ICMS")), codGen(ds.FieldByName("COD_GEN")), cest(ds.FieldByName("CEST")),
+      codLst(ds.FieldByName("COD_LST")) {}
+
+void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampos0200& f, const TProduto0200& p,
+                                               const std::string& codItem, const std::string& controle) {
     const int64_t tipo = p.tipo.AsIntegerDef(-1);
     ds.Append();
     LimparCds(ds);
-    Set(ds, "REG", "0200");
-    Set(ds, "COD_ITEM", codItem);
-    Set(ds, "DESCR_ITEM", p.descricao);
-    Set(ds, "COD_BARRA", LimpaTexto(p.codBarra, 0, "0", "L"));
-    Set(ds, "UNID_INV", ks::UpperCase(p.unidade));
-    Set(ds, "TIPO_ITEM", LimpaTexto(p.tipo.AsString(), 2, "0", "L"));
-    Set(ds, "CONTROLE", controle);
+    f.reg.SetValue(Variant("0200"));
+    f.codItem.SetValue(Variant(codItem));
+    f.descrItem.SetValue(Variant(p.descricao));
+    f.codBarra.SetValue(Variant(LimpaTexto(p.codBarra, 0, "0", "L")));
+    f.unidInv.SetValue(Variant(ks::UpperCase(p.unidade)));
+    f.tipoItem.SetValue(Variant(LimpaTexto(p.tipo.AsString(), 2, "0", "L")));
+    f.controle.SetValue(Variant(controle));
     if (tipo != 9) { // a service has no NCM
         if (ks::Trim(p.ncm).empty())
             Avisar("Produto " + std::to_string(p.codigo) +
@@ -1291,18 +1315,17 @@ void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TProdu
                    ks::kMsgAviso);
         const std::string digitos = ks::LimparStrToInteger(p.ncm, "0");
         if (digitos.find_first_not_of('0') != std::string::npos)
-            Set(ds, "COD_NCM", LimpaTexto(p.ncm, 0, "0", "L"));
+            f.codNcm.SetValue(Variant(LimpaTexto(p.ncm, 0, "0", "L")));
     }
-    Set(ds, "EX_IPI", p.exIpi);
-    auto& aliq = ds.FieldByName("ALIQ_ICMS");
+    f.exIpi.SetValue(Variant(p.exIpi));
     const ks::Decimal taxa = p.aliqIcms.IsNull() ? ks::Decimal() : p.aliqIcms.AsDecimal();
-    aliq.SetValue(Variant(taxa));
+    f.aliqIcms.SetValue(Variant(taxa));
     if (taxa == ks::Decimal())
-        aliq.SetTag(99);
+        f.aliqIcms.SetTag(99);
     if (!ks::LimparStrToAlphaNumeric(p.codGen).empty())
-        Set(ds, "COD_GEN", LimpaTexto(p.codGen, 2, "0", "L"));
-    Set(ds, "CEST", ks::Trim(p.numeroCest).empty() ? p.numeroCest : LimpaTexto(p.numeroCest, 7, "0", "L"));
-    Set(ds, "COD_LST", FormataCOD_LST(p.codLst));
+        f.codGen.SetValue(Variant(LimpaTexto(p.codGen, 2, "0", "L")));
+    f.cest.SetValue(Variant(ks::Trim(p.numeroCest).empty() ? p.numeroCest : LimpaTexto(p.numeroCest, 7, "0", "L")));
+    f.codLst.SetValue(Variant(FormataCOD_LST(p.codLst)));
     ds.Post();
 }
 
@@ -1347,6 +1370,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
 
     auto& progresso = GetProgresso();
     const std::string textoProgresso = "Gerando: " + cds0200_->Name();
+    const TCampos0200 campos0200(*cds0200_);
     for (ds.First(); !ds.Eof(); ds.Next()) {
         if (eh1400 || eh1923 || ehC170) {
             if (eh1400 && ufPulaVazio1400 && campoCodItem && ks::Trim(campoCodItem->AsString()).empty())
@@ -1384,11 +1408,10 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
         if (!p)
             continue;
 
-        if (!FCasheAliquotaICMSProduto_.count(codigo))
-            FCasheAliquotaICMSProduto_[codigo] =
-                p->aliqIcms.IsNull() ? std::nullopt : std::optional<ks::Decimal>(p->aliqIcms.AsDecimal());
+        if (auto [aliq, nova] = FCasheAliquotaICMSProduto_.try_emplace(codigo); nova)
+            aliq->second = p->aliqIcms.IsNull() ? std::nullopt : std::optional<ks::Decimal>(p->aliqIcms.AsDecimal());
         const std::string codItem = ks::Utf8Left(escrito.empty() ? codigo : escrito, 60);
-        PreencherCds0200(*cds0200_, *p, codItem, codigo);
+        PreencherCds0200(*cds0200_, campos0200, *p, codItem, codigo);
         const std::string tipoItem = LimpaTexto(p->tipo.AsString(), 2, "0", "L");
         PopularCds0190(ks::UpperCase(p->unidade));
         PopularCds0205(p->codigo, p->referencia);
@@ -1562,6 +1585,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
         };
         auto& progresso = GetProgresso();
         const std::string textoProgresso = "Gerando: " + d200.Name();
+        const TCampos0200 campos0200(d200);
         for (q->First(); !q->Eof(); q->Next()) {
             progresso.IncProgressoParcial(textoProgresso, 1);
             const std::string codigo = Txt(*q, "COD_ITEM");
@@ -1577,10 +1601,10 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
             // A part is closed only between items, so an item's 0221 rows always share its part.
             if (d200.RecordCount() + d221.RecordCount() >= kLimiteParte0200Anterior)
                 SalvarParte0200Anterior();
-            if (!FCasheAliquotaICMSProduto_.count(codigo))
-                FCasheAliquotaICMSProduto_[codigo] =
+            if (auto [aliq, nova] = FCasheAliquotaICMSProduto_.try_emplace(codigo); nova)
+                aliq->second =
                     p->aliqIcms.IsNull() ? std::nullopt : std::optional<ks::Decimal>(p->aliqIcms.AsDecimal());
-            PreencherCds0200(d200, *p, codigo, codigo);
+            PreencherCds0200(d200, campos0200, *p, codigo, codigo);
             itens0200Anterior_.insert(codigo);
             PopularCds0190(ks::UpperCase(p->unidade));
             adicionar0221();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "escritura/efdicmsipi/TDatasetsEFD.h"
@@ -18,6 +19,7 @@
 
 namespace ks {
 class TClassRegistry;
+class TField;
 class TnMsgTreeNode;
 class ControleSPEDFis;
 class ControleEstab;
@@ -193,8 +195,14 @@ private:
     // The item code as looked up: with the establishment distinguishing head-office and branch items, a
     // "CFGFL0..." code loses its first "0".
     std::string AjustarCodigoFilial(const std::string& codigo) const;
-    void PreencherCds0200(ks::TnClientDataSet& ds, const TProduto0200& p, const std::string& codItem,
-                          const std::string& controle);
+    // The fields of a 0200 dataset PreencherCds0200 writes, looked up once per loop instead of by name per row.
+    struct TCampos0200 {
+        explicit TCampos0200(ks::TnClientDataSet& ds);
+        ks::TField &reg, &codItem, &descrItem, &codBarra, &unidInv, &tipoItem, &controle, &codNcm, &exIpi, &aliqIcms,
+            &codGen, &cest, &codLst;
+    };
+    void PreencherCds0200(ks::TnClientDataSet& ds, const TCampos0200& campos, const TProduto0200& p,
+                          const std::string& codItem, const std::string& controle);
     void Avisar(const std::string& texto, int tipo);
 
     void AdicionarCds0150(ks::TnClientDataSet& pessoas);
@@ -229,9 +237,11 @@ private:
     std::optional<bool> FTemRegistro0175_;
     std::shared_ptr<ks::TnClientDataSet> curSPEDFIS0175_, FCdsMunicDifal_;
 
-    // Products by reference (the first of several sharing one), and the references already asked for.
-    std::unordered_map<std::string, TProduto0200> curDados_;
-    std::set<std::string> referenciasLidas_;
+    // Products by reference (the first of several sharing one): kept in a vector, found through a small map from
+    // the reference to the position; and the references already asked for.
+    std::vector<TProduto0200> produtos_;
+    std::unordered_map<std::string, uint32_t> posicaoProduto_;
+    std::unordered_set<std::string> referenciasLidas_;
     std::unordered_map<std::string, std::optional<ks::Decimal>> FCasheAliquotaICMSProduto_;
     std::shared_ptr<ks::TnClientDataSet> cur0205_, cur0210_, cur0220_, cur0221_, curUnidades_, curUnidadesPeriodo_;
     // Items already in Cds0200Anterior (its rows leave memory in part files).
