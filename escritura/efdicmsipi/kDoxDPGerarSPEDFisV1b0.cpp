@@ -1945,32 +1945,27 @@ void TkDoxDPGerarSPEDFisV1b0::Adicionar0460(const std::string& codigo, const Var
     ds.Post();
 }
 
-void TkDoxDPGerarSPEDFisV1b0::PopularCds0460() {
+void TkDoxDPGerarSPEDFisV1b0::Adicionar0460Novos(TnClientDataSet& observacoes) {
     auto& ds = *cds0460_;
     if (!ds.Active())
         AbrirCds(ds);
     TIndiceTemporario indice(ds, "COD_OBS");
-    auto q = ExecutarSQLCache(kSQL0460, RetornaParansEmpresaEstabDataIniFim());
-    for (q->First(); !q->Eof(); q->Next()) {
-        const std::string codigo = Txt(*q, "CODIGOOBS");
+    for (observacoes.First(); !observacoes.Eof(); observacoes.Next()) {
+        const std::string codigo = Txt(observacoes, "CODIGOOBS");
         if (!ds.FindKey({Variant(codigo)}))
-            Adicionar0460(codigo, q->FieldByName("DESCROBS").Value());
+            Adicionar0460(codigo, observacoes.FieldByName("DESCROBS").Value());
     }
+}
+
+void TkDoxDPGerarSPEDFisV1b0::PopularCds0460() {
+    auto q = ExecutarSQLCache(kSQL0460, RetornaParansEmpresaEstabDataIniFim());
+    Adicionar0460Novos(*q);
     DestruirSQL(q);
     PopularCds0460Anexo();
 }
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0460Anexo() {
-    auto& ds = *cds0460_;
-    if (!ds.Active())
-        AbrirCds(ds);
-    TIndiceTemporario indice(ds, "COD_OBS");
-    auto q = ExecutarSQL(kSQL0460Anexo, RetornaParansEmpresaEstabDataIniFim());
-    for (q->First(); !q->Eof(); q->Next()) {
-        const std::string codigo = Txt(*q, "CODIGOOBS");
-        if (!ds.FindKey({Variant(codigo)}))
-            Adicionar0460(codigo, q->FieldByName("DESCROBS").Value());
-    }
+    Adicionar0460Novos(*ExecutarSQL(kSQL0460Anexo, RetornaParansEmpresaEstabDataIniFim()));
 }
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0460(TnClientDataSet& ds, const std::string& campoCodigo,

@@ -151,6 +151,8 @@ public:
     // 0450 of the period's documents (by the automatic-numbering option of the EFD settings).
     void PopularCds0450();
     void PopularCds0460Anexo();
+    // Adds a 0460 row for each observation of the query (CODIGOOBS, DESCROBS) whose code is not listed yet.
+    void Adicionar0460Novos(ks::TnClientDataSet& observacoes);
     // 0990 (1 + every block 0 row, those already in part files included) and 0001's IND_MOV.
     void PopularCds0990();
     // The establishment's CFOP table (read once per company and establishment).

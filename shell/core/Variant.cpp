@@ -326,34 +326,29 @@ std::string Variant::AsString() const {
     }
 }
 
-int64_t Variant::AsIntegerDef(int64_t def) const {
-    if (IsNull())
+namespace {
+// A strict conversion, or `def` when the value is null or does not convert.
+template <class T, class F> T ComPadrao(const Variant& v, T def, F converter) {
+    if (v.IsNull())
         return def;
     try {
-        return AsInteger();
+        return converter();
     } catch (const EConvertError&) {
         return def;
     }
+}
+} // namespace
+
+int64_t Variant::AsIntegerDef(int64_t def) const {
+    return ComPadrao(*this, def, [&] { return AsInteger(); });
 }
 
 double Variant::AsFloatDef(double def) const {
-    if (IsNull())
-        return def;
-    try {
-        return AsFloat();
-    } catch (const EConvertError&) {
-        return def;
-    }
+    return ComPadrao(*this, def, [&] { return AsFloat(); });
 }
 
 TDateTime Variant::AsDateTimeDef(TDateTime def) const {
-    if (IsNull())
-        return def;
-    try {
-        return AsDateTime();
-    } catch (const EConvertError&) {
-        return def;
-    }
+    return ComPadrao(*this, def, [&] { return AsDateTime(); });
 }
 
 const VariantArray& Variant::AsArray() const {
