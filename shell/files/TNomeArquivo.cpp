@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
@@ -103,6 +105,14 @@ std::string LerTexto(TnSQLConnection& conn, const std::string& sql, const std::v
         return {};
     Variant v = cur->Valor(coluna);
     return v.IsNull() ? std::string() : Trim(v.AsString());
+}
+
+// The text for a message: control characters (NUL included) shown as "?".
+std::string Visivel(std::string s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    return s;
 }
 
 } // namespace
@@ -207,6 +217,12 @@ std::string TNomeArquivo::MontarNomeArquivo() const {
         }
         nome += LimparParaNomeArquivo(valor);
     }
+    // The pattern comes from the options table, which anyone with access to the database may edit: a separator or
+    // a dot name would place the file outside the folder the user chose.
+    if (nome.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos || nome == "." || nome == "..")
+        throw EnParam(aliasPasta_, fmt::format("O padrão de nome de arquivo \"{}\" gera \"{}\", que não é um nome de "
+                                               "arquivo dentro da pasta escolhida.",
+                                               Visivel(padrao_), Visivel(nome)));
     return nome;
 }
 

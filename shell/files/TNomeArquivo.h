@@ -22,7 +22,8 @@ class TnSQLConnection;
 //   [Compet] mmyyyy   [Ano] yyyy   [AnoMes] yyyymm   [AnoMesDia] yyyymmdd   (of the competence date)
 // A value that is missing (no such company or establishment, null column, empty competence date) gives an empty
 // text. In substituted values the characters a file name cannot hold ("/" "\" ":" "*" "?" '"' "<" ">" "|" and
-// control characters) become "_", so a value can never lead the name out of its folder.
+// control characters) become "_", so a value can never lead the name out of its folder; the pattern's own text is
+// checked as a whole instead (see MontarNomeArquivo), since the options table is not trusted with the folder.
 //
 // Reads the company and establishment through the connection (bound parameters), only when the pattern holds a
 // tag that needs them, and once per MontarNomeArquivo. The connection must outlive the builder. Not thread-safe.
@@ -34,9 +35,13 @@ public:
     void SetCodigoEmpresa(int64_t codigo) { codigoEmpresa_ = codigo; }
     void SetCodigoEstab(int64_t codigo) { codigoEstab_ = codigo; }
     void SetCompet(TDateTime compet) { compet_ = compet; }
+    // The alias of the panel item holding the folder the name goes into, named by the refusal of a name that would
+    // leave it; "pArquivo" unless set.
+    void SetAliasPasta(std::string alias) { aliasPasta_ = std::move(alias); }
 
-    // The pattern with every tag replaced. An empty pattern gives an empty name. Raises EDatabaseError when a
-    // needed read fails.
+    // The pattern with every tag replaced. An empty pattern gives an empty name. The name must stay one file name
+    // inside the chosen folder: one holding "/", "\" or NUL, or that is "." or "..", raises EnParam naming
+    // AliasPasta with the pattern and the name. Raises EDatabaseError when a needed read fails.
     std::string MontarNomeArquivo() const;
 
     // The file-name pattern kept in column `coluna` of the system options (OPCAOSISTEMA), trimmed; empty when the
@@ -52,6 +57,7 @@ private:
     int64_t codigoEmpresa_ = 0;
     int64_t codigoEstab_ = 0;
     TDateTime compet_;
+    std::string aliasPasta_ = "pArquivo";
 };
 
 // Replaces, in a value to be placed in a file name, every character a file name cannot hold by "_".

@@ -83,8 +83,58 @@ TEST_P(NomeArquivo, SubstitutedValuesCannotLeaveTheFolder) {
         EXPECT_EQ(Montar("[NomeEmpresa]", codigo), c.esperado);
         ++codigo;
     }
-    // The pattern's own text is the administrator's: it is kept as written.
-    EXPECT_EQ(Montar("sub/[Ano]"), "sub/2024");
+}
+
+// The name as a whole must be one file name inside the chosen folder, whatever the pattern read from the options
+// table says: separators, NUL and the dot names are refused naming the folder's item, and nothing is built.
+TEST_P(NomeArquivo, NameThatWouldLeaveTheFolderIsRefusedNamingTheFolderItem) {
+    struct Caso {
+        std::string padrao;
+        int64_t empresa;
+        bool aceito;
+    };
+    Empresa(50, "..");
+    const Caso casos[] = {
+        {"../SPED_[CodigoEmpresa]_[AnoMes]", 7, false},
+        {"..\\SPED_[AnoMes]", 7, false},
+        {"sub/[Ano]", 7, false},
+        {"/tmp/[Ano]", 7, false},
+        {std::string("SPED\0[Ano]", 10), 7, false},
+        {".", 7, false},
+        {"..", 7, false},
+        {"[NomeEmpresa]", 50, false}, // a value that makes the whole name ".."
+        {"..SPED_[Ano]", 7, true},    // dots inside a name are only dots
+        {"SPED.[Ano]..", 7, true},
+        {"[NomeEmpresa]_[Ano]", 50, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.padrao);
+        if (c.aceito) {
+            EXPECT_NO_THROW(Montar(c.padrao, c.empresa));
+            continue;
+        }
+        try {
+            Montar(c.padrao, c.empresa);
+            ADD_FAILURE() << "accepted";
+        } catch (const ks::EnParam& e) {
+            EXPECT_EQ(e.Alias(), "pArquivo");
+            EXPECT_NE(std::string(e.what()).find("não é um nome de arquivo dentro da pasta escolhida"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    TNomeArquivo n(Conn());
+    n.SetCfgNome("../x");
+    n.SetAliasPasta("pPasta");
+    try {
+        n.MontarNomeArquivo();
+        ADD_FAILURE() << "accepted";
+    } catch (const ks::EnParam& e) {
+        EXPECT_EQ(e.Alias(), "pPasta");
+        EXPECT_STREQ(e.what(),
+                     "O padrão de nome de arquivo \"../x\" gera \"../x\", que não é um nome de arquivo dentro "
+                     "da pasta escolhida.");
+    }
 }
 
 TEST_P(NomeArquivo, ReadsOnlyPatternColumnsOfTheFixedList) {
