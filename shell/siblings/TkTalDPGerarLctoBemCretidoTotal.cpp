@@ -124,7 +124,7 @@ void TkTalDPGerarLctoBemCretidoTotal::Executar() {
         const int limite =
             ControleCIAP::QuantidadeParcelas(static_cast<int>(bens->FieldByName("REGRACALCULO").AsInteger()));
 
-        Decimal creditado, creditoPeriodo, vendas, isentas;
+        Decimal creditado, vendas, isentas;
         int seqPeriodo = 0, fichasAteFim = 0;
         bool temFichaPeriodo = false;
         if (fichas) {
@@ -137,22 +137,17 @@ void TkTalDPGerarLctoBemCretidoTotal::Executar() {
                     continue;
                 }
                 temFichaPeriodo = true;
-                creditoPeriodo = creditoPeriodo + valor;
                 vendas = vendas + Dec(fichas->FieldByName("VALORTOTALVENDAS"));
                 isentas = isentas + Dec(fichas->FieldByName("VALORTOTALISENTAS"));
                 seqPeriodo = static_cast<int>(fichas->FieldByName("SEQ").AsInteger());
             }
         }
 
-        int parcela;
-        Decimal valorParcela;
-        if (temFichaPeriodo) {
-            parcela = seqPeriodo;
-            valorParcela = creditoPeriodo;
-        } else {
-            parcela = entrada.IsEmpty() ? 1 : std::clamp(IndiceMes(dataIni) - IndiceMes(entrada) + 1, 1, limite);
-            valorParcela = Decimal::FromDouble(RoundValor(total.ToDouble() / limite, 2), kEscala);
-        }
+        const int parcela =
+            temFichaPeriodo
+                ? seqPeriodo
+                : (entrada.IsEmpty() ? 1 : std::clamp(IndiceMes(dataIni) - IndiceMes(entrada) + 1, 1, limite));
+        const Decimal valorParcela = Decimal::FromDouble(RoundValor(total.ToDouble() / limite, 2), kEscala);
 
         r.Append();
         r.FieldByName("CHAVELCTOBEM").SetAsInteger(chave);

@@ -26,8 +26,9 @@ class TClassRegistry;
 //   NRPARCELALIMITE (instalments of the good's rule, ControleCIAP::QuantidadeParcelas);
 //   NRPARCELACRED (the instalment the period reaches: the SEQ of the last credit row within the period, else the
 //   months from the entry month to the period start month plus 1, kept between 1 and NRPARCELALIMITE);
-//   VALORCREDITO (the period's instalment: the sum of VALORCREDITO of the credit rows within the period, else
-//   TOTALCREDITO / NRPARCELALIMITE rounded to 2 places);
+//   VALORCREDITO (the good's regular instalment, TOTALCREDITO / NRPARCELALIMITE rounded to 2 places, whatever the
+//   credit rows say: its readers take the last instalment as what the regular ones leave of TOTALCREDITO, so a
+//   ledger's last row, which already holds that rest, would count the rounding twice);
 //   VALORCREDITOCRED (credit already taken before the period: the credit rows dated before it);
 //   VALORCREDITOACRED (TOTALCREDITO - VALORCREDITOCRED, the credit still to take from the period on);
 //   VALORTOTALVENDAS, VALORTOTALISENTAS (sums of the credit rows within the period; 0 without one);
