@@ -17,6 +17,9 @@ void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel) {
     painel.Add({.alias = "pCodigoEstab", .dicionario = "CodigoEstab", .campoConsulta = "CodigoEstab"});
     painel.Add({.alias = "pDataInicial", .caption = "Data Inicial", .dicionario = std::string(ks::DICDATA)});
     painel.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
+    // An EFD ICMS/IPI file reports one month: a period past it, or ending before it starts, gives a file the
+    // authority refuses, so the panel stops it before any block runs.
+    painel.DeclararPeriodo("pDataInicial", "pDataFinal", true);
 }
 
 void GerarPrincActionEFD(ks::TnActionList& lista, const ks::TnPerModulos& modulos, const std::string& classe) {

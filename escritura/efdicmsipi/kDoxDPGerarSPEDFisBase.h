@@ -61,7 +61,7 @@ const std::vector<std::string>& EstadosComSubApuracao();
 // Ownership: the module owns its register datasets (published components, shared with whoever takes a reference)
 // and every dataset of its query cache. Created by name and owned by the EFD process for one run. Not thread-safe.
 // The four items every EFD module's panel starts with: company, establishment (consulted by establishment), and the
-// period's first and last days.
+// period's first and last days, declared as a period within one calendar month.
 void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel);
 
 // The menu entry of the EFD process and of its block modules: category "Arquivos \ Federais", caption "Processos",

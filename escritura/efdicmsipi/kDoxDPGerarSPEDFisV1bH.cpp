@@ -163,8 +163,9 @@ void TkDoxDPGerarSPEDFisV1bH::GerarPrincAction(ks::TnActionList& lista, const ks
 
 void TkDoxDPGerarSPEDFisV1bH::ValidarDado() {
     TkDoxDPGerarSPEDFisBase::ValidarDado();
+    // A text that is not a date was already refused by the panel as an invalid value; here only its absence counts.
     const auto& periodo = PowerParam().Param("pPeriodoH005");
-    if (PowerParam().Param("pGerarBlocoH").AsString() == "1" && periodo.AsDate().IsEmpty())
+    if (PowerParam().Param("pGerarBlocoH").AsString() == "1" && ks::Trim(periodo.AsString()).empty())
         throw ks::EnParam("pPeriodoH005", periodo.CaptionExibicao() + " deve ser informado(a).");
 }
 

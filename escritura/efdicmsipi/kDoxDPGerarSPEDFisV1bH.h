@@ -52,8 +52,9 @@ public:
 
     // Declares the panel and the register datasets.
     void DataModuleCreate() override;
-    // The base's checks, then: with "pGerarBlocoH" 1, "pPeriodoH005" must be a date (EnParam naming it otherwise),
-    // since an inventory without a date cannot be written.
+    // After the panel's checks (which refuse a "pPeriodoH005" that is not a date as an invalid value): with
+    // "pGerarBlocoH" 1, an empty "pPeriodoH005" raises EnParam "<caption> deve ser informado(a).", since an inventory
+    // without a date cannot be written.
     void ValidarDado() override;
     // The base's run, then H001, H005 (with H010, H020, H030) and H990. The month's ICMS rows are released at the
     // end, also on failure. Database failures propagate.

@@ -310,7 +310,12 @@ void TkDoxDPGerarSPEDFisV1bK::DataModuleCreate() {
     auto& p = PowerParam();
     DeclararParametrosPeriodo(p);
     // The layout (0 stock balances, 1 complete, 2 simplified), copied by the EFD process from its "pGerarBlocoK".
-    p.Add({.alias = "pGerarBlocoKCompleto", .dicionario = std::string(ks::DICSIMNAO), .padrao = "0", .oculto = true});
+    // Open list: the item is declared yes/no but holds 0, 1 or 2, which ValidarDado checks.
+    p.Add({.alias = "pGerarBlocoKCompleto",
+           .dicionario = std::string(ks::DICSIMNAO),
+           .padrao = "0",
+           .oculto = true,
+           .listaAberta = true});
 
     for (const auto& r : kRegistros)
         DeclararRegistro(std::string("Cds") + r.registro, r.campos, r.indice);

@@ -195,7 +195,8 @@ void TkDoxDPGerarSPEDFisv1::DataModuleCreate() {
            .dicionario = sn,
            .padrao = "0",
            .hint = "Informe se deseja gerar o registro C170 para documentos modelo 55 com emissão própria"});
-    p.Add({.alias = "pGerarBlocoK", .dicionario = sn, .padrao = "0", .oculto = true});
+    // Carries block K's layout (0, 1 or 2) though declared yes/no; block K refuses any other value itself.
+    p.Add({.alias = "pGerarBlocoK", .dicionario = sn, .padrao = "0", .oculto = true, .listaAberta = true});
     p.Add({.alias = "pGerarReg0210", .dicionario = sn, .padrao = "0", .oculto = true});
     p.Add({.alias = "pGerarReg0221", .caption = "Gerar Registro 0221", .dicionario = sn, .padrao = "0"});
     p.Add({.alias = "pNomeArquivo", .oculto = true});
@@ -232,6 +233,27 @@ std::filesystem::path TkDoxDPGerarSPEDFisv1::PrepararArquivoDestino(const std::f
         (fs::is_directory(estado) || (estado.permissions() & fs::perms::owner_write) == fs::perms::none))
         throw ks::Exception("Arquivo de destino somente leitura: " + destino.string());
     return destino;
+}
+
+void TkDoxDPGerarSPEDFisv1::ValidarDado() {
+    ks::TnDMPowerParam::ValidarDado();
+    // A company or establishment missing from the books would only show up later, as a register 0000 without its
+    // data; the codes themselves are integers by now (the panel refused any other text).
+    auto& painel = PowerParam();
+    const auto& itemEmpresa = painel.Param("pCodigoEmpresa");
+    const auto& itemEstab = painel.Param("pCodigoEstab");
+    for (const auto* item : {&itemEmpresa, &itemEstab})
+        if (ks::Trim(item->AsString()).empty())
+            throw ks::EnParam(item->Alias(), item->CaptionExibicao() + " deve ser informado(a).");
+    const auto empresa = static_cast<int32_t>(itemEmpresa.AsInteger());
+    const auto estab = static_cast<int32_t>(itemEstab.AsInteger());
+    auto& conn = GetSession().Conexao();
+    if (!ks::PegarTemRegistro(conn, "EMPRESA", "CODIGOEMPRESA", "CODIGOEMPRESA = :pCodigoEmpresa", {empresa}))
+        throw ks::EnParam(itemEmpresa.Alias(), "Empresa " + std::to_string(empresa) + " não cadastrada");
+    if (!ks::PegarTemRegistro(conn, "ESTAB", "CODIGOESTAB",
+                              "CODIGOEMPRESA = :pCodigoEmpresa AND CODIGOESTAB = :pCodigoEstab", {empresa, estab}))
+        throw ks::EnParam(itemEstab.Alias(), "Estabelecimento " + std::to_string(estab) + " da empresa " +
+                                                 std::to_string(empresa) + " não cadastrado");
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -57,6 +57,9 @@ public:
 
     // Declares the panel and switches the message tree on.
     void DataModuleCreate() override;
+    // After the panel's checks: EnParam on "pCodigoEmpresa" ("Empresa 99 não cadastrada") or "pCodigoEstab"
+    // ("Estabelecimento 9 da empresa 1 não cadastrado") when the company or establishment is not in EMPRESA/ESTAB.
+    void ValidarDado() override;
     // The run (see the class comment). Raises what a block, the counts or the writer raise (EnParam on "pArquivo"
     // for an empty file-name pattern), after letting every module go.
     void Executar() override;

@@ -223,6 +223,13 @@ TEST(LauncherRun, ExitCodesAndTheTreeOfARun) {
          "Falha simulada com a senha ****"},
         {{"-p", "pResultado=parametro"}, 2, {"Valor recusado"}, "Parâmetro pResultado: Valor recusado"},
         {{"-p", "pResultado="}, 2, {}, "pResultado"},
+        // A value outside the list is refused by the shell before the process runs, hidden items included.
+        {{"-p", "pResultado=talvez"},
+         2,
+         {},
+         "Parâmetro pResultado: Resultado: o valor \"talvez\" não está entre os valores permitidos (Sucesso=sucesso; "
+         "Erro=erro; Exceção=excecao; Parâmetro=parametro)."},
+        {{"-p", "pOculto=2"}, 2, {}, "Parâmetro pOculto: pOculto: o valor \"2\" não está entre os valores permitidos"},
         {{"-p", "pNaoExiste=1"}, 2, {}, "pNaoExiste"},
         {{"-p", "semigual"}, 2, {}, "Parâmetro inválido: \"semigual\""},
     };

@@ -21,17 +21,17 @@ std::string TnDMPowerParam::Param(std::string_view alias) const {
     return painel_.Param(alias).AsString();
 }
 
-void TnDMPowerParam::ValidarDado() {
-    for (const auto& item : painel_.Itens()) {
-        if (!item->Obrigatorio() || item->Oculto())
-            continue;
-        if (Trim(item->AsString()).empty() && !item->GetObjeto())
-            throw EnParam(item->Alias(), fmt::format("{} deve ser informado(a).", item->CaptionExibicao()));
-    }
+void TnDMPowerParam::ValidarDado() {}
+
+void TnDMPowerParam::ValidarPainelEDado() {
+    // The panel's own checks come first and do not depend on the subclass calling its parent: a date, a code or a
+    // list value that is malformed never reaches the process's checks or its work.
+    painel_.Validar();
+    ValidarDado();
 }
 
 void TnDMPowerParam::Validar() {
-    ValidarDado();
+    ValidarPainelEDado();
     versaoValidada_ = painel_.Versao();
 }
 
@@ -41,7 +41,7 @@ void TnDMPowerParam::Executar() {
     const bool jaValidado = versaoValidada_ && *versaoValidada_ == painel_.Versao();
     versaoValidada_.reset();
     if (!jaValidado)
-        ValidarDado();
+        ValidarPainelEDado();
 }
 
 TnMsgTreeNode* TnDMPowerParam::MsgTree(TnMsgTreeNode* pai, std::string_view texto, int tipo) {

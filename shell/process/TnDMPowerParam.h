@@ -29,15 +29,15 @@ public:
     // The text of the panel item; raises EnParam naming the alias when the panel has no such item.
     std::string Param(std::string_view alias) const;
 
-    // Checks the panel. The base raises EnParam(alias, "<caption> deve ser informado(a).") for the first visible
-    // required item (in panel order) whose value is empty; hidden items are not checked. Must not change state: it
-    // may run more than once.
+    // The process's own checks of its panel, after the shell's (TnpqPowerParam::Validar: required items, dates,
+    // integers, lists, periods), which every run makes whether or not a subclass calls this base. Empty here.
+    // Raises EnParam naming the item at fault. Must not change state: it may run more than once.
     virtual void ValidarDado();
-    // The shell's check before a run: runs ValidarDado and remembers that this panel state was checked, so the next
-    // Executar does not check it again.
+    // The check before a run: the panel's checks, then ValidarDado; remembers that this panel state was checked, so
+    // the next Executar does not check it again.
     void Validar();
-    // The run. The base runs ValidarDado unless Validar() already checked the panel as it stands (each Executar
-    // therefore checks once). Subclasses call the inherited Executar first.
+    // The run. The base makes the checks of Validar unless Validar() already checked the panel as it stands (each
+    // Executar therefore checks once). Subclasses call the inherited Executar first.
     virtual void Executar();
 
     // Flags set at creation.
@@ -68,6 +68,9 @@ public:
     TnFraProgresso& GetProgresso();
 
 private:
+    // The panel's checks and ValidarDado, in that order.
+    void ValidarPainelEDado();
+
     TnpqPowerParam painel_;
     TnMsgTreeListaPtr tree_;
     TnControleMensagem controle_;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "shell/core/Errors.h"
 
 namespace ks {
@@ -18,7 +20,36 @@ constexpr CaptionDicionario kCaptionsDicionario[] = {
     {"CodigoCont", "Código do Contador"},
 };
 
+// Dictionaries whose items hold an integer code.
+constexpr std::string_view kDicionariosInteiros[] = {DICINTEIRO4, "CodigoEmpresa", "CodigoEstab", "CodigoCont"};
+
+bool DataValida(const std::string& texto) {
+    try {
+        TDateTime::StrToDate(texto);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+bool InteiroValido(const std::string& texto) {
+    int64_t v = 0;
+    return TryStrToInt(texto, v) && v >= std::numeric_limits<int32_t>::min() &&
+           v <= std::numeric_limits<int32_t>::max();
+}
+
+std::string Faltando(const TnpqParamItem& item) {
+    return fmt::format("{} deve ser informado(a).", item.CaptionExibicao());
+}
+
 } // namespace
+
+bool DicionarioInteiro(std::string_view dicionario) {
+    for (auto d : kDicionariosInteiros)
+        if (SameText(d, dicionario))
+            return true;
+    return false;
+}
 
 TnpqParamItem::TnpqParamItem(TnpqPowerParam& painel, TnpqParamDef def) : painel_(painel), def_(std::move(def)) {}
 
@@ -69,6 +100,33 @@ std::string TnpqParamItem::NomeExibicao() const {
     return valor_;
 }
 
+void TnpqParamItem::Validar() const {
+    const std::string texto = Trim(valor_);
+    if (texto.empty())
+        return;
+    // A secret stays out of every message, even a refusal of its own value.
+    const std::string valor = def_.secreto ? std::string("informado") : fmt::format("\"{}\"", valor_);
+    if (SameText(def_.dicionario, DICDATA) && !DataValida(texto))
+        throw EnParam(def_.alias,
+                      fmt::format("{}: o valor {} não é uma data válida (dd/mm/aaaa).", CaptionExibicao(), valor));
+    if (DicionarioInteiro(def_.dicionario) && !InteiroValido(texto))
+        throw EnParam(def_.alias,
+                      fmt::format("{}: o valor {} não é um número inteiro válido.", CaptionExibicao(), valor));
+    if (def_.listaAberta)
+        return;
+    const auto opcoes = Opcoes();
+    if (opcoes.empty())
+        return;
+    std::string permitidos;
+    for (const auto& o : opcoes) {
+        if (o.codigo == valor_)
+            return;
+        permitidos += (permitidos.empty() ? "" : "; ") + o.nome + "=" + o.codigo;
+    }
+    throw EnParam(def_.alias, fmt::format("{}: o valor {} não está entre os valores permitidos ({}).",
+                                          CaptionExibicao(), valor, permitidos));
+}
+
 void TnpqParamItem::SetValue(std::string_view valor) {
     std::vector<TnpqOpcao> opcoes = Opcoes();
     for (const auto& o : opcoes)
@@ -105,6 +163,45 @@ TnpqParamItem& TnpqPowerParam::Add(TnpqParamDef def) {
     porAlias_.emplace(item.Alias(), &item);
     item.Gravar(std::move(padrao));
     return item;
+}
+
+void TnpqPowerParam::DeclararPeriodo(std::string_view aliasInicial, std::string_view aliasFinal, bool umMes) {
+    for (auto alias : {aliasInicial, aliasFinal}) {
+        const TnpqParamItem* item = Encontrar(alias);
+        if (!item)
+            throw Exception(fmt::format("Período com parâmetro não declarado: {}", alias));
+        // Validar reads both days as dates once each item's own check has passed, which only DICDATA items make.
+        if (!SameText(item->Dicionario(), DICDATA))
+            throw Exception(fmt::format("Período com parâmetro que não é data: {}", alias));
+    }
+    periodos_.push_back({std::string(aliasInicial), std::string(aliasFinal), umMes});
+}
+
+void TnpqPowerParam::Validar() const {
+    for (const auto& item : itens_) {
+        if (item->Obrigatorio() && !item->Oculto() && Trim(item->AsString()).empty() && !item->GetObjeto())
+            throw EnParam(item->Alias(), Faltando(*item));
+        item->Validar();
+    }
+    for (const auto& periodo : periodos_) {
+        const TnpqParamItem& ini = Param(periodo.aliasInicial);
+        const TnpqParamItem& fim = Param(periodo.aliasFinal);
+        for (const TnpqParamItem* item : {&ini, &fim})
+            if (Trim(item->AsString()).empty())
+                throw EnParam(item->Alias(), Faltando(*item));
+        // Both parse: each item's own check above refused a text that is not a date.
+        const TDateTime dataIni = ini.AsDateStrict();
+        const TDateTime dataFim = fim.AsDateStrict();
+        if (dataFim < dataIni)
+            throw EnParam(fim.Alias(), fmt::format("{} ({}) não pode ser anterior à {} ({}).", fim.CaptionExibicao(),
+                                                   dataFim.ToString(), ini.CaptionExibicao(), dataIni.ToString()));
+        if (periodo.umMes && dataFim > dataIni.EndOfMonth())
+            throw EnParam(fim.Alias(),
+                          fmt::format("O período de {} a {} deve estar dentro de um mesmo mês: {} deve ser no "
+                                      "máximo {}.",
+                                      dataIni.ToString(), dataFim.ToString(), fim.CaptionExibicao(),
+                                      dataIni.EndOfMonth().ToString()));
+    }
 }
 
 TnpqParamItem* TnpqPowerParam::Encontrar(std::string_view alias) {

@@ -13,12 +13,17 @@
 
 namespace ks {
 
-// Dictionaries of the panel items the shell knows by name (others, such as the data-dictionary names
-// "CodigoEmpresa" or "CodigoCont", are plain texts too).
+// Dictionaries of the panel items the shell knows by name. What the panel checks of a value (see
+// TnpqPowerParam::Validar): DICDATA holds a date dd/mm/yyyy; DICINTEIRO4 and the code dictionaries "CodigoEmpresa",
+// "CodigoEstab" and "CodigoCont" hold an integer of 32 bits; DICSIMNAO holds "1" or "0" unless the item has a list of
+// its own. Any other dictionary is plain text.
 inline constexpr std::string_view DICSIMNAO = "DICSIMNAO"; // yes/no: "1" yes, "0" no
 inline constexpr std::string_view DICDATA = "DICDATA";
 inline constexpr std::string_view DICDIRETORIO = "DICDIRETORIO";
 inline constexpr std::string_view DICINTEIRO4 = "DICINTEIRO4";
+
+// Whether items of the dictionary hold an integer (DICINTEIRO4 and the code dictionaries, ignoring case).
+bool DicionarioInteiro(std::string_view dicionario);
 
 // The declaration of one panel item, written as data by the process (designated initialisers):
 //   {.alias = "pGerarBlocoH", .caption = "Gera Registro de Inventário", .dicionario = "DICSIMNAO", .padrao = "0",
@@ -34,6 +39,16 @@ struct TnpqParamDef {
     std::string hint{};
     bool secreto = false;        // a password or token: never printed, logged, or remembered
     std::string campoConsulta{}; // consult field ("CodigoEstab")
+    // The list shows the usual values but others are accepted as well (the panel does not refuse a value outside
+    // it). Only for items whose values are checked elsewhere; every other list is closed.
+    bool listaAberta = false;
+};
+
+// A period of a panel: the aliases of its first and last days, and whether it may not leave one calendar month.
+struct TnpqPeriodo {
+    std::string aliasInicial;
+    std::string aliasFinal;
+    bool umMes = false;
 };
 
 // One entry of a name=value list.
@@ -62,6 +77,7 @@ public:
     bool Oculto() const { return def_.oculto; }
     const std::string& Hint() const { return def_.hint; }
     bool Secreto() const { return def_.secreto; }
+    bool ListaAberta() const { return def_.listaAberta; }
     const std::string& CampoConsulta() const { return def_.campoConsulta; }
     void SetObrigatorio(bool v) { def_.obrigatorio = v; }
     void SetOculto(bool v) { def_.oculto = v; }
@@ -81,8 +97,14 @@ public:
     // The shown text: the name of the stored code in the item's list, else the stored text.
     std::string NomeExibicao() const;
 
+    // Checks the value against the item's declaration; an empty value (blanks only) always passes here. Raises
+    // EnParam naming the alias, with the caption and the value in its text (a secret's value is never quoted), when:
+    // a DICDATA value is not a date dd/mm/yyyy; an integer dictionary's value is not an integer of 32 bits; the
+    // item has a list (its own, or the yes/no of DICSIMNAO), is not ListaAberta and the value is none of its codes.
+    void Validar() const;
+
     // Stores a text. With a list: a code is stored as is; a name of the list (ignoring case) stores its code; any
-    // other text is stored as is (lists are not enforced).
+    // other text is stored as is and refused later by Validar.
     void SetValue(std::string_view valor);
     void SetAsInteger(int64_t v);
     // Stores dd/mm/yyyy; the empty date stores an empty text.
@@ -122,6 +144,20 @@ public:
     // Items in declaration order.
     const std::vector<std::unique_ptr<TnpqParamItem>>& Itens() const { return itens_; }
 
+    // Declares that two date items are the first and last days of the period the process works on and, with
+    // `umMes`, that the period lies within one calendar month. Raises Exception when an alias is not declared or its
+    // item is not of DICDATA.
+    void DeclararPeriodo(std::string_view aliasInicial, std::string_view aliasFinal, bool umMes);
+    // The periods declared, in declaration order.
+    const std::vector<TnpqPeriodo>& Periodos() const { return periodos_; }
+
+    // The shell's checks of the values, before any work of a run; stops at the first fault with EnParam naming the
+    // item. In panel order, each item: a visible required item whose value is empty (and carries no object) raises
+    // "<caption> deve ser informado(a)."; hidden items are not required; then TnpqParamItem::Validar. Then each
+    // period: an empty day raises "<caption> deve ser informado(a)."; a last day before the first names the last
+    // day; with the one-month rule, a last day outside the first day's month names the last day. Changes nothing.
+    void Validar() const;
+
     // Grows on every value written; a process compares it to know whether its panel changed.
     uint64_t Versao() const { return versao_; }
     // Called with the value of a secret item whenever one is written (the process registers it with the logs).
@@ -131,6 +167,7 @@ private:
     friend class TnpqParamItem;
     std::vector<std::unique_ptr<TnpqParamItem>> itens_;
     std::map<std::string, TnpqParamItem*, CaseInsensitiveLess> porAlias_;
+    std::vector<TnpqPeriodo> periodos_;
     uint64_t versao_ = 0;
     std::function<void(const std::string&)> aoGravarSegredo_;
 };

@@ -62,6 +62,7 @@ void TkTalDPGerarLctoBemCretidoTotal::DataModuleCreate() {
            .dicionario = std::string(DICDATA),
            .obrigatorio = true});
     p.Add({.alias = "pDataFinalPer", .caption = "Data Final", .dicionario = std::string(DICDATA), .obrigatorio = true});
+    p.DeclararPeriodo("pDataInicialPer", "pDataFinalPer", false);
     p.Add({.alias = "pUsaFiltroDataEntrada", .dicionario = std::string(DICSIMNAO), .padrao = "1"});
     p.Add({.alias = "pUsaFiltroDataLimite", .dicionario = std::string(DICSIMNAO), .padrao = "1"});
     p.Add({.alias = "pPeriodoCalculo", .padrao = "3"});

@@ -110,7 +110,7 @@ TEST(BlocoGParcela, LastInstalmentTakesWhatTheRoundingLeft) {
 }
 
 // Block G holds only its opening and closing registers when it is not asked for, and for profile C whatever is
-// asked; a value that is not a number asks for it.
+// asked; the name "Sim" of the yes/no list asks for it.
 TEST_P(BlocoG, OnlyOpeningAndClosingWhenNotAskedOrProfileC) {
     GoodEnteredInMarch();
     struct Caso {
@@ -118,7 +118,7 @@ TEST_P(BlocoG, OnlyOpeningAndClosingWhenNotAskedOrProfileC) {
         const char* perfil;
         bool completo;
     };
-    const Caso casos[] = {{"0", "A", false}, {"1", "C", false}, {"x", "B", true}, {"1", "A", true}};
+    const Caso casos[] = {{"0", "A", false}, {"1", "C", false}, {"Sim", "B", true}, {"1", "A", true}};
     for (const auto& c : casos) {
         auto g = Rodar(Data(1, 3, 2024), c.gerar, 1, c.perfil);
         const auto linhas = Linhas(*g, Data(1, 3, 2024));

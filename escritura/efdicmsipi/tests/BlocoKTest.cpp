@@ -288,7 +288,7 @@ TEST_P(BlocoK, ParametrosInvalidos) {
             EXPECT_EQ(e.Alias(), "pGerarBlocoKCompleto");
         }
     }
-    EXPECT_THROW(Rodar(Data(1, 3, 2024), "0", "32/03/2024"), ks::EConvertError);
+    EXPECT_THROW(Rodar(Data(1, 3, 2024), "0", "32/03/2024"), ks::EnParam);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoK, KDOX_DB_DRIVERS);

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -104,8 +105,39 @@ TEST_F(ProcessRun, EachExecutarChecksThePanelOnce) {
     p->Validar();
     p->PowerParam().Param("pCodigoEmpresa").SetValue("");
     EXPECT_THROW(p->Executar(), EnParam) << "a value written after the check is checked";
-    EXPECT_EQ(p->validacoes, 5);
+    EXPECT_EQ(p->validacoes, 4) << "the panel's own checks refuse it before the process's";
     EXPECT_EQ(p->execucoes, 3);
+}
+
+// A process that overrides ValidarDado without calling its parent still gets the panel's checks, before its own,
+// whether the run goes through the shell's check or straight to Executar.
+class TkProcessoSemHeranca : public TnDMPowerParam {
+public:
+    using TnDMPowerParam::TnDMPowerParam;
+    int validacoes = 0;
+    void DataModuleCreate() override {
+        PowerParam().Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = "DICDATA"});
+    }
+    void ValidarDado() override { ++validacoes; }
+};
+
+TEST_F(ProcessRun, PanelChecksDoNotDependOnTheOverrideCallingItsParent) {
+    nRegisterClass<TkProcessoSemHeranca>(t.registry, "TkProcessoSemHeranca");
+    auto p = std::dynamic_pointer_cast<TkProcessoSemHeranca>(t.S().DMs().CriarDM("TkProcessoSemHeranca"));
+    ASSERT_TRUE(p);
+    p->PowerParam().Param("pDataFinal").SetValue("2024-03-31");
+    for (const auto& rodar : std::vector<std::function<void()>>{[&] { p->Validar(); }, [&] { p->Executar(); }}) {
+        try {
+            rodar();
+            ADD_FAILURE() << "accepted";
+        } catch (const EnParam& e) {
+            EXPECT_EQ(e.Alias(), "pDataFinal");
+        }
+    }
+    EXPECT_EQ(p->validacoes, 0) << "the process's own checks never see a malformed value";
+    p->PowerParam().Param("pDataFinal").SetValue("31/03/2024");
+    EXPECT_NO_THROW(p->Executar());
+    EXPECT_EQ(p->validacoes, 1);
 }
 
 TEST_F(ProcessRun, ParamReadsTheItemText) {
