@@ -1,8 +1,8 @@
 // The PostgreSQL driver: the server database of offices where many workstations and the job executor share data.
 //
-// Values travel as text in both directions. Parameters are sent untyped, so the server gives each the type its
-// place in the statement asks for (a code compared with an integer column is read as an integer, an exact amount
-// as numeric, a date text as a date); results are read by their type OID and modifier.
+// Values travel as text in both directions. Parameters are sent with the type of their value (see TnSQLConnection.h),
+// so a statement means the same whatever the place of a parameter; a statement is prepared once per text and
+// parameter types. Results are read by their type OID and modifier.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -46,6 +46,7 @@ enum : Oid {
 
 TColunaSQL ColunaPG(const PGresult* r, int i) {
     TColunaSQL c;
+    const bool expressao = PQftable(r, i) == InvalidOid;
     c.nome = PQfname(r, i);
     // The server folds unquoted names to lower case; the system's names are upper case, as written in its SQL.
     if (std::none_of(c.nome.begin(), c.nome.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
@@ -55,12 +56,13 @@ TColunaSQL ColunaPG(const PGresult* r, int i) {
     case OidBool:
         c.tipo = TTipoColuna::Booleano;
         break;
+    // an integer expression is 64-bit whatever the server chose for it, as on SQLite
     case OidInt2:
-        c.tipo = TTipoColuna::Inteiro, c.bytes = 2;
+        c.tipo = TTipoColuna::Inteiro, c.bytes = expressao ? 8 : 2;
         break;
     case OidInt4:
     case OidOid:
-        c.tipo = TTipoColuna::Inteiro, c.bytes = 4;
+        c.tipo = TTipoColuna::Inteiro, c.bytes = expressao ? 8 : 4;
         break;
     case OidInt8:
         c.tipo = TTipoColuna::Inteiro, c.bytes = 8;
@@ -74,6 +76,9 @@ TColunaSQL ColunaPG(const PGresult* r, int i) {
         if (mod >= 4) { // (precision << 16 | scale) + 4
             c.precisao = ((mod - 4) >> 16) & 0xffff;
             c.escala = (mod - 4) & 0xffff;
+        } else { // an expression (SUM, a product, a quotient): the fixed scale of expressions
+            c.precisao = PrecisaoExpressao;
+            c.escala = EscalaExpressao;
         }
         break;
     case OidVarchar:
@@ -118,9 +123,28 @@ private:
     PGresult* r_;
 };
 
+// The table and column names of a result column, asked of the server's catalogue (only when a message needs them).
+void NomesDaOrigem(PGconn* conn, const PGresult* r, int i, TColunaSQL& col) {
+    const Oid tabela = PQftable(r, i);
+    const int coluna = PQftablecol(r, i);
+    if (tabela == InvalidOid || coluna <= 0 || !conn || PQisBusy(conn))
+        return;
+    const std::string t = std::to_string(tabela), c = std::to_string(coluna);
+    const char* valores[] = {t.c_str(), c.c_str()};
+    const Oid tipos[] = {OidOid, OidInt2};
+    TResultado n(PQexecParams(conn,
+                              "SELECT upper(c.relname), upper(a.attname) FROM pg_class c JOIN pg_attribute a ON "
+                              "a.attrelid = c.oid WHERE c.oid = $1 AND a.attnum = $2",
+                              2, tipos, valores, nullptr, nullptr, 0));
+    if (PQresultStatus(n.get()) == PGRES_TUPLES_OK && PQntuples(n.get()) == 1) {
+        col.tabela = PQgetvalue(n.get(), 0, 0);
+        col.origem = PQgetvalue(n.get(), 0, 1);
+    }
+}
+
 class TCursorPG final : public TCursorSQL {
 public:
-    explicit TCursorPG(std::unique_ptr<TResultado> r) : r_(std::move(r)) {
+    TCursorPG(std::unique_ptr<TResultado> r, PGconn* conn) : r_(std::move(r)), conn_(conn) {
         const int n = PQnfields(r_->get());
         for (int i = 0; i < n; ++i)
             colunas_.push_back(ColunaPG(r_->get(), i));
@@ -140,12 +164,19 @@ public:
             throw EDatabaseError("Cursor fora de uma linha ou coluna inexistente");
         if (PQgetisnull(r, atual_, i))
             return Variant();
-        return ValorDeTexto(colunas_[static_cast<size_t>(i)],
-                            std::string_view(PQgetvalue(r, atual_, i), static_cast<size_t>(PQgetlength(r, atual_, i))));
+        const std::string_view t(PQgetvalue(r, atual_, i), static_cast<size_t>(PQgetlength(r, atual_, i)));
+        Variant v;
+        if (!LerValorDeTexto(colunas_[static_cast<size_t>(i)], t, v)) {
+            TColunaSQL col = colunas_[static_cast<size_t>(i)];
+            NomesDaOrigem(conn_, r, i, col);
+            ErroValorColuna(col, t);
+        }
+        return v;
     }
 
 private:
     std::unique_ptr<TResultado> r_;
+    PGconn* conn_;
     int linhas_ = 0;
     int atual_ = -1;
 };
@@ -176,7 +207,7 @@ public:
     ~TFisicaPG() override { PQfinish(conn_); }
 
     std::unique_ptr<TCursorSQL> Abrir(const TSQLPosicional& sql, const std::vector<Variant>& params) override {
-        return std::make_unique<TCursorPG>(Rodar(sql, params));
+        return std::make_unique<TCursorPG>(Rodar(sql, params), conn_);
     }
 
     int64_t Executar(const TSQLPosicional& sql, const std::vector<Variant>& params) override {
@@ -212,8 +243,14 @@ private:
         throw EDatabaseError("PostgreSQL: " + Trim(msg) + "\nSQL: " + sql);
     }
 
-    const std::string& Nome(const TSQLPosicional& sql) {
-        auto it = comandos_.find(sql.texto);
+    // The prepared statement of this text with these parameter types (0 for a null: the server types it from its
+    // place, or, where the place says nothing, as text).
+    const std::string& Nome(const TSQLPosicional& sql, const std::vector<Oid>& tipos) {
+        std::string chave = sql.texto;
+        chave += '\0';
+        for (Oid t : tipos)
+            chave += std::to_string(t) + ",";
+        auto it = comandos_.find(chave);
         if (it != comandos_.end())
             return it->second;
         if (comandos_.size() >= MaxComandos && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
@@ -221,39 +258,80 @@ private:
             comandos_.clear();
         }
         std::string nome = "kq" + std::to_string(++proximoNome_);
-        TResultado r(PQprepare(conn_, nome.c_str(), sql.texto.c_str(), static_cast<int>(sql.nomes.size()), nullptr));
+        const bool temNulo = std::find(tipos.begin(), tipos.end(), Oid(0)) != tipos.end();
+        if (!temNulo) {
+            Preparar(nome, sql, tipos);
+        } else {
+            // A failed prepare aborts the transaction it runs in: try it inside a savepoint.
+            const bool emTransacao = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+            if (emTransacao)
+                ExecutarDireto("SAVEPOINT kdox_tipos");
+            TResultado r(
+                PQprepare(conn_, nome.c_str(), sql.texto.c_str(), static_cast<int>(tipos.size()), tipos.data()));
+            const char* estado = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
+                if (emTransacao)
+                    ExecutarDireto("RELEASE SAVEPOINT kdox_tipos");
+            } else if (estado && std::string_view(estado) == "42P18") { // indeterminate_datatype
+                if (emTransacao)
+                    ExecutarDireto("ROLLBACK TO SAVEPOINT kdox_tipos; RELEASE SAVEPOINT kdox_tipos");
+                std::vector<Oid> comTexto = tipos;
+                std::replace(comTexto.begin(), comTexto.end(), Oid(0), Oid(OidText));
+                Preparar(nome, sql, comTexto);
+            } else {
+                if (emTransacao)
+                    ExecutarDireto("ROLLBACK TO SAVEPOINT kdox_tipos; RELEASE SAVEPOINT kdox_tipos");
+                Conferir(r.get(), sql.texto);
+            }
+        }
+        return comandos_.emplace(std::move(chave), std::move(nome)).first->second;
+    }
+
+    void Preparar(const std::string& nome, const TSQLPosicional& sql, const std::vector<Oid>& tipos) {
+        TResultado r(PQprepare(conn_, nome.c_str(), sql.texto.c_str(), static_cast<int>(tipos.size()), tipos.data()));
         Conferir(r.get(), sql.texto);
-        return comandos_.emplace(sql.texto, std::move(nome)).first->second;
     }
 
     std::unique_ptr<TResultado> Rodar(const TSQLPosicional& sql, const std::vector<Variant>& params) {
         std::vector<std::string> textos(params.size());
         std::vector<const char*> valores(params.size(), nullptr);
+        std::vector<Oid> tipos(params.size(), 0);
         for (size_t k = 0; k < params.size(); ++k) {
             const Variant& v = params[k];
             switch (v.Type()) {
             case VarType::Null:
                 continue;
             case VarType::Bool:
-                textos[k] = v.AsBoolean() ? "1" : "0"; // reads as boolean and as integer alike
+                textos[k] = v.AsBoolean() ? "1" : "0";
+                tipos[k] = OidInt4;
                 break;
-            case VarType::Int:
-                textos[k] = std::to_string(v.AsInteger());
+            case VarType::Int: {
+                const int64_t n = v.AsInteger();
+                textos[k] = std::to_string(n);
+                tipos[k] = n >= INT32_MIN && n <= INT32_MAX ? OidInt4 : OidInt8;
                 break;
+            }
             case VarType::Double:
                 textos[k] = NumeroSQL(v.AsFloat());
+                tipos[k] = OidFloat8;
                 break;
             case VarType::Currency:
                 textos[k] = NumeroSQL(v.AsCurrency());
+                tipos[k] = OidNumeric;
                 break;
             case VarType::Decimal:
                 textos[k] = v.AsDecimal().ToPlainString();
+                tipos[k] = OidNumeric;
                 break;
-            case VarType::DateTime:
-                textos[k] = v.AsDateTime().ToISO();
+            case VarType::DateTime: {
+                const TDateTime d = v.AsDateTime();
+                textos[k] = d.ToISO();
+                tipos[k] = d.DateOf() == d ? OidDate : OidTimestamp;
                 break;
+            }
             case VarType::String:
                 textos[k] = std::get<std::string>(v.Raw());
+                tipos[k] = OidText;
                 break;
             default:
                 throw EDatabaseError("Valor do parâmetro :" + sql.nomes[k] +
@@ -261,7 +339,7 @@ private:
             }
             valores[k] = textos[k].c_str();
         }
-        const std::string& nome = Nome(sql);
+        const std::string& nome = Nome(sql, tipos);
         auto r = std::make_unique<TResultado>(
             PQexecPrepared(conn_, nome.c_str(), static_cast<int>(valores.size()), valores.data(), nullptr, nullptr, 0));
         Conferir(r->get(), sql.texto);
