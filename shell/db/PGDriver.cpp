@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,10 +74,10 @@ TColunaSQL ColunaPG(const PGresult* r, int i) {
         break;
     case OidNumeric:
         c.tipo = TTipoColuna::Numerico;
-        if (mod >= 4) { // (precision << 16 | scale) + 4
+        if (mod >= 4 && !expressao) { // (precision << 16 | scale) + 4
             c.precisao = ((mod - 4) >> 16) & 0xffff;
             c.escala = (mod - 4) & 0xffff;
-        } else { // an expression (SUM, a product, a quotient): the fixed scale of expressions
+        } else { // an expression (SUM, a product, COALESCE, a CAST): the fixed scale of expressions
             c.precisao = PrecisaoExpressao;
             c.escala = EscalaExpressao;
         }
@@ -181,6 +182,62 @@ private:
     int atual_ = -1;
 };
 
+// The text with every "$n IS [NOT] NULL" replaced by TRUE (strings, quoted names and comments left alone): what
+// remains says the type of each parameter that has one.
+std::string SemTestesDeNulo(const std::string& t) {
+    auto palavra = [&t](size_t i, std::string_view w) {
+        return t.size() >= i + w.size() && SameText(std::string_view(t).substr(i, w.size()), w) &&
+               (i + w.size() == t.size() ||
+                !(std::isalnum(static_cast<unsigned char>(t[i + w.size()])) || t[i + w.size()] == '_'));
+    };
+    auto brancos = [&t](size_t i) {
+        while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i])))
+            ++i;
+        return i;
+    };
+    std::string out;
+    size_t i = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '\'' || c == '"') {
+            size_t j = t.find(c, i + 1);
+            j = j == std::string::npos ? t.size() : j + 1;
+            out.append(t, i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == '-' && i + 1 < t.size() && t[i + 1] == '-') {
+            size_t j = t.find('\n', i);
+            j = j == std::string::npos ? t.size() : j;
+            out.append(t, i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == '$' && i + 1 < t.size() && std::isdigit(static_cast<unsigned char>(t[i + 1]))) {
+            size_t j = i + 1;
+            while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j])))
+                ++j;
+            size_t k = brancos(j);
+            if (palavra(k, "IS")) {
+                k = brancos(k + 2);
+                if (palavra(k, "NOT"))
+                    k = brancos(k + 3);
+                if (palavra(k, "NULL")) {
+                    out += "TRUE";
+                    i = k + 4;
+                    continue;
+                }
+            }
+            out.append(t, i, j - i);
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 void SemAvisos(void*, const char*) {} // NOTICEs ("relation already exists, skipping") are not for the user
 
 class TFisicaPG final : public TConexaoFisica {
@@ -258,33 +315,45 @@ private:
             comandos_.clear();
         }
         std::string nome = "kq" + std::to_string(++proximoNome_);
-        const bool temNulo = std::find(tipos.begin(), tipos.end(), Oid(0)) != tipos.end();
-        if (!temNulo) {
+        if (std::find(tipos.begin(), tipos.end(), Oid(0)) == tipos.end())
             Preparar(nome, sql, tipos);
-        } else {
-            // A failed prepare aborts the transaction it runs in: try it inside a savepoint.
-            const bool emTransacao = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        else
+            Preparar(nome, sql, TiposDosNulos(sql, tipos));
+        return comandos_.emplace(std::move(chave), std::move(nome)).first->second;
+    }
+
+    // The parameter types with the nulls' filled in. The server types a null from its place, but gives up at the
+    // first place that says nothing (":p is null or CODIGO = :p" fails at ":p is null" although CODIGO tells). So:
+    // as they are when the statement prepares; else the types the server infers with those tests set aside; text
+    // for what is still untyped. A failed prepare aborts the transaction it runs in: each try runs in a savepoint.
+    std::vector<Oid> TiposDosNulos(const TSQLPosicional& sql, std::vector<Oid> tipos) {
+        const bool emTransacao = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        // the unnamed statement lives until the next simple query: it is described before the savepoint ends
+        auto tentar = [&](const std::string& texto) {
             if (emTransacao)
                 ExecutarDireto("SAVEPOINT kdox_tipos");
-            TResultado r(
-                PQprepare(conn_, nome.c_str(), sql.texto.c_str(), static_cast<int>(tipos.size()), tipos.data()));
-            const char* estado = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
-            if (PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
-                if (emTransacao)
-                    ExecutarDireto("RELEASE SAVEPOINT kdox_tipos");
-            } else if (estado && std::string_view(estado) == "42P18") { // indeterminate_datatype
-                if (emTransacao)
-                    ExecutarDireto("ROLLBACK TO SAVEPOINT kdox_tipos; RELEASE SAVEPOINT kdox_tipos");
-                std::vector<Oid> comTexto = tipos;
-                std::replace(comTexto.begin(), comTexto.end(), Oid(0), Oid(OidText));
-                Preparar(nome, sql, comTexto);
-            } else {
-                if (emTransacao)
-                    ExecutarDireto("ROLLBACK TO SAVEPOINT kdox_tipos; RELEASE SAVEPOINT kdox_tipos");
-                Conferir(r.get(), sql.texto);
+            TResultado r(PQprepare(conn_, "", texto.c_str(), static_cast<int>(tipos.size()), tipos.data()));
+            bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+            if (ok) {
+                TResultado d(PQdescribePrepared(conn_, ""));
+                ok =
+                    PQresultStatus(d.get()) == PGRES_COMMAND_OK && PQnparams(d.get()) == static_cast<int>(tipos.size());
+                if (ok)
+                    for (size_t k = 0; k < tipos.size(); ++k)
+                        if (tipos[k] == 0)
+                            tipos[k] = PQparamtype(d.get(), static_cast<int>(k));
             }
-        }
-        return comandos_.emplace(std::move(chave), std::move(nome)).first->second;
+            if (emTransacao)
+                ExecutarDireto(ok ? "RELEASE SAVEPOINT kdox_tipos"
+                                  : "ROLLBACK TO SAVEPOINT kdox_tipos; RELEASE SAVEPOINT kdox_tipos");
+            return ok;
+        };
+        if (!tentar(sql.texto))
+            tentar(SemTestesDeNulo(sql.texto));
+        for (Oid& t : tipos)
+            if (t == 0 || t == OidUnknown)
+                t = OidText;
+        return tipos;
     }
 
     void Preparar(const std::string& nome, const TSQLPosicional& sql, const std::vector<Oid>& tipos) {

@@ -7,6 +7,7 @@
 // VARCHAR and CHAR columns are declared with the PTBR collation, registered on every connection: ICU's pt-BR rules,
 // ties broken by the bytes, so equal means byte-equal, as on the server.
 #include <sqlite3.h>
+#include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
 
 #include <charconv>
@@ -88,22 +89,33 @@ void FuncAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
-// The PTBR collation: ICU's pt-BR order ("alvaro" < "Alvaro" < "Álvaro" < "Bruno"), ties between texts that
-// differ only where ICU sees no difference broken by their bytes, so the order is total and equal means identical.
-class TColacao {
+// The Brazilian text rules of a connection, from ICU as the server takes them: the PTBR collation, ICU's pt-BR
+// order ("alvaro" < "Alvaro" < "Álvaro" < "Bruno") with ties between texts that differ only where ICU sees no
+// difference broken by their bytes, so the order is total and equal means identical; and UPPER/LOWER over every
+// letter, not only ASCII's ("ação" -> "AÇÃO").
+class TTextoBR {
 public:
-    TColacao() {
+    TTextoBR() {
         UErrorCode st = U_ZERO_ERROR;
         col_ = ucol_open("pt_BR", &st);
-        if (U_FAILURE(st) || !col_)
-            throw EDatabaseError(std::string("ICU: não foi possível abrir a ordenação pt-BR: ") + u_errorName(st));
+        if (U_SUCCESS(st))
+            caixa_ = ucasemap_open("pt_BR", 0, &st);
+        if (U_FAILURE(st) || !col_ || !caixa_) {
+            ucol_close(col_);
+            ucasemap_close(caixa_);
+            throw EDatabaseError(std::string("ICU: não foi possível abrir as regras de texto pt-BR: ") +
+                                 u_errorName(st));
+        }
     }
-    ~TColacao() { ucol_close(col_); }
-    TColacao(const TColacao&) = delete;
-    TColacao& operator=(const TColacao&) = delete;
+    ~TTextoBR() {
+        ucol_close(col_);
+        ucasemap_close(caixa_);
+    }
+    TTextoBR(const TTextoBR&) = delete;
+    TTextoBR& operator=(const TTextoBR&) = delete;
 
     static int Comparar(void* p, int na, const void* a, int nb, const void* b) {
-        auto* self = static_cast<TColacao*>(p);
+        auto* self = static_cast<TTextoBR*>(p);
         UErrorCode st = U_ZERO_ERROR;
         const UCollationResult r =
             ucol_strcollUTF8(self->col_, static_cast<const char*>(a), na, static_cast<const char*>(b), nb, &st);
@@ -113,8 +125,39 @@ public:
         return c != 0 ? c : (na < nb ? -1 : na > nb ? 1 : 0);
     }
 
+    static void Maiusculas(sqlite3_context* ctx, int, sqlite3_value** argv) { Caixa(ctx, argv[0], true); }
+    static void Minusculas(sqlite3_context* ctx, int, sqlite3_value** argv) { Caixa(ctx, argv[0], false); }
+
 private:
     UCollator* col_ = nullptr;
+    UCaseMap* caixa_ = nullptr;
+
+    static void Caixa(sqlite3_context* ctx, sqlite3_value* v, bool maiusculas) {
+        if (sqlite3_value_type(v) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        auto* self = static_cast<TTextoBR*>(sqlite3_user_data(ctx));
+        const auto* txt = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        std::string out(static_cast<size_t>(n) + 16, '\0');
+        for (int tentativa = 0; tentativa < 2; ++tentativa) {
+            UErrorCode st = U_ZERO_ERROR;
+            const int32_t m =
+                maiusculas
+                    ? ucasemap_utf8ToUpper(self->caixa_, out.data(), static_cast<int32_t>(out.size()), txt, n, &st)
+                    : ucasemap_utf8ToLower(self->caixa_, out.data(), static_cast<int32_t>(out.size()), txt, n, &st);
+            if (st == U_BUFFER_OVERFLOW_ERROR) {
+                out.resize(static_cast<size_t>(m));
+                continue;
+            }
+            if (U_FAILURE(st))
+                break;
+            sqlite3_result_text(ctx, out.data(), m, SQLITE_TRANSIENT);
+            return;
+        }
+        sqlite3_result_error(ctx, "texto inválido para UPPER/LOWER", -1);
+    }
 };
 
 // The values of a column with no declared type (an expression): floating values come from decimal arithmetic (the
@@ -302,23 +345,27 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
-    std::unique_ptr<TColacao> colacao_;
+    std::unique_ptr<TTextoBR> texto_;
     std::unordered_map<std::string, std::shared_ptr<TComando>> comandos_;
 
     // What every connection needs before its first statement: without them the schema's statements fail later,
     // far from the cause, so a refusal here closes the connection and raises.
     void RegistrarFuncoes() {
         try {
-            colacao_ = std::make_unique<TColacao>();
+            texto_ = std::make_unique<TTextoBR>();
         } catch (...) {
             sqlite3_close(db_);
+            db_ = nullptr;
             throw;
         }
+        constexpr int Flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
         const std::string colacao(ColacaoSQLite);
-        if (sqlite3_create_collation(db_, colacao.c_str(), SQLITE_UTF8, colacao_.get(), &TColacao::Comparar) !=
-                SQLITE_OK ||
-            sqlite3_create_function(db_, "kdox_addmonths", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                    &FuncAddMonths, nullptr, nullptr) != SQLITE_OK) {
+        void* t = texto_.get();
+        if (sqlite3_create_collation(db_, colacao.c_str(), SQLITE_UTF8, t, &TTextoBR::Comparar) != SQLITE_OK ||
+            sqlite3_create_function(db_, "upper", 1, Flags, t, &TTextoBR::Maiusculas, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function(db_, "lower", 1, Flags, t, &TTextoBR::Minusculas, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function(db_, "kdox_addmonths", 2, Flags, nullptr, &FuncAddMonths, nullptr, nullptr) !=
+                SQLITE_OK) {
             const std::string msg = sqlite3_errmsg(db_);
             sqlite3_close(db_);
             db_ = nullptr;
