@@ -1,8 +1,9 @@
 // The PostgreSQL driver: the server database of offices where many workstations and the job executor share data.
 //
-// Values travel as text in both directions. Parameters are sent with the type of their value (see TnSQLConnection.h),
-// so a statement means the same whatever the place of a parameter; a statement is prepared once per text and
-// parameter types. Results are read by their type OID and modifier.
+// Values travel as text in both directions. Query rows stream in single-row mode (see TCursorPG). Parameters are sent
+// with the type of their value (see TnSQLConnection.h), so a statement means the same whatever the place of a
+// parameter; a statement is prepared once per text and parameter types. Results are read by their type OID and
+// modifier.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <unordered_map>
 
 #include "shell/core/Errors.h"
@@ -143,44 +145,110 @@ void NomesDaOrigem(PGconn* conn, const PGresult* r, int i, TColunaSQL& col) {
     }
 }
 
+class TCursorPG;
+
+// A connection as its cursors see it: the rows of at most one query arrive at a time, and any other command on the
+// connection must first take them all in (TCursorPG::Esvaziar), so a cursor may stay open while others run.
+struct TCanalPG {
+    PGconn* conn = nullptr;
+    TCursorPG* transmitindo = nullptr; // the cursor whose rows are still arriving
+    void Liberar();
+};
+
+// The rows of a query as the server sends them, one result per row (libpq's single-row mode): memory holds one row,
+// not the whole result, unless another command on the connection made the cursor take in the rest.
 class TCursorPG final : public TCursorSQL {
 public:
-    TCursorPG(std::unique_ptr<TResultado> r, PGconn* conn) : r_(std::move(r)), conn_(conn) {
-        const int n = PQnfields(r_->get());
-        for (int i = 0; i < n; ++i)
-            colunas_.push_back(ColunaPG(r_->get(), i));
-        linhas_ = PQntuples(r_->get());
+    // The query was just sent in single-row mode; its first result says the columns. Raises the server's error.
+    TCursorPG(std::shared_ptr<TCanalPG> canal, std::string sql) : canal_(std::move(canal)), sql_(std::move(sql)) {
+        canal_->transmitindo = this;
+        if (auto r = Receber())
+            pendentes_.push_back(std::move(r));
     }
-    bool Proximo() override {
-        if (atual_ + 1 >= linhas_) {
-            atual_ = linhas_;
-            return false;
+    ~TCursorPG() override {
+        try {
+            while (transmitindo_)
+                Receber();
+        } catch (...) { // the server's error about rows nobody reads is of no use
         }
-        ++atual_;
-        return true;
+    }
+    TCursorPG(const TCursorPG&) = delete;
+    TCursorPG& operator=(const TCursorPG&) = delete;
+
+    bool Proximo() override {
+        if (!pendentes_.empty()) {
+            atual_ = std::move(pendentes_.front());
+            pendentes_.pop_front();
+            return true;
+        }
+        atual_ = transmitindo_ ? Receber() : nullptr;
+        return atual_ != nullptr;
     }
     Variant Valor(int i) const override {
-        PGresult* r = r_->get();
-        if (atual_ < 0 || atual_ >= linhas_ || i < 0 || i >= static_cast<int>(colunas_.size()))
+        if (!atual_ || i < 0 || i >= static_cast<int>(colunas_.size()))
             throw EDatabaseError("Cursor fora de uma linha ou coluna inexistente");
-        if (PQgetisnull(r, atual_, i))
+        PGresult* r = atual_->get();
+        if (PQgetisnull(r, 0, i))
             return Variant();
-        const std::string_view t(PQgetvalue(r, atual_, i), static_cast<size_t>(PQgetlength(r, atual_, i)));
+        const std::string_view t(PQgetvalue(r, 0, i), static_cast<size_t>(PQgetlength(r, 0, i)));
         Variant v;
         if (!LerValorDeTexto(colunas_[static_cast<size_t>(i)], t, v)) {
             TColunaSQL col = colunas_[static_cast<size_t>(i)];
-            NomesDaOrigem(conn_, r, i, col);
+            canal_->Liberar(); // the catalogue query needs the connection
+            NomesDaOrigem(canal_->conn, r, i, col);
             ErroValorColuna(col, t);
         }
         return v;
     }
 
+    // Takes in every row still to arrive, so the connection is free for another command.
+    void Esvaziar() {
+        while (transmitindo_)
+            if (auto r = Receber())
+                pendentes_.push_back(std::move(r));
+    }
+
 private:
-    std::unique_ptr<TResultado> r_;
-    PGconn* conn_;
-    int linhas_ = 0;
-    int atual_ = -1;
+    std::shared_ptr<TCanalPG> canal_; // outlives the connection when a cursor does (its rows are then all in)
+    std::string sql_;
+    bool transmitindo_ = true;
+    bool comColunas_ = false;
+    std::unique_ptr<TResultado> atual_;
+    std::deque<std::unique_ptr<TResultado>> pendentes_;
+
+    // The next row, or nullptr at the end; raises the server's error. At the end (or error) the connection is
+    // free again.
+    std::unique_ptr<TResultado> Receber() {
+        auto r = std::make_unique<TResultado>(PQgetResult(canal_->conn));
+        const ExecStatusType st = r->get() ? PQresultStatus(r->get()) : PGRES_TUPLES_OK;
+        if (r->get() && !comColunas_ && (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK)) {
+            const int n = PQnfields(r->get());
+            for (int i = 0; i < n; ++i)
+                colunas_.push_back(ColunaPG(r->get(), i));
+            comColunas_ = true;
+        }
+        if (st == PGRES_SINGLE_TUPLE)
+            return r;
+        std::string erro;
+        if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+            erro = r->get() ? PQresultErrorMessage(r->get()) : PQerrorMessage(canal_->conn);
+        // the end: what follows the last result is a null one
+        if (r->get())
+            while (PGresult* resto = PQgetResult(canal_->conn))
+                PQclear(resto);
+        transmitindo_ = false;
+        if (canal_->transmitindo == this)
+            canal_->transmitindo = nullptr;
+        if (!erro.empty())
+            throw EDatabaseError("PostgreSQL: " + Trim(erro) + "\nSQL: " + sql_);
+        return nullptr;
+    }
 };
+
+void TCanalPG::Liberar() {
+    if (transmitindo)
+        transmitindo->Esvaziar();
+}
 
 // The text with every "$n IS [NOT] NULL" replaced by TRUE (strings, quoted names and comments left alone): what
 // remains says the type of each parameter that has one.
@@ -249,6 +317,7 @@ public:
             PQfinish(conn_);
             throw EDatabaseError("PostgreSQL: não foi possível conectar: " + Trim(msg));
         }
+        canal_->conn = conn_;
         PQsetNoticeProcessor(conn_, &SemAvisos, nullptr);
         if (PQsetClientEncoding(conn_, "UTF8") != 0) {
             PQfinish(conn_);
@@ -261,19 +330,40 @@ public:
             throw;
         }
     }
-    ~TFisicaPG() override { PQfinish(conn_); }
+    ~TFisicaPG() override {
+        // A cursor left open past its connection keeps its rows: they are taken in before the connection goes.
+        try {
+            canal_->Liberar();
+        } catch (...) {
+        }
+        canal_->conn = nullptr;
+        PQfinish(conn_);
+    }
 
     std::unique_ptr<TCursorSQL> Abrir(const TSQLPosicional& sql, const std::vector<Variant>& params) override {
-        return std::make_unique<TCursorPG>(Rodar(sql, params), conn_);
+        canal_->Liberar();
+        TParametrosPG p = Parametros(sql, params);
+        const std::string& nome = Nome(sql, p.tipos);
+        if (!PQsendQueryPrepared(conn_, nome.c_str(), static_cast<int>(p.valores.size()), p.valores.data(), nullptr,
+                                 nullptr, 0))
+            throw EDatabaseError("PostgreSQL: " + Trim(PQerrorMessage(conn_)) + "\nSQL: " + sql.texto);
+        PQsetSingleRowMode(conn_);
+        return std::make_unique<TCursorPG>(canal_, sql.texto);
     }
 
     int64_t Executar(const TSQLPosicional& sql, const std::vector<Variant>& params) override {
-        auto r = Rodar(sql, params);
-        const char* n = PQcmdTuples(r->get());
+        canal_->Liberar();
+        TParametrosPG p = Parametros(sql, params);
+        const std::string& nome = Nome(sql, p.tipos);
+        TResultado r(PQexecPrepared(conn_, nome.c_str(), static_cast<int>(p.valores.size()), p.valores.data(), nullptr,
+                                    nullptr, 0));
+        Conferir(r.get(), sql.texto);
+        const char* n = PQcmdTuples(r.get());
         return n && *n ? std::strtoll(n, nullptr, 10) : 0;
     }
 
     void ExecutarDireto(const std::string& sql) override {
+        canal_->Liberar();
         TResultado r(PQexec(conn_, sql.c_str()));
         Conferir(r.get(), sql);
     }
@@ -283,12 +373,14 @@ public:
     }
     void Confirmar() override { ExecutarDireto("COMMIT"); }
     void Desfazer() override {
+        canal_->Liberar();
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
             ExecutarDireto("ROLLBACK");
     }
 
 private:
     PGconn* conn_ = nullptr;
+    std::shared_ptr<TCanalPG> canal_ = std::make_shared<TCanalPG>();
     std::unordered_map<std::string, std::string> comandos_; // converted text -> prepared statement name
     uint64_t proximoNome_ = 0;
 
@@ -361,10 +453,18 @@ private:
         Conferir(r.get(), sql.texto);
     }
 
-    std::unique_ptr<TResultado> Rodar(const TSQLPosicional& sql, const std::vector<Variant>& params) {
-        std::vector<std::string> textos(params.size());
-        std::vector<const char*> valores(params.size(), nullptr);
-        std::vector<Oid> tipos(params.size(), 0);
+    // The parameters as the server takes them: texts with their type OIDs (0 for a null).
+    struct TParametrosPG {
+        std::vector<std::string> textos;
+        std::vector<const char*> valores;
+        std::vector<Oid> tipos;
+    };
+    static TParametrosPG Parametros(const TSQLPosicional& sql, const std::vector<Variant>& params) {
+        TParametrosPG p;
+        auto& textos = p.textos;
+        auto& tipos = p.tipos;
+        textos.resize(params.size());
+        tipos.assign(params.size(), 0);
         for (size_t k = 0; k < params.size(); ++k) {
             const Variant& v = params[k];
             switch (v.Type()) {
@@ -406,13 +506,13 @@ private:
                 throw EDatabaseError("Valor do parâmetro :" + sql.nomes[k] +
                                      " não pode ser enviado ao banco (lista ou objeto)\nSQL: " + sql.texto);
             }
-            valores[k] = textos[k].c_str();
         }
-        const std::string& nome = Nome(sql, tipos);
-        auto r = std::make_unique<TResultado>(
-            PQexecPrepared(conn_, nome.c_str(), static_cast<int>(valores.size()), valores.data(), nullptr, nullptr, 0));
-        Conferir(r->get(), sql.texto);
-        return r;
+        // after the texts are final: their buffers do not move any more
+        p.valores.assign(params.size(), nullptr);
+        for (size_t k = 0; k < params.size(); ++k)
+            if (params[k].Type() != VarType::Null)
+                p.valores[k] = textos[k].c_str();
+        return p;
     }
 };
 
