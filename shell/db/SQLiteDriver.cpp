@@ -115,6 +115,8 @@ public:
     TTextoBR& operator=(const TTextoBR&) = delete;
 
     static int Comparar(void* p, int na, const void* a, int nb, const void* b) {
+        if (na == nb && std::memcmp(a, b, static_cast<size_t>(na)) == 0) // the usual case of a key lookup
+            return 0;
         auto* self = static_cast<TTextoBR*>(p);
         UErrorCode st = U_ZERO_ERROR;
         const UCollationResult r =

@@ -21,12 +21,13 @@ namespace ks {
 //   from zero, as the server rounds.
 // - The type of an expression column follows from the expression, never from the driver or the rows: an integer
 //   expression (COUNT, integer columns and integer arithmetic, {month(}, CAST AS INTEGER) is a 64-bit integer; any
-//   other numeric expression (SUM, AVG, MIN/MAX of a decimal column, decimal arithmetic) is a decimal of scale
-//   EscalaExpressao, rounded to it; a text expression is text. On PostgreSQL the server's type says which; on SQLite,
-//   which has no types for expressions, the storage class of the value does, which for the schema's types is the
-//   same: a decimal column only ever gives floating values, and integers and counts integer ones. Where SQLite has
-//   no value to judge by (a null), the row gives no type; and an integer literal that stands in for a decimal
-//   (COALESCE(SUM(V), 0) over no rows) reads as an integer there: write 0.0.
+//   other numeric expression (SUM, AVG, MIN/MAX of a decimal column, decimal arithmetic, CAST AS NUMERIC) is a
+//   decimal of scale EscalaExpressao, rounded to it; a text expression is text. On PostgreSQL the server's type says
+//   which; on SQLite, which types no expression, the storage class of the values does, and for the schema's types
+//   that is the same answer: a decimal column only ever gives floating values, integer columns and counts integer
+//   ones. Two limits on SQLite: a column whose values are all null (an aggregate over no rows) says nothing, and a
+//   dataset types it as text; an integer literal standing in for a decimal (COALESCE(SUM(V), 0) over no rows) reads
+//   as an integer: write 0.0.
 // - Parameters reach PostgreSQL typed by their value: int4 (int8 beyond its range), numeric for Decimal and
 //   Currency, float8, date (timestamp when the value has a time of day), text, and booleans as the integers 1/0 (the
 //   schema keeps flags in SMALLINT). A null goes untyped, for the server to type it from its place; where the place
