@@ -77,17 +77,8 @@ TCampo CampoDaColuna(const TColunaSQL& c, const TLinhas& linhas, size_t i) {
         return f;
     case TTipoColuna::Numerico:
         f.tipo = TFieldType::ftFMTBcd;
-        if (c.escala >= 0) {
-            f.precisao = c.precisao > 0 ? c.precisao : 18;
-            f.escala = c.escala;
-        } else {
-            int maior = -1;
-            for (size_t k = 0; k < linhas.Quantas(); ++k)
-                if (const Variant& v = linhas.At(k, i); v.Type() == VarType::Decimal)
-                    maior = std::max(maior, std::get<Decimal>(v.Raw()).Scale());
-            f.precisao = 32;
-            f.escala = maior >= 0 ? maior : 8;
-        }
+        f.precisao = c.precisao > 0 ? c.precisao : PrecisaoExpressao;
+        f.escala = c.escala >= 0 ? c.escala : EscalaExpressao;
         return f;
     case TTipoColuna::Data:
         f.tipo = TFieldType::ftDate;
@@ -110,7 +101,8 @@ TCampo CampoDaColuna(const TColunaSQL& c, const TLinhas& linhas, size_t i) {
     case TTipoColuna::Desconhecido:
         break;
     }
-    bool inteiros = false, reais = false, textos = false, datas = true, comHora = false;
+    // An SQLite expression: the storage class of its values (see TnSQLConnection.h).
+    bool inteiros = false, decimais = false, reais = false, textos = false, datas = true, comHora = false;
     for (size_t k = 0; k < linhas.Quantas(); ++k) {
         const Variant& v = linhas.At(k, i);
         switch (v.Type()) {
@@ -118,6 +110,9 @@ TCampo CampoDaColuna(const TColunaSQL& c, const TLinhas& linhas, size_t i) {
             break;
         case VarType::Int:
             inteiros = true;
+            break;
+        case VarType::Decimal:
+            decimais = true;
             break;
         case VarType::Double:
             reais = true;
@@ -136,16 +131,21 @@ TCampo CampoDaColuna(const TColunaSQL& c, const TLinhas& linhas, size_t i) {
         }
     }
     if (textos) {
-        if (datas && !inteiros && !reais) {
+        if (datas && !inteiros && !reais && !decimais) {
             f.tipo = comHora ? TFieldType::ftDateTime : TFieldType::ftDate;
             f.textoParaData = true;
         }
         return f;
     }
-    if (reais)
+    if (reais) {
         f.tipo = TFieldType::ftFloat;
-    else if (inteiros)
+    } else if (decimais) {
+        f.tipo = TFieldType::ftFMTBcd;
+        f.precisao = PrecisaoExpressao;
+        f.escala = EscalaExpressao;
+    } else if (inteiros) {
         f.tipo = TFieldType::ftLargeint;
+    }
     return f;
 }
 
@@ -265,9 +265,8 @@ std::shared_ptr<DS> Abrir(TnSQLConnection& conn, const std::string& sql, const s
     const auto& cols = cur->Colunas();
     // Rows are read ahead only when some column's type depends on the values; otherwise they stream into the
     // dataset, which keeps a large result in memory once.
-    const bool tipoPelosValores = std::any_of(cols.begin(), cols.end(), [](const TColunaSQL& c) {
-        return c.tipo == TTipoColuna::Desconhecido || (c.tipo == TTipoColuna::Numerico && c.escala < 0);
-    });
+    const bool tipoPelosValores =
+        std::any_of(cols.begin(), cols.end(), [](const TColunaSQL& c) { return c.tipo == TTipoColuna::Desconhecido; });
     TLinhas linhas;
     if (tipoPelosValores)
         linhas = LerLinhas(*cur);

@@ -23,10 +23,10 @@ class TnSQLConnection;
 // Fields: one per result column, in order, named as the column (a repeated name gets "_1", "_2"...), typed by what
 // the database declares: SMALLINT ftSmallint, INTEGER ftInteger, BIGINT ftLargeint, NUMERIC(p,s) ftFMTBcd(p,s),
 // floating ftFloat, DATE ftDate, TIMESTAMP ftDateTime, TIME ftTime, VARCHAR(n) ftString(n), unbounded text
-// ftString(0), boolean ftBoolean. A numeric whose scale the database does not say (a PostgreSQL SUM) gets the
-// largest scale among the values read, 8 when there is none. A column the database does not type (an SQLite
-// expression) is typed by its values: integers ftLargeint, any floating value ftFloat, ISO date texts ftDate (or
-// ftDateTime when one has a time), other texts ftString(0).
+// ftString(0), boolean ftBoolean. An expression follows the rule of TnSQLConnection.h on both drivers: an integer
+// expression ftLargeint, any other numeric one ftFMTBcd(PrecisaoExpressao, EscalaExpressao). On SQLite, which types
+// no expression, the values say which (integers only ftLargeint, any decimal ftFMTBcd), and also whether a text
+// expression holds dates: ISO date texts give ftDate (ftDateTime when one has a time), other texts ftString(0).
 // Index: the dataset's IndexFieldNames are the leading items of the query's top-level ORDER BY that name a result
 // column (by name, alias, table-qualified name or ordinal), up to the first item that does not or that is DESC:
 // the dataset has no descending index, and the rows of a shorter index keep the database's order among equal keys.

@@ -1,5 +1,6 @@
 #include "shell/db/SQLTexto.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cinttypes>
@@ -408,6 +409,117 @@ private:
 
 std::string ConverterFuncoesSQL(std::string_view sql, TDialeto dialeto) {
     return Conversor(sql, dialeto).Tudo();
+}
+
+namespace {
+// The identifier that starts at s[i] (a letter or "_" not continuing a name or a qualified name), or "".
+std::string_view PalavraEm(std::string_view s, size_t i) {
+    if (!EhInicioIdent(s[i]) || (i > 0 && (EhIdent(s[i - 1]) || s[i - 1] == '.' || s[i - 1] == '"')))
+        return {};
+    size_t j = i;
+    while (j < s.size() && EhIdent(s[j]))
+        ++j;
+    return s.substr(i, j - i);
+}
+
+// The words of a statement before its first "(", after blanks and comments.
+std::vector<std::string_view> PalavrasIniciais(std::string_view s) {
+    std::vector<std::string_view> r;
+    size_t i = 0;
+    while (i < s.size() && s[i] != '(') {
+        if (size_t n = TamanhoOpaco(s, i)) {
+            i += n;
+        } else if (std::string_view w = PalavraEm(s, i); !w.empty()) {
+            r.push_back(w);
+            i += w.size();
+        } else {
+            ++i;
+        }
+    }
+    return r;
+}
+
+// CREATE [TEMP] TABLE name (...) or ALTER TABLE name ...; not CREATE TABLE name AS SELECT, views or indexes.
+bool DefineColunas(std::string_view s) {
+    const auto w = PalavrasIniciais(s);
+    if (w.size() < 3)
+        return false;
+    if (SameText(w[0], "ALTER"))
+        return SameText(w[1], "TABLE");
+    if (!SameText(w[0], "CREATE"))
+        return false;
+    size_t k = 1;
+    if (SameText(w[k], "TEMP") || SameText(w[k], "TEMPORARY"))
+        ++k;
+    return k < w.size() && SameText(w[k], "TABLE") &&
+           std::none_of(w.begin(), w.end(), [](std::string_view p) { return SameText(p, "AS"); });
+}
+} // namespace
+
+std::string ConverterTiposDDLSQLite(std::string_view s) {
+    if (!DefineColunas(s))
+        return std::string(s);
+    std::string out;
+    out.reserve(s.size() + 64);
+    size_t i = 0;
+    while (i < s.size()) {
+        if (size_t n = TamanhoOpaco(s, i)) {
+            out.append(s.substr(i, n));
+            i += n;
+            continue;
+        }
+        const std::string_view w = PalavraEm(s, i);
+        if (w.empty()) {
+            out += s[i++];
+            continue;
+        }
+        i += w.size();
+        const bool decimal = SameText(w, "NUMERIC") || SameText(w, "DECIMAL");
+        const bool texto = SameText(w, "VARCHAR") || SameText(w, "CHAR");
+        if (!decimal && !texto) {
+            out.append(w);
+            continue;
+        }
+        out.append(decimal ? TipoDecimalSQLite : w);
+        // the "(p,s)" or "(n)" that follows belongs to the type
+        size_t j = i;
+        while (j < s.size() && EhBranco(s[j]))
+            ++j;
+        if (j < s.size() && s[j] == '(') {
+            const size_t fecha = s.find(')', j);
+            if (fecha == std::string_view::npos)
+                break; // unbalanced: the rest as it is, for the database to complain
+            out.append(s.substr(i, fecha + 1 - i));
+            i = fecha + 1;
+        }
+        if (!texto)
+            continue;
+        // a collation written by hand wins
+        const bool temColacao = [&] {
+            // COLLATE may come after NOT NULL / DEFAULT ...: look up to the end of the column definition
+            int prof = 0;
+            for (size_t m = i; m < s.size(); ++m) {
+                if (size_t n = TamanhoOpaco(s, m)) {
+                    m += n - 1;
+                    continue;
+                }
+                if (s[m] == '(')
+                    ++prof;
+                else if (s[m] == ')' && prof-- == 0)
+                    return false;
+                else if (s[m] == ',' && prof == 0)
+                    return false;
+                else if (SameText(PalavraEm(s, m), "COLLATE"))
+                    return true;
+            }
+            return false;
+        }();
+        if (!temColacao) {
+            out += " COLLATE ";
+            out.append(ColacaoSQLite);
+        }
+    }
+    return out;
 }
 
 TSQLPosicional ConverterParametros(std::string_view s, TDialeto dialeto) {

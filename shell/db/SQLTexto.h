@@ -31,6 +31,20 @@ enum class TDialeto { SQLite, PostgreSQL };
 // on an escape without its closing brace.
 std::string ConverterFuncoesSQL(std::string_view sql, TDialeto dialeto);
 
+// The portable DDL's column types as SQLite must declare them so that it computes as the server does. Only a
+// CREATE TABLE or ALTER TABLE statement changes (anything else comes back as it is), and only outside strings,
+// quoted names and comments:
+//   NUMERIC(p,s) / DECIMAL(p,s)  NUMERIC_REAL(p,s): a floating column (the declared name holds "REAL"), so 150.00
+//                                stays 150.0 and never joins integer arithmetic; the driver reads p and s back
+//                                from the declaration and returns a Decimal at scale s
+//   VARCHAR(n) / CHAR(n)         the same with COLLATE PTBR (the driver's Brazilian collation) unless the column
+//                                names a collation of its own
+// Stateless; safe from any thread.
+std::string ConverterTiposDDLSQLite(std::string_view sql);
+// The declared name that ConverterTiposDDLSQLite gives a decimal column, and the collation it gives texts.
+inline constexpr std::string_view TipoDecimalSQLite = "NUMERIC_REAL";
+inline constexpr std::string_view ColacaoSQLite = "PTBR";
+
 // A statement with its named parameters turned positional.
 struct TSQLPosicional {
     std::string texto;              // ":pNAME" replaced by "?N" (SQLite) or "$N" (PostgreSQL)

@@ -1,12 +1,19 @@
 // The SQLite driver: the embedded database of the demo, the tests and single-workstation offices.
 //
-// Storage conventions (the schema's portable types on SQLite): NUMERIC(p,s) is stored as a floating value and read
-// back as a Decimal rounded to s; DATE and TIMESTAMP as ISO text ('yyyy-mm-dd', 'yyyy-mm-dd hh:nn:ss'), which sorts
-// and compares as dates do; booleans as 0/1.
+// Storage conventions (the schema's portable types on SQLite): NUMERIC(p,s) is declared NUMERIC_REAL(p,s) (see
+// ConverterTiposDDLSQLite), so it stores a floating value and decimal arithmetic never turns into integer
+// arithmetic; it is read back as a Decimal rounded to s, half away from zero, as the server rounds. DATE and
+// TIMESTAMP as ISO text ('yyyy-mm-dd', 'yyyy-mm-dd hh:nn:ss'), which sorts and compares as dates do; booleans as 0/1.
+// VARCHAR and CHAR columns are declared with the PTBR collation, registered on every connection: ICU's pt-BR rules,
+// ties broken by the bytes, so equal means byte-equal, as on the server.
 #include <sqlite3.h>
+#include <unicode/ucasemap.h>
+#include <unicode/ucol.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "shell/core/Errors.h"
@@ -82,6 +89,83 @@ void FuncAddMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// The Brazilian text rules of a connection, from ICU as the server takes them: the PTBR collation, ICU's pt-BR
+// order ("alvaro" < "Alvaro" < "Álvaro" < "Bruno") with ties between texts that differ only where ICU sees no
+// difference broken by their bytes, so the order is total and equal means identical; and UPPER/LOWER over every
+// letter, not only ASCII's ("ação" -> "AÇÃO").
+class TTextoBR {
+public:
+    TTextoBR() {
+        UErrorCode st = U_ZERO_ERROR;
+        col_ = ucol_open("pt_BR", &st);
+        if (U_SUCCESS(st))
+            caixa_ = ucasemap_open("pt_BR", 0, &st);
+        if (U_FAILURE(st) || !col_ || !caixa_) {
+            ucol_close(col_);
+            ucasemap_close(caixa_);
+            throw EDatabaseError(std::string("ICU: não foi possível abrir as regras de texto pt-BR: ") +
+                                 u_errorName(st));
+        }
+    }
+    ~TTextoBR() {
+        ucol_close(col_);
+        ucasemap_close(caixa_);
+    }
+    TTextoBR(const TTextoBR&) = delete;
+    TTextoBR& operator=(const TTextoBR&) = delete;
+
+    static int Comparar(void* p, int na, const void* a, int nb, const void* b) {
+        if (na == nb && std::memcmp(a, b, static_cast<size_t>(na)) == 0) // the usual case of a key lookup
+            return 0;
+        auto* self = static_cast<TTextoBR*>(p);
+        UErrorCode st = U_ZERO_ERROR;
+        const UCollationResult r =
+            ucol_strcollUTF8(self->col_, static_cast<const char*>(a), na, static_cast<const char*>(b), nb, &st);
+        if (U_SUCCESS(st) && r != UCOL_EQUAL)
+            return r == UCOL_LESS ? -1 : 1;
+        const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+        return c != 0 ? c : (na < nb ? -1 : na > nb ? 1 : 0);
+    }
+
+    static void Maiusculas(sqlite3_context* ctx, int, sqlite3_value** argv) { Caixa(ctx, argv[0], true); }
+    static void Minusculas(sqlite3_context* ctx, int, sqlite3_value** argv) { Caixa(ctx, argv[0], false); }
+
+private:
+    UCollator* col_ = nullptr;
+    UCaseMap* caixa_ = nullptr;
+
+    static void Caixa(sqlite3_context* ctx, sqlite3_value* v, bool maiusculas) {
+        if (sqlite3_value_type(v) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        auto* self = static_cast<TTextoBR*>(sqlite3_user_data(ctx));
+        const auto* txt = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        std::string out(static_cast<size_t>(n) + 16, '\0');
+        for (int tentativa = 0; tentativa < 2; ++tentativa) {
+            UErrorCode st = U_ZERO_ERROR;
+            const int32_t m =
+                maiusculas
+                    ? ucasemap_utf8ToUpper(self->caixa_, out.data(), static_cast<int32_t>(out.size()), txt, n, &st)
+                    : ucasemap_utf8ToLower(self->caixa_, out.data(), static_cast<int32_t>(out.size()), txt, n, &st);
+            if (st == U_BUFFER_OVERFLOW_ERROR) {
+                out.resize(static_cast<size_t>(m));
+                continue;
+            }
+            if (U_FAILURE(st))
+                break;
+            sqlite3_result_text(ctx, out.data(), m, SQLITE_TRANSIENT);
+            return;
+        }
+        sqlite3_result_error(ctx, "texto inválido para UPPER/LOWER", -1);
+    }
+};
+
+// The values of a column with no declared type (an expression): floating values come from decimal arithmetic (the
+// schema has no floating columns) and are read as decimals at the expressions' fixed scale.
+Variant ValorDeExpressao(sqlite3_stmt* s, int i, int tipo);
+
 class TCursorSQLite final : public TCursorSQL {
 public:
     TCursorSQLite(std::shared_ptr<TComando> c, sqlite3* db, std::string sql)
@@ -107,35 +191,52 @@ public:
     Variant Valor(int i) const override {
         sqlite3_stmt* s = c_->stmt;
         const TColunaSQL& col = colunas_.at(static_cast<size_t>(i));
-        switch (sqlite3_column_type(s, i)) {
-        case SQLITE_NULL:
+        const int tipo = sqlite3_column_type(s, i);
+        if (tipo == SQLITE_NULL)
             return Variant();
+        if (col.tipo == TTipoColuna::Desconhecido)
+            return ValorDeExpressao(s, i, tipo);
+        switch (tipo) {
         case SQLITE_INTEGER: {
             const int64_t v = sqlite3_column_int64(s, i);
             switch (col.tipo) {
             case TTipoColuna::Numerico:
-                return col.escala >= 0 ? Variant(Decimal(v, 0).Rescale(col.escala)) : Variant(v);
+                return col.escala >= 0 ? Variant(Decimal(v, 0).Rescale(col.escala)) : Variant(Decimal(v, 0));
             case TTipoColuna::Real:
                 return Variant(static_cast<double>(v));
             case TTipoColuna::Booleano:
                 return Variant(v != 0);
+            case TTipoColuna::Data:
+            case TTipoColuna::DataHora:
+            case TTipoColuna::Hora:
+                ErroValorColuna(col, std::to_string(v));
             default:
                 return Variant(v);
             }
         }
         case SQLITE_FLOAT: {
             const double v = sqlite3_column_double(s, i);
-            if (col.tipo == TTipoColuna::Numerico && col.escala >= 0 && std::isfinite(v))
-                return Variant(DecimalDeDouble(v, col.escala));
-            if (col.tipo == TTipoColuna::Inteiro && v == std::trunc(v) && std::fabs(v) < 9.2e18)
+            switch (col.tipo) {
+            case TTipoColuna::Numerico:
+                if (!std::isfinite(v))
+                    ErroValorColuna(col, NumeroSQL(v));
+                return Variant(DecimalDeDouble(v, col.escala >= 0 ? col.escala : EscalaExpressao));
+            case TTipoColuna::Inteiro:
+                if (v != std::trunc(v) || std::fabs(v) >= 9.2e18)
+                    ErroValorColuna(col, NumeroSQL(v));
                 return Variant(static_cast<int64_t>(v));
-            return Variant(v);
+            case TTipoColuna::Real:
+                return Variant(v);
+            case TTipoColuna::Texto:
+                return Variant(NumeroSQL(v));
+            default:
+                ErroValorColuna(col, NumeroSQL(v));
+            }
         }
         case SQLITE_TEXT: {
             std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
                                static_cast<size_t>(sqlite3_column_bytes(s, i)));
-            return col.tipo == TTipoColuna::Desconhecido || col.tipo == TTipoColuna::Texto ? Variant(std::string(t))
-                                                                                           : ValorDeTexto(col, t);
+            return col.tipo == TTipoColuna::Texto ? Variant(std::string(t)) : ValorDeTexto(col, t);
         }
         default: { // BLOB: the bytes
             const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
@@ -150,6 +251,30 @@ private:
     std::string sql_;
     bool fim_ = false;
 };
+
+Variant ValorDeExpressao(sqlite3_stmt* s, int i, int tipo) {
+    switch (tipo) {
+    case SQLITE_INTEGER:
+        return Variant(static_cast<int64_t>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(s, i);
+        return std::isfinite(v) ? Variant(DecimalDeDouble(v, EscalaExpressao)) : Variant(v);
+    }
+    case SQLITE_TEXT:
+        return Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                   static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    default: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
+        return Variant(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    }
+    }
+}
+
+// The exact decimal as SQLite would read it from its text: the nearest floating value, never a product or quotient
+// of floating values on the way.
+double DoubleDeDecimal(const std::string& texto) {
+    return std::strtod(texto.c_str(), nullptr);
+}
 
 class TFisicaSQLite final : public TConexaoFisica {
 public:
@@ -178,8 +303,7 @@ public:
             sqlite3_close(db_);
             throw;
         }
-        sqlite3_create_function(db_, "kdox_addmonths", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &FuncAddMonths,
-                                nullptr, nullptr);
+        RegistrarFuncoes();
     }
     ~TFisicaSQLite() override {
         comandos_.clear();
@@ -205,7 +329,7 @@ public:
 
     void ExecutarDireto(const std::string& sql) override {
         char* erro = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
+        if (sqlite3_exec(db_, ConverterTiposDDLSQLite(sql).c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
             std::string msg = erro ? erro : sqlite3_errmsg(db_);
             sqlite3_free(erro);
             throw EDatabaseError("SQLite: " + msg + "\nSQL: " + sql);
@@ -223,9 +347,36 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::unique_ptr<TTextoBR> texto_;
     std::unordered_map<std::string, std::shared_ptr<TComando>> comandos_;
 
-    std::shared_ptr<TComando> Preparar(const std::string& texto) {
+    // What every connection needs before its first statement: without them the schema's statements fail later,
+    // far from the cause, so a refusal here closes the connection and raises.
+    void RegistrarFuncoes() {
+        try {
+            texto_ = std::make_unique<TTextoBR>();
+        } catch (...) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw;
+        }
+        constexpr int Flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+        const std::string colacao(ColacaoSQLite);
+        void* t = texto_.get();
+        if (sqlite3_create_collation(db_, colacao.c_str(), SQLITE_UTF8, t, &TTextoBR::Comparar) != SQLITE_OK ||
+            sqlite3_create_function(db_, "upper", 1, Flags, t, &TTextoBR::Maiusculas, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function(db_, "lower", 1, Flags, t, &TTextoBR::Minusculas, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function(db_, "kdox_addmonths", 2, Flags, nullptr, &FuncAddMonths, nullptr, nullptr) !=
+                SQLITE_OK) {
+            const std::string msg = sqlite3_errmsg(db_);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw EDatabaseError("SQLite: não foi possível registrar as funções do sistema: " + msg);
+        }
+    }
+
+    std::shared_ptr<TComando> Preparar(const std::string& original) {
+        const std::string texto = ConverterTiposDDLSQLite(original);
         auto c = std::make_shared<TComando>();
         if (sqlite3_prepare_v2(db_, texto.c_str(), static_cast<int>(texto.size()), &c->stmt, nullptr) != SQLITE_OK)
             ErroSQLite(db_, texto);
@@ -237,6 +388,10 @@ private:
             const char* decl = sqlite3_column_decltype(c->stmt, i);
             TColunaSQL col = TipoDeclarado(decl ? decl : "");
             col.nome = sqlite3_column_name(c->stmt, i);
+            if (const char* t = sqlite3_column_table_name(c->stmt, i))
+                col.tabela = t;
+            if (const char* o = sqlite3_column_origin_name(c->stmt, i))
+                col.origem = o;
             c->colunas.push_back(std::move(col));
         }
         return c;
@@ -279,9 +434,13 @@ private:
                 rc = sqlite3_bind_int64(s, i, v.AsInteger());
                 break;
             case VarType::Double:
-            case VarType::Currency:
-            case VarType::Decimal:
                 rc = sqlite3_bind_double(s, i, v.AsFloat());
+                break;
+            case VarType::Currency:
+                rc = sqlite3_bind_double(s, i, DoubleDeDecimal(NumeroSQL(v.AsCurrency())));
+                break;
+            case VarType::Decimal:
+                rc = sqlite3_bind_double(s, i, DoubleDeDecimal(v.AsDecimal().ToPlainString()));
                 break;
             case VarType::DateTime: {
                 std::string t = v.AsDateTime().ToISO();

@@ -6,6 +6,7 @@
 
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
+#include "shell/db/SQLTexto.h"
 
 namespace ks {
 
@@ -40,10 +41,11 @@ TColunaSQL TipoDeclarado(std::string_view declarado) {
     } else if (base == "BIGINT" || base == "INT8") {
         c.tipo = TTipoColuna::Inteiro;
         c.bytes = 8;
-    } else if (base == "NUMERIC" || base == "DECIMAL") {
+    } else if (base == "NUMERIC" || base == "DECIMAL" || base == TipoDecimalSQLite) {
         c.tipo = TTipoColuna::Numerico;
-        c.precisao = a > 0 ? a : 0;
-        c.escala = a > 0 ? (b >= 0 ? b : 0) : -1;
+        // NUMERIC without precision holds any decimal: it reads as an expression does
+        c.precisao = a > 0 ? a : PrecisaoExpressao;
+        c.escala = a > 0 ? (b >= 0 ? b : 0) : EscalaExpressao;
     } else if (base == "REAL" || base == "FLOAT" || base == "DOUBLE" || base == "DOUBLE PRECISION" ||
                base == "FLOAT8") {
         c.tipo = TTipoColuna::Real;
@@ -99,54 +101,105 @@ std::string SemMicrossegundos(std::string_view t) {
 }
 } // namespace
 
-Variant ValorDeTexto(const TColunaSQL& col, std::string_view t) {
+bool LerValorDeTexto(const TColunaSQL& col, std::string_view t, Variant& valor) {
+    auto devolver = [&valor](Variant v) {
+        valor = std::move(v);
+        return true;
+    };
     switch (col.tipo) {
     case TTipoColuna::Inteiro: {
         int64_t v = 0;
         auto r = std::from_chars(t.data(), t.data() + t.size(), v);
         if (r.ec == std::errc() && r.ptr == t.data() + t.size())
-            return Variant(v);
-        break;
+            return devolver(Variant(v));
+        return false;
     }
     case TTipoColuna::Numerico:
+        // Decimal::FromString also takes a decimal comma, which the database never writes
+        if (t.empty() || t.find(',') != std::string_view::npos)
+            return false;
         try {
             Decimal d = Decimal::FromString(std::string(t));
-            return Variant(col.escala >= 0 ? d.Rescale(col.escala) : d);
+            return devolver(Variant(col.escala >= 0 ? d.Rescale(col.escala) : d));
         } catch (const EConvertError&) {
         }
-        break;
+        return false;
     case TTipoColuna::Real: {
         std::string s(t);
         char* fim = nullptr;
         double v = std::strtod(s.c_str(), &fim);
         if (!s.empty() && fim == s.c_str() + s.size())
-            return Variant(v);
-        break;
+            return devolver(Variant(v));
+        return false;
     }
     case TTipoColuna::Data:
     case TTipoColuna::DataHora:
         try {
             TDateTime d = TDateTime::FromISO(SemMicrossegundos(t));
-            return Variant(col.tipo == TTipoColuna::Data ? d.DateOf() : d);
+            return devolver(Variant(col.tipo == TTipoColuna::Data ? d.DateOf() : d));
         } catch (const EConvertError&) {
         }
-        break;
+        return false;
     case TTipoColuna::Hora: {
         TDateTime h;
         if (LerHora(t, h))
-            return Variant(h);
-        break;
+            return devolver(Variant(h));
+        return false;
     }
     case TTipoColuna::Booleano:
         if (t == "t" || t == "true" || t == "1" || SameText(t, "TRUE"))
-            return Variant(true);
+            return devolver(Variant(true));
         if (t == "f" || t == "false" || t == "0" || SameText(t, "FALSE"))
-            return Variant(false);
-        break;
+            return devolver(Variant(false));
+        return false;
     default:
+        return devolver(Variant(std::string(t)));
+    }
+}
+
+Variant ValorDeTexto(const TColunaSQL& col, std::string_view t) {
+    Variant v;
+    if (!LerValorDeTexto(col, t, v))
+        ErroValorColuna(col, t);
+    return v;
+}
+
+std::string NomeTipo(const TColunaSQL& col) {
+    switch (col.tipo) {
+    case TTipoColuna::Inteiro:
+        return col.bytes == 2 ? "SMALLINT" : col.bytes == 4 ? "INTEGER" : "BIGINT";
+    case TTipoColuna::Real:
+        return "DOUBLE PRECISION";
+    case TTipoColuna::Numerico:
+        return col.escala >= 0 ? "NUMERIC(" + std::to_string(col.precisao) + "," + std::to_string(col.escala) + ")"
+                               : "NUMERIC";
+    case TTipoColuna::Data:
+        return "DATE";
+    case TTipoColuna::DataHora:
+        return "TIMESTAMP";
+    case TTipoColuna::Hora:
+        return "TIME";
+    case TTipoColuna::Booleano:
+        return "BOOLEAN";
+    case TTipoColuna::Texto:
+        return col.tamanho > 0 ? "VARCHAR(" + std::to_string(col.tamanho) + ")" : "TEXT";
+    case TTipoColuna::Blob:
+        return "BLOB";
+    case TTipoColuna::Desconhecido:
         break;
     }
-    return Variant(std::string(t));
+    return "?";
+}
+
+void ErroValorColuna(const TColunaSQL& col, std::string_view valor) {
+    std::string onde = !col.tabela.empty() ? col.tabela + "." + (col.origem.empty() ? col.nome : col.origem) : col.nome;
+    if (!col.tabela.empty() && !col.origem.empty() && !SameText(col.origem, col.nome))
+        onde += " (" + col.nome + " na consulta)";
+    constexpr size_t MaxMostrado = 60;
+    std::string mostrado(valor.substr(0, MaxMostrado));
+    if (valor.size() > MaxMostrado)
+        mostrado += "...";
+    throw EDatabaseError("Valor '" + mostrado + "' inválido para a coluna " + onde + " do tipo " + NomeTipo(col));
 }
 
 } // namespace ks

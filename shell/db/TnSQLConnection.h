@@ -14,11 +14,37 @@ namespace ks {
 
 // What the driver declares about a result column. SQLite gives the declared type of a table column (none for an
 // expression); PostgreSQL gives the type OID and its modifier.
+//
+// Both drivers compute and type alike:
+// - Decimal columns compute as decimals (SQLite stores them as floating values, never as integers, so 150.00 * 7.00
+//   / 100 is 10.5 and 1.00 / 3 is 0.33333333 on both) and read back as Decimal at the column's scale, rounded half away
+//   from zero, as the server rounds.
+// - The type of an expression column follows from the expression, never from the driver or the rows: an integer
+//   expression (COUNT, integer columns and integer arithmetic, {month(}, CAST AS INTEGER) is a 64-bit integer; any
+//   other numeric expression (SUM, AVG, MIN/MAX of a decimal column, decimal arithmetic, CAST AS NUMERIC) is a
+//   decimal of scale EscalaExpressao, rounded to it; a text expression is text. On PostgreSQL the server's type says
+//   which; on SQLite, which types no expression, the storage class of the values does, and for the schema's types
+//   that is the same answer: a decimal column only ever gives floating values, integer columns and counts integer
+//   ones. Two limits on SQLite: a column whose values are all null (an aggregate over no rows) says nothing, and a
+//   dataset types it as text; an integer literal standing in for a decimal (COALESCE(SUM(V), 0) over no rows) reads
+//   as an integer: write 0.0.
+// - Parameters reach PostgreSQL typed by their value: int4 (int8 beyond its range), numeric for Decimal and
+//   Currency, float8, date (timestamp when the value has a time of day), text, and booleans as the integers 1/0 (the
+//   schema keeps flags in SMALLINT). A null goes untyped, for the server to type it from its place; where the place
+//   gives no type (":p is null" alone) it goes as text. On SQLite, Decimal and Currency bind as the floating value
+//   nearest to their exact text, which is what SQLite stores in a decimal column.
+// - Texts compare and sort in pt-BR order on both ("alvaro" < "Alvaro" < "Álvaro" < "Bruno"): the server's
+//   database collation must be ICU pt-BR; on SQLite the schema's VARCHAR and CHAR columns get the driver's PTBR
+//   collation. Equal texts are byte-equal on both. On SQLite an expression (UPPER(NOME), a concatenation) compares by
+//   its bytes unless it is written with COLLATE PTBR.
+inline constexpr int EscalaExpressao = 8;
+inline constexpr int PrecisaoExpressao = 32;
+
 enum class TTipoColuna {
-    Desconhecido, // an SQLite expression: the values tell (see ExecutarSQL)
+    Desconhecido, // an SQLite expression: the storage class of each value tells (see above)
     Inteiro,      // `bytes` says 2, 4 or 8
     Real,         // floating value
-    Numerico,     // exact decimal NUMERIC(precisao, escala); escala -1 when the driver does not say
+    Numerico,     // exact decimal NUMERIC(precisao, escala); an expression has PrecisaoExpressao, EscalaExpressao
     Data,
     DataHora,
     Hora,
@@ -29,6 +55,9 @@ enum class TTipoColuna {
 
 struct TColunaSQL {
     std::string nome;
+    // The table column behind the result column, for messages about its values; empty for an expression or where
+    // the driver cannot say.
+    std::string tabela, origem;
     TTipoColuna tipo = TTipoColuna::Desconhecido;
     int bytes = 8;    // Inteiro only
     int tamanho = 0;  // Texto only
@@ -38,7 +67,9 @@ struct TColunaSQL {
 
 // A forward cursor over the rows of one statement. Values come typed by the column's declared type: integers as
 // int64, NUMERIC(p,s) as Decimal at scale s, dates and timestamps as TDateTime, booleans as bool, texts as UTF-8
-// strings, NULL as Null. Owned by the caller; it must be destroyed before the transaction it was opened in ends and
+// strings, NULL as Null; an SQLite expression's as int64, Decimal at EscalaExpressao or text. A stored value that
+// the column's type cannot hold (a text in a numeric or date column) raises EDatabaseError naming the table and
+// column. Owned by the caller; it must be destroyed before the transaction it was opened in ends and
 // before its connection. Not thread-safe.
 class TCursorSQL {
 public:

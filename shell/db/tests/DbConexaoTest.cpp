@@ -184,6 +184,44 @@ TEST_P(DbConexao, MesmoComandoEmDoisCursoresAbertos) {
     EXPECT_EQ(pares, (std::vector<std::string>{"11", "12", "13", "22", "23", "33"}));
 }
 
+// Rows arrive as they are read: a cursor stays usable while other commands run on its connection, and a row the
+// database fails to compute raises at that row, after the ones before it were read, leaving the connection usable.
+TEST_P(DbConexao, CursorAbertoEnquantoOutrosComandosRodam) {
+    auto& c = Conn();
+    c.Executar("CREATE TABLE F (A INTEGER)");
+    c.Executar("CREATE TABLE G (B INTEGER)");
+    for (int i = 1; i <= 4; ++i)
+        c.Executar("INSERT INTO F VALUES (:pA)", {i});
+    auto cur = c.Abrir("select A from F order by A");
+    std::vector<int64_t> lidos;
+    while (cur->Proximo()) {
+        lidos.push_back(cur->Valor(0).AsInteger());
+        c.Executar("INSERT INTO G VALUES (:pB)", {cur->Valor(0)});
+        auto contagem = c.Abrir("select COUNT(*) from G");
+        ASSERT_TRUE(contagem->Proximo());
+        EXPECT_EQ(contagem->Valor(0).AsInteger(), static_cast<int64_t>(lidos.size()));
+    }
+    EXPECT_EQ(lidos, (std::vector<int64_t>{1, 2, 3, 4}));
+
+    // 10 / (A - 3) fails on the third row only
+    auto falha = c.Abrir("select 10 / (A - 3) from F"); // no sort: rows go out as they are computed
+    std::vector<int64_t> antes;
+    try {
+        while (falha->Proximo())
+            antes.push_back(falha->Valor(0).AsInteger());
+        if (EhPG())
+            ADD_FAILURE() << "a divisão por zero passou";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("10 / (A - 3) from F"), std::string::npos) << e.what();
+    }
+    // SQLite gives NULL for a division by zero; the server refuses it
+    if (EhPG()) {
+        EXPECT_EQ(antes, (std::vector<int64_t>{-5, -10}));
+    }
+    falha.reset();
+    EXPECT_EQ(Coluna(*c.Abrir("select COUNT(*) from G")), (std::vector<std::string>{"4"}));
+}
+
 TEST_P(DbConexao, ErroDoBancoTrazAMensagemEOComando) {
     try {
         Conn().Abrir("select X from TABELA_QUE_NAO_EXISTE");

@@ -126,6 +126,29 @@ TEST(DbTextoComandos, DivideNoPontoEVirgulaForaDeTextoEComentario) {
     EXPECT_EQ(v[2], "/* ; */ INSERT INTO A VALUES ('c')");
 }
 
+TEST(DbTextoDDL, DecimaisETextosComoOSQLiteOsDeclara) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"CREATE TABLE T (V NUMERIC(15,2), A decimal(7, 2) NOT NULL, N VARCHAR(10), C CHAR(1), I INTEGER)",
+         "CREATE TABLE T (V NUMERIC_REAL(15,2), A NUMERIC_REAL(7, 2) NOT NULL, N VARCHAR(10) COLLATE PTBR, "
+         "C CHAR(1) COLLATE PTBR, I INTEGER)"},
+        {"alter table T add column Q NUMERIC(15,6)", "alter table T add column Q NUMERIC_REAL(15,6)"},
+        {"CREATE TEMP TABLE T (S VARCHAR(5) NOT NULL, PRIMARY KEY (S))",
+         "CREATE TEMP TABLE T (S VARCHAR(5) COLLATE PTBR NOT NULL, PRIMARY KEY (S))"},
+        // a collation written by hand wins; strings, comments and qualified names are not types
+        {"CREATE TABLE T (S VARCHAR(5) NOT NULL COLLATE BINARY, D VARCHAR(3) DEFAULT 'NUMERIC(1,1)' -- CHAR(2)\n)",
+         "CREATE TABLE T (S VARCHAR(5) NOT NULL COLLATE BINARY, D VARCHAR(3) COLLATE PTBR DEFAULT 'NUMERIC(1,1)' -- "
+         "CHAR(2)\n)"},
+        // only statements that define columns change
+        {"CREATE TABLE T2 AS SELECT CAST(V AS NUMERIC(15,2)) AS V FROM T",
+         "CREATE TABLE T2 AS SELECT CAST(V AS NUMERIC(15,2)) AS V FROM T"},
+        {"CREATE INDEX T_V ON T (V)", "CREATE INDEX T_V ON T (V)"},
+        {"select CAST(V AS NUMERIC(15,2)) from T", "select CAST(V AS NUMERIC(15,2)) from T"},
+        {"PRAGMA journal_mode=WAL", "PRAGMA journal_mode=WAL"},
+    };
+    for (const auto& [sql, esperado] : casos)
+        EXPECT_EQ(ConverterTiposDDLSQLite(sql), esperado) << sql;
+}
+
 TEST(DbTextoComandos, ConsultaPelaPrimeiraPalavra) {
     const std::pair<const char*, bool> casos[] = {
         {"select 1", true},
