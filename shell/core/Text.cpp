@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include "shell/core/Errors.h"
 #include "shell/core/NumberText.h"
 
@@ -252,7 +256,12 @@ size_t CaseInsensitiveHash::operator()(std::string_view s) const {
     return static_cast<size_t>(h);
 }
 
-void AppendCp1252(std::string& out, std::string_view utf8) {
+namespace {
+
+// Appends the code page form of `utf8`. When `checkNfc` is set, stops and returns false at the first character
+// that may not be in composed form (ICU's NFC quick check is not "yes"): the caller then normalises the text and
+// converts it again. Every character below U+0300 passes the check, so Portuguese text never pays for it.
+bool AppendCodePage(std::string& out, std::string_view utf8, bool checkNfc) {
     size_t i = 0;
     const size_t n = utf8.size();
     while (i < n) {
@@ -271,11 +280,42 @@ void AppendCp1252(std::string& out, std::string_view utf8) {
         if (len == 0) {
             out += '?';
             ++i;
-        } else {
-            out += Cp1252Byte(cp);
-            i += len;
+            continue;
         }
+        if (checkNfc && cp >= 0x300 &&
+            u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_NFC_QUICK_CHECK) != UNORM_YES)
+            return false;
+        out += Cp1252Byte(cp);
+        i += len;
     }
+    return true;
+}
+
+// The NFC form of `utf8` ("a" + combining tilde -> "ã"); ill-formed bytes become U+FFFD.
+std::string ToNfc(std::string_view utf8) {
+    UErrorCode ec = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(ec);
+    const icu::UnicodeString composed =
+        U_SUCCESS(ec)
+            ? nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size()))), ec)
+            : icu::UnicodeString();
+    if (U_FAILURE(ec))
+        return std::string(utf8);
+    std::string out;
+    composed.toUTF8String(out);
+    return out;
+}
+
+} // namespace
+
+void AppendCp1252(std::string& out, std::string_view utf8) {
+    const size_t start = out.size();
+    if (AppendCodePage(out, utf8, true))
+        return;
+    // Decomposed accents (a base letter followed by a combining mark, as some systems store them) have a single
+    // code page byte only once composed.
+    out.resize(start);
+    AppendCodePage(out, ToNfc(utf8), false);
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {

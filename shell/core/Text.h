@@ -26,6 +26,8 @@ struct CaseInsensitiveEqual {
 
 // ---- Encodings ----
 // UTF-8 to Windows-1252; a character outside the code page becomes "?". Invalid UTF-8 bytes become "?".
+// The text is taken in its composed form (NFC) first, so "a" followed by a combining tilde becomes "ã"; text
+// below U+0300 (ASCII, Portuguese letters) is already composed and goes through without normalisation.
 std::string Utf8ToCp1252(std::string_view utf8);
 // Appends the Windows-1252 form of utf8 to out (no allocation when out has room); same rules as Utf8ToCp1252.
 void AppendCp1252(std::string& out, std::string_view utf8);
