@@ -62,13 +62,6 @@ bool IsBlank(char c) {
 
 } // namespace
 
-int128 Pow10(int n) {
-    int128 p = 1;
-    for (int k = 0; k < n; ++k)
-        p *= 10;
-    return p;
-}
-
 int128 DivRound(int128 num, int128 den, Rounding rounding) {
     if (den < 0)
         num = -num, den = -den;

@@ -11,8 +11,22 @@ enum class Rounding {
     HalfAwayFromZero, // BCD/FMTBcd values, as the database does
 };
 
-// 10^n for n in 0..38.
-__int128 Pow10(int n);
+namespace detail {
+constexpr auto kPow10 = [] {
+    struct Table {
+        __int128 v[39];
+    } t{};
+    t.v[0] = 1;
+    for (int k = 1; k < 39; ++k)
+        t.v[k] = t.v[k - 1] * 10;
+    return t;
+}();
+} // namespace detail
+
+// 10^n for n in 0..38 (a table: decimal code asks for it on every value).
+inline __int128 Pow10(int n) {
+    return detail::kPow10.v[n];
+}
 
 // num / den rounded as asked (den != 0; a negative den is allowed).
 __int128 DivRound(__int128 num, __int128 den, Rounding rounding);

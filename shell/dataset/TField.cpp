@@ -149,7 +149,7 @@ void CheckFieldRange(const TFieldDef& def, const Variant& stored) {
         const Decimal& d = std::get<Decimal>(stored.Raw());
         if (whole + d.Scale() > 38)
             break; // beyond any 128-bit mantissa: nothing stored can exceed it
-        const Decimal::int128 limit = Pow10(whole) * Pow10(d.Scale());
+        const Decimal::int128 limit = Pow10(whole + d.Scale());
         if (d.Mantissa() >= limit || d.Mantissa() <= -limit)
             OutOfFieldRange(def, d.ToString(),
                             std::to_string(whole) + (whole == 1 ? " dígito" : " dígitos") + " antes da vírgula");
