@@ -1,5 +1,6 @@
 #include "shell/core/DateTime.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -54,12 +55,27 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
+// Serials of 01/01/0001 and 31/12/9999, the range every conversion of a date accepts.
+constexpr int64_t kFirstDay = -693593;
+constexpr int64_t kLastDay = 2958465;
+
+[[noreturn]] void OutOfRange(double v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    throw EConvertError("Data fora do intervalo de 01/01/0001 a 31/12/9999: " + std::string(buf, res.ptr));
+}
+
 // The serial split as the platform splits it: the whole day (toward zero) and the milliseconds of the day taken
 // from the absolute fraction, rounded to the millisecond (so 0,99999999999 is the next day at 00:00).
+// A serial outside years 1..9999 (or NaN) raises before any integer arithmetic can overflow.
 void Split(double v, int64_t& day, int64_t& ms) {
+    if (!(std::fabs(v) < double(kLastDay + 2)))
+        OutOfRange(v);
     const auto total = static_cast<int64_t>(std::llround(v * kMsPerDay));
     day = total / kMsPerDay;
     ms = (total < 0 ? -total : total) % kMsPerDay;
+    if (day < kFirstDay || day > kLastDay)
+        OutOfRange(v);
 }
 
 double Combine(int64_t day, int64_t ms) {
@@ -132,6 +148,12 @@ TDateTime FromTm(const std::tm& tm, int ms) {
 }
 
 } // namespace
+
+TDateTime TDateTime::FromSerial(double serial) {
+    int64_t day, ms;
+    Split(serial, day, ms);
+    return TDateTime(serial);
+}
 
 TDateTime TDateTime::EncodeDate(int year, int month, int day) {
     if (!ValidDate(year, month, day))
@@ -335,8 +357,12 @@ TDateTime TDateTime::IncMonth(int months) const {
     DecodeDate(y, m, d);
     int64_t day, ms;
     Split(v_, day, ms);
-    const int total = y * 12 + (m - 1) + months;
-    const int ny = total / 12, nm = total % 12 + 1;
+    // In 64 bits: a count of months far out must raise, not wrap.
+    const int64_t total = int64_t(y) * 12 + (m - 1) + months;
+    if (total < 12 || total >= 10000 * 12)
+        throw EConvertError("Data fora do intervalo de 01/01/0001 a 31/12/9999: " + ToString() + " + " +
+                            std::to_string(months) + " meses");
+    const int ny = static_cast<int>(total / 12), nm = static_cast<int>(total % 12) + 1;
     const int nd = std::min(d, DaysInMonth(ny, nm));
     const auto dayNo = static_cast<int64_t>(EncodeDate(ny, nm, nd).Value());
     return TDateTime(Combine(dayNo, ms));

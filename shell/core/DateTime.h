@@ -6,13 +6,16 @@ namespace ks {
 
 // A date and time as the platform keeps it: days since 30/12/1899 as a double, the fraction being the time of day.
 // The empty date is 0 (it prints as 30/12/1899 where a format is forced; IsEmpty() tells it apart).
-// No time zones. A plain value type.
+// No time zones. Any value may be held, but every conversion (decoding, formatting, Variant's reading) of a serial
+// outside 01/01/0001..31/12/9999, or NaN, raises EConvertError naming the serial. A plain value type.
 class TDateTime {
 public:
     constexpr TDateTime() = default;
     constexpr explicit TDateTime(double serial) : v_(serial) {}
     constexpr double Value() const { return v_; }
     constexpr bool IsEmpty() const { return v_ == 0.0; }
+    // The serial as a date; raises EConvertError when it is NaN or outside 01/01/0001..31/12/9999.
+    static TDateTime FromSerial(double serial);
 
     // Raises EConvertError on an invalid date.
     static TDateTime EncodeDate(int year, int month, int day);
@@ -48,7 +51,8 @@ public:
     std::string Format(const std::string& fmt) const;
 
     TDateTime IncDay(int days) const { return TDateTime(v_ + days); }
-    // Adds months keeping the day, clipped to the last day of the target month.
+    // Adds months keeping the day, clipped to the last day of the target month. Raises EConvertError when the
+    // result falls outside years 1..9999.
     TDateTime IncMonth(int months) const;
     // The first and the last day of the month, without time of day.
     TDateTime StartOfMonth() const;

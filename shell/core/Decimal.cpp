@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "shell/core/Errors.h"
+#include "shell/core/NumberText.h"
 #include "shell/core/Text.h"
 
 namespace ks {
@@ -13,32 +14,24 @@ namespace {
 
 using int128 = Decimal::int128;
 
-constexpr int128 Pow10(int n) {
-    int128 p = 1;
-    for (int k = 0; k < n; ++k)
-        p *= 10;
-    return p;
+[[noreturn]] void Overflow(const std::string& value) {
+    throw EConvertError("Valor decimal fora do limite: " + value);
 }
 
-[[noreturn]] void Overflow() {
-    throw EConvertError("Valor decimal fora do limite");
-}
-
-// num / den rounded half away from zero (den > 0).
-int128 DivHalfAway(int128 num, int128 den) {
-    int128 q = num / den, r = num % den;
-    if (r < 0)
-        r = -r;
-    if (r * 2 >= den)
-        q += num < 0 ? -1 : 1;
-    return q;
-}
-
-int128 MulPow10(int128 v, int n) {
+// v * 10^n; raises the overflow error naming `value` when that does not fit.
+template <class F> int128 MulPow10(int128 v, int n, F value) {
     int128 r;
     if (__builtin_mul_overflow(v, Pow10(n), &r))
-        Overflow();
+        Overflow(value());
     return r;
+}
+
+// The value of number text at `scale` places, rounded half away from zero.
+template <class F> Decimal FromNumberText(const NumberText& n, int scale, F value) {
+    int128 m;
+    if (!n.Scaled(scale, Rounding::HalfAwayFromZero, m))
+        Overflow(value());
+    return Decimal(m, scale);
 }
 
 // Unsigned digits of |v|.
@@ -68,78 +61,22 @@ Decimal::Decimal(int128 mantissa, int scale) : mantissa_(mantissa), scale_(scale
 Decimal Decimal::FromDouble(double v, int scale) {
     CheckScale(scale);
     if (!std::isfinite(v))
-        throw EConvertError("Valor decimal inválido");
-    if (v == 0)
-        return Decimal(0, scale);
+        throw EConvertError("Valor decimal inválido: " + FloatToStr(v));
     // Work on the 15 significant decimal digits of the double, as the platform does when it turns a floating value
     // into a decimal: 2.675 (stored as 2.67499999...) reads 2.67500000000000 and rounds half away from zero to 2.68,
     // while a large amount such as 1234567890123.45 keeps its last digit.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
-    const std::string_view sci(buf, res.ptr - buf);
-    const size_t ePos = sci.find('e');
-    int128 digits = 0;
-    for (char c : sci.substr(0, ePos))
-        if (c != '.')
-            digits = digits * 10 + (c - '0');
-    int exp10 = 0;
-    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp10);
-    // value = digits * 10^(exp10 - 14); at the scale: digits * 10^k
-    const int k = exp10 - 14 + scale;
-    int128 m = digits;
-    if (k >= 0) {
-        for (int i = 0; i < k; ++i) {
-            if (m > std::numeric_limits<int128>::max() / 10)
-                Overflow();
-            m *= 10;
-        }
-    } else if (-k > 15) {
-        m = 0;
-    } else {
-        int128 div = 1;
-        for (int i = 0; i < -k; ++i)
-            div *= 10;
-        const int128 q = m / div, rest = m % div;
-        m = q + (rest * 2 >= div ? 1 : 0);
-    }
-    return Decimal(v < 0 ? -m : m, scale);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    NumberText n;
+    NumberText::Parse(std::string_view(buf, res.ptr - buf), n);
+    return FromNumberText(n, scale, [v] { return FloatToStr(v); });
 }
 
 Decimal Decimal::FromString(const std::string& text) {
-    const std::string t = Trim(text);
-    size_t i = 0;
-    bool neg = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
-        neg = t[i++] == '-';
-    int128 m = 0;
-    int scale = 0, digits = 0;
-    bool point = false, ok = i < t.size();
-    int extra = 0;         // decimals beyond MaxScale
-    char firstDropped = 0; // the first of them, for rounding
-    for (; i < t.size() && ok; ++i) {
-        const char c = t[i];
-        if (c >= '0' && c <= '9') {
-            ++digits;
-            if (point && scale == MaxScale) {
-                if (extra++ == 0)
-                    firstDropped = c;
-                continue;
-            }
-            if (__builtin_mul_overflow(m, 10, &m) || __builtin_add_overflow(m, c - '0', &m))
-                ok = false;
-            if (point)
-                ++scale;
-        } else if ((c == '.' || c == ',') && !point) {
-            point = true;
-        } else {
-            ok = false;
-        }
-    }
-    if (!ok || digits == 0)
+    NumberText n;
+    if (!NumberText::Parse(text, n))
         throw EConvertError("'" + text + "' não é um valor decimal válido");
-    if (extra > 0 && firstDropped >= '5')
-        ++m;
-    return Decimal(neg ? -m : m, scale);
+    return FromNumberText(n, static_cast<int>(std::min<int64_t>(n.Places(), MaxScale)), [&text] { return text; });
 }
 
 double Decimal::ToDouble() const {
@@ -156,7 +93,7 @@ double Decimal::ToDouble() const {
 int64_t Decimal::Trunc() const {
     const int128 q = mantissa_ / Pow10(scale_);
     if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
-        Overflow();
+        Overflow(ToString());
     return static_cast<int64_t>(q);
 }
 
@@ -164,13 +101,13 @@ Decimal Decimal::Round(int scale) const {
     CheckScale(scale);
     if (scale >= scale_)
         return *this;
-    return Decimal(DivHalfAway(mantissa_, Pow10(scale_ - scale)), scale);
+    return Decimal(DivRound(mantissa_, Pow10(scale_ - scale), Rounding::HalfAwayFromZero), scale);
 }
 
 Decimal Decimal::Rescale(int scale) const {
     CheckScale(scale);
     if (scale >= scale_)
-        return Decimal(MulPow10(mantissa_, scale - scale_), scale);
+        return Decimal(MulPow10(mantissa_, scale - scale_, [this] { return ToString(); }), scale);
     return Round(scale);
 }
 
@@ -198,25 +135,35 @@ std::string Decimal::ToString() const {
 }
 
 Decimal Decimal::operator+(const Decimal& o) const {
-    const int s = std::max(scale_, o.scale_);
-    int128 r;
-    if (__builtin_add_overflow(MulPow10(mantissa_, s - scale_), MulPow10(o.mantissa_, s - o.scale_), &r))
-        Overflow();
-    return Decimal(r, s);
+    return AddAligned(o, false);
 }
 
 Decimal Decimal::operator-(const Decimal& o) const {
-    return *this + (-o);
+    return AddAligned(o, true);
+}
+
+Decimal Decimal::AddAligned(const Decimal& o, bool subtract) const {
+    const int s = std::max(scale_, o.scale_);
+    const auto what = [&] { return ToString() + (subtract ? " - " : " + ") + o.ToString(); };
+    const int128 a = MulPow10(mantissa_, s - scale_, what), b = MulPow10(o.mantissa_, s - o.scale_, what);
+    int128 r;
+    if (subtract ? __builtin_sub_overflow(a, b, &r) : __builtin_add_overflow(a, b, &r))
+        Overflow(what());
+    return Decimal(r, s);
+}
+
+Decimal Decimal::operator-() const {
+    return Decimal(0, scale_) - *this;
 }
 
 Decimal Decimal::operator*(const Decimal& o) const {
     int128 m;
     if (__builtin_mul_overflow(mantissa_, o.mantissa_, &m))
-        Overflow();
+        Overflow(ToString() + " * " + o.ToString());
     const int s = scale_ + o.scale_;
     if (s <= MaxScale)
         return Decimal(m, s);
-    return Decimal(DivHalfAway(m, Pow10(s - MaxScale)), MaxScale);
+    return Decimal(DivRound(m, Pow10(s - MaxScale), Rounding::HalfAwayFromZero), MaxScale);
 }
 
 std::strong_ordering Decimal::operator<=>(const Decimal& o) const {

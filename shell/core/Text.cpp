@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include "shell/core/Errors.h"
+#include "shell/core/NumberText.h"
 
 namespace ks {
 
@@ -206,79 +211,6 @@ std::string Quoted(std::string_view text) {
     return s;
 }
 
-// Brazilian number text to the "C" form from_chars reads: sign, digits, "." decimal point, exponent.
-// With a comma present, dots before it are thousands separators (each followed by a digit); without a comma a
-// single dot is the decimal point, so machine text ("12.5") reads as well. Returns false on any other shape.
-bool NormalizeNumber(std::string_view text, std::string& out) {
-    out.clear();
-    size_t i = 0, n = text.size();
-    while (i < n && IsBlank(text[i]))
-        ++i;
-    while (n > i && IsBlank(text[n - 1]))
-        --n;
-    if (i < n && (text[i] == '-' || text[i] == '+')) {
-        if (text[i] == '-')
-            out += '-';
-        ++i;
-    }
-    const std::string_view body = text.substr(i, n - i);
-    const size_t comma = body.find(',');
-    const size_t expPos = body.find_first_of("eE");
-    const std::string_view mant = body.substr(0, expPos);
-    bool digits = false;
-    // Several dots and no comma: all of them group thousands ("1.234.567").
-    const bool groupedOnly = comma == std::string_view::npos && mant.find('.') != mant.rfind('.');
-    if (comma != std::string_view::npos || groupedOnly) {
-        if (groupedOnly ? false : (comma > mant.size() || mant.find(',', comma + 1) != std::string_view::npos))
-            return false;
-        const size_t intEnd = groupedOnly ? mant.size() : comma;
-        for (size_t k = 0; k < intEnd; ++k) {
-            const char c = mant[k];
-            if (c >= '0' && c <= '9') {
-                out += c, digits = true;
-            } else if (c == '.' && k > 0 && k + 1 < intEnd && mant[k + 1] >= '0' && mant[k + 1] <= '9') {
-                // thousands separator
-            } else {
-                return false;
-            }
-        }
-        out += '.';
-        for (size_t k = intEnd + 1; k < mant.size(); ++k) {
-            const char c = mant[k];
-            if (c < '0' || c > '9')
-                return false;
-            out += c, digits = true;
-        }
-    } else {
-        bool dot = false;
-        for (char c : mant) {
-            if (c >= '0' && c <= '9') {
-                out += c, digits = true;
-            } else if (c == '.' && !dot) {
-                out += c, dot = true;
-            } else {
-                return false;
-            }
-        }
-    }
-    if (!digits)
-        return false;
-    if (expPos != std::string_view::npos) {
-        out += 'e';
-        size_t k = expPos + 1;
-        if (k < body.size() && (body[k] == '-' || body[k] == '+'))
-            out += body[k++];
-        if (k >= body.size())
-            return false;
-        for (; k < body.size(); ++k) {
-            if (body[k] < '0' || body[k] > '9')
-                return false;
-            out += body[k];
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -324,7 +256,12 @@ size_t CaseInsensitiveHash::operator()(std::string_view s) const {
     return static_cast<size_t>(h);
 }
 
-void AppendCp1252(std::string& out, std::string_view utf8) {
+namespace {
+
+// Appends the code page form of `utf8`. When `checkNfc` is set, stops and returns false at the first character
+// that may not be in composed form (ICU's NFC quick check is not "yes"): the caller then normalises the text and
+// converts it again. Every character below U+0300 passes the check, so Portuguese text never pays for it.
+bool AppendCodePage(std::string& out, std::string_view utf8, bool checkNfc) {
     size_t i = 0;
     const size_t n = utf8.size();
     while (i < n) {
@@ -343,11 +280,42 @@ void AppendCp1252(std::string& out, std::string_view utf8) {
         if (len == 0) {
             out += '?';
             ++i;
-        } else {
-            out += Cp1252Byte(cp);
-            i += len;
+            continue;
         }
+        if (checkNfc && cp >= 0x300 &&
+            u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_NFC_QUICK_CHECK) != UNORM_YES)
+            return false;
+        out += Cp1252Byte(cp);
+        i += len;
     }
+    return true;
+}
+
+// The NFC form of `utf8` ("a" + combining tilde -> "ã"); ill-formed bytes become U+FFFD.
+std::string ToNfc(std::string_view utf8) {
+    UErrorCode ec = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(ec);
+    const icu::UnicodeString composed =
+        U_SUCCESS(ec)
+            ? nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size()))), ec)
+            : icu::UnicodeString();
+    if (U_FAILURE(ec))
+        return std::string(utf8);
+    std::string out;
+    composed.toUTF8String(out);
+    return out;
+}
+
+} // namespace
+
+void AppendCp1252(std::string& out, std::string_view utf8) {
+    const size_t start = out.size();
+    if (AppendCodePage(out, utf8, true))
+        return;
+    // Decomposed accents (a base letter followed by a combining mark, as some systems store them) have a single
+    // code page byte only once composed.
+    out.resize(start);
+    AppendCodePage(out, ToNfc(utf8), false);
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
@@ -495,15 +463,8 @@ std::string FloatToStrF(double v, int decimals) {
 }
 
 bool TryStrToFloat(std::string_view text, double& out) {
-    std::string norm;
-    if (!NormalizeNumber(text, norm))
-        return false;
-    double v;
-    const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), v);
-    if (res.ec != std::errc() || res.ptr != norm.data() + norm.size() || !std::isfinite(v))
-        return false;
-    out = v;
-    return true;
+    NumberText n;
+    return NumberText::Parse(text, n) && n.ToDouble(out);
 }
 
 double StrToFloat(std::string_view text) {

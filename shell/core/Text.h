@@ -26,6 +26,8 @@ struct CaseInsensitiveEqual {
 
 // ---- Encodings ----
 // UTF-8 to Windows-1252; a character outside the code page becomes "?". Invalid UTF-8 bytes become "?".
+// The text is taken in its composed form (NFC) first, so "a" followed by a combining tilde becomes "ã"; text
+// below U+0300 (ASCII, Portuguese letters) is already composed and goes through without normalisation.
 std::string Utf8ToCp1252(std::string_view utf8);
 // Appends the Windows-1252 form of utf8 to out (no allocation when out has room); same rules as Utf8ToCp1252.
 void AppendCp1252(std::string& out, std::string_view utf8);
@@ -47,13 +49,15 @@ std::string FloatToStr(double v);
 // Fixed decimals, no thousands separator ("1234,50" for 2). As the platform, the value is first taken to 15
 // significant digits and those are rounded half away from zero: 2.675 -> "2,68", 0.005 -> "0,01".
 std::string FloatToStrF(double v, int decimals);
-// Parses "1234,5", "-0,5", "1.234,56" (dots as thousands separators when a comma is present), "1e3".
-// Without a comma a single dot is the decimal point ("12.5", machine text) and several dots group thousands
-// ("1.234.567"). Blanks around the text are ignored. Raises EConvertError
-// "'<text>' não é um valor de ponto flutuante válido".
+// Reads number text as NumberText's grammar (shell/core/NumberText.h): "1234,5", "-0,5", "1.234,56", "1e3",
+// machine text "12.5", "1.234.567"; blanks around the text are ignored. The result is the double nearest to the
+// exact value of the text. Raises EConvertError "'<text>' não é um valor de ponto flutuante válido" on other text
+// and on a value beyond the double's range.
 double StrToFloat(std::string_view text);
 bool TryStrToFloat(std::string_view text, double& out);
-int64_t StrToInt(std::string_view text); // decimal digits with an optional sign; raises EConvertError
+// Integer text is stricter than number text: decimal digits with an optional sign, nothing else (codes and keys
+// are read with it, where "1.234" must not pass). Raises EConvertError on other text or beyond 64 bits.
+int64_t StrToInt(std::string_view text);
 bool TryStrToInt(std::string_view text, int64_t& out);
 int64_t StrToIntDef(std::string_view text, int64_t def);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "shell/core/Errors.h"
+#include "shell/core/NumberText.h"
 #include "shell/core/Text.h"
 
 namespace ks {
@@ -41,32 +42,23 @@ const char* TypeName(VarType t) {
                         ") para o tipo (" + to + ")");
 }
 
-// Half to even, as the platform's variant conversion of a real to an integer.
+[[noreturn]] void IntegerOverflow(const std::string& value) {
+    throw EConvertError("Valor " + value + " fora do limite do tipo inteiro");
+}
+
+// Half to even, as the platform's variant conversion of a real to an integer. NaN, infinities and values beyond
+// 64 bits raise instead of reaching a cast whose result would be undefined.
 int64_t RoundToInt(double v) {
-    if (!std::isfinite(v) || std::fabs(v) >= 9.2233720368547758e18)
-        throw EConvertError("Valor fora do limite do tipo inteiro");
+    if (!(std::fabs(v) < 9.2233720368547758e18))
+        IntegerOverflow(FloatToStr(v));
     return static_cast<int64_t>(std::nearbyint(v));
 }
 
-// The exact decimal value of a number text the double parser accepts ("1.234,56", "12,5", "12.5"). Only a text
-// with an exponent goes through the double.
-bool TryTextToDecimal(const std::string& s, Decimal& out) {
-    const std::string t = Trim(s);
-    double v;
-    if (!TryStrToFloat(t, v))
-        return false;
-    if (t.find_first_of("eE") != std::string::npos) {
-        out = Variant(v).AsDecimal();
-        return true;
-    }
-    // Dots are thousands separators unless the text has no comma and a single dot (the decimal point).
-    const bool dotIsPoint = t.find(',') == std::string::npos && t.find('.') == t.rfind('.');
-    std::string plain;
-    for (char c : t)
-        if (c != '.' || dotIsPoint)
-            plain += c;
-    out = Decimal::FromString(plain);
-    return true;
+// An exact value rounded to an integer, or the overflow error naming `value`.
+template <class F> int64_t ToInt64(Decimal::int128 v, F value) {
+    if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min())
+        IntegerOverflow(value());
+    return static_cast<int64_t>(v);
 }
 
 // Rank of a kind in the index order: null, numbers, dates, booleans, text.
@@ -127,36 +119,26 @@ int64_t Variant::AsInteger() const {
         return std::get<int64_t>(v_);
     case VarType::Double:
         return RoundToInt(std::get<double>(v_));
-    case VarType::Currency: {
-        const int64_t raw = std::get<Currency>(v_).Raw();
-        int64_t q = raw / Currency::Scale, r = raw % Currency::Scale;
-        const int64_t twice = (r < 0 ? -r : r) * 2;
-        if (twice > Currency::Scale || (twice == Currency::Scale && q % 2 != 0))
-            q += raw < 0 ? -1 : 1;
-        return q;
-    }
+    case VarType::Currency:
+        return static_cast<int64_t>(DivRound(std::get<Currency>(v_).Raw(), Currency::Scale, Rounding::HalfEven));
     case VarType::Decimal: {
         const Decimal& d = std::get<Decimal>(v_);
-        const Decimal whole = Decimal::FromInt(d.Trunc());
-        const Decimal rest = d - whole;
-        const Decimal half(d.Mantissa() < 0 ? -5 : 5, 1);
-        int64_t q = whole.Trunc();
-        const auto c = d.Mantissa() < 0 ? (half <=> rest) : (rest <=> half);
-        if (c > 0 || (c == 0 && q % 2 != 0))
-            q += d.Mantissa() < 0 ? -1 : 1;
-        return q;
+        return ToInt64(DivRound(d.Mantissa(), Pow10(d.Scale()), Rounding::HalfEven), [&d] { return d.ToString(); });
     }
     case VarType::DateTime:
-        return RoundToInt(std::get<TDateTime>(v_).Value());
+        return RoundToInt(TDateTime::FromSerial(std::get<TDateTime>(v_).Value()).Value());
     case VarType::String: {
         const std::string& s = std::get<std::string>(v_);
         int64_t i;
         if (TryStrToInt(s, i))
             return i;
-        double d;
-        if (TryStrToFloat(s, d))
-            return RoundToInt(d);
-        throw EConvertError("'" + s + "' não é um valor inteiro válido");
+        NumberText n;
+        if (!NumberText::Parse(s, n))
+            throw EConvertError("'" + s + "' não é um valor inteiro válido");
+        Decimal::int128 r;
+        if (!n.Scaled(0, Rounding::HalfEven, r))
+            IntegerOverflow(s);
+        return ToInt64(r, [&s] { return s; });
     }
     default:
         CannotConvert(Type(), "Int64");
@@ -178,7 +160,7 @@ double Variant::AsFloat() const {
     case VarType::Decimal:
         return std::get<Decimal>(v_).ToDouble();
     case VarType::DateTime:
-        return std::get<TDateTime>(v_).Value();
+        return TDateTime::FromSerial(std::get<TDateTime>(v_).Value()).Value();
     case VarType::String:
         return StrToFloat(std::get<std::string>(v_));
     default:
@@ -192,22 +174,10 @@ Currency Variant::AsCurrency() const {
         return Currency();
     case VarType::Currency:
         return std::get<Currency>(v_);
-    case VarType::Int: {
-        const int64_t v = std::get<int64_t>(v_);
-        if (v > std::numeric_limits<int64_t>::max() / Currency::Scale ||
-            v < std::numeric_limits<int64_t>::min() / Currency::Scale)
-            throw EConvertError("Valor fora do limite do tipo Currency");
-        return Currency::FromInt(v);
-    }
-    case VarType::Decimal: {
-        // Exact to four places, then half to even like the other conversions into Currency.
-        const Decimal& d = std::get<Decimal>(v_);
-        if (d.Scale() <= 4) {
-            const Decimal r = d.Rescale(4);
-            return Currency::FromRaw(static_cast<int64_t>(r.Mantissa()));
-        }
-        return Currency::FromString(d.ToString());
-    }
+    case VarType::Int:
+        return Currency::FromInt(std::get<int64_t>(v_));
+    case VarType::Decimal:
+        return Currency::FromDecimal(std::get<Decimal>(v_));
     case VarType::String:
         return Currency::FromString(std::get<std::string>(v_));
     default:
@@ -229,23 +199,14 @@ Decimal Variant::AsDecimal() const {
         return std::get<Decimal>(v_);
     case VarType::Double:
     case VarType::DateTime: {
-        // The shortest digits that read back as the same double: 0.1 becomes exactly 0,1.
+        // The double's text (15 significant digits, as the platform prints it): 0.1 becomes exactly 0,1.
         const double v = AsFloat();
         if (!std::isfinite(v))
-            throw EConvertError("Valor decimal inválido");
-        const std::string s = FloatToStr(v);
-        const size_t comma = s.find(',');
-        const size_t decimals = comma == std::string::npos ? 0 : s.size() - comma - 1;
-        if (decimals > size_t(Decimal::MaxScale) || s.size() > 38)
-            return Decimal::FromDouble(v, decimals > size_t(Decimal::MaxScale) ? Decimal::MaxScale : int(decimals));
-        return Decimal::FromString(s);
+            throw EConvertError("Valor decimal inválido: " + FloatToStr(v));
+        return Decimal::FromString(FloatToStr(v));
     }
-    case VarType::String: {
-        Decimal d;
-        if (!TryTextToDecimal(std::get<std::string>(v_), d))
-            throw EConvertError("'" + std::get<std::string>(v_) + "' não é um valor decimal válido");
-        return d;
-    }
+    case VarType::String:
+        return Decimal::FromString(std::get<std::string>(v_));
     default:
         CannotConvert(Type(), "FMTBcd");
     }
@@ -270,7 +231,7 @@ TDateTime Variant::AsDateTime() const {
     case VarType::Object:
         CannotConvert(Type(), "Date");
     default:
-        return TDateTime(AsFloat());
+        return TDateTime::FromSerial(AsFloat());
     }
 }
 

@@ -42,13 +42,19 @@ public:
     bool IsArray() const { return Type() == VarType::Array; }
 
     // Strict conversions: raise EConvertError when the value cannot be read as asked (null reads as 0, "" or
-    // false; a text must hold a Brazilian number or a dd/mm/yyyy date). As on the platform, true reads as -1 and
-    // a real read as an integer rounds half to even (2,5 -> 2; a text "12,5" -> 12). A date reads as its serial.
+    // false; a text must hold a number in NumberText's grammar or a dd/mm/yyyy date) and, naming the value, when
+    // the result does not fit the target type (nothing wraps; NaN and infinities never become integers).
+    // Rounding, one rule per target: AsInteger rounds half to even to a whole number (2,5 -> 2; a text "12,5" ->
+    // 12, read exactly, never through a double); true reads as -1. AsCurrency rounds half to even to 4 places.
+    // AsDecimal keeps the decimals a text gives (more than 18 round half away from zero) and reads a double by its
+    // 15 significant digits. AsFloat gives the double nearest to a text. A date reads as its serial; a date
+    // outside years 1..9999 (or NaN) raises.
     int64_t AsInteger() const;
     double AsFloat() const;
     Currency AsCurrency() const;
     Decimal AsDecimal() const;
-    // Also accepts the database's "yyyy-mm-dd[ hh:nn:ss]" text, which cannot be mistaken for dd/mm/yyyy.
+    // Also accepts the database's "yyyy-mm-dd[ hh:nn:ss]" text, which cannot be mistaken for dd/mm/yyyy. A number
+    // outside the serials of years 1..9999 raises.
     TDateTime AsDateTime() const;
     // Numbers: not zero; text: "True"/"False" (any case) or a number.
     bool AsBoolean() const;

@@ -124,11 +124,15 @@ template <class V> Variant Coerce(const TFieldDef& def, V&& v) {
 } // namespace
 
 Variant CoerceToField(const TFieldDef& def, const Variant& v) {
-    return Coerce(def, v);
+    Variant r = Coerce(def, v);
+    CheckFieldRange(def, r);
+    return r;
 }
 
 Variant CoerceToField(const TFieldDef& def, Variant&& v) {
-    return Coerce(def, std::move(v));
+    Variant r = Coerce(def, std::move(v));
+    CheckFieldRange(def, r);
+    return r;
 }
 
 // ---- Column ----

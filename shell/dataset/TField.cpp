@@ -1,6 +1,7 @@
 #include "shell/dataset/TField.h"
 
 #include "shell/core/Errors.h"
+#include "shell/core/NumberText.h"
 #include "shell/core/Text.h"
 #include "shell/dataset/TnClientDataSet.h"
 
@@ -111,6 +112,54 @@ TDateTime TField::AsDateTime() const {
 bool TField::AsBoolean() const {
     return Value().AsBoolean();
 }
+namespace {
+
+[[noreturn]] void OutOfFieldRange(const TFieldDef& def, const std::string& value, const std::string& range) {
+    throw EConvertError("Valor " + value + " fora do limite do campo " + def.Name + " (" + FieldTypeName(def.DataType) +
+                        ": " + range + ")");
+}
+
+void CheckIntRange(const TFieldDef& def, const Variant& stored, int64_t lo, int64_t hi) {
+    const int64_t v = std::get<int64_t>(stored.Raw());
+    if (v < lo || v > hi)
+        OutOfFieldRange(def, std::to_string(v), std::to_string(lo) + " a " + std::to_string(hi));
+}
+
+} // namespace
+
+void CheckFieldRange(const TFieldDef& def, const Variant& stored) {
+    if (stored.IsNull())
+        return;
+    switch (def.DataType) {
+    case TFieldType::ftSmallint:
+        CheckIntRange(def, stored, INT16_MIN, INT16_MAX);
+        break;
+    case TFieldType::ftWord:
+        CheckIntRange(def, stored, 0, UINT16_MAX);
+        break;
+    case TFieldType::ftInteger:
+        CheckIntRange(def, stored, INT32_MIN, INT32_MAX);
+        break;
+    case TFieldType::ftBCD:
+    case TFieldType::ftFMTBcd: {
+        // Precision counts every digit, Scale those after the point: Precision - Scale digits may stand before it.
+        const int whole = def.Precision - def.Scale;
+        if (def.Precision <= 0 || whole < 0 || whole > 38)
+            break;
+        const Decimal& d = std::get<Decimal>(stored.Raw());
+        if (whole + d.Scale() > 38)
+            break; // beyond any 128-bit mantissa: nothing stored can exceed it
+        const Decimal::int128 limit = Pow10(whole + d.Scale());
+        if (d.Mantissa() >= limit || d.Mantissa() <= -limit)
+            OutOfFieldRange(def, d.ToString(),
+                            std::to_string(whole) + (whole == 1 ? " dígito" : " dígitos") + " antes da vírgula");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void TField::SetValue(const Variant& v) {
     owner_->SetFieldValue(index_, v);
 }

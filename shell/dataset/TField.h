@@ -65,6 +65,13 @@ private:
     std::vector<TFieldDef> defs_;
 };
 
+// Raises EConvertError naming the value, the field and its range when `stored` (a value already converted to the
+// type of the field `def` defines) lies outside that type's range: ftSmallint -32768..32767, ftWord 0..65535,
+// ftInteger 32 bits, and for ftBCD/ftFMTBcd with a Precision, more than Precision - Scale digits before the point
+// (a FMTBcd(12,2) holds at most 9999999999,99). Decimals beyond Scale are not an error: they were rounded away.
+// Null and the other types pass.
+void CheckFieldRange(const TFieldDef& def, const Variant& stored);
+
 // One field of a dataset: its definition and access to its value on the dataset's current row (or the edit buffer
 // in Edit/Insert state). Owned by the dataset; the reference stays valid until the dataset re-creates its fields
 // with a different definition for this position.
@@ -72,7 +79,7 @@ private:
 // Reading with no current row gives null. Writing outside Edit/Insert state raises Exception. Writes convert the
 // value to the field type: an empty text becomes null, string fields keep at most Size characters, BCD fields
 // are rounded to Scale (half away from zero), date fields drop the time, time fields drop the date.
-// A conversion that fails raises EConvertError.
+// A conversion that fails, or a value outside the field type's range (see CheckFieldRange), raises EConvertError.
 class TField {
 public:
     TField(TnClientDataSet& owner, const TFieldDef& def, int index);

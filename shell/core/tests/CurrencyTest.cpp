@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "shell/core/Currency.h"
+#include "shell/core/Decimal.h"
 #include "shell/core/Errors.h"
+#include "shell/core/tests/ExpectConvertError.h"
 
 namespace ks {
 namespace {
@@ -107,6 +110,78 @@ TEST(CurrencyText, PrintsShortestBrazilianText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Currency::FromRaw(c.raw).ToString(), c.text);
+}
+
+} // namespace
+} // namespace ks
+
+namespace ks {
+namespace {
+
+// Nothing wraps: every way into Currency and every operation beyond +-922337203685477,5807 raises, naming the value.
+TEST(CurrencyRange, ConversionsAndArithmeticBeyondTheRangeRaise) {
+    const Currency max = Currency::FromRaw(INT64_MAX), min = Currency::FromRaw(INT64_MIN);
+    const Currency unit = Currency::FromRaw(1);
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"decimal", [] { Currency::FromDecimal(Decimal::FromString("1000000000000000")); }, "1000000000000000"},
+        {"decimal", [] { Currency::FromDecimal(Decimal::FromString("-1e15")); }, "-1000000000000000"},
+        {"decimal, rounded", [] { Currency::FromDecimal(Decimal::FromString("922337203685477,58075")); },
+         "922337203685477,58075"},
+        {"double", [] { Currency::FromDouble(1e15); }, "1000000000000000"},
+        {"double", [] { Currency::FromDouble(-1e300); }, "-1"},
+        {"double", [] { Currency::FromDouble(std::numeric_limits<double>::infinity()); }, "INF"},
+        {"double", [] { Currency::FromDouble(std::numeric_limits<double>::quiet_NaN()); }, "NAN"},
+        {"int", [] { Currency::FromInt(int64_t(1) << 62); }, "4611686018427387904"},
+        {"text", [] { Currency::FromString("1.000.000.000.000.000"); }, "1.000.000.000.000.000"},
+        {"+", [&] { (void)(max + unit); }, "922337203685477,5807 + 0,0001"},
+        {"+=",
+         [&] {
+             Currency c = min;
+             c += -unit;
+         },
+         "-922337203685477,5808 + -0,0001"},
+        {"-", [&] { (void)(min - unit); }, "-922337203685477,5808 - 0,0001"},
+        {"-=",
+         [&] {
+             Currency c = max;
+             c -= -unit;
+         },
+         "922337203685477,5807 - -0,0001"},
+        {"negation", [&] { (void)(-min); }, "-922337203685477,5808"},
+        {"*", [&] { (void)(Currency::FromInt(10000000000) * Currency::FromInt(1000000)); }, "10000000000 * 1000000"},
+        {"/", [&] { (void)(max / Currency::FromRaw(5000)); }, "922337203685477,5807 / 0,5"},
+        {"Round", [&] { max.Round(0); }, "922337203685477,5807"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ExpectConvertErrorNaming(c.action, c.named);
+    }
+    // The edges themselves are values.
+    EXPECT_EQ((max - unit + unit).Raw(), INT64_MAX);
+    EXPECT_EQ((min + unit - unit).Raw(), INT64_MIN);
+    EXPECT_EQ(Currency::FromDecimal(Decimal::FromString("-922337203685477,5808")).Raw(), INT64_MIN);
+    EXPECT_EQ(Currency::FromDecimal(Decimal::FromString("922337203685477,58074")).Raw(), INT64_MAX);
+    EXPECT_EQ(Currency::FromDouble(922337203685477.0).Raw(), 9223372036854770000);
+}
+
+TEST(CurrencyRounding, FromDecimalRoundsHalfToEven) {
+    struct Case {
+        const char* in;
+        int64_t raw;
+    };
+    const Case cases[] = {
+        {"1,23455", 12346},     {"1,23445", 12344}, {"-1,23455", -12346},
+        {"1,234450001", 12345}, {"7", 70000},       {"0,5", 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(Currency::FromDecimal(Decimal::FromString(c.in)).Raw(), c.raw);
+    }
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <functional>
+#include <limits>
+
 #include "shell/core/DateTime.h"
 #include "shell/core/Errors.h"
+#include "shell/core/Variant.h"
+#include "shell/core/tests/ExpectConvertError.h"
 
 namespace ks {
 namespace {
@@ -186,6 +192,77 @@ TEST(DateTimeClock, TodayIsNowWithoutTime) {
     EXPECT_EQ(today, today.DateOf());
     EXPECT_GT(today.Year(), 2000);
     EXPECT_GE(TDateTime::Now().DateOf().Value(), today.Value());
+}
+
+} // namespace
+} // namespace ks
+
+namespace ks {
+namespace {
+
+// A serial outside 01/01/0001..31/12/9999 (a date column holding a huge number, NaN) raises on every reading,
+// naming the serial, instead of overflowing the integer arithmetic of the calendar.
+TEST(DateTimeRange, SerialsOutsideYearsOneTo9999RaiseOnEveryConversion) {
+    const double outside[] = {1e300,
+                              -1e300,
+                              1e19,
+                              2958466.0, // 01/01/10000
+                              -693594.0, // 31/12/0000
+                              2958465.9999999999,
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    const std::vector<std::pair<const char*, std::function<void(TDateTime)>>> conversions = {
+        {"DecodeDate", [](TDateTime t) { Decode(t); }},
+        {"DecodeTime",
+         [](TDateTime t) {
+             int h, n, s, z;
+             t.DecodeTime(h, n, s, z);
+         }},
+        {"Year", [](TDateTime t) { t.Year(); }},
+        {"DateOf", [](TDateTime t) { t.DateOf(); }},
+        {"ToString", [](TDateTime t) { t.ToString(); }},
+        {"ToISO", [](TDateTime t) { t.ToISO(); }},
+        {"Format", [](TDateTime t) { t.Format("yyyymmdd"); }},
+        {"IncMonth", [](TDateTime t) { t.IncMonth(1); }},
+        {"StartOfMonth", [](TDateTime t) { t.StartOfMonth(); }},
+        {"FromSerial", [](TDateTime t) { TDateTime::FromSerial(t.Value()); }},
+        {"Variant AsString", [](TDateTime t) { Variant(t).AsString(); }},
+        {"Variant AsInteger", [](TDateTime t) { Variant(t).AsInteger(); }},
+        {"Variant AsFloat", [](TDateTime t) { Variant(t).AsFloat(); }},
+        {"Variant AsDecimal", [](TDateTime t) { Variant(t).AsDecimal(); }},
+        {"Variant AsCurrency", [](TDateTime t) { Variant(t).AsCurrency(); }},
+        {"number AsDateTime", [](TDateTime t) { Variant(t.Value()).AsDateTime(); }},
+    };
+    for (double v : outside) {
+        char named[32];
+        const auto res = std::to_chars(named, named + sizeof named, v);
+        SCOPED_TRACE(std::string(named, res.ptr));
+        for (const auto& [name, convert] : conversions) {
+            SCOPED_TRACE(name);
+            test::ExpectConvertErrorNaming([&] { convert(TDateTime(v)); }, std::string(named, res.ptr));
+        }
+        EXPECT_EQ(Variant(v).AsDateTimeDef(TDateTime(7)), TDateTime(7));
+    }
+}
+
+TEST(DateTimeRange, TheFirstAndLastDaysStillConvert) {
+    const TDateTime first = TDateTime::FromSerial(-693593.0);
+    EXPECT_EQ(first.ToISO(), "0001-01-01");
+    EXPECT_EQ(TDateTime::EncodeDate(1, 1, 1), first);
+    const TDateTime last = TDateTime::FromSerial(2958465.999);
+    EXPECT_EQ(last.ToString(), "31/12/9999 23:58:33");
+    EXPECT_EQ(Variant(2958465.5).AsDateTime().ToISO(), "9999-12-31 12:00:00");
+    EXPECT_EQ(TDateTime::EncodeDate(9999, 12, 1).IncMonth(0).EndOfMonth(), TDateTime::EncodeDate(9999, 12, 31));
+}
+
+TEST(DateTimeRange, MonthArithmeticLeavingTheRangeRaises) {
+    const TDateTime d = TDateTime::EncodeDate(2024, 1, 31);
+    for (int months : {INT32_MAX, INT32_MIN, 12 * 7976, -12 * 2024}) {
+        SCOPED_TRACE(months);
+        test::ExpectConvertErrorNaming([&] { d.IncMonth(months); }, "31/01/2024 + " + std::to_string(months));
+    }
+    EXPECT_EQ(d.IncMonth(12 * 7975 + 11), TDateTime::EncodeDate(9999, 12, 31));
+    EXPECT_EQ(d.IncMonth(-12 * 2023), TDateTime::EncodeDate(1, 1, 31));
 }
 
 } // namespace

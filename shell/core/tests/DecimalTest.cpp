@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "shell/core/Decimal.h"
 #include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+#include "shell/core/tests/ExpectConvertError.h"
 
 namespace ks {
 namespace {
@@ -23,6 +28,10 @@ TEST(DecimalText, ParsesEitherSeparatorAndKeepsTheScale) {
         {" +7 ", "7", "7"},
         {"100", "100", "100"},
         {"1.000", "1.000", "1"},
+        {"1.234.567", "1234567", "1234567"},
+        {"1.234,50", "1234.50", "1234,5"},
+        {"1e3", "1000", "1000"},
+        {"2,50E-1", "0.250", "0,25"},
         {"-0.000000000000000001", "-0.000000000000000001", "-0,000000000000000001"},
         {"12345678901234567890123456789.5", "12345678901234567890123456789.5", "12345678901234567890123456789,5"},
     };
@@ -33,7 +42,7 @@ TEST(DecimalText, ParsesEitherSeparatorAndKeepsTheScale) {
         EXPECT_EQ(d.ToString(), c.br);
         EXPECT_EQ(Decimal::FromString(d.ToPlainString()), d);
     }
-    for (const char* bad : {"", "-", "abc", "1.2.3", "1,2.3", "1e3", "12a", "1 000", "."}) {
+    for (const char* bad : {"", "-", "abc", "1.2.3", "1,2.3", "1e", "12a", "1 000", ".", "1.23,4"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(Decimal::FromString(bad), EConvertError);
     }
@@ -133,6 +142,41 @@ TEST(DecimalConversion, ToDoubleAndTrunc) {
     EXPECT_THROW(Decimal(Decimal::int128(1) << 100, 0).Trunc(), EConvertError);
     EXPECT_THROW(Decimal(1, 19), EConvertError);
     EXPECT_THROW(Decimal(1, -1), EConvertError);
+}
+
+} // namespace
+} // namespace ks
+
+namespace ks {
+namespace {
+
+// A result whose mantissa would not fit 128 bits raises, naming the operands, instead of wrapping.
+TEST(DecimalRange, OperationsBeyondTheMantissaRaise) {
+    const Decimal big = Decimal::FromString("100000000000000000000000000000000000000"); // 1e38
+    const Decimal most(std::numeric_limits<Decimal::int128>::max(), 0);
+    const Decimal least(std::numeric_limits<Decimal::int128>::min(), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"+", [&] { (void)(big + big); }, big.ToString() + " + " + big.ToString()},
+        {"-", [&] { (void)(-big - big); }, "-" + big.ToString() + " - " + big.ToString()},
+        {"- at another scale", [&] { (void)(big - Decimal(1, 1)); }, big.ToString() + " - 0,1"},
+        {"negation", [&] { (void)(-least); }, least.ToString()},
+        {"*", [&] { (void)(big * Decimal::FromInt(2)); }, big.ToString() + " * 2"},
+        {"Rescale", [&] { most.Rescale(1); }, most.ToString()},
+        {"Trunc", [&] { most.Trunc(); }, most.ToString()},
+        {"FromDouble", [] { Decimal::FromDouble(1e39, 0); }, FloatToStr(1e39)},
+        {"FromDouble NaN", [] { Decimal::FromDouble(std::numeric_limits<double>::quiet_NaN(), 2); }, "NAN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ExpectConvertErrorNaming(c.action, c.named);
+    }
+    EXPECT_EQ((most - most).ToPlainString(), "0");
+    EXPECT_EQ((-most).Mantissa(), -std::numeric_limits<Decimal::int128>::max());
 }
 
 } // namespace

@@ -48,6 +48,21 @@ TEST(TextEncoding, Utf8ToWindows1252) {
         {"\xC0\xAF", "??"},      // overlong encoding of "/"
         {"\xED\xA0\x80", "???"}, // encoded surrogate
         {"ÿ ÀÁ", "\xFF \xC0\xC1"},
+        // Decomposed accents (base letter + combining mark) are composed first.
+        {"Sa\xCC\x83o Joa\xCC\x83o", "S\xE3o Jo\xE3o"}, // combining tilde
+        {"c\xCC\xA7"
+         "a\xCC\x83o",
+         "\xE7\xE3o"},                        // cedilla and tilde
+        {"E\xCC\x81 e\xCC\x82", "\xC9 \xEA"}, // acute and circumflex
+        {"o\xCC\x88\xCC\x81", "\xF6?"},       // the first mark composes, the second has no room left
+        {"x\xCC\x83", "x?"},                  // a mark with no composed form stays a mark
+        {"\xE2\x84\xAB", "\xC5"},             // the angstrom sign is the letter Å once composed
+        {"\xE2\x82\xAC"
+         "a\xCC\x83",
+         "\x80\xE3"}, // characters of the code page around it are kept
+        {"\xFF"
+         "a\xCC\x83",
+         "?\xE3"}, // an invalid byte still becomes "?"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);

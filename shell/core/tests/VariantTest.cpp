@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "shell/core/Errors.h"
+#include "shell/core/Text.h"
 #include "shell/core/Variant.h"
+#include "shell/core/tests/ExpectConvertError.h"
 
 namespace ks {
 namespace {
@@ -214,6 +218,52 @@ TEST(VariantReferences, ArraysAndObjects) {
     EXPECT_TRUE(obj == Variant(TObjectPtr(thing)));
     EXPECT_FALSE(obj == Variant(TObjectPtr(std::make_shared<Thing>())));
     EXPECT_THROW(obj.AsInteger(), EConvertError);
+}
+
+} // namespace
+} // namespace ks
+
+namespace ks {
+namespace {
+
+// A conversion whose result does not fit its type raises, naming the value: never a wrapped or undefined result.
+TEST(VariantRange, ConversionsBeyondTheTargetTypeRaise) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Variant v;
+        std::function<void(const Variant&)> convert;
+        std::string named;
+    };
+    const auto asInteger = [](const Variant& v) { v.AsInteger(); };
+    const auto asCurrency = [](const Variant& v) { v.AsCurrency(); };
+    const auto asDecimal = [](const Variant& v) { v.AsDecimal(); };
+    const Case cases[] = {
+        {"NaN as integer", nan, asInteger, "NAN"},
+        {"inf as integer", inf, asInteger, "INF"},
+        {"-inf as integer", -inf, asInteger, "-INF"},
+        {"2^63 as integer", 9223372036854775808.0, asInteger, FloatToStr(9223372036854775808.0)},
+        {"-1e19 as integer", -1e19, asInteger, "-10000000000000000000"},
+        {"decimal as integer", Dec("9223372036854775807,5"), asInteger, "9223372036854775807,5"},
+        {"decimal as integer", Dec("-1e20"), asInteger, "-100000000000000000000"},
+        {"decimal as currency", Dec("1e15"), asCurrency, "1000000000000000"},
+        {"double as currency", 1e15, asCurrency, "1000000000000000"},
+        {"int as currency", int64_t(1) << 62, asCurrency, "4611686018427387904"},
+        {"text as currency", "1e15", asCurrency, "1e15"},
+        {"NaN as decimal", nan, asDecimal, "NAN"},
+        {"huge double as decimal", 1e39, asDecimal, FloatToStr(1e39)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ExpectConvertErrorNaming([&] { c.convert(c.v); }, c.named);
+    }
+    // The lenient reading gives its default instead.
+    EXPECT_EQ(Variant(nan).AsIntegerDef(-9), -9);
+    EXPECT_EQ(Variant(1e19).AsIntegerDef(-9), -9);
+    // Largest values that fit.
+    EXPECT_EQ(Variant(Dec("9223372036854775807,4")).AsInteger(), INT64_MAX);
+    EXPECT_EQ(Variant(9223372036854774784.0).AsInteger(), 9223372036854774784);
+    EXPECT_EQ(Variant(Dec("922337203685477,5807")).AsCurrency().Raw(), INT64_MAX);
 }
 
 } // namespace
