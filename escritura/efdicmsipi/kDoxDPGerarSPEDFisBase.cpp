@@ -72,26 +72,9 @@ private:
     bool utiliza_ = false;
 };
 
-bool EhNumerico(ks::TFieldType t) {
-    using ks::TFieldType;
-    switch (t) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftFMTBcd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
-TkDoxDPGerarSPEDFisBase::TkDoxDPGerarSPEDFisBase(ks::Session& session) : ks::TnDMPowerParam(session) {}
+TkDoxDPGerarSPEDFisBase::TkDoxDPGerarSPEDFisBase(ks::Session& session) : ks::TnDMRegistros(session) {}
 
 TkDoxDPGerarSPEDFisBase::~TkDoxDPGerarSPEDFisBase() {
     FecharCds();
@@ -99,8 +82,7 @@ TkDoxDPGerarSPEDFisBase::~TkDoxDPGerarSPEDFisBase() {
 }
 
 void TkDoxDPGerarSPEDFisBase::DataModuleDestroy() {
-    cacheDatasets_.clear();
-    cache_.clear();
+    LiberarCache();
 }
 
 void TkDoxDPGerarSPEDFisBase::Executar() {
@@ -169,92 +151,7 @@ void TkDoxDPGerarSPEDFisBase::PopularCds0460() {}
 void TkDoxDPGerarSPEDFisBase::PopularCds0460(ks::TnClientDataSet&, const std::string&, const std::string&) {}
 void TkDoxDPGerarSPEDFisBase::PopularCds0500(ks::TnClientDataSet&, const std::string&) {}
 
-// ---- Register datasets ----
-
-std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::DeclararRegistro(const std::string& nomeComponente,
-                                                                               std::span<const TCampoRegistro> campos,
-                                                                               const std::string& indice) {
-    if (campos.empty())
-        throw ks::Exception(nomeComponente + ": registro sem campos");
-    auto ds = Registro(nomeComponente);
-    const bool novo = !ds;
-    if (novo)
-        ds = std::make_shared<ks::TnClientDataSet>(nomeComponente);
-    else if (ds->Active())
-        ds->Close();
-    ds->SetIndexFieldNames("");
-    auto& defs = ds->FieldDefs();
-    defs.Clear();
-    for (const auto& c : campos)
-        defs.Add(c.nome, c.tipo, c.tamanho, c.precisao, c.escala, c.tag);
-    ds->CreateDataSet();
-    ds->SetIndexFieldNames(indice);
-    if (novo) {
-        RegistrarComponente(nomeComponente, ds);
-        registros_.push_back(ds);
-    }
-    return ds;
-}
-
-std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::Registro(const std::string& nomeComponente) const {
-    return FindComponentAs<ks::TnClientDataSet>(nomeComponente);
-}
-
-// ---- Queries ----
-
-std::string TkDoxDPGerarSPEDFisBase::NormalizarSQL(const std::string& sql, bool semConversao) const {
-    std::string t = ks::Trim(sql);
-    if (!semConversao)
-        t = GetSession().Conexao().DoSQLConverteFuncions(t);
-    return ks::Trim(ks::UpperCase(t));
-}
-
-std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::ExecutarSQLCache(const std::string& sql,
-                                                                               const std::vector<Variant>& params,
-                                                                               bool semConversao) {
-    std::string chave = NormalizarSQL(sql, semConversao);
-    if (auto it = cache_.find(chave); it != cache_.end()) {
-        ks::RefreshSQL(*it->second, params);
-        return it->second;
-    }
-    auto ds = ExecutarSQL(ks::Trim(sql), params, semConversao);
-    cacheDatasets_.emplace(ds.get(), chave);
-    cache_.emplace(std::move(chave), ds);
-    return ds;
-}
-
-std::shared_ptr<ks::TnClientDataSet>
-TkDoxDPGerarSPEDFisBase::ExecutarSQL(const std::string& sql, const std::vector<Variant>& params, bool semConversao) {
-    return ks::ExecutarSQL(GetSession().Conexao(), sql, params, semConversao);
-}
-
-void TkDoxDPGerarSPEDFisBase::DestruirSQL(std::shared_ptr<ks::TnClientDataSet>& ds) {
-    // A cached dataset is recognised by identity: the variable is cleared and the cache keeps the object.
-    ks::DestruirSQL(ds);
-}
-
-void TkDoxDPGerarSPEDFisBase::DestruirSQLDireto(std::shared_ptr<ks::TnClientDataSet>& ds) {
-    ks::DestruirSQL(ds);
-}
-
-bool TkDoxDPGerarSPEDFisBase::EstaNoCache(const ks::TnClientDataSet* ds) const {
-    return ds && cacheDatasets_.count(ds) > 0;
-}
-
 // ---- Filter texts ----
-
-std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresa() const {
-    return "CodigoEmpresa=" + ks::ValorParaSQL(Variant(codigoEmpresa_));
-}
-
-std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstab() const {
-    return RetornaFiltroBaseEmpresa() + " and CodigoEstab=" + ks::ValorParaSQL(Variant(codigoEstab_));
-}
-
-std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstabHist() const {
-    return RetornaFiltroBaseEmpresa() + " and CODIGOESTAB=" + ks::ValorParaSQL(Variant(codigoEstab_)) +
-           " and DATAHISTORICO <=" + ks::ValorParaSQL(Variant(dataFinal_.DateOf())) + " order by 1 desc";
-}
 
 std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroProdutoConf(const std::string& alias) {
     // The values spliced here come from the database (a small integer and a date) and are written as SQL literals
@@ -428,43 +325,6 @@ std::string TkDoxDPGerarSPEDFisBase::RetornaCodigoPais(const std::string& codigo
 
 std::string TkDoxDPGerarSPEDFisBase::TrocarCDSituacao(const std::string& codigo) {
     return codigo == "99" ? std::string("00") : codigo;
-}
-
-int TkDoxDPGerarSPEDFisBase::SomaRegistro(const ks::TnClientDataSet* ds) {
-    return (ds && ds->Active()) ? ds->RecordCount() : 0;
-}
-
-void TkDoxDPGerarSPEDFisBase::LimparCds(ks::TnClientDataSet& ds) {
-    for (int i = 0; i < ds.FieldCount(); ++i)
-        ds.Fields(i).Clear();
-    for (int i = 0; i < ds.FieldCount(); ++i) {
-        auto& f = ds.Fields(i);
-        if (EhNumerico(f.DataType()))
-            f.SetValue(Variant(0));
-    }
-}
-
-void TkDoxDPGerarSPEDFisBase::LimparCampos(std::span<ks::TField* const> campos) {
-    for (auto* f : campos)
-        if (f)
-            f->Clear();
-}
-
-void TkDoxDPGerarSPEDFisBase::AbrirCds(ks::TnClientDataSet& ds) {
-    if (ds.Active()) {
-        ds.EmptyDataSet();
-        ds.Close();
-    }
-    const std::string indice = ds.IndexFieldNames();
-    ds.CreateDataSet();
-    if (!indice.empty() && ds.IndexFieldNames() != indice)
-        ds.SetIndexFieldNames(indice);
-}
-
-void TkDoxDPGerarSPEDFisBase::FecharCds() {
-    for (auto& ds : registros_)
-        if (ds && ds->Active())
-            ds->Close();
 }
 
 std::shared_ptr<IControleICMS> TkDoxDPGerarSPEDFisBase::RetornaControleEstruturaCodigoAjuste() {

@@ -41,10 +41,10 @@ constexpr TCampoRegistro k0000[] = {
     {"REG", S, 4},     {"COD_VER", S, 3},    {"COD_FIN", I},     {"DT_INI", D},
     {"DT_FIN", D},     {"NOME", S, 100},     {"CNPJ", S, 18},    {"CPF", S, 14},
     {"UF", S, 2},      {"IE", S, 20},        {"COD_MUN", I},     {"IM", S, 20},
-    {"SUFRAMA", S, 9}, {"IND_PERFIL", S, 1}, {"IND_ATIV", S, 1}, {"LinhaTXT", F, 0, 0, 0, 1},
+    {"SUFRAMA", S, 9}, {"IND_PERFIL", S, 1}, {"IND_ATIV", S, 1}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
-constexpr TCampoRegistro k0001[] = {{"REG", S, 4}, {"IND_MOV", I}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0002[] = {{"REG", S, 4}, {"CLAS_ESTAB_IND", S, 2}, {"LinhaTXT", F, 0, 0, 0, 1}};
+constexpr TCampoRegistro k0001[] = {{"REG", S, 4}, {"IND_MOV", I}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0002[] = {{"REG", S, 4}, {"CLAS_ESTAB_IND", S, 2}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 constexpr TCampoRegistro k0005[] = {
     {"REG", S, 4},
     {"FANTASIA", S, 20},
@@ -56,13 +56,14 @@ constexpr TCampoRegistro k0005[] = {
     {"FONE", S, 10},
     {"FAX", S, 10},
     {"EMAIL", S, 100},
-    {"LinhaTXT", F, 0, 0, 0, 1},
+    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
-constexpr TCampoRegistro k0015[] = {{"REG", S, 4}, {"UF_ST", S, 2}, {"IE_ST", S, 25}, {"LinhaTXT", F, 0, 0, 0, 1}};
+constexpr TCampoRegistro k0015[] = {
+    {"REG", S, 4}, {"UF_ST", S, 2}, {"IE_ST", S, 25}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 constexpr TCampoRegistro k0100[] = {
     {"REG", S, 4},   {"NOME", S, 50}, {"CPF", S, 11},    {"CRC", S, 15},   {"CNPJ", S, 14},
     {"CEP", S, 8},   {"END", S, 56},  {"NUM", S, 10},    {"COMPL", S, 20}, {"BAIRRO", S, 20},
-    {"FONE", S, 10}, {"FAX", S, 10},  {"EMAIL", S, 100}, {"COD_MUN", I},   {"LinhaTXT", F, 0, 0, 0, 1},
+    {"FONE", S, 10}, {"FAX", S, 10},  {"EMAIL", S, 100}, {"COD_MUN", I},   {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0150[] = {
     {"REG", S, 4},     {"COD_PART", S, 60},
@@ -71,57 +72,80 @@ constexpr TCampoRegistro k0150[] = {
     {"IE", S, 25},     {"COD_MUN", I},
     {"SUFRAMA", S, 9}, {"END", S, 56},
     {"NUM", S, 10},    {"COMPL", S, 20},
-    {"BAIRRO", S, 30}, {"LinhaTXT", F, 0, 0, 0, 1},
+    {"BAIRRO", S, 30}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0175[] = {
-    {"REG", S, 4},      {"COD_PART", S, 60, 0, 0, 1}, {"DT_ALT", D},
-    {"NR_CAMPO", S, 2}, {"CONT_ANT", S, 100},         {"LinhaTXT", F, 0, 0, 0, 1},
+    {"REG", S, 4},        {"COD_PART", S, 60, 0, 0, kTagNaoGravar}, {"DT_ALT", D}, {"NR_CAMPO", S, 2},
+    {"CONT_ANT", S, 100}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
-constexpr TCampoRegistro k0190[] = {{"REG", S, 4}, {"UNID", S, 10}, {"DESCR", S, 100}, {"LinhaTXT", F, 0, 0, 0, 1}};
+constexpr TCampoRegistro k0190[] = {
+    {"REG", S, 4}, {"UNID", S, 10}, {"DESCR", S, 100}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 constexpr TCampoRegistro k0200[] = {
-    {"REG", S, 4},         {"COD_ITEM", S, 60},         {"DESCR_ITEM", S, 120},
-    {"COD_BARRA", S, 100}, {"COD_ANT_ITEM", S, 60},     {"UNID_INV", S, 10},
-    {"TIPO_ITEM", S, 2},   {"COD_NCM", S, 8},           {"EX_IPI", S, 3},
-    {"COD_GEN", S, 2},     {"COD_LST", S, 5},           {"ALIQ_ICMS", B, 0, 12, 2},
-    {"CEST", S, 10},       {"LinhaTXT", F, 0, 0, 0, 1}, {"CONTROLE", S, 60, 0, 0, 1},
+    {"REG", S, 4},
+    {"COD_ITEM", S, 60},
+    {"DESCR_ITEM", S, 120},
+    {"COD_BARRA", S, 100},
+    {"COD_ANT_ITEM", S, 60},
+    {"UNID_INV", S, 10},
+    {"TIPO_ITEM", S, 2},
+    {"COD_NCM", S, 8},
+    {"EX_IPI", S, 3},
+    {"COD_GEN", S, 2},
+    {"COD_LST", S, 5},
+    {"ALIQ_ICMS", B, 0, 12, 2},
+    {"CEST", S, 10},
+    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
+    {"CONTROLE", S, 60, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0205[] = {
-    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, 1}, {"DESCR_ANT_ITEM", S, 100},  {"DT_INI", D},
-    {"DT_FIM", D}, {"COD_ANT_ITEM", S, 60},      {"LinhaTXT", F, 0, 0, 0, 1},
+    {"REG", S, 4},
+    {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar},
+    {"DESCR_ANT_ITEM", S, 100},
+    {"DT_INI", D},
+    {"DT_FIM", D},
+    {"COD_ANT_ITEM", S, 60},
+    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
-constexpr TCampoRegistro k0206[] = {
-    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, 1}, {"COD_COMB", S, 100}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0210[] = {
-    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, 1}, {"COD_ITEM_COMP", S, 60}, {"QTD_COMP", S, 30}, {"PERDA", S, 30}};
+constexpr TCampoRegistro k0206[] = {{"REG", S, 4},
+                                    {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar},
+                                    {"COD_COMB", S, 100},
+                                    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0210[] = {{"REG", S, 4},
+                                    {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar},
+                                    {"COD_ITEM_COMP", S, 60},
+                                    {"QTD_COMP", S, 30},
+                                    {"PERDA", S, 30}};
 constexpr TCampoRegistro k0220[] = {
-    {"REG", S, 4},         {"COD_ITEM", S, 60, 0, 0, 1}, {"UNID_CONV", S, 10}, {"FAT_CONV", B, 0, 15, 6},
-    {"COD_BARRA", S, 100}, {"LinhaTXT", F, 0, 0, 0, 1},
+    {"REG", S, 4},         {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar}, {"UNID_CONV", S, 10}, {"FAT_CONV", B, 0, 15, 6},
+    {"COD_BARRA", S, 100}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0221[] = {
-    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, 1}, {"COD_ITEM_ATOMICO", S, 60}, {"QTD_CONTIDA", B, 0, 15, 6}};
+    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar}, {"COD_ITEM_ATOMICO", S, 60}, {"QTD_CONTIDA", B, 0, 15, 6}};
 constexpr TCampoRegistro k0300[] = {
     {"REG", S, 4},       {"COD_IND_BEM", S, 60}, {"IDENT_MERC", I}, {"DESCR_ITEM", S, 300},
-    {"COD_PRNC", S, 60}, {"COD_CTA", S, 60},     {"NR_PARC", S, 3}, {"LinhaTXT", F, 0, 0, 0, 1},
+    {"COD_PRNC", S, 60}, {"COD_CTA", S, 60},     {"NR_PARC", S, 3}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0305[] = {
     {"REG", S, 4},
     {"COD_CCUS", S, 60},
     {"FUNC", S, 300},
     {"VIDA_UTIL", S, 3},
-    {"COD_IND_BEM", S, 60, 0, 0, 1},
-    {"LinhaTXT", F, 0, 0, 0, 1},
+    {"COD_IND_BEM", S, 60, 0, 0, kTagNaoGravar},
+    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0400[] = {
-    {"REG", S, 4}, {"COD_NAT", S, 10}, {"DESCR_NAT", S, 100}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0450[] = {{"REG", S, 4}, {"COD_INF", S, 6}, {"TXT", S, 150}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0460[] = {{"REG", S, 4}, {"COD_OBS", S, 100}, {"TXT", S, 150}, {"LinhaTXT", F, 0, 0, 0, 1}};
+    {"REG", S, 4}, {"COD_NAT", S, 10}, {"DESCR_NAT", S, 100}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0450[] = {
+    {"REG", S, 4}, {"COD_INF", S, 6}, {"TXT", S, 150}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0460[] = {
+    {"REG", S, 4}, {"COD_OBS", S, 100}, {"TXT", S, 150}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 constexpr TCampoRegistro k0500[] = {
     {"REG", S, 4},   {"DT_ALT", D},      {"COD_NAT_CC", S, 2}, {"IND_CTA", S, 1},
-    {"NIVEL", S, 5}, {"COD_CTA", S, 60}, {"NOME_CTA", S, 60},  {"LinhaTXT", F, 0, 0, 0, 1},
+    {"NIVEL", S, 5}, {"COD_CTA", S, 60}, {"NOME_CTA", S, 60},  {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0600[] = {
-    {"REG", S, 4}, {"DT_ALT", D}, {"COD_CCUS", S, 60}, {"CCUS", S, 60}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0990[] = {{"REG", S, 4}, {"QTD_LIN", I}, {"LinhaTXT", F, 0, 0, 0, 1}};
+    {"REG", S, 4}, {"DT_ALT", D}, {"COD_CCUS", S, 60}, {"CCUS", S, 60}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0990[] = {{"REG", S, 4}, {"QTD_LIN", I}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 
 // Installment rule of a good (LCTOBEM.REGRACALCULO) -> NR_PARC of 0300.
 std::string NumeroParcelas(const Variant& regra) {
@@ -626,11 +650,11 @@ void TkDoxDPGerarSPEDFisV1b0::Avisar(const std::string& texto, int tipo) {
 
 void TkDoxDPGerarSPEDFisV1b0::ConfigurarRegistrosVersao() {
     TkDoxDPGerarSPEDFisBase::ConfigurarRegistrosVersao();
-    cds0200_->FieldByName("CEST").SetTag(GetVersaoSPED() <= 10 ? 1 : 0);
-    cds0220_->FieldByName("COD_BARRA").SetTag(GetDataInicial().DateOf() < Dia(1, 1, 2022) ? 1 : 0);
+    cds0200_->FieldByName("CEST").SetTag(GetVersaoSPED() <= 10 ? kTagNaoGravar : kTagGravar);
+    cds0220_->FieldByName("COD_BARRA").SetTag(GetDataInicial().DateOf() < Dia(1, 1, 2022) ? kTagNaoGravar : kTagGravar);
     // A new run starts with zero rates written; the first zero rate switches the field to "empty when zero".
-    cds0200_->FieldByName("ALIQ_ICMS").SetTag(0);
-    cds0200Anterior_->FieldByName("ALIQ_ICMS").SetTag(0);
+    cds0200_->FieldByName("ALIQ_ICMS").SetTag(kTagGravar);
+    cds0200Anterior_->FieldByName("ALIQ_ICMS").SetTag(kTagGravar);
 }
 
 // ---- 0000 ----
@@ -1321,7 +1345,7 @@ void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampo
     const ks::Decimal taxa = p.aliqIcms.IsNull() ? ks::Decimal() : p.aliqIcms.AsDecimal();
     f.aliqIcms.SetValue(Variant(taxa));
     if (taxa == ks::Decimal())
-        f.aliqIcms.SetTag(99);
+        f.aliqIcms.SetTag(kTagVazioSeZero);
     if (!ks::LimparStrToAlphaNumeric(p.codGen).empty())
         f.codGen.SetValue(Variant(LimpaTexto(p.codGen, 2, "0", "L")));
     f.cest.SetValue(Variant(ks::Trim(p.numeroCest).empty() ? p.numeroCest : LimpaTexto(p.numeroCest, 7, "0", "L")));

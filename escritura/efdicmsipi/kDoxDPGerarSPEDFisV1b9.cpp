@@ -18,18 +18,18 @@ namespace {
 constexpr TCampoRegistro k9001[] = {
     {"REG", TFieldType::ftString, 4},
     {"IND_MOV", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k9900[] = {
     {"REG", TFieldType::ftString, 4},
     {"REG_BLC", TFieldType::ftString, 4},
     {"QTD_LIN", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k9990[] = {
     {"REG", TFieldType::ftString, 4},
     {"QTD_LIN", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 } // namespace

@@ -38,7 +38,7 @@ constexpr TCampoRegistro kCamposB001[] = {
 };
 
 constexpr TCampoRegistro kCamposB020[] = {
-    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, 1},
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"IND_OPER", TFieldType::ftInteger},
     {"IND_EMIT", TFieldType::ftInteger},
@@ -65,8 +65,8 @@ constexpr TCampoRegistro kCamposB020[] = {
 
 // B025 and B035 share their layout.
 constexpr TCampoRegistro kCamposB025[] = {
-    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, 1},
-    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     KDOX_VALOR("VL_CONT_P"),
     KDOX_VALOR("VL_BC_ISS_P"),
@@ -78,8 +78,8 @@ constexpr TCampoRegistro kCamposB025[] = {
 };
 
 constexpr TCampoRegistro kCamposB030[] = {
-    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, 1},
-    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"COD_MOD", TFieldType::ftString, 2},
     {"SER", TFieldType::ftString, 3},

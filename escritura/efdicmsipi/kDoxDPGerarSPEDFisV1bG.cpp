@@ -35,7 +35,7 @@ constexpr size_t kChavesPorConsulta = 500;
 constexpr TCampoRegistro kCamposG001[] = {
     {"REG", TFieldType::ftString, 4},
     {"IND_MOV", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kCamposG110[] = {
@@ -49,7 +49,7 @@ constexpr TCampoRegistro kCamposG110[] = {
     {"IND_PER_SAI", TFieldType::ftFMTBcd, 0, 16, 8},
     {"ICMS_APROP", TFieldType::ftFMTBcd, 0, 12, 2},
     {"SOM_ICMS_OC", TFieldType::ftFMTBcd, 0, 12, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kCamposG125[] = {
@@ -63,13 +63,13 @@ constexpr TCampoRegistro kCamposG125[] = {
     {"VL_IMOB_ICMS_DIF", TFieldType::ftFMTBcd, 0, 12, 2},
     {"NUM_PARC", TFieldType::ftFMTBcd, 0, 3, 0},
     {"VL_PARC_PASS", TFieldType::ftFMTBcd, 0, 12, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // TIPO_MOV (not written) is the movement of the good the rows were read for: its first G125 row.
 constexpr TCampoRegistro kCamposG126[] = {
-    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, 1},
+    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"DT_INI", TFieldType::ftDate},
     {"DT_FIM", TFieldType::ftDate},
@@ -79,13 +79,13 @@ constexpr TCampoRegistro kCamposG126[] = {
     {"VL_TOTAL", TFieldType::ftFMTBcd, 0, 12, 2},
     {"IND_PER_SAI", TFieldType::ftFMTBcd, 0, 12, 4},
     {"VL_PARC_APROP", TFieldType::ftFMTBcd, 0, 12, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // NUM_DA is written from 2020 on (ConfigurarLeiauteG130G140).
 constexpr TCampoRegistro kCamposG130[] = {
-    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"SEQ", TFieldType::ftSmallint, 0, 0, 0, 1},
+    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftSmallint, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"IND_EMIT", TFieldType::ftInteger},
     {"COD_PART", TFieldType::ftString, 60},
@@ -94,32 +94,32 @@ constexpr TCampoRegistro kCamposG130[] = {
     {"NUM_DOC", TFieldType::ftFMTBcd, 0, 9, 0},
     {"CHV_NFE_CTE", TFieldType::ftString, 44},
     {"DT_DOC", TFieldType::ftDate},
-    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, 1},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"NUM_DA", TFieldType::ftString, 30, 0, 0, 1},
+    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"NUM_DA", TFieldType::ftString, 30, 0, 0, kTagNaoGravar},
 };
 
 // QTDE, UNID and the applied ICMS values are written from 2020 on (ConfigurarLeiauteG130G140).
 constexpr TCampoRegistro kCamposG140[] = {
-    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"SEQ", TFieldType::ftSmallint, 0, 0, 0, 1},
+    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftSmallint, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"NUM_ITEM", TFieldType::ftFMTBcd, 0, 3, 0},
     {"COD_ITEM", TFieldType::ftString, 60},
-    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, 1},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"QTDE", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"UNID", TFieldType::ftString, 10, 0, 0, 1},
-    {"VL_ICMS_OP_APLICADO", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"VL_ICMS_ST_APLICADO", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"VL_ICMS_FRT_APLICADO", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"VL_ICMS_DIF_APLICADO", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"QTDE", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"UNID", TFieldType::ftString, 10, 0, 0, kTagNaoGravar},
+    {"VL_ICMS_OP_APLICADO", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"VL_ICMS_ST_APLICADO", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"VL_ICMS_FRT_APLICADO", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"VL_ICMS_DIF_APLICADO", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kCamposG990[] = {
     {"REG", TFieldType::ftString, 4},
     {"QTD_LIN_G", TFieldType::ftFMTBcd, 0, 12, 0},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // ---- Source queries (run through the module's cache without SQL-function conversion) ----
@@ -283,7 +283,7 @@ void TkDoxDPGerarSPEDFisV1bG::ConfigurarInicio() {
 }
 
 void TkDoxDPGerarSPEDFisV1bG::ConfigurarLeiauteG130G140() {
-    const int tag = GetDataInicial().Year() >= 2020 ? 0 : 1;
+    const int tag = GetDataInicial().Year() >= 2020 ? kTagGravar : kTagNaoGravar;
     cdsG130_->FieldByName("NUM_DA").SetTag(tag);
     for (const char* nome :
          {"QTDE", "UNID", "VL_ICMS_OP_APLICADO", "VL_ICMS_ST_APLICADO", "VL_ICMS_FRT_APLICADO", "VL_ICMS_DIF_APLICADO"})

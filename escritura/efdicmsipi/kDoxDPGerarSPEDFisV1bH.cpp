@@ -19,7 +19,7 @@ constexpr const char* kClasse = "TkDoxDPGerarSPEDFisV1bH";
 constexpr TCampoRegistro kH001[] = {
     {"REG", TFieldType::ftString, 4},
     {"IND_MOV", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kH005[] = {
@@ -27,53 +27,60 @@ constexpr TCampoRegistro kH005[] = {
     {"DT_INV", TFieldType::ftDateTime},
     {"VL_INV", TFieldType::ftFMTBcd, 0, 12, 2},
     {"MOT_INV", TFieldType::ftString, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // COD_CTA holds the ledger account code (PRODUTO.CONTACTB, a 64-bit number): 20 characters keep any such code
 // whole, so block 0 finds the account it names.
 constexpr TCampoRegistro kH010[] = {
-    {"SEQ", TFieldType::ftInteger, 0, 0, 0, 1},    {"DT_INV", TFieldType::ftDateTime, 0, 0, 0, 1},
-    {"MOT_INV", TFieldType::ftString, 2, 0, 0, 1}, {"REG", TFieldType::ftString, 4},
-    {"COD_ITEM", TFieldType::ftString, 60},        {"UNID", TFieldType::ftString, 10},
-    {"QTD", TFieldType::ftFMTBcd, 0, 12, 3},       {"VL_UNIT", TFieldType::ftFMTBcd, 0, 18, 6},
-    {"VL_ITEM", TFieldType::ftFMTBcd, 0, 12, 2},   {"IND_PROP", TFieldType::ftString, 1},
-    {"COD_PART", TFieldType::ftString, 60},        {"TXT_COMPL", TFieldType::ftString, 10},
-    {"COD_CTA", TFieldType::ftString, 20},         {"VL_ITEM_IR", TFieldType::ftFMTBcd, 0, 14, 2, 99},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"DT_INV", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
+    {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_ITEM", TFieldType::ftString, 60},
+    {"UNID", TFieldType::ftString, 10},
+    {"QTD", TFieldType::ftFMTBcd, 0, 12, 3},
+    {"VL_UNIT", TFieldType::ftFMTBcd, 0, 18, 6},
+    {"VL_ITEM", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"IND_PROP", TFieldType::ftString, 1},
+    {"COD_PART", TFieldType::ftString, 60},
+    {"TXT_COMPL", TFieldType::ftString, 10},
+    {"COD_CTA", TFieldType::ftString, 20},
+    {"VL_ITEM_IR", TFieldType::ftFMTBcd, 0, 14, 2, kTagVazioSeZero},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kH020[] = {
-    {"DT_INV", TFieldType::ftDate, 0, 0, 0, 1},
-    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"MOT_INV", TFieldType::ftString, 2, 0, 0, 1},
-    {"SEQ", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"DT_INV", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"CST_ICMS", TFieldType::ftString, 3},
     {"BC_ICMS", TFieldType::ftFMTBcd, 0, 13, 2},
     {"VL_ICMS", TFieldType::ftFMTBcd, 0, 13, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // VL_ICMS_ST is an exact decimal like the column it copies: a text copy of a floating value would depend on the
 // machine's number format and show binary noise.
 constexpr TCampoRegistro kH030[] = {
-    {"DT_INV", TFieldType::ftDate, 0, 0, 0, 1},
-    {"MOT_INV", TFieldType::ftString, 2, 0, 0, 1},
-    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"SEQ", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"DT_INV", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"VL_ICMS_OP", TFieldType::ftFloat},
     {"VL_BC_ICMS_ST", TFieldType::ftFloat},
     {"VL_ICMS_ST", TFieldType::ftFMTBcd, 0, 18, 6},
     {"VL_FCP", TFieldType::ftFloat},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kH990[] = {
     {"REG", TFieldType::ftString, 4},
     {"QTD_LIN", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr const char* kIndiceItem = "DT_INV;MOT_INV;COD_ITEM;SEQ";
@@ -239,7 +246,7 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH005() {
     if (PowerParam().Param("pGerarBlocoH").AsString() != "1")
         return;
 
-    cdsH005_->FieldByName("MOT_INV").SetTag(GetDataInicial() < kInicioMotivo ? 1 : 0);
+    cdsH005_->FieldByName("MOT_INV").SetTag(GetDataInicial() < kInicioMotivo ? kTagNaoGravar : kTagGravar);
 
     const ks::TDateTime periodo = PowerParam().Param("pPeriodoH005").AsDate();
     std::shared_ptr<ks::TnClientDataSet> datas;

@@ -34,13 +34,13 @@ constexpr TCampoRegistro kK210[] = {
     {"COD_DOC_OS", TFieldType::ftString, 60},
     {"COD_ITEM_ORI", TFieldType::ftString, 60},
     {"QTD_ORI", TFieldType::ftString, kTamQtd},
-    {"SEQK210", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK210", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK215[] = {
     {"REG", TFieldType::ftString, 4},
     {"COD_ITEM_DES", TFieldType::ftString, 60},
     {"QTD_ORI", TFieldType::ftString, kTamQtd},
-    {"SEQK210", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK210", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK220[] = {
     {"REG", TFieldType::ftString, 4},           {"DT_MOV", TFieldType::ftDate},
@@ -54,8 +54,8 @@ constexpr TCampoRegistro kK230[] = {
 };
 constexpr TCampoRegistro kK235[] = {
     {"REG", TFieldType::ftString, 4},
-    {"COD_DOC_OP", TFieldType::ftString, 30, 0, 0, 1},
-    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, 1},
+    {"COD_DOC_OP", TFieldType::ftString, 30, 0, 0, kTagNaoGravar},
+    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
     {"DT_SAiDA", TFieldType::ftDate},
     {"COD_COMPONENTE", TFieldType::ftString, 60},
     {"QTD", TFieldType::ftString, kTamQtd},
@@ -69,8 +69,8 @@ constexpr TCampoRegistro kK250[] = {
 };
 constexpr TCampoRegistro kK255[] = {
     {"REG", TFieldType::ftString, 4},
-    {"DT_PROD", TFieldType::ftDate, 0, 0, 0, 1},
-    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, 1},
+    {"DT_PROD", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
     {"DT_CONS", TFieldType::ftDate},
     {"COD_INSUMO", TFieldType::ftString, 60},
     {"QTD", TFieldType::ftString, kTamQtd},
@@ -84,14 +84,14 @@ constexpr TCampoRegistro kK260[] = {
     {"QTD_SAIDA", TFieldType::ftString, kTamQtd},
     {"DT_RET", TFieldType::ftDate},
     {"QTD_RET", TFieldType::ftString, kTamQtd},
-    {"SEQK260", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK260", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK265[] = {
     {"REG", TFieldType::ftString, 4},
     {"COD_ITEM", TFieldType::ftString, 60},
     {"QTD_CONS", TFieldType::ftString, kTamQtd},
     {"QTD_RET", TFieldType::ftString, kTamQtd},
-    {"SEQK260", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK260", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK270[] = {
     {"REG", TFieldType::ftString, 4},
@@ -102,7 +102,7 @@ constexpr TCampoRegistro kK270[] = {
     {"QTD_COR_POS", TFieldType::ftString, kTamQtd},
     {"QTD_COR_NEG", TFieldType::ftString, kTamQtd},
     {"ORIGEM", TFieldType::ftInteger},
-    {"SEQK270", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK270", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK275[] = {
     {"REG", TFieldType::ftString, 4},
@@ -110,7 +110,7 @@ constexpr TCampoRegistro kK275[] = {
     {"QTD_COR_POS", TFieldType::ftString, kTamQtd},
     {"QTD_COR_NEG", TFieldType::ftString, kTamQtd},
     {"COD_INS_SUBST", TFieldType::ftString, 60},
-    {"SEQK270", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK270", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK280[] = {
     {"REG", TFieldType::ftString, 4},
