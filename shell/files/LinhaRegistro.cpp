@@ -78,13 +78,23 @@ bool EhBranco(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-// Appends `texto` without its '|' characters (the field separator), a run at a time.
-void AnexarSemBarra(std::string& buf, std::string_view texto) {
-    for (size_t p = texto.find('|'); p != std::string_view::npos; p = texto.find('|')) {
-        buf.append(texto.data(), p);
-        texto.remove_prefix(p + 1);
-    }
-    buf.append(texto);
+// Whether a byte never reaches a line from a text: the field separator and every control character (C0 and DEL). A
+// CR or LF kept from a database text would split the register line in two and break the file's line counts.
+bool ForaDoTexto(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '|' || u < 0x20 || u == 0x7F;
+}
+
+// Appends `texto` without the bytes ForaDoTexto drops, a run at a time. UTF-8 continuation bytes are all >= 0x80,
+// so multi-byte characters pass whole.
+void AnexarTexto(std::string& buf, std::string_view texto) {
+    size_t ini = 0;
+    for (size_t i = 0; i < texto.size(); ++i)
+        if (ForaDoTexto(texto[i])) {
+            buf.append(texto.data() + ini, i - ini);
+            ini = i + 1;
+        }
+    buf.append(texto.data() + ini, texto.size() - ini);
 }
 
 } // namespace
@@ -103,7 +113,7 @@ void AnexarCampo(std::string& buf, const TField& campo, bool limparRef) {
         AnexarDoisDigitos(buf, a / 100);
         AnexarDoisDigitos(buf, a % 100);
     } else if (tipo == TFieldType::ftString || tipo == TFieldType::ftMemo) {
-        AnexarSemBarra(buf, v.Type() == VarType::String ? std::get<std::string>(v.Raw()) : v.AsString());
+        AnexarTexto(buf, v.Type() == VarType::String ? std::get<std::string>(v.Raw()) : v.AsString());
     } else if (campo.Tag() == kTagVazioSeZero && EhCampoNumerico(tipo) && ValorZero(v)) {
         // a value the layout wants empty when zero
     } else {

@@ -23,8 +23,9 @@ class TnFraProgresso;
 // The text of one field as it goes into a "|"-delimited register line: dates as ddmmyyyy; numbers (integers,
 // floats, currency and decimals, with a decimal comma and no thousands separator) without " ", "-", "/", "\", "_"
 // and "=" (so a negative value is written as its absolute value); a numeric field tagged kTagVazioSeZero is empty
-// when zero; strings unchanged; null is empty. Then every "|" is removed and blanks and control characters at both
-// ends are trimmed. The Tag rule that leaves a field out of the line is the line plan's, not this function's.
+// when zero; strings without "|" and without any control character (0x00-0x1F, 0x7F: a CR LF inside a text never
+// splits a line); null is empty. Then blanks at both ends are trimmed. The Tag rule that leaves a field out of the line
+// is the line plan's, not this function's.
 std::string FormatarCampo(const TField& campo);
 // Appends FormatarCampo(campo) to `buf`; with `limparRef` the text also goes through LimparFormatReferenciaProduto.
 void AnexarCampo(std::string& buf, const TField& campo, bool limparRef);

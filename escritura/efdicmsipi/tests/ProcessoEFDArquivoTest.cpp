@@ -290,6 +290,20 @@ TEST_P(ProcessoEFDArquivoComDados, BlockZeroListsExactlyWhatTheBlocksReferTo) {
     EXPECT_EQ(ComPrefixo(linhas, "|K200|"), std::vector<std::string>{"|K200|31032024|P20|5,5|1|101|"});
 }
 
+// A line break typed into a database text must not split the register line: the file keeps one 0200 line for the
+// item and every count of blocks 0 and 9 stays right.
+TEST_P(ProcessoEFDArquivoComDados, ControlCharactersInsideTextsNeverSplitALine) {
+    Conn().Executar("update PRODUTO set DESCRPRODUTO = :pDescr where CODIGOPRODUTO = 10",
+                    {ks::Variant("CAIXA\r\nGRANDE\tAZUL")});
+    const auto linhas = Gerar(PainelComH());
+    VerificarEstrutura(linhas);
+    const auto p10 = ComPrefixo(linhas, "|0200|P.10-A|");
+    ASSERT_EQ(p10.size(), 1u);
+    EXPECT_EQ(Campos(p10[0]).at(2), "CAIXAGRANDEAZUL");
+    for (const auto& l : linhas)
+        EXPECT_EQ(l.find_first_of("\r\n\t"), std::string::npos) << l;
+}
+
 TEST_P(ProcessoEFDArquivoComDados, ItemCodesOfHeadOfficeAndBranchesAreNormalisedAlike) {
     f_->OpcaoEstab("DISTINGUIRITENSMTZFL", "1");
     const auto linhas = Gerar(PainelComH());

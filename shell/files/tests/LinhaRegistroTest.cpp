@@ -29,6 +29,17 @@ TEST(LinhaRegistroCampo, FormatarCampoPorTipoETag) {
         {"texto com barra vertical", TFieldType::ftString, 0, Variant("A|B"), "AB"},
         {"texto aparado", TFieldType::ftString, 0, Variant("  x y  "), "x y"},
         {"controles nas pontas", TFieldType::ftString, 0, Variant("\tX\r\n"), "X"},
+        {"quebra de linha no meio", TFieldType::ftString, 0, Variant("CAIXA\r\nGRANDE"), "CAIXAGRANDE"},
+        {"LF, tabulação e DEL no meio", TFieldType::ftString, 0,
+         Variant("A\nB\tC\x7F"
+                 "D"),
+         "ABCD"},
+        {"NUL e outros C0 no meio", TFieldType::ftString, 0,
+         Variant(std::string("X\0Y\x1F"
+                             "Z",
+                             5)),
+         "XYZ"},
+        {"controle entre acentos", TFieldType::ftString, 0, Variant("AÇ\rÃO"), "AÇÃO"},
         {"texto mantém traço e barra", TFieldType::ftString, 0, Variant("12-3/4 _=\\"), "12-3/4 _=\\"},
         {"texto acentuado", TFieldType::ftString, 0, Variant("AÇÃO"), "AÇÃO"},
         {"texto nulo", TFieldType::ftString, 0, Variant(), ""},
