@@ -8,9 +8,11 @@
 #include "shell/controls/ControleCIAP.h"
 #include "shell/controls/ControleEstab.h"
 #include "shell/controls/ControleSPEDFis.h"
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/msg/TnFraProgresso.h"
@@ -196,47 +198,8 @@ TDateTime Dia(int d, int m, int a) {
     return TDateTime::EncodeDate(a, m, d);
 }
 
-// Sets an index for the life of the object and puts the previous one back.
-class TIndiceTemporario {
-public:
-    TIndiceTemporario(TnClientDataSet& ds, const std::string& indice) : ds_(ds), anterior_(ds.IndexFieldNames()) {
-        mudou_ = !ks::SameText(anterior_, indice);
-        if (mudou_)
-            ds_.SetIndexFieldNames(indice);
-    }
-    ~TIndiceTemporario() {
-        if (!mudou_)
-            return;
-        try {
-            ds_.SetIndexFieldNames(anterior_);
-        } catch (...) {
-        }
-    }
-    TIndiceTemporario(const TIndiceTemporario&) = delete;
-    TIndiceTemporario& operator=(const TIndiceTemporario&) = delete;
-
-private:
-    TnClientDataSet& ds_;
-    std::string anterior_;
-    bool mudou_ = false;
-};
-
-// Cancels a range when it goes.
-class TRangeTemporario {
-public:
-    TRangeTemporario(TnClientDataSet& ds, const Variant& chave) : ds_(ds) { ds_.SetRange({chave}, {chave}); }
-    ~TRangeTemporario() {
-        try {
-            ds_.CancelRange();
-        } catch (...) {
-        }
-    }
-    TRangeTemporario(const TRangeTemporario&) = delete;
-    TRangeTemporario& operator=(const TRangeTemporario&) = delete;
-
-private:
-    TnClientDataSet& ds_;
-};
+using ks::TIndiceTemporario;
+using ks::TRangeTemporario;
 
 std::string Txt(TnClientDataSet& ds, const char* campo) {
     return ds.FieldByName(campo).AsString();
@@ -1014,7 +977,9 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0150(TnClientDataSet& ds, const std::str
             conn, "SPEDFIS0175", "CODIGOPESSOA", "DATAALTER >= :pDataInicial and DATAALTER <= :pDataFinal",
             {Variant(GetDataInicial().DateOf()), Variant(GetDataFinal().DateOf())});
 
-    try {
+    // The rows gathered so far go to their part also when the run stops on an error.
+    ks::TAoSair salvarNoErro([this] { SalvarParte0150(); });
+    {
         TIndiceTemporario indice(*cds0150_, "COD_PART");
         auto& campoCodigo = ds.FieldByName(campo);
         auto& progresso = GetProgresso();
@@ -1050,13 +1015,8 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0150(TnClientDataSet& ds, const std::str
         }
         if (!lote.empty())
             buscar();
-    } catch (...) {
-        try {
-            SalvarParte0150();
-        } catch (...) {
-        }
-        throw;
     }
+    salvarNoErro.Cancelar();
     SalvarParte0150();
 }
 
@@ -1148,7 +1108,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0175(const std::string& codigo) {
             ExecutarSQLCache(kSQL0175, {Variant(GetDataInicial().DateOf()), Variant(GetDataFinal().DateOf())});
     auto& q = *curSPEDFIS0175_;
     auto& ds = *cds0175_;
-    TRangeTemporario range(q, Variant(ks::StrToIntDef(ks::Trim(codigo), 0)));
+    TRangeTemporario range(q, {Variant(ks::StrToIntDef(ks::Trim(codigo), 0))});
     for (q.First(); !q.Eof(); q.Next()) {
         const std::string campo = LimpaTexto(Txt(q, "NUMCAMPO"), 2, "0", "L");
         if (campo == "07")
@@ -1187,7 +1147,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0190(const std::string& unidade) {
         if (!curUnidades_)
             curUnidades_ = ExecutarSQLCache(kSQLUnidades, {Variant(GetCodigoEmpresa())});
         const std::string unid = ks::UpperCase(unidade);
-        TRangeTemporario range(*curUnidades_, Variant(unid));
+        TRangeTemporario range(*curUnidades_, {Variant(unid)});
         if (curUnidades_->IsEmpty()) {
             if (!ds.FindKey({Variant(unid)}))
                 adicionar(unid, Variant(unid));
@@ -1469,7 +1429,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0205(int64_t codigoProduto, const std::s
     TDateTime inicioJanela = ParamData("pDataInicial").DateOf();
     const TDateTime fDataInicial = FDataInicial_.DateOf();
     const bool comCodigoAnterior = GetDataInicial().DateOf() > Dia(31, 12, 2009);
-    TRangeTemporario range(q, Variant(codigoProduto));
+    TRangeTemporario range(q, {Variant(codigoProduto)});
     for (q.First(); !q.Eof(); q.Next()) {
         const TDateTime dataIni = q.FieldByName("DATAINI").AsDateTime().DateOf();
         const TDateTime inicio = dataIni.IsEmpty() ? fDataInicial : dataIni;
@@ -1503,7 +1463,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0210(int64_t codigoProduto, const std::s
     auto& ds = *cds0210_;
     if (!ds.Active())
         AbrirCds(ds);
-    TRangeTemporario range(q, Variant(codigoProduto));
+    TRangeTemporario range(q, {Variant(codigoProduto)});
     for (q.First(); !q.Eof(); q.Next()) {
         ds.Append();
         LimparCds(ds);
@@ -1523,7 +1483,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0220(int64_t codigoProduto, const std::s
     auto& ds = *cds0220_;
     if (!ds.Active())
         AbrirCds(ds);
-    TRangeTemporario range(q, Variant(codigoProduto));
+    TRangeTemporario range(q, {Variant(codigoProduto)});
     for (q.First(); !q.Eof(); q.Next()) {
         const std::string unidade = ks::UpperCase(Txt(q, "CODIGOUN"));
         PopularCds0190(unidade);
@@ -1549,7 +1509,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0221(const std::string& codigoItem) {
     auto& ds = *cds0221_;
     if (!ds.Active())
         AbrirCds(ds);
-    TRangeTemporario range(q, Variant(codigoItem));
+    TRangeTemporario range(q, {Variant(codigoItem)});
     auto adicionar = [&](const Variant& atomico, const Variant& qtd) {
         ds.Append();
         LimparCds(ds);
@@ -1885,12 +1845,12 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0400(TnClientDataSet& ds) {
         progresso.IncProgressoParcial(textoProgresso, 1);
         std::optional<TRangeTemporario> range;
         if (campoNat) {
-            range.emplace(cfop, Variant(digitos(*campoNat)));
+            range.emplace(cfop, std::vector<Variant>{Variant(digitos(*campoNat))});
             if (cfop.IsEmpty())
                 range.reset();
         }
         if (!range)
-            range.emplace(cfop, Variant(digitos(campoCfop)));
+            range.emplace(cfop, std::vector<Variant>{Variant(digitos(campoCfop))});
         for (cfop.First(); !cfop.Eof(); cfop.Next()) {
             const std::string natureza = ks::Utf8Left(LimpaTexto(Txt(cfop, "CODIGOCFOP"), 0, "0", "L"), 10);
             if (cds0400_->FindKey({Variant(natureza)}))

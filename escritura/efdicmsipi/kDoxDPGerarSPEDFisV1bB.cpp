@@ -8,6 +8,7 @@
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/msg/TnMsgTreeLista.h"
 #include "shell/process/Session.h"
@@ -401,7 +402,7 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB020() {
             continue;
         const int indOper = Inteiro(c.FieldByName("INDOPER"));
         const int64_t chave = c.FieldByName("CHAVELCTOFIS").AsInteger();
-        itens.SetRange({Variant(indOper), Variant(chave)}, {Variant(indOper), Variant(chave)});
+        ks::TRangeTemporario rangeItens(itens, {Variant(indOper), Variant(chave)});
 
         const int situacao = Inteiro(c.FieldByName("CDSITUACAO"));
         const bool inutilizada = situacao == 4 || situacao == 5;
@@ -433,12 +434,11 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB020() {
             b.FieldByName("VL_BC_ISS").SetAsDecimal(Dec(c.FieldByName("BASECALCULOISS")));
             if (indOper == 1) {
                 Decimal base, valor;
-                pagamentos.SetRange({Variant(chave)}, {Variant(chave)});
+                ks::TRangeTemporario rangePagamentos(pagamentos, {Variant(chave)});
                 for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next()) {
                     base = base + Dec(pagamentos.FieldByName("BASECALCULO"));
                     valor = valor + Dec(pagamentos.FieldByName("VALOR"));
                 }
-                pagamentos.CancelRange();
                 b.FieldByName("VL_BC_ISS_RT").SetAsDecimal(base);
                 b.FieldByName("VL_ISS_RT").SetAsDecimal(valor);
             } else {
@@ -456,7 +456,6 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB020() {
         PopularCdsB025();
         PassoB470(TFonteB470::B020);
     }
-    itens.CancelRange();
 }
 
 void TkDoxDPGerarSPEDFisV1bB::PopularCdsB025() {
@@ -486,7 +485,7 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB030() {
     for (c.First(); !c.Eof(); c.Next()) {
         const int indOper = Inteiro(c.FieldByName("INDOPER"));
         const int64_t chave = c.FieldByName("CHAVELCTOFIS").AsInteger();
-        itens.SetRange({Variant(indOper), Variant(chave)}, {Variant(indOper), Variant(chave)});
+        ks::TRangeTemporario rangeItens(itens, {Variant(indOper), Variant(chave)});
         b.Append();
         b.FieldByName("REG").SetAsString("B030");
         b.FieldByName("CHAVELCTOFIS").SetAsInteger(chave);
@@ -504,7 +503,6 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB030() {
         b.Post();
         PopularCdsB035();
     }
-    itens.CancelRange();
 }
 
 void TkDoxDPGerarSPEDFisV1bB::PopularCdsB035() {
@@ -562,10 +560,11 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB440() {
         const Variant pessoa = c.FieldByName("CODIGOPESSOA").Value();
         // The documents of the participant in the same direction as the withheld amounts.
         Decimal valorContabil;
-        documentos.SetRange({pessoa, Variant(indOper)}, {pessoa, Variant(indOper)});
-        for (documentos.First(); !documentos.Eof(); documentos.Next())
-            valorContabil = valorContabil + Dec(documentos.FieldByName("VALORTOTAL"));
-        documentos.CancelRange();
+        {
+            ks::TRangeTemporario rangeDocumentos(documentos, {pessoa, Variant(indOper)});
+            for (documentos.First(); !documentos.Eof(); documentos.Next())
+                valorContabil = valorContabil + Dec(documentos.FieldByName("VALORTOTAL"));
+        }
 
         b.Append();
         b.FieldByName("REG").SetAsString("B440");

@@ -9,6 +9,7 @@
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
@@ -848,17 +849,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG130DocFiscal() {
             chaves.insert(chave);
     }
 
-    struct RestaurarIndice {
-        ks::TnClientDataSet& ds;
-        std::string indice;
-        ~RestaurarIndice() {
-            try {
-                ds.SetIndexFieldNames(indice);
-            } catch (...) {
-            }
-        }
-    } restaurar{g130, g130.IndexFieldNames()};
-    g130.SetIndexFieldNames("COD_IND_BEM;NUM_DOC");
+    ks::TIndiceTemporario indice(g130, "COD_IND_BEM;NUM_DOC");
 
     const bool comDare = GetDataInicial().Year() > 2019;
     int contador = 0;

@@ -1,7 +1,9 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/msg/TnLogs.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
@@ -373,7 +375,7 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH020(ks::TDateTime data, int64_t codigoP
     auto& cst = *cdsDadosCST_;
     const auto& d = cst.RowMap<TMapCST>();
     const std::vector<ks::Variant> chave = {mes, MotivoInteiro(motivo), codigoProduto, seq};
-    cst.SetRange(chave, chave);
+    ks::TRangeTemporario range(cst, chave);
     // The H020 rows hang under the H010 row just posted: they take its date, item and motive.
     const ks::Variant dtInv = cdsH010_->FieldByName("DT_INV").Value();
     const ks::Variant codItem = cdsH010_->FieldByName("COD_ITEM").Value();
@@ -390,18 +392,13 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH020(ks::TDateTime data, int64_t codigoP
         cdsH020_->FieldByName("VL_ICMS").SetValue(d.VALORIMPOSTO.Value());
         cdsH020_->Post();
     }
-    cst.CancelRange();
 }
 
 void TkDoxDPGerarSPEDFisV1bH::PopularCdsH030(ks::TDateTime data, int64_t codigoProduto, int64_t seq,
                                              const std::string& motivo) {
     auto medias =
         ExecutarSQLCache(kSQLMedias, {GetCodigoEmpresa(), GetCodigoEstab(), codigoProduto, data.StartOfMonth(), seq});
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bH& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, medias};
+    ks::TAoSair devolver([&] { DestruirSQL(medias); });
 
     medias->First();
     if (medias->Eof())

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/registry/TClassRegistry.h"
@@ -417,11 +418,7 @@ void TkDoxDPGerarSPEDFisV1bK::PopularRegistro(std::string_view registro) {
     auto& destino = Cds(r->registro);
 
     auto origem = ExecutarSQLCache(r->sql, RetornaParansEmpresaEstabDataIniFim(), true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bK& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, origem};
+    ks::TAoSair devolver([&] { DestruirSQL(origem); });
 
     // Each field takes the query column of its own name; REG is the register code.
     struct TPar {

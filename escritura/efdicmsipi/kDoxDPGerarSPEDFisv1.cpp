@@ -12,6 +12,7 @@
 #include "shell/controls/ExisteApuracaoPeriodo.h"
 #include "shell/core/Errors.h"
 #include "shell/db/SQLRotinas.h"
+#include "shell/db/TTransacaoEscopo.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/msg/TnFraProgresso.h"
 #include "shell/msg/TnMsgTreeLista.h"
@@ -417,15 +418,9 @@ void TkDoxDPGerarSPEDFisv1::RodarBloco(TkDoxDPGerarSPEDFisBase& dm, TTransacao t
         dm.Executar();
         return;
     }
-    auto& conn = GetSession().Conexao();
-    conn.StartTransactionRO(1);
-    try {
-        dm.Executar();
-    } catch (...) {
-        conn.RollBackRO(1);
-        throw;
-    }
-    conn.CommitRO(1);
+    ks::TTransacaoLeitura leitura(GetSession().Conexao());
+    dm.Executar();
+    leitura.Confirmar();
 }
 
 void TkDoxDPGerarSPEDFisv1::TomarDatasets(const TkDoxDPGerarSPEDFisBase& dm,
@@ -648,110 +643,104 @@ void TkDoxDPGerarSPEDFisv1::GerarBloco0() {
             chamar(*ds);
     };
 
-    conn.StartTransactionRO(1);
-    try {
-        b0.Executar();
-        progresso.LimparExibirCountParcial();
+    ks::TTransacaoLeitura transacao(conn);
+    b0.Executar();
+    progresso.LimparExibirCountParcial();
 
-        // Participants.
-        participantes("CdsC100", {"COD_PART"}, true);
-        participantes("CdsC113", {"COD_PART"}, true);
-        participantes("CdsC160", {"COD_PART"});
-        participantes("CdsC165", {"COD_PART"});
-        participantes("CdsC176", {"COD_PART_NFE_RET", "COD_PART_ULT_E"});
-        participantes("CdsC500", {"COD_PART"});
-        participantes("CdsC510", {"COD_PART"});
-        participantes("CdsD100", {"COD_PART"}, true);
-        participantes("CdsD130", {"COD_PART_CONSG", "COD_PART_RED"});
-        participantes("CdsD140", {"COD_PART_CONSG"});
-        participantes("CdsD170", {"COD_PART_CONSG", "COD_PART_RED"});
-        for (const char* nome :
-             {"CdsD400", "CdsD500", "CdsD510", "CdsD700", "CdsE113", "CdsH010", "Cds1110", "Cds1600"})
-            participantes(nome, {"COD_PART"});
-        participantes("Cds1601", {"COD_PART_IP", "COD_PART_IT"});
-        participantes("CdsE240", {"COD_PART"});
-        participantes("Cds1923", {"COD_PART"}, true);
-        participantes("CdsE531", {"COD_PART"});
-        if (PeriodoBlocoB() && gerarBlocoBCompleto_) {
-            participantes("CdsB020", {"COD_PART"});
-            participantes("CdsB440", {"COD_PART"});
-            observacoes("CdsB460", "COD_OBS", "PROC", false);
-        }
-        if (PeriodoBlocoG())
-            participantes("CdsG130", {"COD_PART"});
-
-        // Observations.
-        for (const char* nome : {"CdsC195", "CdsC595", "CdsD195"})
-            observacoes(nome, "COD_OBS", "TXT_COMPL", true);
-        progresso.LimparExibirCountParcial();
-
-        // Items.
-        itens("CdsC170", {"COD_ITEM_BUSCA_HIST"}, true);
-        for (const char* nome : {"Cds1105", "CdsC180", "CdsC181", "CdsC185", "CdsC186"})
-            itens(nome, {"COD_ITEM"});
-        itens("Cds1923", {"COD_ITEM"}, true);
-        itens("CdsC197", {"COD_ITEM"}, true);
-        itens("CdsC597", {"COD_ITEM"}, true);
-        for (const char* nome : {"CdsC321", "CdsC370", "CdsC425"})
-            itens(nome, {"COD_ITEM"});
-        {
-            static const std::set<std::string> kUFsCodItem1400 = {"PE", "PI", "TO", "MG", "AC", "ES", "RJ", "BA", "RS"};
-            itens("Cds1400", {kUFsCodItem1400.count(ks::UpperCase(uf_)) ? "COD_ITEM" : "REFERENPRODUTO"});
-        }
-        itens("CdsE531", {"COD_ITEM"});
-        itens("CdsC470", {"COD_ITEM"}, true);
-        for (const char* nome : {"CdsC495", "CdsC510", "CdsC597", "CdsC870", "CdsD110", "CdsD510", "CdsD610", "CdsD737",
-                                 "CdsE113", "CdsE240", "CdsH010", "Cds1300", "Cds1370"})
-            itens(nome, {"COD_ITEM"});
-        if (PeriodoBlocoG()) {
-            itens("CdsG140", {"COD_ITEM"});
-            if (auto* g125 = datasets_.Obter("CdsG125"); Aberto(g125))
-                b0.PopularCds0300(*g125, "COD_IND_BEM");
-        }
-        if (PeriodoBlocoK()) {
-            participantes("CdsK200", {"COD_PART"});
-            participantes("CdsK280", {"COD_PART"});
-            itens("CdsK200", {"COD_ITEM"});
-            if (gerarBlocoK_ == 1) {
-                itens("CdsK210", {"COD_ITEM_ORI"});
-                itens("CdsK215", {"COD_ITEM_DES"});
-                itens("CdsK235", {"COD_ITEM", "COD_COMPONENTE", "COD_INS_SUBST"});
-                itens("CdsK255", {"COD_ITEM", "COD_INSUMO", "COD_INS_SUBST"});
-                for (const char* nome : {"CdsK260", "CdsK265", "CdsK275", "CdsK292"})
-                    itens(nome, {"COD_ITEM"});
-                // K302's items are listed too: a K302 whose item reaches no other register would otherwise refer
-                // to an item the file does not declare.
-                itens("CdsK302", {"COD_ITEM"});
-            }
-            if (gerarBlocoK_ == 1 || gerarBlocoK_ == 2) {
-                itens("CdsK220", {"COD_ITEM_ORI", "COD_ITEM_DEST"});
-                for (const char* nome : {"CdsK230", "CdsK250", "CdsK270", "CdsK291"})
-                    itens(nome, {"COD_ITEM"});
-                itens("CdsK301", {"COD_ITEM"});
-            }
-            itens("CdsK280", {"COD_ITEM"});
-        }
-        if (Periodo2024())
-            b0.PopularCds0200Anterior2024();
-
-        progresso.LimparExibirCountParcial();
-        LogarTempo("TkDoxDPGerarSPEDFisv1: GerarBloco0.PopularCds0400");
-        PorPartes("CdsC170", [&](TnClientDataSet& ds) { b0.PopularCds0400(ds); });
-        LogarTempo("TkDoxDPGerarSPEDFisv1: GerarBloco0.PopularCds0500");
-        if (auto* h010 = datasets_.Obter("CdsH010"); Aberto(h010))
-            b0.PopularCds0500(*h010, "COD_CTA");
-
-        ks::ControleSPEDFis controleSped(conn);
-        controleSped.SetCodigoEmpresa(codigoEmpresa_);
-        controleSped.SetCodigoEstab(codigoEstab_);
-        if (controleSped.GetNumeracaoAutomatica0450())
-            PopularLista0450Bloco0(b0, lstInfCompl0450_);
-
-        conn.CommitRO(1);
-    } catch (...) {
-        conn.RollBackRO(1);
-        throw;
+    // Participants.
+    participantes("CdsC100", {"COD_PART"}, true);
+    participantes("CdsC113", {"COD_PART"}, true);
+    participantes("CdsC160", {"COD_PART"});
+    participantes("CdsC165", {"COD_PART"});
+    participantes("CdsC176", {"COD_PART_NFE_RET", "COD_PART_ULT_E"});
+    participantes("CdsC500", {"COD_PART"});
+    participantes("CdsC510", {"COD_PART"});
+    participantes("CdsD100", {"COD_PART"}, true);
+    participantes("CdsD130", {"COD_PART_CONSG", "COD_PART_RED"});
+    participantes("CdsD140", {"COD_PART_CONSG"});
+    participantes("CdsD170", {"COD_PART_CONSG", "COD_PART_RED"});
+    for (const char* nome : {"CdsD400", "CdsD500", "CdsD510", "CdsD700", "CdsE113", "CdsH010", "Cds1110", "Cds1600"})
+        participantes(nome, {"COD_PART"});
+    participantes("Cds1601", {"COD_PART_IP", "COD_PART_IT"});
+    participantes("CdsE240", {"COD_PART"});
+    participantes("Cds1923", {"COD_PART"}, true);
+    participantes("CdsE531", {"COD_PART"});
+    if (PeriodoBlocoB() && gerarBlocoBCompleto_) {
+        participantes("CdsB020", {"COD_PART"});
+        participantes("CdsB440", {"COD_PART"});
+        observacoes("CdsB460", "COD_OBS", "PROC", false);
     }
+    if (PeriodoBlocoG())
+        participantes("CdsG130", {"COD_PART"});
+
+    // Observations.
+    for (const char* nome : {"CdsC195", "CdsC595", "CdsD195"})
+        observacoes(nome, "COD_OBS", "TXT_COMPL", true);
+    progresso.LimparExibirCountParcial();
+
+    // Items.
+    itens("CdsC170", {"COD_ITEM_BUSCA_HIST"}, true);
+    for (const char* nome : {"Cds1105", "CdsC180", "CdsC181", "CdsC185", "CdsC186"})
+        itens(nome, {"COD_ITEM"});
+    itens("Cds1923", {"COD_ITEM"}, true);
+    itens("CdsC197", {"COD_ITEM"}, true);
+    itens("CdsC597", {"COD_ITEM"}, true);
+    for (const char* nome : {"CdsC321", "CdsC370", "CdsC425"})
+        itens(nome, {"COD_ITEM"});
+    {
+        static const std::set<std::string> kUFsCodItem1400 = {"PE", "PI", "TO", "MG", "AC", "ES", "RJ", "BA", "RS"};
+        itens("Cds1400", {kUFsCodItem1400.count(ks::UpperCase(uf_)) ? "COD_ITEM" : "REFERENPRODUTO"});
+    }
+    itens("CdsE531", {"COD_ITEM"});
+    itens("CdsC470", {"COD_ITEM"}, true);
+    for (const char* nome : {"CdsC495", "CdsC510", "CdsC597", "CdsC870", "CdsD110", "CdsD510", "CdsD610", "CdsD737",
+                             "CdsE113", "CdsE240", "CdsH010", "Cds1300", "Cds1370"})
+        itens(nome, {"COD_ITEM"});
+    if (PeriodoBlocoG()) {
+        itens("CdsG140", {"COD_ITEM"});
+        if (auto* g125 = datasets_.Obter("CdsG125"); Aberto(g125))
+            b0.PopularCds0300(*g125, "COD_IND_BEM");
+    }
+    if (PeriodoBlocoK()) {
+        participantes("CdsK200", {"COD_PART"});
+        participantes("CdsK280", {"COD_PART"});
+        itens("CdsK200", {"COD_ITEM"});
+        if (gerarBlocoK_ == 1) {
+            itens("CdsK210", {"COD_ITEM_ORI"});
+            itens("CdsK215", {"COD_ITEM_DES"});
+            itens("CdsK235", {"COD_ITEM", "COD_COMPONENTE", "COD_INS_SUBST"});
+            itens("CdsK255", {"COD_ITEM", "COD_INSUMO", "COD_INS_SUBST"});
+            for (const char* nome : {"CdsK260", "CdsK265", "CdsK275", "CdsK292"})
+                itens(nome, {"COD_ITEM"});
+            // K302's items are listed too: a K302 whose item reaches no other register would otherwise refer
+            // to an item the file does not declare.
+            itens("CdsK302", {"COD_ITEM"});
+        }
+        if (gerarBlocoK_ == 1 || gerarBlocoK_ == 2) {
+            itens("CdsK220", {"COD_ITEM_ORI", "COD_ITEM_DEST"});
+            for (const char* nome : {"CdsK230", "CdsK250", "CdsK270", "CdsK291"})
+                itens(nome, {"COD_ITEM"});
+            itens("CdsK301", {"COD_ITEM"});
+        }
+        itens("CdsK280", {"COD_ITEM"});
+    }
+    if (Periodo2024())
+        b0.PopularCds0200Anterior2024();
+
+    progresso.LimparExibirCountParcial();
+    LogarTempo("TkDoxDPGerarSPEDFisv1: GerarBloco0.PopularCds0400");
+    PorPartes("CdsC170", [&](TnClientDataSet& ds) { b0.PopularCds0400(ds); });
+    LogarTempo("TkDoxDPGerarSPEDFisv1: GerarBloco0.PopularCds0500");
+    if (auto* h010 = datasets_.Obter("CdsH010"); Aberto(h010))
+        b0.PopularCds0500(*h010, "COD_CTA");
+
+    ks::ControleSPEDFis controleSped(conn);
+    controleSped.SetCodigoEmpresa(codigoEmpresa_);
+    controleSped.SetCodigoEstab(codigoEstab_);
+    if (controleSped.GetNumeracaoAutomatica0450())
+        PopularLista0450Bloco0(b0, lstInfCompl0450_);
+
+    transacao.Confirmar();
 
     // The components of the 0210 registers are items too.
     if (auto cds0210 = b0.FindComponentAs<TnClientDataSet>("Cds0210"); Aberto(cds0210.get()))

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
@@ -391,19 +392,13 @@ void TkDoxGravadorSPEDFis::GravarFamiliaC500() {
         }
     };
     raiz.filhos.push_back(No{.nome = "CdsC595", .especial = especial});
-    try {
-        GravarFamilia(raiz);
-    } catch (...) {
+    ks::TAoSair desligar([&] {
         if (atual597)
             atual597->ClearMasterLink();
         if (atual595)
             atual595->ClearMasterLink();
-        throw;
-    }
-    if (atual597)
-        atual597->ClearMasterLink();
-    if (atual595)
-        atual595->ClearMasterLink();
+    });
+    GravarFamilia(raiz);
 }
 
 // ---- Block D ----

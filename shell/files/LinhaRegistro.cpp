@@ -231,12 +231,10 @@ void TRegistroLigado::Restaurar() noexcept {
     try {
         if (ligado)
             ds->ClearMasterLink();
-        ligado = false;
-        if (mudouIndice)
-            ds->SetIndexFieldNames(indiceAnterior);
-        mudouIndice = false;
     } catch (...) {
     }
+    ligado = false;
+    indice.reset();
 }
 
 TEscritorRegistros::TEscritorRegistros(const TConjuntoRegistros& datasets) : datasets_(datasets) {}
@@ -324,11 +322,8 @@ void TEscritorRegistros::Ligar(TRegistroLigado& a, const TNoRegistro& no, TnClie
     std::string indice = no.ordem;
     if (indice.empty() && pai && ContarCamposIndice(ds->IndexFieldNames()) < DividirCampos(no.chaves).size())
         indice = chavesFilho;
-    if (!indice.empty() && !SameText(indice, ds->IndexFieldNames())) {
-        a.indiceAnterior = ds->IndexFieldNames();
-        ds->SetIndexFieldNames(indice);
-        a.mudouIndice = true;
-    }
+    if (!indice.empty())
+        a.indice = std::make_unique<TIndiceTemporario>(*ds, indice);
     if (pai) {
         ds->SetMasterLink(pai, no.chaves);
         a.ligado = true;

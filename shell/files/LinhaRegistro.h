@@ -9,6 +9,7 @@
 
 #include "shell/core/Text.h"
 #include "shell/dataset/TField.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/dataset/TnClientDataSet.h"
 #include "shell/files/TCampoRegistro.h"
 #include "shell/files/TConjuntoRegistros.h"
@@ -97,8 +98,7 @@ struct TRegistroLigado {
     std::unique_ptr<TPlanoLinha> plano;
     std::vector<TRegistroLigado> filhos;
     bool ligado = false;
-    bool mudouIndice = false;
-    std::string indiceAnterior;
+    std::unique_ptr<TIndiceTemporario> indice; // the family's index, while it is written
     std::string ultimaChave;
     std::vector<std::string> camposChave;
 
