@@ -19,6 +19,29 @@ void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel) {
     painel.Add({.alias = "pDataFinal", .caption = "Data Final", .dicionario = std::string(ks::DICDATA)});
 }
 
+ks::TnpqParamDef ParamTipoDeclaracao() {
+    return {.alias = "pTipoDeclaracao",
+            .caption = "Tipo de declaraçäo",
+            .valores = "Original=0;Retificadora=1",
+            .padrao = "0"};
+}
+
+ks::TnpqParamDef ParamIndPerfil() {
+    return {.alias = "pIndPerfil",
+            .caption = "Indicador de Perfil",
+            .valores = "Perfil A=A;Perfil B=B;Perfil C=C",
+            .padrao = "A",
+            .obrigatorio = true,
+            .hint = "Informe o Perfil de apresentação do Arquivo Fiscal"};
+}
+
+ks::TnpqParamDef ParamCodigoContador() {
+    return {.alias = "pCodigoContador",
+            .caption = "Código Pessoa Jurídica do Contador",
+            .dicionario = "CodigoCont",
+            .hint = "Informe o Código Pessoa Jurídica do Contador"};
+}
+
 void GerarPrincActionEFD(ks::TnActionList& lista, const ks::TnPerModulos& modulos, const std::string& classe) {
     if (auto* a =
             ks::GerarPrincAction(lista, modulos, {ks::kTal, ks::kDox}, "Arquivos \\ Federais", "Processos", classe))
@@ -76,17 +99,16 @@ private:
 
 TkDoxDPGerarSPEDFisBase::TkDoxDPGerarSPEDFisBase(ks::Session& session) : ks::TnDMRegistros(session) {}
 
-TkDoxDPGerarSPEDFisBase::~TkDoxDPGerarSPEDFisBase() {
-    FecharCds();
-    DataModuleDestroy();
+TkDoxDPGerarSPEDFisBase::~TkDoxDPGerarSPEDFisBase() = default;
+
+void TkDoxDPGerarSPEDFisBase::DeclararPainel(ks::TnpqPowerParam& painel) {
+    DeclararParametrosPeriodo(painel);
+    DeclararParametrosBloco(painel);
 }
 
-void TkDoxDPGerarSPEDFisBase::DataModuleDestroy() {
-    LiberarCache();
-}
+void TkDoxDPGerarSPEDFisBase::DeclararParametrosBloco(ks::TnpqPowerParam&) {}
 
-void TkDoxDPGerarSPEDFisBase::Executar() {
-    ks::TnDMPowerParam::Executar();
+void TkDoxDPGerarSPEDFisBase::AntesDeExecutar() {
     AntesApuracao();
 }
 

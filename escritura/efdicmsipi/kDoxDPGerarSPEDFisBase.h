@@ -55,6 +55,13 @@ const std::vector<std::string>& EstadosComSubApuracao();
 //
 // Ownership: the module owns its register datasets (published components, shared with whoever takes a reference)
 // and every dataset of its query cache. Created by name and owned by the EFD process for one run. Not thread-safe.
+// The items the EFD process and its block-0 module share, each declared once: the declaration kind
+// ("pTipoDeclaracao": original or rectifying), the profile ("pIndPerfil": A, B or C) and the accountant's company code
+// ("pCodigoContador"). The process places them among its own items; the block-0 module adds the three.
+ks::TnpqParamDef ParamTipoDeclaracao();
+ks::TnpqParamDef ParamIndPerfil();
+ks::TnpqParamDef ParamCodigoContador();
+
 // The four items every EFD module's panel starts with: company, establishment (consulted by establishment), and the
 // period's first and last days.
 void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel);
@@ -66,14 +73,7 @@ void GerarPrincActionEFD(ks::TnActionList& lista, const ks::TnPerModulos& modulo
 class TkDoxDPGerarSPEDFisBase : public ks::TnDMRegistros {
 public:
     explicit TkDoxDPGerarSPEDFisBase(ks::Session& session);
-    // Closes every open client dataset of the module (FecharCds), then frees the cached queries.
     ~TkDoxDPGerarSPEDFisBase() override;
-
-    // Inherited Executar, then AntesApuracao. Block modules override it and call this one first.
-    void Executar() override;
-    // Frees every dataset of the query cache. Called by the destructor; block modules that free more on
-    // destruction call it from their own handler. Safe to call more than once.
-    virtual void DataModuleDestroy();
 
     // ---- Run properties ----
     int32_t GetCodigoEmpresa() const { return codigoEmpresa_; }
@@ -176,6 +176,14 @@ public:
     bool UtilizaEstruturaCodigoAjuste();
     // Whether UF is one of the states with an ICMS sub-apuração.
     bool UtilizaSubApuracao() const;
+
+protected:
+    // The period items (DeclararParametrosPeriodo), then the block's own (DeclararParametrosBloco).
+    void DeclararPainel(ks::TnpqPowerParam& painel) final;
+    // The block's own panel items, after the period's. Nothing here.
+    virtual void DeclararParametrosBloco(ks::TnpqPowerParam& painel);
+    // Every EFD run starts with AntesApuracao; the block's ExecutarModulo follows.
+    void AntesDeExecutar() final;
 
 private:
     int32_t codigoEmpresa_ = 0;

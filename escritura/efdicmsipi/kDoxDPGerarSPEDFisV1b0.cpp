@@ -448,6 +448,35 @@ const char* const kSQL0460Anexo =
     ":pCodigoEstab AND L.DATALCTOFIS BETWEEN :pDataIni AND :pDataFim AND L.CODIGOANEXO = 1 AND L.TIPOANEXO = 14 "
     "ORDER BY L.CODIGOOBS";
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"Cds0000", k0000},
+    {"Cds0001", k0001},
+    {"Cds0002", k0002},
+    {"Cds0005", k0005},
+    {"Cds0015", k0015},
+    {"Cds0100", k0100},
+    {"Cds0150", k0150, "COD_PART"},
+    {"Cds0175", k0175, "COD_PART;DT_ALT;NR_CAMPO"},
+    {"Cds0190", k0190, "UNID"},
+    {"Cds0200", k0200, "COD_ITEM"},
+    {"Cds0205", k0205, "COD_ITEM;DT_INI"},
+    {"Cds0206", k0206, "COD_ITEM"},
+    {"Cds0210", k0210, "COD_ITEM"},
+    {"Cds0220", k0220, "COD_ITEM"},
+    {"Cds0221", k0221, "COD_ITEM"},
+    {"Cds0200Anterior", k0200, "COD_ITEM"},
+    {"Cds0221Anterior", k0221, "COD_ITEM"},
+    {"Cds0300", k0300, "COD_IND_BEM"},
+    {"Cds0305", k0305, "COD_IND_BEM"},
+    {"Cds0400", k0400, "COD_NAT"},
+    {"Cds0450", k0450, "COD_INF"},
+    {"Cds0460", k0460, "COD_OBS"},
+    {"Cds0500", k0500, "COD_CTA"},
+    {"Cds0600", k0600, "COD_CCUS"},
+    {"Cds0990", k0990},
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -475,67 +504,63 @@ std::string FormataCOD_LST(const Variant& codigo) {
 TkDoxDPGerarSPEDFisV1b0::TkDoxDPGerarSPEDFisV1b0(ks::Session& session) : TkDoxDPGerarSPEDFisBase(session) {}
 
 TkDoxDPGerarSPEDFisV1b0::~TkDoxDPGerarSPEDFisV1b0() {
-    DataModuleDestroy();
+    // A module made without the manager is never released by it: its part files go with the object.
+    LiberarPartes();
 }
 
-void TkDoxDPGerarSPEDFisV1b0::DataModuleCreate() {
-    TkDoxDPGerarSPEDFisBase::DataModuleCreate();
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
-    p.Add({.alias = "pTipoDeclaracao",
-           .caption = "Tipo de declaraçäo",
-           .valores = "Original=0;Retificadora=1",
-           .padrao = "0"});
-    p.Add({.alias = "pIndPerfil",
-           .caption = "Indicador de Perfil",
-           .valores = "Perfil A=A;Perfil B=B;Perfil C=C",
-           .padrao = "A",
-           .obrigatorio = true,
-           .hint = "Informe o Perfil de apresentação do Arquivo Fiscal"});
-    p.Add({.alias = "pCodigoContador",
-           .caption = "Código Pessoa Jurídica do Contador",
-           .dicionario = "CodigoCont",
-           .hint = "Informe o Código Pessoa Jurídica do Contador"});
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1b0::TabelaRegistros() const {
+    return kRegistrosModulo;
+}
+
+void TkDoxDPGerarSPEDFisV1b0::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
+    p.Add(ParamTipoDeclaracao());
+    p.Add(ParamIndPerfil());
+    p.Add(ParamCodigoContador());
     p.Add({.alias = "pGerarReg0300",
            .caption = "Gerar Registros de Bens",
            .dicionario = std::string(ks::DICSIMNAO),
            .padrao = "0"});
     p.Add({.alias = "pGerarReg0210", .dicionario = std::string(ks::DICSIMNAO), .padrao = "0", .oculto = true});
     p.Add({.alias = "pGerarReg0221", .dicionario = std::string(ks::DICSIMNAO), .padrao = "0"});
+}
 
-    cds0000_ = DeclararRegistro("Cds0000", k0000);
-    cds0001_ = DeclararRegistro("Cds0001", k0001);
-    cds0002_ = DeclararRegistro("Cds0002", k0002);
-    cds0005_ = DeclararRegistro("Cds0005", k0005);
-    cds0015_ = DeclararRegistro("Cds0015", k0015);
-    cds0100_ = DeclararRegistro("Cds0100", k0100);
-    cds0150_ = DeclararRegistro("Cds0150", k0150, "COD_PART");
-    cds0175_ = DeclararRegistro("Cds0175", k0175, "COD_PART;DT_ALT;NR_CAMPO");
-    cds0190_ = DeclararRegistro("Cds0190", k0190, "UNID");
-    cds0200_ = DeclararRegistro("Cds0200", k0200, "COD_ITEM");
-    cds0205_ = DeclararRegistro("Cds0205", k0205, "COD_ITEM;DT_INI");
-    cds0206_ = DeclararRegistro("Cds0206", k0206, "COD_ITEM");
-    cds0210_ = DeclararRegistro("Cds0210", k0210, "COD_ITEM");
-    cds0220_ = DeclararRegistro("Cds0220", k0220, "COD_ITEM");
-    cds0221_ = DeclararRegistro("Cds0221", k0221, "COD_ITEM");
-    cds0200Anterior_ = DeclararRegistro("Cds0200Anterior", k0200, "COD_ITEM");
-    cds0221Anterior_ = DeclararRegistro("Cds0221Anterior", k0221, "COD_ITEM");
-    cds0300_ = DeclararRegistro("Cds0300", k0300, "COD_IND_BEM");
-    cds0305_ = DeclararRegistro("Cds0305", k0305, "COD_IND_BEM");
-    cds0400_ = DeclararRegistro("Cds0400", k0400, "COD_NAT");
-    cds0450_ = DeclararRegistro("Cds0450", k0450, "COD_INF");
-    cds0460_ = DeclararRegistro("Cds0460", k0460, "COD_OBS");
-    cds0500_ = DeclararRegistro("Cds0500", k0500, "COD_CTA");
-    cds0600_ = DeclararRegistro("Cds0600", k0600, "COD_CCUS");
-    cds0990_ = DeclararRegistro("Cds0990", k0990);
+void TkDoxDPGerarSPEDFisV1b0::AoCriar() {
+    cds0000_ = Registro("Cds0000");
+    cds0001_ = Registro("Cds0001");
+    cds0002_ = Registro("Cds0002");
+    cds0005_ = Registro("Cds0005");
+    cds0015_ = Registro("Cds0015");
+    cds0100_ = Registro("Cds0100");
+    cds0150_ = Registro("Cds0150");
+    cds0175_ = Registro("Cds0175");
+    cds0190_ = Registro("Cds0190");
+    cds0200_ = Registro("Cds0200");
+    cds0205_ = Registro("Cds0205");
+    cds0206_ = Registro("Cds0206");
+    cds0210_ = Registro("Cds0210");
+    cds0220_ = Registro("Cds0220");
+    cds0221_ = Registro("Cds0221");
+    cds0200Anterior_ = Registro("Cds0200Anterior");
+    cds0221Anterior_ = Registro("Cds0221Anterior");
+    cds0300_ = Registro("Cds0300");
+    cds0305_ = Registro("Cds0305");
+    cds0400_ = Registro("Cds0400");
+    cds0450_ = Registro("Cds0450");
+    cds0460_ = Registro("Cds0460");
+    cds0500_ = Registro("Cds0500");
+    cds0600_ = Registro("Cds0600");
+    cds0990_ = Registro("Cds0990");
 }
 
 void TkDoxDPGerarSPEDFisV1b0::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
     GerarPrincActionEFD(lista, modulos, kClasse);
 }
 
-void TkDoxDPGerarSPEDFisV1b0::DataModuleDestroy() {
-    TkDoxDPGerarSPEDFisBase::DataModuleDestroy();
+void TkDoxDPGerarSPEDFisV1b0::AoLiberar() {
+    LiberarPartes();
+}
+
+void TkDoxDPGerarSPEDFisV1b0::LiberarPartes() noexcept {
     for (auto* ds : {cds0150_.get(), cds0175_.get(), cds0200Anterior_.get(), cds0221Anterior_.get()}) {
         if (!ds)
             continue;
@@ -716,8 +741,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0000() {
 
 // ---- Executar ----
 
-void TkDoxDPGerarSPEDFisV1b0::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1b0::ExecutarModulo() {
     auto& conn = GetSession().Conexao();
     FCasheAliquotaICMSProduto_.clear();
     CarregarCFOP();

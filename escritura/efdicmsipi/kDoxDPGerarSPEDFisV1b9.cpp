@@ -32,27 +32,28 @@ constexpr TCampoRegistro k9990[] = {
     {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"Cds9001", k9001},
+    {"Cds9900", k9900, "REG"},
+    {"Cds9990", k9990, "REG"},
+};
+
 } // namespace
 
 // ---- The module ----
 
 TkDoxDPGerarSPEDFisV1b9::TkDoxDPGerarSPEDFisV1b9(ks::Session& session) : TkDoxDPGerarSPEDFisBase(session) {}
 
-void TkDoxDPGerarSPEDFisV1b9::DataModuleCreate() {
-    TkDoxDPGerarSPEDFisBase::DataModuleCreate();
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
-    DeclararRegistro("Cds9001", k9001);
-    DeclararRegistro("Cds9900", k9900, "REG");
-    DeclararRegistro("Cds9990", k9990, "REG");
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1b9::TabelaRegistros() const {
+    return kRegistrosModulo;
 }
 
 void TkDoxDPGerarSPEDFisV1b9::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
     GerarPrincActionEFD(lista, modulos, kClasse);
 }
 
-void TkDoxDPGerarSPEDFisV1b9::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1b9::ExecutarModulo() {
     PopularCds9001();
     PopularCds9900();
     PopularCds9990();

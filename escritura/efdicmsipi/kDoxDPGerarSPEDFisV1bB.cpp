@@ -5,6 +5,7 @@
 #include "shell/controls/ControleISSQN.h"
 #include "shell/controls/ControleSPEDFis.h"
 #include "shell/controls/ExisteApuracaoPeriodo.h"
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -196,29 +197,49 @@ TDateTime Data(int ano, int mes, int dia) {
     return TDateTime::EncodeDate(ano, mes, dia);
 }
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"CdsB001", kCamposB001},
+    {"CdsB020", kCamposB020, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsB025", kCamposB025, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsB030", kCamposB030, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsB035", kCamposB025, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsB420", kCamposB420, "ALIQ_ISS;COD_SERV"},
+    {"CdsB440", kCamposB440},
+    {"CdsB460", kCamposB460},
+    {"CdsB470", kCamposB470},
+    {"CdsB500", kCamposB500},
+    {"CdsB510", kCamposB510},
+    {"CdsB990", kCamposB990},
+};
+
 } // namespace
 
 TkDoxDPGerarSPEDFisV1bB::TkDoxDPGerarSPEDFisV1bB(ks::Session& session) : TkDoxDPGerarSPEDFisBase(session) {}
 
 TkDoxDPGerarSPEDFisV1bB::~TkDoxDPGerarSPEDFisV1bB() = default;
 
-void TkDoxDPGerarSPEDFisV1bB::DataModuleCreate() {
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
-    p.Add({.alias = "pGerarBlocoBCompleto", .dicionario = std::string(ks::DICSIMNAO), .oculto = true});
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bB::TabelaRegistros() const {
+    return kRegistrosModulo;
+}
 
-    cdsB001_ = DeclararRegistro("CdsB001", kCamposB001);
-    cdsB020_ = DeclararRegistro("CdsB020", kCamposB020, "CHAVELCTOFIS;IND_OPER");
-    cdsB025_ = DeclararRegistro("CdsB025", kCamposB025, "CHAVELCTOFIS;IND_OPER");
-    cdsB030_ = DeclararRegistro("CdsB030", kCamposB030, "CHAVELCTOFIS;IND_OPER");
-    cdsB035_ = DeclararRegistro("CdsB035", kCamposB025, "CHAVELCTOFIS;IND_OPER");
-    cdsB420_ = DeclararRegistro("CdsB420", kCamposB420, "ALIQ_ISS;COD_SERV");
-    cdsB440_ = DeclararRegistro("CdsB440", kCamposB440);
-    cdsB460_ = DeclararRegistro("CdsB460", kCamposB460);
-    cdsB470_ = DeclararRegistro("CdsB470", kCamposB470);
-    cdsB500_ = DeclararRegistro("CdsB500", kCamposB500);
-    cdsB510_ = DeclararRegistro("CdsB510", kCamposB510);
-    cdsB990_ = DeclararRegistro("CdsB990", kCamposB990);
+void TkDoxDPGerarSPEDFisV1bB::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
+    p.Add({.alias = "pGerarBlocoBCompleto", .dicionario = std::string(ks::DICSIMNAO), .oculto = true});
+}
+
+void TkDoxDPGerarSPEDFisV1bB::AoCriar() {
+    cdsB001_ = Registro("CdsB001");
+    cdsB020_ = Registro("CdsB020");
+    cdsB025_ = Registro("CdsB025");
+    cdsB030_ = Registro("CdsB030");
+    cdsB035_ = Registro("CdsB035");
+    cdsB420_ = Registro("CdsB420");
+    cdsB440_ = Registro("CdsB440");
+    cdsB460_ = Registro("CdsB460");
+    cdsB470_ = Registro("CdsB470");
+    cdsB500_ = Registro("CdsB500");
+    cdsB510_ = Registro("CdsB510");
+    cdsB990_ = Registro("CdsB990");
 }
 
 void TkDoxDPGerarSPEDFisV1bB::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
@@ -227,8 +248,7 @@ void TkDoxDPGerarSPEDFisV1bB::GerarPrincAction(ks::TnActionList& lista, const ks
 
 // ---- The run ----
 
-void TkDoxDPGerarSPEDFisV1bB::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1bB::ExecutarModulo() {
     FGerarBlocoBCompleto = PowerParam().Param("pGerarBlocoBCompleto").AsInteger() == 1;
     codigoImpostoUniProf_ = 0;
     retidoEntradas_ = deducoesObrigatorias_ = ks::Decimal();
@@ -248,10 +268,7 @@ void TkDoxDPGerarSPEDFisV1bB::Executar() {
             controleISSQN_->SetCodigoEstab(GetCodigoEstab());
             codigoImpostoUniProf_ = controleISSQN_->GetCodigoImpostoUniProf(GetDataFinal());
 
-            struct Devolver {
-                TkDoxDPGerarSPEDFisV1bB& m;
-                ~Devolver() { m.LiberarCursores(); }
-            } devolver{*this};
+            ks::TAoSair devolver([this] { LiberarCursores(); });
             // From 2023 on the documents are no longer reported: only the apuração (all zeros) remains, so the
             // sources are not read at all.
             const bool comDocumentos = GetDataInicial() < Data(2023, 1, 1);

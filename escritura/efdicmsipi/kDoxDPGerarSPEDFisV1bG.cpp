@@ -227,6 +227,17 @@ bool MesmoMes(TDateTime a, TDateTime b) {
     return a.Year() == b.Year() && a.Month() == b.Month();
 }
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"CdsG001", kCamposG001},
+    {"CdsG110", kCamposG110},
+    {"CdsG125", kCamposG125, "COD_IND_BEM"},
+    {"CdsG126", kCamposG126, "COD_IND_BEM;TIPO_MOV"},
+    {"CdsG130", kCamposG130, "COD_IND_BEM;TIPO_MOV"},
+    {"CdsG140", kCamposG140, "COD_IND_BEM;SEQ;TIPO_MOV;NUM_ITEM"},
+    {"CdsG990", kCamposG990},
+};
+
 } // namespace
 
 bool TnRecG110::Zerado() const {
@@ -238,23 +249,27 @@ TkDoxDPGerarSPEDFisV1bG::TkDoxDPGerarSPEDFisV1bG(ks::Session& session) : TkDoxDP
 
 TkDoxDPGerarSPEDFisV1bG::~TkDoxDPGerarSPEDFisV1bG() = default;
 
-void TkDoxDPGerarSPEDFisV1bG::DataModuleCreate() {
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bG::TabelaRegistros() const {
+    return kRegistrosModulo;
+}
+
+void TkDoxDPGerarSPEDFisV1bG::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
     p.Add({.alias = "pGerarBlocoG",
            .caption = "Gerar Registros Bloco G",
            .dicionario = std::string(ks::DICSIMNAO),
            .padrao = "0",
            .obrigatorio = true,
            .hint = "Informe \"Sim\" para gerar os registros referentes ao Bloco G, caso contrário informe \"Não\""});
+}
 
-    cdsG001_ = DeclararRegistro("CdsG001", kCamposG001);
-    cdsG110_ = DeclararRegistro("CdsG110", kCamposG110);
-    cdsG125_ = DeclararRegistro("CdsG125", kCamposG125, "COD_IND_BEM");
-    cdsG126_ = DeclararRegistro("CdsG126", kCamposG126, "COD_IND_BEM;TIPO_MOV");
-    cdsG130_ = DeclararRegistro("CdsG130", kCamposG130, "COD_IND_BEM;TIPO_MOV");
-    cdsG140_ = DeclararRegistro("CdsG140", kCamposG140, "COD_IND_BEM;SEQ;TIPO_MOV;NUM_ITEM");
-    cdsG990_ = DeclararRegistro("CdsG990", kCamposG990);
+void TkDoxDPGerarSPEDFisV1bG::AoCriar() {
+    cdsG001_ = Registro("CdsG001");
+    cdsG110_ = Registro("CdsG110");
+    cdsG125_ = Registro("CdsG125");
+    cdsG126_ = Registro("CdsG126");
+    cdsG130_ = Registro("CdsG130");
+    cdsG140_ = Registro("CdsG140");
+    cdsG990_ = Registro("CdsG990");
 }
 
 void TkDoxDPGerarSPEDFisV1bG::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
@@ -291,8 +306,7 @@ void TkDoxDPGerarSPEDFisV1bG::ConfigurarLeiauteG130G140() {
         cdsG140_->FieldByName(nome).SetTag(tag);
 }
 
-void TkDoxDPGerarSPEDFisV1bG::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1bG::ExecutarModulo() {
     ConfigurarInicio();
     FRecG110 = {};
 

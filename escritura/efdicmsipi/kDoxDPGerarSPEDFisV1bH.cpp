@@ -135,16 +135,27 @@ std::string TituloPeriodo() {
     return "\"Período Registro Inventário\"";
 }
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"CdsH001", kH001},
+    {"CdsH005", kH005},
+    {"CdsH010", kH010, kIndiceItem},
+    {"CdsH020", kH020, kIndiceItem},
+    {"CdsH030", kH030, kIndiceItem},
+    {"CdsH990", kH990},
+};
+
 } // namespace
 
 TkDoxDPGerarSPEDFisV1bH::TkDoxDPGerarSPEDFisV1bH(ks::Session& session) : TkDoxDPGerarSPEDFisBase(session) {}
 
 TkDoxDPGerarSPEDFisV1bH::~TkDoxDPGerarSPEDFisV1bH() = default;
 
-void TkDoxDPGerarSPEDFisV1bH::DataModuleCreate() {
-    TkDoxDPGerarSPEDFisBase::DataModuleCreate();
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bH::TabelaRegistros() const {
+    return kRegistrosModulo;
+}
+
+void TkDoxDPGerarSPEDFisV1bH::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
     p.Add({.alias = "pGerarBlocoH",
            .caption = "Gera Registro de Inventário",
            .dicionario = std::string(ks::DICSIMNAO),
@@ -157,13 +168,15 @@ void TkDoxDPGerarSPEDFisV1bH::DataModuleCreate() {
            .valores = "No final no período=01;Na mudança de forma de tributação da mercadoria (ICMS)=02;Na "
                       "solicitação da baixa cadastral, paralisação temporária e outras situações=03;Na alteração de "
                       "regime de pagamento – condição do contribuinte=04;Por determinação dos fiscos=05;"});
+}
 
-    cdsH001_ = DeclararRegistro("CdsH001", kH001);
-    cdsH005_ = DeclararRegistro("CdsH005", kH005);
-    cdsH010_ = DeclararRegistro("CdsH010", kH010, kIndiceItem);
-    cdsH020_ = DeclararRegistro("CdsH020", kH020, kIndiceItem);
-    cdsH030_ = DeclararRegistro("CdsH030", kH030, kIndiceItem);
-    cdsH990_ = DeclararRegistro("CdsH990", kH990);
+void TkDoxDPGerarSPEDFisV1bH::AoCriar() {
+    cdsH001_ = Registro("CdsH001");
+    cdsH005_ = Registro("CdsH005");
+    cdsH010_ = Registro("CdsH010");
+    cdsH020_ = Registro("CdsH020");
+    cdsH030_ = Registro("CdsH030");
+    cdsH990_ = Registro("CdsH990");
 }
 
 void TkDoxDPGerarSPEDFisV1bH::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
@@ -177,14 +190,10 @@ void TkDoxDPGerarSPEDFisV1bH::ValidarDado() {
         throw ks::EnParam("pPeriodoH005", periodo.CaptionExibicao() + " deve ser informado(a).");
 }
 
-void TkDoxDPGerarSPEDFisV1bH::Executar() {
+void TkDoxDPGerarSPEDFisV1bH::ExecutarModulo() {
     // The month's ICMS rows stay open between items; they are released however the run ends.
-    struct Liberar {
-        TkDoxDPGerarSPEDFisV1bH& m;
-        ~Liberar() { m.LiberarCST(); }
-    } liberar{*this};
+    ks::TAoSair liberar([this] { LiberarCST(); });
 
-    TkDoxDPGerarSPEDFisBase::Executar();
     avisos_.clear();
     // Opening and closing registers are emptied as well, so a second run does not repeat them.
     AbrirCds(*cdsH001_);

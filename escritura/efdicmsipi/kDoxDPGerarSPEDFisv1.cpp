@@ -149,26 +149,15 @@ void TkDoxDPGerarSPEDFisv1::DataModuleCreate() {
                       "Na solicitação da baixa cadastral, paralisação temporária e outras situações=03;"
                       "Na alteração de regime de pagamento – condição do contribuinte=04;"
                       "Por determinação dos fiscos=05;"});
-    p.Add({.alias = "pTipoDeclaracao",
-           .caption = "Tipo de declaraçäo",
-           .valores = "Original=0;Retificadora=1",
-           .padrao = "0"});
+    p.Add(ParamTipoDeclaracao());
     p.Add({.alias = "pVersaoLayout",
            .caption = "Versão do Layout",
            .valores = "Versão 1=1",
            .obrigatorio = true,
            .oculto = true,
            .hint = "Informe a versão correta do layout"});
-    p.Add({.alias = "pIndPerfil",
-           .caption = "Indicador de Perfil",
-           .valores = "Perfil A=A;Perfil B=B;Perfil C=C",
-           .padrao = "A",
-           .obrigatorio = true,
-           .hint = "Informe o Perfil de apresentação do Arquivo Fiscal"});
-    p.Add({.alias = "pCodigoContador",
-           .caption = "Código Pessoa Jurídica do Contador",
-           .dicionario = "CodigoCont",
-           .hint = "Informe o Código Pessoa Jurídica do Contador"});
+    p.Add(ParamIndPerfil());
+    p.Add(ParamCodigoContador());
     p.Add({.alias = "pArquivo",
            .caption = "Nome do Arquivo SPED",
            .dicionario = std::string(ks::DICDIRETORIO),

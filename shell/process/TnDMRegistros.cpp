@@ -1,5 +1,7 @@
 #include "shell/process/TnDMRegistros.h"
 
+#include "shell/core/AoSairDoEscopo.h"
+#include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/db/TnSQLConnection.h"
@@ -10,6 +12,37 @@ namespace ks {
 TnDMRegistros::TnDMRegistros(Session& session) : TnDMPowerParam(session) {}
 
 TnDMRegistros::~TnDMRegistros() {
+    FecharCds();
+    LiberarCache();
+}
+
+std::span<const TRegistroModulo> TnDMRegistros::TabelaRegistros() const {
+    return {};
+}
+void TnDMRegistros::DeclararPainel(TnpqPowerParam&) {}
+void TnDMRegistros::AoCriar() {}
+void TnDMRegistros::AntesDeExecutar() {}
+void TnDMRegistros::ExecutarModulo() {}
+void TnDMRegistros::AoLiberar() {}
+
+void TnDMRegistros::DataModuleCreate() {
+    DeclararPainel(PowerParam());
+    for (const auto& r : TabelaRegistros())
+        DeclararRegistro(r.componente, r.campos, r.indice);
+    AoCriar();
+}
+
+void TnDMRegistros::Executar() {
+    TnDMPowerParam::Executar();
+    AntesDeExecutar();
+    ExecutarModulo();
+}
+
+void TnDMRegistros::DataModuleDestroy() {
+    if (liberado_)
+        return;
+    liberado_ = true;
+    AoLiberar();
     FecharCds();
     LiberarCache();
 }
@@ -67,6 +100,52 @@ std::shared_ptr<TnClientDataSet> TnDMRegistros::ExecutarSQL(const std::string& s
 void TnDMRegistros::DestruirSQL(std::shared_ptr<TnClientDataSet>& ds) {
     // A cached dataset is recognised by identity: the variable is cleared and the cache keeps the object.
     ks::DestruirSQL(ds);
+}
+
+void TnDMRegistros::CopiarRegistro(const TRegistroModulo& r, const std::vector<Variant>& params, bool semConversao) {
+    const std::string componente = r.componente;
+    if (!r.sql)
+        throw Exception("Registro " + componente + " não é copiado de uma consulta");
+    auto destino = Registro(componente);
+    if (!destino)
+        throw Exception("Registro " + componente + " não declarado");
+    const std::string codigo =
+        componente.size() > 3 && SameText(componente.substr(0, 3), "Cds") ? componente.substr(3) : componente;
+
+    auto origem = ExecutarSQLCache(r.sql, params, semConversao);
+    TAoSair devolver([&] { DestruirSQL(origem); });
+
+    // Each field takes the query column of its own name; REG is the register code.
+    struct TPar {
+        TField* destino;
+        TField* origem;
+        bool texto;
+    };
+    std::vector<TPar> pares;
+    TField& reg = destino->FieldByName("REG");
+    for (int i = 0; i < destino->FieldCount(); ++i) {
+        TField& f = destino->Fields(i);
+        if (&f == &reg)
+            continue;
+        TField* o = origem->FindField(f.Name());
+        if (!o)
+            throw Exception("Registro " + codigo + ": a consulta não traz o campo " + f.Name());
+        pares.push_back({&f, o, f.DataType() == TFieldType::ftString});
+    }
+
+    for (origem->First(); !origem->Eof(); origem->Next()) {
+        destino->Append();
+        reg.SetAsString(codigo);
+        for (const auto& p : pares) {
+            Variant v = p.origem->Value();
+            // Numbers reach text fields in the file's own format: decimal comma, no thousands separator, only the
+            // decimals the value has ("5,5", "1234", "0,125"), whatever the machine's settings.
+            if (p.texto && v.IsNumeric())
+                v = v.AsDecimal().ToString();
+            p.destino->SetValue(v);
+        }
+        destino->Post();
+    }
 }
 
 bool TnDMRegistros::EstaNoCache(const TnClientDataSet* ds) const {

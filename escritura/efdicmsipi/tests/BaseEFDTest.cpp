@@ -28,10 +28,6 @@ using teste::Data;
 class TModuloTeste : public TkDoxDPGerarSPEDFisBase {
 public:
     using TkDoxDPGerarSPEDFisBase::TkDoxDPGerarSPEDFisBase;
-    void DataModuleCreate() override {
-        for (const char* a : {"pCodigoEmpresa", "pCodigoEstab", "pDataInicial", "pDataFinal"})
-            PowerParam().Add({.alias = a});
-    }
     void ConfigurarRegistrosVersao() override {
         versaoNaConfiguracao = GetVersaoSPED();
         ufNaConfiguracao = GetUF();
