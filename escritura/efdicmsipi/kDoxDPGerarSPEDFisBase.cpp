@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -141,25 +142,34 @@ void TkDoxDPGerarSPEDFisBase::AntesApuracao() {
     ConfigurarRegistrosVersao();
 }
 
-std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const int32_t> valores) {
+namespace {
+
+// Appends `v` to `params` and gives the placeholder that names it; the name carries the value's position, so every
+// placeholder of one statement is distinct and the values bind in the order they were appended.
+std::string Marcador(std::vector<Variant>& params, Variant v) {
+    std::string nome = ":pFiltro" + std::to_string(params.size());
+    params.push_back(std::move(v));
+    return nome;
+}
+
+template <class T> std::string ListaMarcadores(std::span<const T> valores, std::vector<Variant>& params) {
     std::string r;
     for (size_t i = 0; i < valores.size(); ++i) {
         if (i)
             r += ", ";
-        r += std::to_string(valores[i]);
+        r += Marcador(params, Variant(valores[i]));
     }
     return r;
 }
 
-std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const double> valores) {
-    // Machine text with a decimal point: the list goes into SQL, where a decimal comma would split a value.
-    std::string r;
-    for (size_t i = 0; i < valores.size(); ++i) {
-        if (i)
-            r += ", ";
-        r += ks::ValorParaSQL(Variant(valores[i]));
-    }
-    return r;
+} // namespace
+
+std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const int32_t> valores, std::vector<Variant>& params) {
+    return ListaMarcadores(valores, params);
+}
+
+std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const double> valores, std::vector<Variant>& params) {
+    return ListaMarcadores(valores, params);
 }
 
 void TkDoxDPGerarSPEDFisBase::PopularCds0000() {}
@@ -175,25 +185,24 @@ void TkDoxDPGerarSPEDFisBase::PopularCds0500(ks::TnClientDataSet&, const std::st
 
 // ---- Filter texts ----
 
-std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroProdutoConf(const std::string& alias) {
-    // The values spliced here come from the database (a small integer and a date) and are written as SQL literals
-    // by ValorParaSQL; the alias is the caller's fixed identifier.
+std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroProdutoConf(const std::string& alias, std::vector<Variant>& params) {
+    // The values read here reach the statement as parameters; the alias is the caller's fixed identifier.
     auto ds = ExecutarSQLCache("select MAX(PERIODO) PERIODO,  SUBAPURACAOBENEFICIO  from CFGPRODUTOPRODEPESEFII "
                                " where CODIGOEMPRESA = :pCodigoEmpresa  and CODIGOESTAB  = :pCodigoEstab "
                                " and PERIODO <= :pDataInicial  and TIPOINCENTIVO = :pTipoIncentivo "
                                " and SUBAPURACAOBENEFICIO = 2  group by SUBAPURACAOBENEFICIO ",
                                {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(dataInicial_), Variant(4)});
+    ks::TAoSair devolver([&] { DestruirSQL(ds); });
     std::string r;
     auto& sub = ds->FieldByName("SUBAPURACAOBENEFICIO");
     auto& periodo = ds->FieldByName("PERIODO");
     for (ds->First(); !ds->Eof(); ds->Next()) {
         r += r.empty() ? " AND (" : " or ";
-        r += " (" + alias + ".SUBAPURACAOBENEFICIO = " + ks::ValorParaSQL(sub.Value()) +
-             " and PERIODO = " + ks::ValorParaSQL(Variant(periodo.AsDateTime().DateOf())) + " )";
+        r += " (" + alias + ".SUBAPURACAOBENEFICIO = " + Marcador(params, sub.Value());
+        r += " and PERIODO = " + Marcador(params, Variant(periodo.AsDateTime().DateOf())) + " )";
     }
     if (!r.empty())
         r += " or (" + alias + ".SUBAPURACAOBENEFICIO is null))";
-    DestruirSQL(ds);
     return r;
 }
 

@@ -107,10 +107,11 @@ public:
     // "pDataFinal" (empty date when not a date), the establishment's state (ESTAB.SIGLAESTADO, empty when none),
     // the company's extemporaneous-document option and the layout version; then calls ConfigurarRegistrosVersao.
     virtual void AntesApuracao();
-    // The values joined by ", " ("1, 2, 3"); integers as decimal text, doubles in their shortest general decimal
-    // text; an empty list gives "". For the value lists of SQL conditions over numbers of fixed lists.
-    virtual std::string GetFiltroOperacao(std::span<const int32_t> valores);
-    virtual std::string GetFiltroOperacao(std::span<const double> valores);
+    // A value list for an SQL "in (...)": one placeholder per value, joined by ", " (":pFiltro3, :pFiltro4"), the
+    // values appended to `params` in the same order; an empty list gives "" and appends nothing. The placeholders
+    // are named after their position in `params`, so the list must come after the statement's earlier parameters.
+    virtual std::string GetFiltroOperacao(std::span<const int32_t> valores, std::vector<ks::Variant>& params);
+    virtual std::string GetFiltroOperacao(std::span<const double> valores, std::vector<ks::Variant>& params);
     // Block-0 collection hooks: nothing here; the block-0 module adds to its register the codes the named field of
     // `ds` holds. The dataset's cursor may move.
     virtual void PopularCds0000();
@@ -124,10 +125,11 @@ public:
     virtual void PopularCds0460(ks::TnClientDataSet& ds, const std::string& campoCodigo, const std::string& campoTexto);
     virtual void PopularCds0500(ks::TnClientDataSet& ds, const std::string& campo);
 
-    // ---- Filter texts ----
+    // ---- Filter texts (after "where"; values as parameters) ----
     // The condition on the product benefit configuration (CFGPRODUTOPRODEPESEFII) for table alias `alias`,
-    // starting with " AND ("; "" when the establishment has no configuration row at DataInicial.
-    std::string RetornaFiltroProdutoConf(const std::string& alias);
+    // starting with " AND (", its values appended to `params` (placeholders named as in GetFiltroOperacao); "" and
+    // nothing appended when the establishment has no configuration row at DataInicial.
+    std::string RetornaFiltroProdutoConf(const std::string& alias, std::vector<ks::Variant>& params);
 
     // ---- Parameter arrays (company and establishment 32-bit, dates as date-times, keys 64-bit) ----
     std::vector<ks::Variant> RetornaParansEmpresaEstab() const;
