@@ -10,6 +10,7 @@
 #include "shell/controls/ControleEstab.h"
 #include "shell/controls/ControleSPEDFis.h"
 #include "shell/controls/ExisteApuracaoPeriodo.h"
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/db/TTransacaoEscopo.h"
@@ -255,6 +256,7 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     painel.Param("pNomeArquivo").SetValue("");
     qtdTotGeral_ = 0;
     lstInfCompl0450_.clear();
+    blocosFaltantes_.clear();
     item_ = nullptr;
     TempoInicio();
 
@@ -268,10 +270,7 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     progresso.SetEhCircularParcial(true);
 
     // Everything from here on ends by letting the modules go, also when an exception passes.
-    struct TFinal {
-        TkDoxDPGerarSPEDFisv1& p;
-        ~TFinal() { p.LiberarModulos(); }
-    } final{*this};
+    ks::TAoSair final([this] { LiberarModulos(); });
 
     GerarRegistro0000();
     GerarBlocoE();
@@ -327,6 +326,10 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
 
     GerarArquivoTexto();
     InformacaoVisual(nomeArquivo_, ks::kMsgSucesso);
+    // A file without a block the layout requires is refused by the authority: said beside the file's name, so
+    // nobody takes it for a complete one.
+    if (!blocosFaltantes_.empty())
+        InformacaoVisual(TextoArquivoIncompleto(blocosFaltantes_), ks::kMsgInconsistencia);
     InformacaoVisual("Tempo decorrido: " + TempoFinal(), ks::kMsgSucesso);
 }
 
@@ -423,6 +426,22 @@ void TkDoxDPGerarSPEDFisv1::TomarDatasets(const TkDoxDPGerarSPEDFisBase& dm,
 void TkDoxDPGerarSPEDFisv1::AvisarBlocoIndisponivel(const TModulo& m) {
     InformacaoVisual(std::string("Bloco ") + m.bloco + " não gerado: módulo " + m.classe + " não disponível",
                      ks::kMsgAviso);
+    if (std::find(blocosFaltantes_.begin(), blocosFaltantes_.end(), m.bloco) == blocosFaltantes_.end())
+        blocosFaltantes_.push_back(m.bloco);
+}
+
+std::string TkDoxDPGerarSPEDFisv1::TextoArquivoIncompleto(std::vector<std::string> blocos) {
+    if (blocos.empty())
+        return {};
+    // In the file's order of blocks, whatever order the run met them in.
+    static constexpr std::string_view kOrdem = "0BCDEGHK19";
+    std::sort(blocos.begin(), blocos.end(),
+              [](const std::string& a, const std::string& b) { return kOrdem.find(a) < kOrdem.find(b); });
+    std::string lista = blocos.front();
+    for (size_t i = 1; i < blocos.size(); ++i)
+        lista += (i + 1 == blocos.size() ? " e " : ", ") + blocos[i];
+    return blocos.size() == 1 ? "Arquivo incompleto: falta o bloco " + lista
+                              : "Arquivo incompleto: faltam os blocos " + lista;
 }
 
 void TkDoxDPGerarSPEDFisv1::GerarRegistro0000() {

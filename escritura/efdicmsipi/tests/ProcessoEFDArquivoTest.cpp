@@ -158,11 +158,14 @@ TEST_P(ProcessoEFDArquivo, EmptyPeriodGivesACompleteFile) {
     for (const char* reg :
          {"|0001|", "|0990|", "|B001|", "|B990|", "|G001|", "|G990|", "|H001|", "|H990|", "|K001|", "|K990|", "|9001|"})
         EXPECT_TRUE(Tem(linhas, reg)) << reg;
-    // The tree ends with the file and the elapsed time; the blocks without module are notices.
+    // The tree ends with the file, the listed warning that it lacks the blocks without module (in the file's
+    // order) and the elapsed time; each block without module is also a notice. A listed warning is no error.
     auto raizes = Raizes();
-    ASSERT_GE(raizes.size(), 2u);
-    EXPECT_EQ(raizes[raizes.size() - 2], "5:Arquivo gerado: " + caminho_.string());
+    ASSERT_GE(raizes.size(), 3u);
+    EXPECT_EQ(raizes[raizes.size() - 3], "5:Arquivo gerado: " + caminho_.string());
+    EXPECT_EQ(raizes[raizes.size() - 2], "2:Arquivo incompleto: faltam os blocos C, D, E e 1");
     EXPECT_EQ(raizes.back().rfind("5:Tempo decorrido: ", 0), 0u) << raizes.back();
+    EXPECT_FALSE(Processo().GetMsgTreeLista()->TemErro());
     for (const char* b : {"E", "C", "D", "1"})
         EXPECT_NE(std::find(raizes.begin(), raizes.end(),
                             std::string("1:Bloco ") + b + " não gerado: módulo TkDoxDPGerarSPEDFisV1b" + b +
@@ -170,6 +173,18 @@ TEST_P(ProcessoEFDArquivo, EmptyPeriodGivesACompleteFile) {
                   raizes.end())
             << b;
     EXPECT_EQ(S().DMs().Count(), 1u);
+}
+
+TEST(ProcessoEFDArquivoIncompleto, TextoNomeiaOsBlocosNaOrdemDoArquivo) {
+    const std::pair<std::vector<std::string>, std::string> casos[] = {
+        {{}, ""},
+        {{"C"}, "Arquivo incompleto: falta o bloco C"},
+        {{"1", "E"}, "Arquivo incompleto: faltam os blocos E e 1"},
+        {{"E", "C", "D", "1"}, "Arquivo incompleto: faltam os blocos C, D, E e 1"},
+        {{"9", "K", "0", "B"}, "Arquivo incompleto: faltam os blocos 0, B, K e 9"},
+    };
+    for (const auto& [blocos, texto] : casos)
+        EXPECT_EQ(kdox::TkDoxDPGerarSPEDFisv1::TextoArquivoIncompleto(blocos), texto) << texto;
 }
 
 TEST_P(ProcessoEFDArquivo, DateGatesShowInTheFile) {
