@@ -24,7 +24,7 @@ using kdox::TkDoxDPGerarSPEDFisV1bG;
 using ::testing::ElementsAre;
 
 constexpr const char* kClasse = "TkDoxDPGerarSPEDFisV1bG";
-const char* const kChaveNfe = "35240311222333000181550010000001231000001230";
+const char* const kChaveNfe = "35240311222333000181550010000001231000001235";
 
 class BlocoG : public ks::teste::DbTeste {
 protected:

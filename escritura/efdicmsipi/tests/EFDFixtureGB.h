@@ -54,7 +54,7 @@ struct TBemEFD {
     std::string modelo = "55";
     std::string serie = "1";
     int64_t numero = 123;
-    std::string chaveNfe = "35240311222333000181550010000001231000001230";
+    std::string chaveNfe = "35240311222333000181550010000001231000001235";
     std::optional<int> produto = 10;
     int seqProduto = 1;
     std::optional<int64_t> lctoEntrada{}; // CHAVELCTOFISENT of the entry note

@@ -251,7 +251,7 @@ protected:
         Apuracao(Data(1, 3, 2024));
         f_->Pessoa({.codigo = 100, .nome = "A|B LTDA"})
             .Pessoa({.codigo = 101, .nome = "DEPOSITO LTDA", .cnpj = "33.444.555/0001-81"})
-            .Pessoa({.codigo = 102, .nome = "NINGUEM LTDA", .cnpj = "55.666.777/0001-00"})
+            .Pessoa({.codigo = 102, .nome = "NINGUEM LTDA", .cnpj = "55.666.777/0001-81"})
             .Produto({.codigo = 10, .referencia = "P.10-A"})
             .Produto({.codigo = 20, .referencia = "P20", .unidade = "KG", .tipo = 1})
             .Produto({.codigo = 99, .referencia = "P99", .unidade = "CX"});
