@@ -33,6 +33,8 @@ void TnDMRegistros::DataModuleCreate() {
 }
 
 void TnDMRegistros::Executar() {
+    // The block's queries go when the block ends, however it ends: only its registers outlive the run.
+    TAoSair liberar([this] { LiberarCache(); });
     TnDMPowerParam::Executar();
     AntesDeExecutar();
     ExecutarModulo();
@@ -112,40 +114,54 @@ void TnDMRegistros::CopiarRegistro(const TRegistroModulo& r, const std::vector<V
     const std::string codigo =
         componente.size() > 3 && SameText(componente.substr(0, 3), "Cds") ? componente.substr(3) : componente;
 
-    auto origem = ExecutarSQLCache(r.sql, params, semConversao);
-    TAoSair devolver([&] { DestruirSQL(origem); });
-
+    // The rows go from the driver's cursor straight into the register's typed columns: no query dataset between.
+    auto cursor = GetSession().Conexao().Abrir(r.sql, params, semConversao);
+    const auto& colunas = cursor->Colunas();
     // Each field takes the query column of its own name; REG is the register code.
-    struct TPar {
-        TField* destino;
-        TField* origem;
+    struct TOrigem {
+        int coluna; // -1: REG
         bool texto;
     };
-    std::vector<TPar> pares;
-    TField& reg = destino->FieldByName("REG");
+    std::vector<TOrigem> origens;
     for (int i = 0; i < destino->FieldCount(); ++i) {
-        TField& f = destino->Fields(i);
-        if (&f == &reg)
+        const TField& f = destino->Fields(i);
+        if (SameText(f.Name(), "REG")) {
+            origens.push_back({-1, false});
             continue;
-        TField* o = origem->FindField(f.Name());
-        if (!o)
+        }
+        int coluna = -1;
+        for (size_t c = 0; c < colunas.size() && coluna < 0; ++c)
+            if (SameText(colunas[c].nome, f.Name()))
+                coluna = static_cast<int>(c);
+        if (coluna < 0)
             throw Exception("Registro " + codigo + ": a consulta não traz o campo " + f.Name());
-        pares.push_back({&f, o, f.DataType() == TFieldType::ftString});
+        origens.push_back({coluna, f.DataType() == TFieldType::ftString});
     }
-
-    for (origem->First(); !origem->Eof(); origem->Next()) {
-        destino->Append();
-        reg.SetAsString(codigo);
-        for (const auto& p : pares) {
-            Variant v = p.origem->Value();
+    auto linha = [&](std::vector<Variant>& valores) {
+        if (!cursor->Proximo())
+            return false;
+        valores.resize(origens.size());
+        for (size_t i = 0; i < origens.size(); ++i) {
+            const auto& o = origens[i];
+            if (o.coluna < 0) {
+                valores[i] = Variant(codigo);
+                continue;
+            }
+            Variant v = cursor->Valor(o.coluna);
             // Numbers reach text fields in the file's own format: decimal comma, no thousands separator, only the
             // decimals the value has ("5,5", "1234", "0,125"), whatever the machine's settings.
-            if (p.texto && v.IsNumeric())
+            if (o.texto && v.IsNumeric())
                 v = v.AsDecimal().ToString();
-            p.destino->SetValue(v);
+            valores[i] = std::move(v);
         }
-        destino->Post();
+        return true;
+    };
+    if (destino->RecordCount() == 0) {
+        destino->ReplaceRecords(linha);
+        return;
     }
+    for (std::vector<Variant> valores; linha(valores);)
+        destino->AppendRecord(valores);
 }
 
 bool TnDMRegistros::EstaNoCache(const TnClientDataSet* ds) const {

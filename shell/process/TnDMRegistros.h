@@ -31,7 +31,8 @@ struct TRegistroModulo {
 // Creation, run and release are template steps of this base: the public entries (DataModuleCreate, Executar,
 // DataModuleDestroy) are final and call protected hooks in a fixed order, so a module never calls its parent.
 //   DataModuleCreate: DeclararPainel(panel), every register of TabelaRegistros() declared, then AoCriar().
-//   Executar: the shell's Executar (panel check), AntesDeExecutar(), then ExecutarModulo().
+//   Executar: the shell's Executar (panel check), AntesDeExecutar(), then ExecutarModulo(); the query cache is
+//   freed when it ends, also on failure (a dataset a module still holds stays alive with it).
 //   DataModuleDestroy (called by the manager when it lets the module go, or by Liberar): AoLiberar(), then the
 //   registers are closed and the query cache freed; once only.
 //
@@ -78,9 +79,10 @@ public:
     // ExecutarSQLCache of the same text). No-op on an empty variable.
     void DestruirSQL(std::shared_ptr<TnClientDataSet>& ds);
     // Fills the copied register `r` (which must have a query): runs it with `params` and appends one row per source
-    // row, REG taking the register code and every other field the query column of its own name (numbers reaching a
-    // text field as decimal text with a comma and only the decimals they have). Raises Exception when `r` has no
-    // query, is not declared, or the query lacks a field; database failures propagate.
+    // row, read from the driver's cursor straight into the register's typed columns (no query dataset), REG taking
+    // the register code and every other field the query column of its own name (numbers reaching a text field as
+    // decimal text with a comma and only the decimals they have). Raises Exception when `r` has no query, is not
+    // declared, or the query lacks a field (the register keeps its rows); database failures propagate.
     void CopiarRegistro(const TRegistroModulo& r, const std::vector<Variant>& params, bool semConversao = true);
     // Whether `ds` is one of the datasets the query cache holds; false for null.
     bool EstaNoCache(const TnClientDataSet* ds) const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/core/Errors.h"
+#include "shell/db/TnSQLConnection.h"
 #include "shell/process/TnDMManager.h"
 #include "shell/process/TnDMRegistros.h"
 #include "shell/process/tests/ProcessTestSupport.h"
@@ -44,8 +45,18 @@ protected:
     void ExecutarModulo() override {
         passos->push_back("executar");
         x100_->AppendRecord({Variant("X100"), Variant(1), Variant(0)});
+        if (GetSession().TemConexao()) {
+            consulta = ExecutarSQLCache("select 1 as X");
+            passos->push_back(EstaNoCache(consulta.get()) ? "consulta no cache" : "consulta fora do cache");
+            if (falhar)
+                throw Exception("falha no bloco");
+        }
     }
     void AoLiberar() override { passos->push_back("liberar " + std::to_string(SomaRegistro(x100_.get()))); }
+
+public:
+    std::shared_ptr<TnClientDataSet> consulta;
+    bool falhar = false;
 
 private:
     std::shared_ptr<TnClientDataSet> x100_;
@@ -102,6 +113,26 @@ TEST_F(ModuloRegistros, DeclararDeNovoReconstroiOMesmoObjeto) {
     EXPECT_EQ(depois->FieldCount(), 3);
     EXPECT_EQ(dm->Registros().size(), 2u);
     EXPECT_THROW(dm->DeclararRegistro("CdsVazio", std::span<const TCampoRegistro>()), Exception);
+}
+
+// A block's queries are released when its run ends, also when it fails; a dataset the module still holds lives on.
+TEST_F(ModuloRegistros, ConsultasDoBlocoSaoLiberadasAoFimDaExecucao) {
+    t.S().SetConexao(AbrirConexao("sqlite::memory:"));
+    for (bool falhar : {false, true}) {
+        SCOPED_TRACE(falhar);
+        t.S().DMs().DestruirDM("TkTesteBloco");
+        auto dm = std::dynamic_pointer_cast<TkTesteBloco>(t.S().DMs().CriarDM("TkTesteBloco"));
+        ASSERT_TRUE(dm);
+        dm->falhar = falhar;
+        if (falhar)
+            EXPECT_THROW(dm->Executar(), Exception);
+        else
+            dm->Executar();
+        EXPECT_EQ(passos.back(), "consulta no cache");
+        ASSERT_TRUE(dm->consulta);
+        EXPECT_FALSE(dm->EstaNoCache(dm->consulta.get()));
+        EXPECT_EQ(dm->consulta->FieldByName("X").AsInteger(), 1);
+    }
 }
 
 } // namespace
