@@ -829,10 +829,7 @@ std::string Fone0100(const Variant& ddd, const Variant& numero) {
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0005() {
     auto& ds = *cds0005_;
-    struct TLiberarSocio {
-        std::optional<ks::VariantArray>& s;
-        ~TLiberarSocio() { s.reset(); }
-    } liberar{curDadosSocio_};
+    ks::TAoSair liberar([this] { curDadosSocio_.reset(); });
 
     if (curDadosSocio_) {
         const auto& s = *curDadosSocio_;

@@ -6,6 +6,7 @@
 
 #include "shell/controls/ControleCIAP.h"
 #include "shell/controls/ControleProduto.h"
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -322,10 +323,7 @@ void TkDoxDPGerarSPEDFisV1bG::ExecutarModulo() {
 
     if (GetPerfil() != "C") {
         if (ks::StrToIntDef(ks::Trim(Param("pGerarBlocoG")), 1) == 1) {
-            struct Devolver {
-                TkDoxDPGerarSPEDFisV1bG& m;
-                ~Devolver() { m.DestruirSQL(m.cdsDadosG130_); }
-            } devolver{*this};
+            ks::TAoSair devolver([this] { DestruirSQL(cdsDadosG130_); });
             CarregarDadosG130();
             PopularCdsG125SaldoInicial();
             PopularCdsG125Entradas();
@@ -415,10 +413,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125SaldoInicial() {
     if (!dm)
         throw ks::Exception(std::string("Bloco G: o cálculo do crédito total do CIAP (") + kClasseCreditoTotal +
                             ") não está disponível.");
-    struct Liberar {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        ~Liberar() { m.DestruirDM(kClasseCreditoTotal, kSufixoCreditoTotal); }
-    } liberar{*this};
+    ks::TAoSair liberar([this] { DestruirDM(kClasseCreditoTotal, kSufixoCreditoTotal); });
 
     auto processo = std::dynamic_pointer_cast<ks::TnDMPowerParam>(dm);
     if (!processo)
@@ -529,11 +524,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125Entradas() {
         kSQLEntradas,
         {Variant(GetDataInicial()), Variant(GetDataFinal()), Variant(GetCodigoEmpresa()), Variant(GetCodigoEstab())},
         true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, dados};
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
 
     const std::string& uf = GetUF();
     const bool opcaoComponente = controleCIAP_->GetGeraCreditoCiapComponente();
@@ -590,11 +581,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125Entradas() {
 
 void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125Saidas() {
     auto dados = ExecutarSQLCache(kSQLSaidas, RetornaParansEmpresaEstabDataIniFim(), true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, dados};
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
 
     auto& d = *dados;
     auto& g = *cdsG125_;
@@ -668,11 +655,7 @@ void TkDoxDPGerarSPEDFisV1bG::DocumentosSaida(ks::TnClientDataSet& saida, const 
 
 void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125Baixas() {
     auto dados = ExecutarSQLCache(kSQLBaixas, RetornaParansEmpresaEstabDataIniFim(), true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, dados};
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
 
     auto& d = *dados;
     auto& g = *cdsG125_;
@@ -698,11 +681,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG126(int64_t chaveBem, const std::string
                                   {Variant(GetCodigoEmpresa()), Variant(GetCodigoEstab()), Variant(GetDataInicial()),
                                    Variant(GetDataFinal()), Variant(chaveBem)},
                                   true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, dados};
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
 
     auto& d = *dados;
     for (d.First(); !d.Eof(); d.Next()) {

@@ -314,11 +314,7 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH005SemMovimento(ks::TDateTime data, con
 ks::Decimal TkDoxDPGerarSPEDFisV1bH::PopularCdsH010(ks::TDateTime data, const std::string& motivo) {
     auto itens =
         ExecutarSQLCache(kSQLItens, {GetCodigoEmpresa(), GetCodigoEstab(), data.StartOfMonth(), MotivoInteiro(motivo)});
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bH& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, itens};
+    ks::TAoSair devolver([&] { DestruirSQL(itens); });
 
     const auto& d = itens->RowMap<TMapPropriedade>();
     auto& h = *cdsH010_;
