@@ -33,8 +33,8 @@ struct TRegistroModulo {
 //   DataModuleCreate: DeclararPainel(panel), every register of TabelaRegistros() declared, then AoCriar().
 //   Executar: the shell's Executar (panel check), AntesDeExecutar(), then ExecutarModulo(); the query cache is
 //   freed when it ends, also on failure (a dataset a module still holds stays alive with it).
-//   DataModuleDestroy (called by the manager when it lets the module go, or by Liberar): AoLiberar(), then the
-//   registers are closed and the query cache freed; once only.
+//   DataModuleDestroy (called by the manager when it lets the module go: DestruirDM, Liberar, DestruirTodos):
+//   AoLiberar(), then the registers are closed and the query cache freed; once only.
 //
 // Ownership: the module owns its register datasets (published components, shared with whoever takes a reference)
 // and every dataset of its query cache. Created by name and owned by the file's process for one run. Not
