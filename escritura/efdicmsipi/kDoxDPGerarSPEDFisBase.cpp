@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -20,6 +21,29 @@ void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel) {
     // An EFD ICMS/IPI file reports one month: a period past it, or ending before it starts, gives a file the
     // authority refuses, so the panel stops it before any block runs.
     painel.DeclararPeriodo("pDataInicial", "pDataFinal", true);
+}
+
+ks::TnpqParamDef ParamTipoDeclaracao() {
+    return {.alias = "pTipoDeclaracao",
+            .caption = "Tipo de declaraçäo",
+            .valores = "Original=0;Retificadora=1",
+            .padrao = "0"};
+}
+
+ks::TnpqParamDef ParamIndPerfil() {
+    return {.alias = "pIndPerfil",
+            .caption = "Indicador de Perfil",
+            .valores = "Perfil A=A;Perfil B=B;Perfil C=C",
+            .padrao = "A",
+            .obrigatorio = true,
+            .hint = "Informe o Perfil de apresentação do Arquivo Fiscal"};
+}
+
+ks::TnpqParamDef ParamCodigoContador() {
+    return {.alias = "pCodigoContador",
+            .caption = "Código Pessoa Jurídica do Contador",
+            .dicionario = "CodigoCont",
+            .hint = "Informe o Código Pessoa Jurídica do Contador"};
 }
 
 void GerarPrincActionEFD(ks::TnActionList& lista, const ks::TnPerModulos& modulos, const std::string& classe) {
@@ -75,39 +99,20 @@ private:
     bool utiliza_ = false;
 };
 
-bool EhNumerico(ks::TFieldType t) {
-    using ks::TFieldType;
-    switch (t) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftFMTBcd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
-TkDoxDPGerarSPEDFisBase::TkDoxDPGerarSPEDFisBase(ks::Session& session) : ks::TnDMPowerParam(session) {}
+TkDoxDPGerarSPEDFisBase::TkDoxDPGerarSPEDFisBase(ks::Session& session) : ks::TnDMRegistros(session) {}
 
-TkDoxDPGerarSPEDFisBase::~TkDoxDPGerarSPEDFisBase() {
-    FecharCds();
-    DataModuleDestroy();
+TkDoxDPGerarSPEDFisBase::~TkDoxDPGerarSPEDFisBase() = default;
+
+void TkDoxDPGerarSPEDFisBase::DeclararPainel(ks::TnpqPowerParam& painel) {
+    DeclararParametrosPeriodo(painel);
+    DeclararParametrosBloco(painel);
 }
 
-void TkDoxDPGerarSPEDFisBase::DataModuleDestroy() {
-    cacheDatasets_.clear();
-    cache_.clear();
-}
+void TkDoxDPGerarSPEDFisBase::DeclararParametrosBloco(ks::TnpqPowerParam&) {}
 
-void TkDoxDPGerarSPEDFisBase::Executar() {
-    ks::TnDMPowerParam::Executar();
+void TkDoxDPGerarSPEDFisBase::AntesDeExecutar() {
     AntesApuracao();
 }
 
@@ -140,25 +145,34 @@ void TkDoxDPGerarSPEDFisBase::AntesApuracao() {
     ConfigurarRegistrosVersao();
 }
 
-std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const int32_t> valores) {
+namespace {
+
+// Appends `v` to `params` and gives the placeholder that names it; the name carries the value's position, so every
+// placeholder of one statement is distinct and the values bind in the order they were appended.
+std::string Marcador(std::vector<Variant>& params, Variant v) {
+    std::string nome = ":pFiltro" + std::to_string(params.size());
+    params.push_back(std::move(v));
+    return nome;
+}
+
+template <class T> std::string ListaMarcadores(std::span<const T> valores, std::vector<Variant>& params) {
     std::string r;
     for (size_t i = 0; i < valores.size(); ++i) {
         if (i)
             r += ", ";
-        r += std::to_string(valores[i]);
+        r += Marcador(params, Variant(valores[i]));
     }
     return r;
 }
 
-std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const double> valores) {
-    // Machine text with a decimal point: the list goes into SQL, where a decimal comma would split a value.
-    std::string r;
-    for (size_t i = 0; i < valores.size(); ++i) {
-        if (i)
-            r += ", ";
-        r += ks::ValorParaSQL(Variant(valores[i]));
-    }
-    return r;
+} // namespace
+
+std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const int32_t> valores, std::vector<Variant>& params) {
+    return ListaMarcadores(valores, params);
+}
+
+std::string TkDoxDPGerarSPEDFisBase::GetFiltroOperacao(std::span<const double> valores, std::vector<Variant>& params) {
+    return ListaMarcadores(valores, params);
 }
 
 void TkDoxDPGerarSPEDFisBase::PopularCds0000() {}
@@ -172,112 +186,26 @@ void TkDoxDPGerarSPEDFisBase::PopularCds0460() {}
 void TkDoxDPGerarSPEDFisBase::PopularCds0460(ks::TnClientDataSet&, const std::string&, const std::string&) {}
 void TkDoxDPGerarSPEDFisBase::PopularCds0500(ks::TnClientDataSet&, const std::string&) {}
 
-// ---- Register datasets ----
-
-std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::DeclararRegistro(const std::string& nomeComponente,
-                                                                               std::span<const TCampoRegistro> campos,
-                                                                               const std::string& indice) {
-    if (campos.empty())
-        throw ks::Exception(nomeComponente + ": registro sem campos");
-    auto ds = Registro(nomeComponente);
-    const bool novo = !ds;
-    if (novo)
-        ds = std::make_shared<ks::TnClientDataSet>(nomeComponente);
-    else if (ds->Active())
-        ds->Close();
-    ds->SetIndexFieldNames("");
-    auto& defs = ds->FieldDefs();
-    defs.Clear();
-    for (const auto& c : campos)
-        defs.Add(c.nome, c.tipo, c.tamanho, c.precisao, c.escala, c.tag);
-    ds->CreateDataSet();
-    ds->SetIndexFieldNames(indice);
-    if (novo) {
-        RegistrarComponente(nomeComponente, ds);
-        registros_.push_back(ds);
-    }
-    return ds;
-}
-
-std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::Registro(const std::string& nomeComponente) const {
-    return FindComponentAs<ks::TnClientDataSet>(nomeComponente);
-}
-
-// ---- Queries ----
-
-std::string TkDoxDPGerarSPEDFisBase::NormalizarSQL(const std::string& sql, bool semConversao) const {
-    std::string t = ks::Trim(sql);
-    if (!semConversao)
-        t = GetSession().Conexao().DoSQLConverteFuncions(t);
-    return ks::Trim(ks::UpperCase(t));
-}
-
-std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisBase::ExecutarSQLCache(const std::string& sql,
-                                                                               const std::vector<Variant>& params,
-                                                                               bool semConversao) {
-    std::string chave = NormalizarSQL(sql, semConversao);
-    if (auto it = cache_.find(chave); it != cache_.end()) {
-        ks::RefreshSQL(*it->second, params);
-        return it->second;
-    }
-    auto ds = ExecutarSQL(ks::Trim(sql), params, semConversao);
-    cacheDatasets_.emplace(ds.get(), chave);
-    cache_.emplace(std::move(chave), ds);
-    return ds;
-}
-
-std::shared_ptr<ks::TnClientDataSet>
-TkDoxDPGerarSPEDFisBase::ExecutarSQL(const std::string& sql, const std::vector<Variant>& params, bool semConversao) {
-    return ks::ExecutarSQL(GetSession().Conexao(), sql, params, semConversao);
-}
-
-void TkDoxDPGerarSPEDFisBase::DestruirSQL(std::shared_ptr<ks::TnClientDataSet>& ds) {
-    // A cached dataset is recognised by identity: the variable is cleared and the cache keeps the object.
-    ks::DestruirSQL(ds);
-}
-
-void TkDoxDPGerarSPEDFisBase::DestruirSQLDireto(std::shared_ptr<ks::TnClientDataSet>& ds) {
-    ks::DestruirSQL(ds);
-}
-
-bool TkDoxDPGerarSPEDFisBase::EstaNoCache(const ks::TnClientDataSet* ds) const {
-    return ds && cacheDatasets_.count(ds) > 0;
-}
-
 // ---- Filter texts ----
 
-std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresa() const {
-    return "CodigoEmpresa=" + ks::ValorParaSQL(Variant(codigoEmpresa_));
-}
-
-std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstab() const {
-    return RetornaFiltroBaseEmpresa() + " and CodigoEstab=" + ks::ValorParaSQL(Variant(codigoEstab_));
-}
-
-std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroBaseEmpresaEstabHist() const {
-    return RetornaFiltroBaseEmpresa() + " and CODIGOESTAB=" + ks::ValorParaSQL(Variant(codigoEstab_)) +
-           " and DATAHISTORICO <=" + ks::ValorParaSQL(Variant(dataFinal_.DateOf())) + " order by 1 desc";
-}
-
-std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroProdutoConf(const std::string& alias) {
-    // The values spliced here come from the database (a small integer and a date) and are written as SQL literals
-    // by ValorParaSQL; the alias is the caller's fixed identifier.
+std::string TkDoxDPGerarSPEDFisBase::RetornaFiltroProdutoConf(const std::string& alias, std::vector<Variant>& params) {
+    // The values read here reach the statement as parameters; the alias is the caller's fixed identifier.
     auto ds = ExecutarSQLCache("select MAX(PERIODO) PERIODO,  SUBAPURACAOBENEFICIO  from CFGPRODUTOPRODEPESEFII "
                                " where CODIGOEMPRESA = :pCodigoEmpresa  and CODIGOESTAB  = :pCodigoEstab "
                                " and PERIODO <= :pDataInicial  and TIPOINCENTIVO = :pTipoIncentivo "
                                " and SUBAPURACAOBENEFICIO = 2  group by SUBAPURACAOBENEFICIO ",
                                {Variant(codigoEmpresa_), Variant(codigoEstab_), Variant(dataInicial_), Variant(4)});
+    ks::TAoSair devolver([&] { DestruirSQL(ds); });
     std::string r;
     auto& sub = ds->FieldByName("SUBAPURACAOBENEFICIO");
     auto& periodo = ds->FieldByName("PERIODO");
     for (ds->First(); !ds->Eof(); ds->Next()) {
         r += r.empty() ? " AND (" : " or ";
-        r += " (" + alias + ".SUBAPURACAOBENEFICIO = " + ks::ValorParaSQL(sub.Value()) +
-             " and PERIODO = " + ks::ValorParaSQL(Variant(periodo.AsDateTime().DateOf())) + " )";
+        r += " (" + alias + ".SUBAPURACAOBENEFICIO = " + Marcador(params, sub.Value());
+        r += " and PERIODO = " + Marcador(params, Variant(periodo.AsDateTime().DateOf())) + " )";
     }
     if (!r.empty())
         r += " or (" + alias + ".SUBAPURACAOBENEFICIO is null))";
-    DestruirSQL(ds);
     return r;
 }
 
@@ -431,43 +359,6 @@ std::string TkDoxDPGerarSPEDFisBase::RetornaCodigoPais(const std::string& codigo
 
 std::string TkDoxDPGerarSPEDFisBase::TrocarCDSituacao(const std::string& codigo) {
     return codigo == "99" ? std::string("00") : codigo;
-}
-
-int TkDoxDPGerarSPEDFisBase::SomaRegistro(const ks::TnClientDataSet* ds) {
-    return (ds && ds->Active()) ? ds->RecordCount() : 0;
-}
-
-void TkDoxDPGerarSPEDFisBase::LimparCds(ks::TnClientDataSet& ds) {
-    for (int i = 0; i < ds.FieldCount(); ++i)
-        ds.Fields(i).Clear();
-    for (int i = 0; i < ds.FieldCount(); ++i) {
-        auto& f = ds.Fields(i);
-        if (EhNumerico(f.DataType()))
-            f.SetValue(Variant(0));
-    }
-}
-
-void TkDoxDPGerarSPEDFisBase::LimparCampos(std::span<ks::TField* const> campos) {
-    for (auto* f : campos)
-        if (f)
-            f->Clear();
-}
-
-void TkDoxDPGerarSPEDFisBase::AbrirCds(ks::TnClientDataSet& ds) {
-    if (ds.Active()) {
-        ds.EmptyDataSet();
-        ds.Close();
-    }
-    const std::string indice = ds.IndexFieldNames();
-    ds.CreateDataSet();
-    if (!indice.empty() && ds.IndexFieldNames() != indice)
-        ds.SetIndexFieldNames(indice);
-}
-
-void TkDoxDPGerarSPEDFisBase::FecharCds() {
-    for (auto& ds : registros_)
-        if (ds && ds->Active())
-            ds->Close();
 }
 
 std::shared_ptr<IControleICMS> TkDoxDPGerarSPEDFisBase::RetornaControleEstruturaCodigoAjuste() {

@@ -12,22 +12,18 @@
 #include "shell/core/Variant.h"
 #include "shell/dataset/TField.h"
 #include "shell/dataset/TnClientDataSet.h"
+#include "shell/files/TCampoRegistro.h"
 #include "shell/process/TnAction.h"
 #include "shell/process/TnDMPowerParam.h"
+#include "shell/process/TnDMRegistros.h"
 
 namespace kdox {
 
-// One field of a register dataset, in line order: name, type, string size (or 0), BCD precision and scale, and the
-// Tag the writer reads (0 written, 99 written and left empty when zero, any other value never written).
-// Register datasets are declared as static tables of these, one per register, and built by DeclararRegistro.
-struct TCampoRegistro {
-    const char* nome;
-    ks::TFieldType tipo;
-    int tamanho = 0;
-    int precisao = 0;
-    int escala = 0;
-    int tag = 0;
-};
+// Register field tables and their Tag rules come from the shell.
+using ks::kTagGravar;
+using ks::kTagNaoGravar;
+using ks::kTagVazioSeZero;
+using ks::TCampoRegistro;
 
 // A complementary information of register 0450: its code and its text.
 struct TnObservacao0450 {
@@ -53,13 +49,19 @@ const std::vector<std::string>& EstadosComSubApuracao();
 // The common base of every EFD ICMS/IPI block data module (blocks 0, B, C, D, E, G, H, K, 1 and 9).
 //
 // Gives every block module the same start-of-run step (AntesApuracao: run parameters, establishment state, layout
-// version), a per-module cache of opened queries, the parameter arrays and filter texts the block queries are run
-// with, small text and code utilities, the virtual hooks through which the block-0 module collects what the other
-// blocks refer to, and DeclararRegistro, which builds a register dataset from its static field table and publishes
-// it as a component of the module.
+// version), the parameter arrays the block queries are run with, small text and code utilities and the virtual hooks
+// through which the block-0 module collects what the other blocks refer to. The register datasets and the query
+// cache are the shell's (TnDMRegistros).
 //
 // Ownership: the module owns its register datasets (published components, shared with whoever takes a reference)
 // and every dataset of its query cache. Created by name and owned by the EFD process for one run. Not thread-safe.
+// The items the EFD process and its block-0 module share, each declared once: the declaration kind
+// ("pTipoDeclaracao": original or rectifying), the profile ("pIndPerfil": A, B or C) and the accountant's company code
+// ("pCodigoContador"). The process places them among its own items; the block-0 module adds the three.
+ks::TnpqParamDef ParamTipoDeclaracao();
+ks::TnpqParamDef ParamIndPerfil();
+ks::TnpqParamDef ParamCodigoContador();
+
 // The four items every EFD module's panel starts with: company, establishment (consulted by establishment), and the
 // period's first and last days, declared as a period within one calendar month.
 void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel);
@@ -68,17 +70,10 @@ void DeclararParametrosPeriodo(ks::TnpqPowerParam& painel);
 // listed for the fiscal and the file-exchange modules, user-rights control off. Adds nothing for other modules.
 void GerarPrincActionEFD(ks::TnActionList& lista, const ks::TnPerModulos& modulos, const std::string& classe);
 
-class TkDoxDPGerarSPEDFisBase : public ks::TnDMPowerParam {
+class TkDoxDPGerarSPEDFisBase : public ks::TnDMRegistros {
 public:
     explicit TkDoxDPGerarSPEDFisBase(ks::Session& session);
-    // Closes every open client dataset of the module (FecharCds), then frees the cached queries.
     ~TkDoxDPGerarSPEDFisBase() override;
-
-    // Inherited Executar, then AntesApuracao. Block modules override it and call this one first.
-    void Executar() override;
-    // Frees every dataset of the query cache. Called by the destructor; block modules that free more on
-    // destruction call it from their own handler. Safe to call more than once.
-    virtual void DataModuleDestroy();
 
     // ---- Run properties ----
     int32_t GetCodigoEmpresa() const { return codigoEmpresa_; }
@@ -112,10 +107,11 @@ public:
     // "pDataFinal" (empty date when not a date), the establishment's state (ESTAB.SIGLAESTADO, empty when none),
     // the company's extemporaneous-document option and the layout version; then calls ConfigurarRegistrosVersao.
     virtual void AntesApuracao();
-    // The values joined by ", " ("1, 2, 3"); integers as decimal text, doubles in their shortest general decimal
-    // text; an empty list gives "". For the value lists of SQL conditions over numbers of fixed lists.
-    virtual std::string GetFiltroOperacao(std::span<const int32_t> valores);
-    virtual std::string GetFiltroOperacao(std::span<const double> valores);
+    // A value list for an SQL "in (...)": one placeholder per value, joined by ", " (":pFiltro3, :pFiltro4"), the
+    // values appended to `params` in the same order; an empty list gives "" and appends nothing. The placeholders
+    // are named after their position in `params`, so the list must come after the statement's earlier parameters.
+    virtual std::string GetFiltroOperacao(std::span<const int32_t> valores, std::vector<ks::Variant>& params);
+    virtual std::string GetFiltroOperacao(std::span<const double> valores, std::vector<ks::Variant>& params);
     // Block-0 collection hooks: nothing here; the block-0 module adds to its register the codes the named field of
     // `ds` holds. The dataset's cursor may move.
     virtual void PopularCds0000();
@@ -129,45 +125,11 @@ public:
     virtual void PopularCds0460(ks::TnClientDataSet& ds, const std::string& campoCodigo, const std::string& campoTexto);
     virtual void PopularCds0500(ks::TnClientDataSet& ds, const std::string& campo);
 
-    // ---- Register datasets ----
-    // Builds (or rebuilds) the dataset `nomeComponente` ("CdsH010") from the table, fields in table order with
-    // their Tags, sets `indice` ("A;B", "" for none) as its index, publishes it as a component of this module and
-    // returns it, open and empty. A second call with the same name rebuilds the same object (references stay
-    // valid). Raises Exception when the table is empty or names a field twice, EnField when the index names an
-    // unknown field.
-    std::shared_ptr<ks::TnClientDataSet> DeclararRegistro(const std::string& nomeComponente,
-                                                          std::span<const TCampoRegistro> campos,
-                                                          const std::string& indice = "");
-    // The published register dataset of that name; nullptr when there is none.
-    std::shared_ptr<ks::TnClientDataSet> Registro(const std::string& nomeComponente) const;
-    // Every register dataset published through DeclararRegistro, in declaration order.
-    const std::vector<std::shared_ptr<ks::TnClientDataSet>>& Registros() const { return registros_; }
-
-    // ---- Queries ----
-    // The query `sql` opened once per module and re-run with `params` on later calls with the same text (compared
-    // after trimming, converting unless `semConversao`, and upper-casing). The module owns the dataset: give it
-    // back with DestruirSQL, which leaves it cached. Raises EDatabaseError on failure.
-    std::shared_ptr<ks::TnClientDataSet>
-    ExecutarSQLCache(const std::string& sql, const std::vector<ks::Variant>& params = {}, bool semConversao = false);
-    // A new dataset of the query, not cached; owned by the caller. Raises EDatabaseError on failure.
-    std::shared_ptr<ks::TnClientDataSet>
-    ExecutarSQL(const std::string& sql, const std::vector<ks::Variant>& params = {}, bool semConversao = false);
-    // Clears the variable; the dataset is freed unless the cache holds it (then it stays open for the next
-    // ExecutarSQLCache of the same text). No-op on an empty variable.
-    void DestruirSQL(std::shared_ptr<ks::TnClientDataSet>& ds);
-    // Clears the variable without looking at the cache; only for datasets not from ExecutarSQLCache.
-    void DestruirSQLDireto(std::shared_ptr<ks::TnClientDataSet>& ds);
-    // Whether `ds` is one of the datasets the query cache holds.
-    bool EstaNoCache(const ks::TnClientDataSet* ds) const;
-
-    // ---- Filter texts (after "where"; numbers and dates written as SQL literals) ----
-    std::string RetornaFiltroBaseEmpresa() const;
-    std::string RetornaFiltroBaseEmpresaEstab() const;
-    // Company and establishment, DATAHISTORICO <= DataFinal, " order by 1 desc" (newest history row first).
-    std::string RetornaFiltroBaseEmpresaEstabHist() const;
+    // ---- Filter texts (after "where"; values as parameters) ----
     // The condition on the product benefit configuration (CFGPRODUTOPRODEPESEFII) for table alias `alias`,
-    // starting with " AND ("; "" when the establishment has no configuration row at DataInicial.
-    std::string RetornaFiltroProdutoConf(const std::string& alias);
+    // starting with " AND (", its values appended to `params` (placeholders named as in GetFiltroOperacao); "" and
+    // nothing appended when the establishment has no configuration row at DataInicial.
+    std::string RetornaFiltroProdutoConf(const std::string& alias, std::vector<ks::Variant>& params);
 
     // ---- Parameter arrays (company and establishment 32-bit, dates as date-times, keys 64-bit) ----
     std::vector<ks::Variant> RetornaParansEmpresaEstab() const;
@@ -208,17 +170,6 @@ public:
     static std::string RetornaCodigoPais(const std::string& codigo, int tamanho);
     // "99" becomes "00"; any other code is returned unchanged.
     static std::string TrocarCDSituacao(const std::string& codigo);
-    // The record count of `ds`; 0 when it is null or closed.
-    static int SomaRegistro(const ks::TnClientDataSet* ds);
-    // Clears every field of the current record (which must be in Edit/Insert state), then zeroes the numeric ones.
-    static void LimparCds(ks::TnClientDataSet& ds);
-    // Clears each field.
-    static void LimparCampos(std::span<ks::TField* const> campos);
-    // Empties the dataset when open, closes it and creates it again empty with its declared fields (also for
-    // the memory variant).
-    static void AbrirCds(ks::TnClientDataSet& ds);
-    // Closes every open client dataset published by this module.
-    void FecharCds();
 
     // The ICMS adjustment-code control for UF, company, establishment and DataFinal; the same object for the
     // whole run once made. Never null.
@@ -229,9 +180,12 @@ public:
     bool UtilizaSubApuracao() const;
 
 protected:
-    // The normalized key of a query text: trimmed, converted for the connection unless `semConversao`,
-    // upper-cased and trimmed again.
-    std::string NormalizarSQL(const std::string& sql, bool semConversao) const;
+    // The period items (DeclararParametrosPeriodo), then the block's own (DeclararParametrosBloco).
+    void DeclararPainel(ks::TnpqPowerParam& painel) final;
+    // The block's own panel items, after the period's. Nothing here.
+    virtual void DeclararParametrosBloco(ks::TnpqPowerParam& painel);
+    // Every EFD run starts with AntesApuracao; the block's ExecutarModulo follows.
+    void AntesDeExecutar() final;
 
 private:
     int32_t codigoEmpresa_ = 0;
@@ -246,12 +200,6 @@ private:
     bool somenteAberEncer_ = false;
     bool utilizaEscriDocExtemporaneo_ = false;
 
-    // Query cache: normalized text -> dataset (the full text is the key, so two texts never share a dataset),
-    // and the datasets it holds, for DestruirSQL.
-    std::unordered_map<std::string, std::shared_ptr<ks::TnClientDataSet>> cache_;
-    std::unordered_map<const ks::TnClientDataSet*, std::string> cacheDatasets_;
-
-    std::vector<std::shared_ptr<ks::TnClientDataSet>> registros_;
     std::map<std::pair<std::string, int64_t>, std::string> municipios_;
     std::shared_ptr<IControleICMS> controleICMS_;
 };

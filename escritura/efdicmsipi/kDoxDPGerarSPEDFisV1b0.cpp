@@ -8,9 +8,11 @@
 #include "shell/controls/ControleCIAP.h"
 #include "shell/controls/ControleEstab.h"
 #include "shell/controls/ControleSPEDFis.h"
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/msg/TnFraProgresso.h"
@@ -41,10 +43,10 @@ constexpr TCampoRegistro k0000[] = {
     {"REG", S, 4},     {"COD_VER", S, 3},    {"COD_FIN", I},     {"DT_INI", D},
     {"DT_FIN", D},     {"NOME", S, 100},     {"CNPJ", S, 18},    {"CPF", S, 14},
     {"UF", S, 2},      {"IE", S, 20},        {"COD_MUN", I},     {"IM", S, 20},
-    {"SUFRAMA", S, 9}, {"IND_PERFIL", S, 1}, {"IND_ATIV", S, 1}, {"LinhaTXT", F, 0, 0, 0, 1},
+    {"SUFRAMA", S, 9}, {"IND_PERFIL", S, 1}, {"IND_ATIV", S, 1}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
-constexpr TCampoRegistro k0001[] = {{"REG", S, 4}, {"IND_MOV", I}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0002[] = {{"REG", S, 4}, {"CLAS_ESTAB_IND", S, 2}, {"LinhaTXT", F, 0, 0, 0, 1}};
+constexpr TCampoRegistro k0001[] = {{"REG", S, 4}, {"IND_MOV", I}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0002[] = {{"REG", S, 4}, {"CLAS_ESTAB_IND", S, 2}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 constexpr TCampoRegistro k0005[] = {
     {"REG", S, 4},
     {"FANTASIA", S, 20},
@@ -56,13 +58,14 @@ constexpr TCampoRegistro k0005[] = {
     {"FONE", S, 10},
     {"FAX", S, 10},
     {"EMAIL", S, 100},
-    {"LinhaTXT", F, 0, 0, 0, 1},
+    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
-constexpr TCampoRegistro k0015[] = {{"REG", S, 4}, {"UF_ST", S, 2}, {"IE_ST", S, 25}, {"LinhaTXT", F, 0, 0, 0, 1}};
+constexpr TCampoRegistro k0015[] = {
+    {"REG", S, 4}, {"UF_ST", S, 2}, {"IE_ST", S, 25}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 constexpr TCampoRegistro k0100[] = {
     {"REG", S, 4},   {"NOME", S, 50}, {"CPF", S, 11},    {"CRC", S, 15},   {"CNPJ", S, 14},
     {"CEP", S, 8},   {"END", S, 56},  {"NUM", S, 10},    {"COMPL", S, 20}, {"BAIRRO", S, 20},
-    {"FONE", S, 10}, {"FAX", S, 10},  {"EMAIL", S, 100}, {"COD_MUN", I},   {"LinhaTXT", F, 0, 0, 0, 1},
+    {"FONE", S, 10}, {"FAX", S, 10},  {"EMAIL", S, 100}, {"COD_MUN", I},   {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0150[] = {
     {"REG", S, 4},     {"COD_PART", S, 60},
@@ -71,57 +74,80 @@ constexpr TCampoRegistro k0150[] = {
     {"IE", S, 25},     {"COD_MUN", I},
     {"SUFRAMA", S, 9}, {"END", S, 56},
     {"NUM", S, 10},    {"COMPL", S, 20},
-    {"BAIRRO", S, 30}, {"LinhaTXT", F, 0, 0, 0, 1},
+    {"BAIRRO", S, 30}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0175[] = {
-    {"REG", S, 4},      {"COD_PART", S, 60, 0, 0, 1}, {"DT_ALT", D},
-    {"NR_CAMPO", S, 2}, {"CONT_ANT", S, 100},         {"LinhaTXT", F, 0, 0, 0, 1},
+    {"REG", S, 4},        {"COD_PART", S, 60, 0, 0, kTagNaoGravar}, {"DT_ALT", D}, {"NR_CAMPO", S, 2},
+    {"CONT_ANT", S, 100}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
-constexpr TCampoRegistro k0190[] = {{"REG", S, 4}, {"UNID", S, 10}, {"DESCR", S, 100}, {"LinhaTXT", F, 0, 0, 0, 1}};
+constexpr TCampoRegistro k0190[] = {
+    {"REG", S, 4}, {"UNID", S, 10}, {"DESCR", S, 100}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 constexpr TCampoRegistro k0200[] = {
-    {"REG", S, 4},         {"COD_ITEM", S, 60},         {"DESCR_ITEM", S, 120},
-    {"COD_BARRA", S, 100}, {"COD_ANT_ITEM", S, 60},     {"UNID_INV", S, 10},
-    {"TIPO_ITEM", S, 2},   {"COD_NCM", S, 8},           {"EX_IPI", S, 3},
-    {"COD_GEN", S, 2},     {"COD_LST", S, 5},           {"ALIQ_ICMS", B, 0, 12, 2},
-    {"CEST", S, 10},       {"LinhaTXT", F, 0, 0, 0, 1}, {"CONTROLE", S, 60, 0, 0, 1},
+    {"REG", S, 4},
+    {"COD_ITEM", S, 60},
+    {"DESCR_ITEM", S, 120},
+    {"COD_BARRA", S, 100},
+    {"COD_ANT_ITEM", S, 60},
+    {"UNID_INV", S, 10},
+    {"TIPO_ITEM", S, 2},
+    {"COD_NCM", S, 8},
+    {"EX_IPI", S, 3},
+    {"COD_GEN", S, 2},
+    {"COD_LST", S, 5},
+    {"ALIQ_ICMS", B, 0, 12, 2},
+    {"CEST", S, 10},
+    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
+    {"CONTROLE", S, 60, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0205[] = {
-    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, 1}, {"DESCR_ANT_ITEM", S, 100},  {"DT_INI", D},
-    {"DT_FIM", D}, {"COD_ANT_ITEM", S, 60},      {"LinhaTXT", F, 0, 0, 0, 1},
+    {"REG", S, 4},
+    {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar},
+    {"DESCR_ANT_ITEM", S, 100},
+    {"DT_INI", D},
+    {"DT_FIM", D},
+    {"COD_ANT_ITEM", S, 60},
+    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
-constexpr TCampoRegistro k0206[] = {
-    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, 1}, {"COD_COMB", S, 100}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0210[] = {
-    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, 1}, {"COD_ITEM_COMP", S, 60}, {"QTD_COMP", S, 30}, {"PERDA", S, 30}};
+constexpr TCampoRegistro k0206[] = {{"REG", S, 4},
+                                    {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar},
+                                    {"COD_COMB", S, 100},
+                                    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0210[] = {{"REG", S, 4},
+                                    {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar},
+                                    {"COD_ITEM_COMP", S, 60},
+                                    {"QTD_COMP", S, 30},
+                                    {"PERDA", S, 30}};
 constexpr TCampoRegistro k0220[] = {
-    {"REG", S, 4},         {"COD_ITEM", S, 60, 0, 0, 1}, {"UNID_CONV", S, 10}, {"FAT_CONV", B, 0, 15, 6},
-    {"COD_BARRA", S, 100}, {"LinhaTXT", F, 0, 0, 0, 1},
+    {"REG", S, 4},         {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar}, {"UNID_CONV", S, 10}, {"FAT_CONV", B, 0, 15, 6},
+    {"COD_BARRA", S, 100}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0221[] = {
-    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, 1}, {"COD_ITEM_ATOMICO", S, 60}, {"QTD_CONTIDA", B, 0, 15, 6}};
+    {"REG", S, 4}, {"COD_ITEM", S, 60, 0, 0, kTagNaoGravar}, {"COD_ITEM_ATOMICO", S, 60}, {"QTD_CONTIDA", B, 0, 15, 6}};
 constexpr TCampoRegistro k0300[] = {
     {"REG", S, 4},       {"COD_IND_BEM", S, 60}, {"IDENT_MERC", I}, {"DESCR_ITEM", S, 300},
-    {"COD_PRNC", S, 60}, {"COD_CTA", S, 60},     {"NR_PARC", S, 3}, {"LinhaTXT", F, 0, 0, 0, 1},
+    {"COD_PRNC", S, 60}, {"COD_CTA", S, 60},     {"NR_PARC", S, 3}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0305[] = {
     {"REG", S, 4},
     {"COD_CCUS", S, 60},
     {"FUNC", S, 300},
     {"VIDA_UTIL", S, 3},
-    {"COD_IND_BEM", S, 60, 0, 0, 1},
-    {"LinhaTXT", F, 0, 0, 0, 1},
+    {"COD_IND_BEM", S, 60, 0, 0, kTagNaoGravar},
+    {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0400[] = {
-    {"REG", S, 4}, {"COD_NAT", S, 10}, {"DESCR_NAT", S, 100}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0450[] = {{"REG", S, 4}, {"COD_INF", S, 6}, {"TXT", S, 150}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0460[] = {{"REG", S, 4}, {"COD_OBS", S, 100}, {"TXT", S, 150}, {"LinhaTXT", F, 0, 0, 0, 1}};
+    {"REG", S, 4}, {"COD_NAT", S, 10}, {"DESCR_NAT", S, 100}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0450[] = {
+    {"REG", S, 4}, {"COD_INF", S, 6}, {"TXT", S, 150}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0460[] = {
+    {"REG", S, 4}, {"COD_OBS", S, 100}, {"TXT", S, 150}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 constexpr TCampoRegistro k0500[] = {
     {"REG", S, 4},   {"DT_ALT", D},      {"COD_NAT_CC", S, 2}, {"IND_CTA", S, 1},
-    {"NIVEL", S, 5}, {"COD_CTA", S, 60}, {"NOME_CTA", S, 60},  {"LinhaTXT", F, 0, 0, 0, 1},
+    {"NIVEL", S, 5}, {"COD_CTA", S, 60}, {"NOME_CTA", S, 60},  {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k0600[] = {
-    {"REG", S, 4}, {"DT_ALT", D}, {"COD_CCUS", S, 60}, {"CCUS", S, 60}, {"LinhaTXT", F, 0, 0, 0, 1}};
-constexpr TCampoRegistro k0990[] = {{"REG", S, 4}, {"QTD_LIN", I}, {"LinhaTXT", F, 0, 0, 0, 1}};
+    {"REG", S, 4}, {"DT_ALT", D}, {"COD_CCUS", S, 60}, {"CCUS", S, 60}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
+constexpr TCampoRegistro k0990[] = {{"REG", S, 4}, {"QTD_LIN", I}, {"LinhaTXT", F, 0, 0, 0, kTagNaoGravar}};
 
 // Installment rule of a good (LCTOBEM.REGRACALCULO) -> NR_PARC of 0300.
 std::string NumeroParcelas(const Variant& regra) {
@@ -172,47 +198,8 @@ TDateTime Dia(int d, int m, int a) {
     return TDateTime::EncodeDate(a, m, d);
 }
 
-// Sets an index for the life of the object and puts the previous one back.
-class TIndiceTemporario {
-public:
-    TIndiceTemporario(TnClientDataSet& ds, const std::string& indice) : ds_(ds), anterior_(ds.IndexFieldNames()) {
-        mudou_ = !ks::SameText(anterior_, indice);
-        if (mudou_)
-            ds_.SetIndexFieldNames(indice);
-    }
-    ~TIndiceTemporario() {
-        if (!mudou_)
-            return;
-        try {
-            ds_.SetIndexFieldNames(anterior_);
-        } catch (...) {
-        }
-    }
-    TIndiceTemporario(const TIndiceTemporario&) = delete;
-    TIndiceTemporario& operator=(const TIndiceTemporario&) = delete;
-
-private:
-    TnClientDataSet& ds_;
-    std::string anterior_;
-    bool mudou_ = false;
-};
-
-// Cancels a range when it goes.
-class TRangeTemporario {
-public:
-    TRangeTemporario(TnClientDataSet& ds, const Variant& chave) : ds_(ds) { ds_.SetRange({chave}, {chave}); }
-    ~TRangeTemporario() {
-        try {
-            ds_.CancelRange();
-        } catch (...) {
-        }
-    }
-    TRangeTemporario(const TRangeTemporario&) = delete;
-    TRangeTemporario& operator=(const TRangeTemporario&) = delete;
-
-private:
-    TnClientDataSet& ds_;
-};
+using ks::TIndiceTemporario;
+using ks::TRangeTemporario;
 
 std::string Txt(TnClientDataSet& ds, const char* campo) {
     return ds.FieldByName(campo).AsString();
@@ -461,6 +448,35 @@ const char* const kSQL0460Anexo =
     ":pCodigoEstab AND L.DATALCTOFIS BETWEEN :pDataIni AND :pDataFim AND L.CODIGOANEXO = 1 AND L.TIPOANEXO = 14 "
     "ORDER BY L.CODIGOOBS";
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"Cds0000", k0000},
+    {"Cds0001", k0001},
+    {"Cds0002", k0002},
+    {"Cds0005", k0005},
+    {"Cds0015", k0015},
+    {"Cds0100", k0100},
+    {"Cds0150", k0150, "COD_PART"},
+    {"Cds0175", k0175, "COD_PART;DT_ALT;NR_CAMPO"},
+    {"Cds0190", k0190, "UNID"},
+    {"Cds0200", k0200, "COD_ITEM"},
+    {"Cds0205", k0205, "COD_ITEM;DT_INI"},
+    {"Cds0206", k0206, "COD_ITEM"},
+    {"Cds0210", k0210, "COD_ITEM"},
+    {"Cds0220", k0220, "COD_ITEM"},
+    {"Cds0221", k0221, "COD_ITEM"},
+    {"Cds0200Anterior", k0200, "COD_ITEM"},
+    {"Cds0221Anterior", k0221, "COD_ITEM"},
+    {"Cds0300", k0300, "COD_IND_BEM"},
+    {"Cds0305", k0305, "COD_IND_BEM"},
+    {"Cds0400", k0400, "COD_NAT"},
+    {"Cds0450", k0450, "COD_INF"},
+    {"Cds0460", k0460, "COD_OBS"},
+    {"Cds0500", k0500, "COD_CTA"},
+    {"Cds0600", k0600, "COD_CCUS"},
+    {"Cds0990", k0990},
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -488,67 +504,63 @@ std::string FormataCOD_LST(const Variant& codigo) {
 TkDoxDPGerarSPEDFisV1b0::TkDoxDPGerarSPEDFisV1b0(ks::Session& session) : TkDoxDPGerarSPEDFisBase(session) {}
 
 TkDoxDPGerarSPEDFisV1b0::~TkDoxDPGerarSPEDFisV1b0() {
-    DataModuleDestroy();
+    // A module made without the manager is never released by it: its part files go with the object.
+    LiberarPartes();
 }
 
-void TkDoxDPGerarSPEDFisV1b0::DataModuleCreate() {
-    TkDoxDPGerarSPEDFisBase::DataModuleCreate();
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
-    p.Add({.alias = "pTipoDeclaracao",
-           .caption = "Tipo de declaraçäo",
-           .valores = "Original=0;Retificadora=1",
-           .padrao = "0"});
-    p.Add({.alias = "pIndPerfil",
-           .caption = "Indicador de Perfil",
-           .valores = "Perfil A=A;Perfil B=B;Perfil C=C",
-           .padrao = "A",
-           .obrigatorio = true,
-           .hint = "Informe o Perfil de apresentação do Arquivo Fiscal"});
-    p.Add({.alias = "pCodigoContador",
-           .caption = "Código Pessoa Jurídica do Contador",
-           .dicionario = "CodigoCont",
-           .hint = "Informe o Código Pessoa Jurídica do Contador"});
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1b0::TabelaRegistros() const {
+    return kRegistrosModulo;
+}
+
+void TkDoxDPGerarSPEDFisV1b0::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
+    p.Add(ParamTipoDeclaracao());
+    p.Add(ParamIndPerfil());
+    p.Add(ParamCodigoContador());
     p.Add({.alias = "pGerarReg0300",
            .caption = "Gerar Registros de Bens",
            .dicionario = std::string(ks::DICSIMNAO),
            .padrao = "0"});
     p.Add({.alias = "pGerarReg0210", .dicionario = std::string(ks::DICSIMNAO), .padrao = "0", .oculto = true});
     p.Add({.alias = "pGerarReg0221", .dicionario = std::string(ks::DICSIMNAO), .padrao = "0"});
+}
 
-    cds0000_ = DeclararRegistro("Cds0000", k0000);
-    cds0001_ = DeclararRegistro("Cds0001", k0001);
-    cds0002_ = DeclararRegistro("Cds0002", k0002);
-    cds0005_ = DeclararRegistro("Cds0005", k0005);
-    cds0015_ = DeclararRegistro("Cds0015", k0015);
-    cds0100_ = DeclararRegistro("Cds0100", k0100);
-    cds0150_ = DeclararRegistro("Cds0150", k0150, "COD_PART");
-    cds0175_ = DeclararRegistro("Cds0175", k0175, "COD_PART;DT_ALT;NR_CAMPO");
-    cds0190_ = DeclararRegistro("Cds0190", k0190, "UNID");
-    cds0200_ = DeclararRegistro("Cds0200", k0200, "COD_ITEM");
-    cds0205_ = DeclararRegistro("Cds0205", k0205, "COD_ITEM;DT_INI");
-    cds0206_ = DeclararRegistro("Cds0206", k0206, "COD_ITEM");
-    cds0210_ = DeclararRegistro("Cds0210", k0210, "COD_ITEM");
-    cds0220_ = DeclararRegistro("Cds0220", k0220, "COD_ITEM");
-    cds0221_ = DeclararRegistro("Cds0221", k0221, "COD_ITEM");
-    cds0200Anterior_ = DeclararRegistro("Cds0200Anterior", k0200, "COD_ITEM");
-    cds0221Anterior_ = DeclararRegistro("Cds0221Anterior", k0221, "COD_ITEM");
-    cds0300_ = DeclararRegistro("Cds0300", k0300, "COD_IND_BEM");
-    cds0305_ = DeclararRegistro("Cds0305", k0305, "COD_IND_BEM");
-    cds0400_ = DeclararRegistro("Cds0400", k0400, "COD_NAT");
-    cds0450_ = DeclararRegistro("Cds0450", k0450, "COD_INF");
-    cds0460_ = DeclararRegistro("Cds0460", k0460, "COD_OBS");
-    cds0500_ = DeclararRegistro("Cds0500", k0500, "COD_CTA");
-    cds0600_ = DeclararRegistro("Cds0600", k0600, "COD_CCUS");
-    cds0990_ = DeclararRegistro("Cds0990", k0990);
+void TkDoxDPGerarSPEDFisV1b0::AoCriar() {
+    cds0000_ = Registro("Cds0000");
+    cds0001_ = Registro("Cds0001");
+    cds0002_ = Registro("Cds0002");
+    cds0005_ = Registro("Cds0005");
+    cds0015_ = Registro("Cds0015");
+    cds0100_ = Registro("Cds0100");
+    cds0150_ = Registro("Cds0150");
+    cds0175_ = Registro("Cds0175");
+    cds0190_ = Registro("Cds0190");
+    cds0200_ = Registro("Cds0200");
+    cds0205_ = Registro("Cds0205");
+    cds0206_ = Registro("Cds0206");
+    cds0210_ = Registro("Cds0210");
+    cds0220_ = Registro("Cds0220");
+    cds0221_ = Registro("Cds0221");
+    cds0200Anterior_ = Registro("Cds0200Anterior");
+    cds0221Anterior_ = Registro("Cds0221Anterior");
+    cds0300_ = Registro("Cds0300");
+    cds0305_ = Registro("Cds0305");
+    cds0400_ = Registro("Cds0400");
+    cds0450_ = Registro("Cds0450");
+    cds0460_ = Registro("Cds0460");
+    cds0500_ = Registro("Cds0500");
+    cds0600_ = Registro("Cds0600");
+    cds0990_ = Registro("Cds0990");
 }
 
 void TkDoxDPGerarSPEDFisV1b0::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
     GerarPrincActionEFD(lista, modulos, kClasse);
 }
 
-void TkDoxDPGerarSPEDFisV1b0::DataModuleDestroy() {
-    TkDoxDPGerarSPEDFisBase::DataModuleDestroy();
+void TkDoxDPGerarSPEDFisV1b0::AoLiberar() {
+    LiberarPartes();
+}
+
+void TkDoxDPGerarSPEDFisV1b0::LiberarPartes() noexcept {
     for (auto* ds : {cds0150_.get(), cds0175_.get(), cds0200Anterior_.get(), cds0221Anterior_.get()}) {
         if (!ds)
             continue;
@@ -626,11 +638,11 @@ void TkDoxDPGerarSPEDFisV1b0::Avisar(const std::string& texto, int tipo) {
 
 void TkDoxDPGerarSPEDFisV1b0::ConfigurarRegistrosVersao() {
     TkDoxDPGerarSPEDFisBase::ConfigurarRegistrosVersao();
-    cds0200_->FieldByName("CEST").SetTag(GetVersaoSPED() <= 10 ? 1 : 0);
-    cds0220_->FieldByName("COD_BARRA").SetTag(GetDataInicial().DateOf() < Dia(1, 1, 2022) ? 1 : 0);
+    cds0200_->FieldByName("CEST").SetTag(GetVersaoSPED() <= 10 ? kTagNaoGravar : kTagGravar);
+    cds0220_->FieldByName("COD_BARRA").SetTag(GetDataInicial().DateOf() < Dia(1, 1, 2022) ? kTagNaoGravar : kTagGravar);
     // A new run starts with zero rates written; the first zero rate switches the field to "empty when zero".
-    cds0200_->FieldByName("ALIQ_ICMS").SetTag(0);
-    cds0200Anterior_->FieldByName("ALIQ_ICMS").SetTag(0);
+    cds0200_->FieldByName("ALIQ_ICMS").SetTag(kTagGravar);
+    cds0200Anterior_->FieldByName("ALIQ_ICMS").SetTag(kTagGravar);
 }
 
 // ---- 0000 ----
@@ -729,8 +741,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0000() {
 
 // ---- Executar ----
 
-void TkDoxDPGerarSPEDFisV1b0::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1b0::ExecutarModulo() {
     auto& conn = GetSession().Conexao();
     FCasheAliquotaICMSProduto_.clear();
     CarregarCFOP();
@@ -818,10 +829,7 @@ std::string Fone0100(const Variant& ddd, const Variant& numero) {
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0005() {
     auto& ds = *cds0005_;
-    struct TLiberarSocio {
-        std::optional<ks::VariantArray>& s;
-        ~TLiberarSocio() { s.reset(); }
-    } liberar{curDadosSocio_};
+    ks::TAoSair liberar([this] { curDadosSocio_.reset(); });
 
     if (curDadosSocio_) {
         const auto& s = *curDadosSocio_;
@@ -990,7 +998,9 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0150(TnClientDataSet& ds, const std::str
             conn, "SPEDFIS0175", "CODIGOPESSOA", "DATAALTER >= :pDataInicial and DATAALTER <= :pDataFinal",
             {Variant(GetDataInicial().DateOf()), Variant(GetDataFinal().DateOf())});
 
-    try {
+    // The rows gathered so far go to their part also when the run stops on an error.
+    ks::TAoSair salvarNoErro([this] { SalvarParte0150(); });
+    {
         TIndiceTemporario indice(*cds0150_, "COD_PART");
         auto& campoCodigo = ds.FieldByName(campo);
         auto& progresso = GetProgresso();
@@ -1026,13 +1036,8 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0150(TnClientDataSet& ds, const std::str
         }
         if (!lote.empty())
             buscar();
-    } catch (...) {
-        try {
-            SalvarParte0150();
-        } catch (...) {
-        }
-        throw;
     }
+    salvarNoErro.Cancelar();
     SalvarParte0150();
 }
 
@@ -1124,7 +1129,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0175(const std::string& codigo) {
             ExecutarSQLCache(kSQL0175, {Variant(GetDataInicial().DateOf()), Variant(GetDataFinal().DateOf())});
     auto& q = *curSPEDFIS0175_;
     auto& ds = *cds0175_;
-    TRangeTemporario range(q, Variant(ks::StrToIntDef(ks::Trim(codigo), 0)));
+    TRangeTemporario range(q, {Variant(ks::StrToIntDef(ks::Trim(codigo), 0))});
     for (q.First(); !q.Eof(); q.Next()) {
         const std::string campo = LimpaTexto(Txt(q, "NUMCAMPO"), 2, "0", "L");
         if (campo == "07")
@@ -1163,7 +1168,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0190(const std::string& unidade) {
         if (!curUnidades_)
             curUnidades_ = ExecutarSQLCache(kSQLUnidades, {Variant(GetCodigoEmpresa())});
         const std::string unid = ks::UpperCase(unidade);
-        TRangeTemporario range(*curUnidades_, Variant(unid));
+        TRangeTemporario range(*curUnidades_, {Variant(unid)});
         if (curUnidades_->IsEmpty()) {
             if (!ds.FindKey({Variant(unid)}))
                 adicionar(unid, Variant(unid));
@@ -1321,7 +1326,7 @@ void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampo
     const ks::Decimal taxa = p.aliqIcms.IsNull() ? ks::Decimal() : p.aliqIcms.AsDecimal();
     f.aliqIcms.SetValue(Variant(taxa));
     if (taxa == ks::Decimal())
-        f.aliqIcms.SetTag(99);
+        f.aliqIcms.SetTag(kTagVazioSeZero);
     if (!ks::LimparStrToAlphaNumeric(p.codGen).empty())
         f.codGen.SetValue(Variant(LimpaTexto(p.codGen, 2, "0", "L")));
     f.cest.SetValue(Variant(ks::Trim(p.numeroCest).empty() ? p.numeroCest : LimpaTexto(p.numeroCest, 7, "0", "L")));
@@ -1445,7 +1450,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0205(int64_t codigoProduto, const std::s
     TDateTime inicioJanela = ParamData("pDataInicial").DateOf();
     const TDateTime fDataInicial = FDataInicial_.DateOf();
     const bool comCodigoAnterior = GetDataInicial().DateOf() > Dia(31, 12, 2009);
-    TRangeTemporario range(q, Variant(codigoProduto));
+    TRangeTemporario range(q, {Variant(codigoProduto)});
     for (q.First(); !q.Eof(); q.Next()) {
         const TDateTime dataIni = q.FieldByName("DATAINI").AsDateTime().DateOf();
         const TDateTime inicio = dataIni.IsEmpty() ? fDataInicial : dataIni;
@@ -1479,7 +1484,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0210(int64_t codigoProduto, const std::s
     auto& ds = *cds0210_;
     if (!ds.Active())
         AbrirCds(ds);
-    TRangeTemporario range(q, Variant(codigoProduto));
+    TRangeTemporario range(q, {Variant(codigoProduto)});
     for (q.First(); !q.Eof(); q.Next()) {
         ds.Append();
         LimparCds(ds);
@@ -1499,7 +1504,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0220(int64_t codigoProduto, const std::s
     auto& ds = *cds0220_;
     if (!ds.Active())
         AbrirCds(ds);
-    TRangeTemporario range(q, Variant(codigoProduto));
+    TRangeTemporario range(q, {Variant(codigoProduto)});
     for (q.First(); !q.Eof(); q.Next()) {
         const std::string unidade = ks::UpperCase(Txt(q, "CODIGOUN"));
         PopularCds0190(unidade);
@@ -1525,7 +1530,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0221(const std::string& codigoItem) {
     auto& ds = *cds0221_;
     if (!ds.Active())
         AbrirCds(ds);
-    TRangeTemporario range(q, Variant(codigoItem));
+    TRangeTemporario range(q, {Variant(codigoItem)});
     auto adicionar = [&](const Variant& atomico, const Variant& qtd) {
         ds.Append();
         LimparCds(ds);
@@ -1861,12 +1866,12 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0400(TnClientDataSet& ds) {
         progresso.IncProgressoParcial(textoProgresso, 1);
         std::optional<TRangeTemporario> range;
         if (campoNat) {
-            range.emplace(cfop, Variant(digitos(*campoNat)));
+            range.emplace(cfop, std::vector<Variant>{Variant(digitos(*campoNat))});
             if (cfop.IsEmpty())
                 range.reset();
         }
         if (!range)
-            range.emplace(cfop, Variant(digitos(campoCfop)));
+            range.emplace(cfop, std::vector<Variant>{Variant(digitos(campoCfop))});
         for (cfop.First(); !cfop.Eof(); cfop.Next()) {
             const std::string natureza = ks::Utf8Left(LimpaTexto(Txt(cfop, "CODIGOCFOP"), 0, "0", "L"), 10);
             if (cds0400_->FindKey({Variant(natureza)}))

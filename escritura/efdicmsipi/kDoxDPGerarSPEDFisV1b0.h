@@ -49,18 +49,8 @@ std::string FormataCOD_LST(const ks::Variant& codigo);
 class TkDoxDPGerarSPEDFisV1b0 : public TkDoxDPGerarSPEDFisBase {
 public:
     explicit TkDoxDPGerarSPEDFisV1b0(ks::Session& session);
-    // Deletes the part files (DataModuleDestroy) before the base closes the datasets.
+    // Deletes the part files and their folder (LiberarPartes) before the base closes the datasets.
     ~TkDoxDPGerarSPEDFisV1b0() override;
-
-    // Declares the panel and the register datasets.
-    void DataModuleCreate() override;
-    // The base's run (AntesApuracao included), then the identification registers: 0001, 0002 (when wanted), 0005,
-    // 0015, 0100, 0300 from the period's goods (when wanted), 0450, 0460 and 0990. Raises Exception with the
-    // system's message when the establishment, its address or its accountant is missing; database failures pass.
-    void Executar() override;
-    // The base's release of the query cache, then the part files of 0150, 0175, 0200Anterior and 0221Anterior and
-    // their folder. Safe to call more than once; never raises.
-    void DataModuleDestroy() override;
 
     // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
     static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
@@ -173,7 +163,20 @@ public:
     int GetQtd0200Anterior() const { return FQtd0200Anterior_; }
     int GetQtd0221Anterior() const { return FQtd0221Anterior_; }
 
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
+    void AoCriar() override;
+    // The base's run (AntesApuracao included), then the identification registers: 0001, 0002 (when wanted), 0005,
+    // 0015, 0100, 0300 from the period's goods (when wanted), 0450, 0460 and 0990. Raises Exception with the
+    // system's message when the establishment, its address or its accountant is missing; database failures pass.
+    void ExecutarModulo() override;
+    // The part files of 0150, 0175, 0200Anterior and 0221Anterior and their folder, and the module's cursors.
+    void AoLiberar() override;
+
 private:
+    // What AoLiberar frees; safe to call more than once; never raises.
+    void LiberarPartes() noexcept;
     // Products read from PRODUTO for the item codes, by reference.
     struct TProduto0200 {
         int64_t codigo = 0;

@@ -18,18 +18,25 @@ namespace {
 constexpr TCampoRegistro k9001[] = {
     {"REG", TFieldType::ftString, 4},
     {"IND_MOV", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k9900[] = {
     {"REG", TFieldType::ftString, 4},
     {"REG_BLC", TFieldType::ftString, 4},
     {"QTD_LIN", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro k9990[] = {
     {"REG", TFieldType::ftString, 4},
     {"QTD_LIN", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"Cds9001", k9001},
+    {"Cds9900", k9900, "REG"},
+    {"Cds9990", k9990, "REG"},
 };
 
 } // namespace
@@ -38,21 +45,15 @@ constexpr TCampoRegistro k9990[] = {
 
 TkDoxDPGerarSPEDFisV1b9::TkDoxDPGerarSPEDFisV1b9(ks::Session& session) : TkDoxDPGerarSPEDFisBase(session) {}
 
-void TkDoxDPGerarSPEDFisV1b9::DataModuleCreate() {
-    TkDoxDPGerarSPEDFisBase::DataModuleCreate();
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
-    DeclararRegistro("Cds9001", k9001);
-    DeclararRegistro("Cds9900", k9900, "REG");
-    DeclararRegistro("Cds9990", k9990, "REG");
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1b9::TabelaRegistros() const {
+    return kRegistrosModulo;
 }
 
 void TkDoxDPGerarSPEDFisV1b9::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
     GerarPrincActionEFD(lista, modulos, kClasse);
 }
 
-void TkDoxDPGerarSPEDFisV1b9::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1b9::ExecutarModulo() {
     PopularCds9001();
     PopularCds9900();
     PopularCds9990();

@@ -24,16 +24,17 @@ public:
 
     explicit TkDoxDPGerarSPEDFisV1b9(ks::Session& session);
 
-    // Declares the panel (pCodigoEmpresa, pCodigoEstab, pDataInicial, pDataFinal) and the three datasets.
-    void DataModuleCreate() override;
-    // The base's run step, then PopularCds9001, PopularCds9900 and PopularCds9990.
-    void Executar() override;
     // The same menu entry as the EFD process: "Arquivos \ Federais" / "Processos" for modules 4 and 9.
     static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
 
     void PopularCds9001();
     void PopularCds9900();
     void PopularCds9990();
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    // The base's run step, then PopularCds9001, PopularCds9900 and PopularCds9990.
+    void ExecutarModulo() override;
 };
 
 // Registers TkDoxDPGerarSPEDFisV1b9 under its class name.

@@ -5,9 +5,11 @@
 #include "shell/controls/ControleISSQN.h"
 #include "shell/controls/ControleSPEDFis.h"
 #include "shell/controls/ExisteApuracaoPeriodo.h"
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/msg/TnMsgTreeLista.h"
 #include "shell/process/Session.h"
@@ -38,7 +40,7 @@ constexpr TCampoRegistro kCamposB001[] = {
 };
 
 constexpr TCampoRegistro kCamposB020[] = {
-    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, 1},
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"IND_OPER", TFieldType::ftInteger},
     {"IND_EMIT", TFieldType::ftInteger},
@@ -65,8 +67,8 @@ constexpr TCampoRegistro kCamposB020[] = {
 
 // B025 and B035 share their layout.
 constexpr TCampoRegistro kCamposB025[] = {
-    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, 1},
-    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     KDOX_VALOR("VL_CONT_P"),
     KDOX_VALOR("VL_BC_ISS_P"),
@@ -78,8 +80,8 @@ constexpr TCampoRegistro kCamposB025[] = {
 };
 
 constexpr TCampoRegistro kCamposB030[] = {
-    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, 1},
-    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"COD_MOD", TFieldType::ftString, 2},
     {"SER", TFieldType::ftString, 3},
@@ -195,29 +197,49 @@ TDateTime Data(int ano, int mes, int dia) {
     return TDateTime::EncodeDate(ano, mes, dia);
 }
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"CdsB001", kCamposB001},
+    {"CdsB020", kCamposB020, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsB025", kCamposB025, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsB030", kCamposB030, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsB035", kCamposB025, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsB420", kCamposB420, "ALIQ_ISS;COD_SERV"},
+    {"CdsB440", kCamposB440},
+    {"CdsB460", kCamposB460},
+    {"CdsB470", kCamposB470},
+    {"CdsB500", kCamposB500},
+    {"CdsB510", kCamposB510},
+    {"CdsB990", kCamposB990},
+};
+
 } // namespace
 
 TkDoxDPGerarSPEDFisV1bB::TkDoxDPGerarSPEDFisV1bB(ks::Session& session) : TkDoxDPGerarSPEDFisBase(session) {}
 
 TkDoxDPGerarSPEDFisV1bB::~TkDoxDPGerarSPEDFisV1bB() = default;
 
-void TkDoxDPGerarSPEDFisV1bB::DataModuleCreate() {
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
-    p.Add({.alias = "pGerarBlocoBCompleto", .dicionario = std::string(ks::DICSIMNAO), .oculto = true});
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bB::TabelaRegistros() const {
+    return kRegistrosModulo;
+}
 
-    cdsB001_ = DeclararRegistro("CdsB001", kCamposB001);
-    cdsB020_ = DeclararRegistro("CdsB020", kCamposB020, "CHAVELCTOFIS;IND_OPER");
-    cdsB025_ = DeclararRegistro("CdsB025", kCamposB025, "CHAVELCTOFIS;IND_OPER");
-    cdsB030_ = DeclararRegistro("CdsB030", kCamposB030, "CHAVELCTOFIS;IND_OPER");
-    cdsB035_ = DeclararRegistro("CdsB035", kCamposB025, "CHAVELCTOFIS;IND_OPER");
-    cdsB420_ = DeclararRegistro("CdsB420", kCamposB420, "ALIQ_ISS;COD_SERV");
-    cdsB440_ = DeclararRegistro("CdsB440", kCamposB440);
-    cdsB460_ = DeclararRegistro("CdsB460", kCamposB460);
-    cdsB470_ = DeclararRegistro("CdsB470", kCamposB470);
-    cdsB500_ = DeclararRegistro("CdsB500", kCamposB500);
-    cdsB510_ = DeclararRegistro("CdsB510", kCamposB510);
-    cdsB990_ = DeclararRegistro("CdsB990", kCamposB990);
+void TkDoxDPGerarSPEDFisV1bB::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
+    p.Add({.alias = "pGerarBlocoBCompleto", .dicionario = std::string(ks::DICSIMNAO), .oculto = true});
+}
+
+void TkDoxDPGerarSPEDFisV1bB::AoCriar() {
+    cdsB001_ = Registro("CdsB001");
+    cdsB020_ = Registro("CdsB020");
+    cdsB025_ = Registro("CdsB025");
+    cdsB030_ = Registro("CdsB030");
+    cdsB035_ = Registro("CdsB035");
+    cdsB420_ = Registro("CdsB420");
+    cdsB440_ = Registro("CdsB440");
+    cdsB460_ = Registro("CdsB460");
+    cdsB470_ = Registro("CdsB470");
+    cdsB500_ = Registro("CdsB500");
+    cdsB510_ = Registro("CdsB510");
+    cdsB990_ = Registro("CdsB990");
 }
 
 void TkDoxDPGerarSPEDFisV1bB::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
@@ -226,8 +248,7 @@ void TkDoxDPGerarSPEDFisV1bB::GerarPrincAction(ks::TnActionList& lista, const ks
 
 // ---- The run ----
 
-void TkDoxDPGerarSPEDFisV1bB::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1bB::ExecutarModulo() {
     FGerarBlocoBCompleto = PowerParam().Param("pGerarBlocoBCompleto").AsInteger() == 1;
     codigoImpostoUniProf_ = 0;
     retidoEntradas_ = deducoesObrigatorias_ = ks::Decimal();
@@ -247,10 +268,7 @@ void TkDoxDPGerarSPEDFisV1bB::Executar() {
             controleISSQN_->SetCodigoEstab(GetCodigoEstab());
             codigoImpostoUniProf_ = controleISSQN_->GetCodigoImpostoUniProf(GetDataFinal());
 
-            struct Devolver {
-                TkDoxDPGerarSPEDFisV1bB& m;
-                ~Devolver() { m.LiberarCursores(); }
-            } devolver{*this};
+            ks::TAoSair devolver([this] { LiberarCursores(); });
             // From 2023 on the documents are no longer reported: only the apuração (all zeros) remains, so the
             // sources are not read at all.
             const bool comDocumentos = GetDataInicial() < Data(2023, 1, 1);
@@ -401,7 +419,7 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB020() {
             continue;
         const int indOper = Inteiro(c.FieldByName("INDOPER"));
         const int64_t chave = c.FieldByName("CHAVELCTOFIS").AsInteger();
-        itens.SetRange({Variant(indOper), Variant(chave)}, {Variant(indOper), Variant(chave)});
+        ks::TRangeTemporario rangeItens(itens, {Variant(indOper), Variant(chave)});
 
         const int situacao = Inteiro(c.FieldByName("CDSITUACAO"));
         const bool inutilizada = situacao == 4 || situacao == 5;
@@ -433,12 +451,11 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB020() {
             b.FieldByName("VL_BC_ISS").SetAsDecimal(Dec(c.FieldByName("BASECALCULOISS")));
             if (indOper == 1) {
                 Decimal base, valor;
-                pagamentos.SetRange({Variant(chave)}, {Variant(chave)});
+                ks::TRangeTemporario rangePagamentos(pagamentos, {Variant(chave)});
                 for (pagamentos.First(); !pagamentos.Eof(); pagamentos.Next()) {
                     base = base + Dec(pagamentos.FieldByName("BASECALCULO"));
                     valor = valor + Dec(pagamentos.FieldByName("VALOR"));
                 }
-                pagamentos.CancelRange();
                 b.FieldByName("VL_BC_ISS_RT").SetAsDecimal(base);
                 b.FieldByName("VL_ISS_RT").SetAsDecimal(valor);
             } else {
@@ -456,7 +473,6 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB020() {
         PopularCdsB025();
         PassoB470(TFonteB470::B020);
     }
-    itens.CancelRange();
 }
 
 void TkDoxDPGerarSPEDFisV1bB::PopularCdsB025() {
@@ -486,7 +502,7 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB030() {
     for (c.First(); !c.Eof(); c.Next()) {
         const int indOper = Inteiro(c.FieldByName("INDOPER"));
         const int64_t chave = c.FieldByName("CHAVELCTOFIS").AsInteger();
-        itens.SetRange({Variant(indOper), Variant(chave)}, {Variant(indOper), Variant(chave)});
+        ks::TRangeTemporario rangeItens(itens, {Variant(indOper), Variant(chave)});
         b.Append();
         b.FieldByName("REG").SetAsString("B030");
         b.FieldByName("CHAVELCTOFIS").SetAsInteger(chave);
@@ -504,7 +520,6 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB030() {
         b.Post();
         PopularCdsB035();
     }
-    itens.CancelRange();
 }
 
 void TkDoxDPGerarSPEDFisV1bB::PopularCdsB035() {
@@ -562,10 +577,11 @@ void TkDoxDPGerarSPEDFisV1bB::PopularCdsB440() {
         const Variant pessoa = c.FieldByName("CODIGOPESSOA").Value();
         // The documents of the participant in the same direction as the withheld amounts.
         Decimal valorContabil;
-        documentos.SetRange({pessoa, Variant(indOper)}, {pessoa, Variant(indOper)});
-        for (documentos.First(); !documentos.Eof(); documentos.Next())
-            valorContabil = valorContabil + Dec(documentos.FieldByName("VALORTOTAL"));
-        documentos.CancelRange();
+        {
+            ks::TRangeTemporario rangeDocumentos(documentos, {pessoa, Variant(indOper)});
+            for (documentos.First(); !documentos.Eof(); documentos.Next())
+                valorContabil = valorContabil + Dec(documentos.FieldByName("VALORTOTAL"));
+        }
 
         b.Append();
         b.FieldByName("REG").SetAsString("B440");

@@ -34,14 +34,6 @@ public:
     explicit TkDoxDPGerarSPEDFisV1bB(ks::Session& session);
     ~TkDoxDPGerarSPEDFisV1bB() override;
 
-    // Declares the panel and the register datasets.
-    void DataModuleCreate() override;
-    // The base's run, then B001, the registers of the period (see the class comment) and B990. Without an ISS
-    // apuração for the period it adds the notice "Bloco B não foi gerado, pois não existe apuração de ISS no
-    // período informado!" and keeps B001 and B990 only. Database failures propagate; the source queries are given
-    // back on the way out.
-    void Executar() override;
-
     // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
     static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
 
@@ -57,6 +49,16 @@ public:
     static std::string CodigoServico(const ks::TField& codLst);
 
     bool GetGerarBlocoBCompleto() const { return FGerarBlocoBCompleto; }
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
+    void AoCriar() override;
+    // The base's run, then B001, the registers of the period (see the class comment) and B990. Without an ISS
+    // apuração for the period it adds the notice "Bloco B não foi gerado, pois não existe apuração de ISS no
+    // período informado!" and keeps B001 and B990 only. Database failures propagate; the source queries are given
+    // back on the way out.
+    void ExecutarModulo() override;
 
 private:
     enum class TFonteB470 { Nenhuma, B020, B025, B035, B460 };

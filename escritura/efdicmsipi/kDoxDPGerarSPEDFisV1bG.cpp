@@ -6,9 +6,11 @@
 
 #include "shell/controls/ControleCIAP.h"
 #include "shell/controls/ControleProduto.h"
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
@@ -35,7 +37,7 @@ constexpr size_t kChavesPorConsulta = 500;
 constexpr TCampoRegistro kCamposG001[] = {
     {"REG", TFieldType::ftString, 4},
     {"IND_MOV", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kCamposG110[] = {
@@ -49,7 +51,7 @@ constexpr TCampoRegistro kCamposG110[] = {
     {"IND_PER_SAI", TFieldType::ftFMTBcd, 0, 16, 8},
     {"ICMS_APROP", TFieldType::ftFMTBcd, 0, 12, 2},
     {"SOM_ICMS_OC", TFieldType::ftFMTBcd, 0, 12, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kCamposG125[] = {
@@ -63,13 +65,13 @@ constexpr TCampoRegistro kCamposG125[] = {
     {"VL_IMOB_ICMS_DIF", TFieldType::ftFMTBcd, 0, 12, 2},
     {"NUM_PARC", TFieldType::ftFMTBcd, 0, 3, 0},
     {"VL_PARC_PASS", TFieldType::ftFMTBcd, 0, 12, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // TIPO_MOV (not written) is the movement of the good the rows were read for: its first G125 row.
 constexpr TCampoRegistro kCamposG126[] = {
-    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, 1},
+    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"DT_INI", TFieldType::ftDate},
     {"DT_FIM", TFieldType::ftDate},
@@ -79,13 +81,13 @@ constexpr TCampoRegistro kCamposG126[] = {
     {"VL_TOTAL", TFieldType::ftFMTBcd, 0, 12, 2},
     {"IND_PER_SAI", TFieldType::ftFMTBcd, 0, 12, 4},
     {"VL_PARC_APROP", TFieldType::ftFMTBcd, 0, 12, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // NUM_DA is written from 2020 on (ConfigurarLeiauteG130G140).
 constexpr TCampoRegistro kCamposG130[] = {
-    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"SEQ", TFieldType::ftSmallint, 0, 0, 0, 1},
+    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftSmallint, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"IND_EMIT", TFieldType::ftInteger},
     {"COD_PART", TFieldType::ftString, 60},
@@ -94,32 +96,32 @@ constexpr TCampoRegistro kCamposG130[] = {
     {"NUM_DOC", TFieldType::ftFMTBcd, 0, 9, 0},
     {"CHV_NFE_CTE", TFieldType::ftString, 44},
     {"DT_DOC", TFieldType::ftDate},
-    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, 1},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"NUM_DA", TFieldType::ftString, 30, 0, 0, 1},
+    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"NUM_DA", TFieldType::ftString, 30, 0, 0, kTagNaoGravar},
 };
 
 // QTDE, UNID and the applied ICMS values are written from 2020 on (ConfigurarLeiauteG130G140).
 constexpr TCampoRegistro kCamposG140[] = {
-    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"SEQ", TFieldType::ftSmallint, 0, 0, 0, 1},
+    {"COD_IND_BEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftSmallint, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"NUM_ITEM", TFieldType::ftFMTBcd, 0, 3, 0},
     {"COD_ITEM", TFieldType::ftString, 60},
-    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, 1},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"QTDE", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"UNID", TFieldType::ftString, 10, 0, 0, 1},
-    {"VL_ICMS_OP_APLICADO", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"VL_ICMS_ST_APLICADO", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"VL_ICMS_FRT_APLICADO", TFieldType::ftFloat, 0, 0, 0, 1},
-    {"VL_ICMS_DIF_APLICADO", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"TIPO_MOV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"QTDE", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"UNID", TFieldType::ftString, 10, 0, 0, kTagNaoGravar},
+    {"VL_ICMS_OP_APLICADO", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"VL_ICMS_ST_APLICADO", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"VL_ICMS_FRT_APLICADO", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"VL_ICMS_DIF_APLICADO", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kCamposG990[] = {
     {"REG", TFieldType::ftString, 4},
     {"QTD_LIN_G", TFieldType::ftFMTBcd, 0, 12, 0},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // ---- Source queries (run through the module's cache without SQL-function conversion) ----
@@ -226,6 +228,17 @@ bool MesmoMes(TDateTime a, TDateTime b) {
     return a.Year() == b.Year() && a.Month() == b.Month();
 }
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"CdsG001", kCamposG001},
+    {"CdsG110", kCamposG110},
+    {"CdsG125", kCamposG125, "COD_IND_BEM"},
+    {"CdsG126", kCamposG126, "COD_IND_BEM;TIPO_MOV"},
+    {"CdsG130", kCamposG130, "COD_IND_BEM;TIPO_MOV"},
+    {"CdsG140", kCamposG140, "COD_IND_BEM;SEQ;TIPO_MOV;NUM_ITEM"},
+    {"CdsG990", kCamposG990},
+};
+
 } // namespace
 
 bool TnRecG110::Zerado() const {
@@ -237,23 +250,27 @@ TkDoxDPGerarSPEDFisV1bG::TkDoxDPGerarSPEDFisV1bG(ks::Session& session) : TkDoxDP
 
 TkDoxDPGerarSPEDFisV1bG::~TkDoxDPGerarSPEDFisV1bG() = default;
 
-void TkDoxDPGerarSPEDFisV1bG::DataModuleCreate() {
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bG::TabelaRegistros() const {
+    return kRegistrosModulo;
+}
+
+void TkDoxDPGerarSPEDFisV1bG::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
     p.Add({.alias = "pGerarBlocoG",
            .caption = "Gerar Registros Bloco G",
            .dicionario = std::string(ks::DICSIMNAO),
            .padrao = "0",
            .obrigatorio = true,
            .hint = "Informe \"Sim\" para gerar os registros referentes ao Bloco G, caso contrário informe \"Não\""});
+}
 
-    cdsG001_ = DeclararRegistro("CdsG001", kCamposG001);
-    cdsG110_ = DeclararRegistro("CdsG110", kCamposG110);
-    cdsG125_ = DeclararRegistro("CdsG125", kCamposG125, "COD_IND_BEM");
-    cdsG126_ = DeclararRegistro("CdsG126", kCamposG126, "COD_IND_BEM;TIPO_MOV");
-    cdsG130_ = DeclararRegistro("CdsG130", kCamposG130, "COD_IND_BEM;TIPO_MOV");
-    cdsG140_ = DeclararRegistro("CdsG140", kCamposG140, "COD_IND_BEM;SEQ;TIPO_MOV;NUM_ITEM");
-    cdsG990_ = DeclararRegistro("CdsG990", kCamposG990);
+void TkDoxDPGerarSPEDFisV1bG::AoCriar() {
+    cdsG001_ = Registro("CdsG001");
+    cdsG110_ = Registro("CdsG110");
+    cdsG125_ = Registro("CdsG125");
+    cdsG126_ = Registro("CdsG126");
+    cdsG130_ = Registro("CdsG130");
+    cdsG140_ = Registro("CdsG140");
+    cdsG990_ = Registro("CdsG990");
 }
 
 void TkDoxDPGerarSPEDFisV1bG::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
@@ -283,15 +300,14 @@ void TkDoxDPGerarSPEDFisV1bG::ConfigurarInicio() {
 }
 
 void TkDoxDPGerarSPEDFisV1bG::ConfigurarLeiauteG130G140() {
-    const int tag = GetDataInicial().Year() >= 2020 ? 0 : 1;
+    const int tag = GetDataInicial().Year() >= 2020 ? kTagGravar : kTagNaoGravar;
     cdsG130_->FieldByName("NUM_DA").SetTag(tag);
     for (const char* nome :
          {"QTDE", "UNID", "VL_ICMS_OP_APLICADO", "VL_ICMS_ST_APLICADO", "VL_ICMS_FRT_APLICADO", "VL_ICMS_DIF_APLICADO"})
         cdsG140_->FieldByName(nome).SetTag(tag);
 }
 
-void TkDoxDPGerarSPEDFisV1bG::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1bG::ExecutarModulo() {
     ConfigurarInicio();
     FRecG110 = {};
 
@@ -307,10 +323,7 @@ void TkDoxDPGerarSPEDFisV1bG::Executar() {
 
     if (GetPerfil() != "C") {
         if (ks::StrToIntDef(ks::Trim(Param("pGerarBlocoG")), 1) == 1) {
-            struct Devolver {
-                TkDoxDPGerarSPEDFisV1bG& m;
-                ~Devolver() { m.DestruirSQL(m.cdsDadosG130_); }
-            } devolver{*this};
+            ks::TAoSair devolver([this] { DestruirSQL(cdsDadosG130_); });
             CarregarDadosG130();
             PopularCdsG125SaldoInicial();
             PopularCdsG125Entradas();
@@ -400,10 +413,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125SaldoInicial() {
     if (!dm)
         throw ks::Exception(std::string("Bloco G: o cálculo do crédito total do CIAP (") + kClasseCreditoTotal +
                             ") não está disponível.");
-    struct Liberar {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        ~Liberar() { m.DestruirDM(kClasseCreditoTotal, kSufixoCreditoTotal); }
-    } liberar{*this};
+    ks::TAoSair liberar([this] { DestruirDM(kClasseCreditoTotal, kSufixoCreditoTotal); });
 
     auto processo = std::dynamic_pointer_cast<ks::TnDMPowerParam>(dm);
     if (!processo)
@@ -514,11 +524,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125Entradas() {
         kSQLEntradas,
         {Variant(GetDataInicial()), Variant(GetDataFinal()), Variant(GetCodigoEmpresa()), Variant(GetCodigoEstab())},
         true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, dados};
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
 
     const std::string& uf = GetUF();
     const bool opcaoComponente = controleCIAP_->GetGeraCreditoCiapComponente();
@@ -575,11 +581,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125Entradas() {
 
 void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125Saidas() {
     auto dados = ExecutarSQLCache(kSQLSaidas, RetornaParansEmpresaEstabDataIniFim(), true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, dados};
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
 
     auto& d = *dados;
     auto& g = *cdsG125_;
@@ -653,11 +655,7 @@ void TkDoxDPGerarSPEDFisV1bG::DocumentosSaida(ks::TnClientDataSet& saida, const 
 
 void TkDoxDPGerarSPEDFisV1bG::PopularCdsG125Baixas() {
     auto dados = ExecutarSQLCache(kSQLBaixas, RetornaParansEmpresaEstabDataIniFim(), true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, dados};
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
 
     auto& d = *dados;
     auto& g = *cdsG125_;
@@ -683,11 +681,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG126(int64_t chaveBem, const std::string
                                   {Variant(GetCodigoEmpresa()), Variant(GetCodigoEstab()), Variant(GetDataInicial()),
                                    Variant(GetDataFinal()), Variant(chaveBem)},
                                   true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bG& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, dados};
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
 
     auto& d = *dados;
     for (d.First(); !d.Eof(); d.Next()) {
@@ -848,17 +842,7 @@ void TkDoxDPGerarSPEDFisV1bG::PopularCdsG130DocFiscal() {
             chaves.insert(chave);
     }
 
-    struct RestaurarIndice {
-        ks::TnClientDataSet& ds;
-        std::string indice;
-        ~RestaurarIndice() {
-            try {
-                ds.SetIndexFieldNames(indice);
-            } catch (...) {
-            }
-        }
-    } restaurar{g130, g130.IndexFieldNames()};
-    g130.SetIndexFieldNames("COD_IND_BEM;NUM_DOC");
+    ks::TIndiceTemporario indice(g130, "COD_IND_BEM;NUM_DOC");
 
     const bool comDare = GetDataInicial().Year() > 2019;
     int contador = 0;

@@ -62,14 +62,6 @@ public:
     explicit TkDoxDPGerarSPEDFisV1bG(ks::Session& session);
     ~TkDoxDPGerarSPEDFisV1bG() override;
 
-    // Declares the panel and the register datasets.
-    void DataModuleCreate() override;
-    // The base's run, the start settings, then (profile other than "C" and "pGerarBlocoG" 1, or not a number)
-    // the G125 steps with their G126, G130 and G140 rows; G110 when any total is not zero; G001 and G990.
-    // Failures of the queries and of the credit-total process propagate; the entry-document source and the
-    // credit-total process are given back on the way out.
-    void Executar() override;
-
     // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
     static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
 
@@ -133,6 +125,16 @@ public:
     const TnRecG110& Totais() const { return FRecG110; }
     ks::TDateTime GetDataIniSpedBlocoG() const { return FDataIniSpedBlocoG; }
     bool GetGeraCreditoCiapComponente() const { return FGeraCreditoCiapComponente; }
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
+    void AoCriar() override;
+    // The base's run, the start settings, then (profile other than "C" and "pGerarBlocoG" 1, or not a number)
+    // the G125 steps with their G126, G130 and G140 rows; G110 when any total is not zero; G001 and G990.
+    // Failures of the queries and of the credit-total process propagate; the entry-document source and the
+    // credit-total process are given back on the way out.
+    void ExecutarModulo() override;
 
 private:
     void ConfigurarInicio();

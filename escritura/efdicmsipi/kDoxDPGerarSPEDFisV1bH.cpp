@@ -1,7 +1,9 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/msg/TnLogs.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
@@ -19,7 +21,7 @@ constexpr const char* kClasse = "TkDoxDPGerarSPEDFisV1bH";
 constexpr TCampoRegistro kH001[] = {
     {"REG", TFieldType::ftString, 4},
     {"IND_MOV", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kH005[] = {
@@ -27,53 +29,60 @@ constexpr TCampoRegistro kH005[] = {
     {"DT_INV", TFieldType::ftDateTime},
     {"VL_INV", TFieldType::ftFMTBcd, 0, 12, 2},
     {"MOT_INV", TFieldType::ftString, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // COD_CTA holds the ledger account code (PRODUTO.CONTACTB, a 64-bit number): 20 characters keep any such code
 // whole, so block 0 finds the account it names.
 constexpr TCampoRegistro kH010[] = {
-    {"SEQ", TFieldType::ftInteger, 0, 0, 0, 1},    {"DT_INV", TFieldType::ftDateTime, 0, 0, 0, 1},
-    {"MOT_INV", TFieldType::ftString, 2, 0, 0, 1}, {"REG", TFieldType::ftString, 4},
-    {"COD_ITEM", TFieldType::ftString, 60},        {"UNID", TFieldType::ftString, 10},
-    {"QTD", TFieldType::ftFMTBcd, 0, 12, 3},       {"VL_UNIT", TFieldType::ftFMTBcd, 0, 18, 6},
-    {"VL_ITEM", TFieldType::ftFMTBcd, 0, 12, 2},   {"IND_PROP", TFieldType::ftString, 1},
-    {"COD_PART", TFieldType::ftString, 60},        {"TXT_COMPL", TFieldType::ftString, 10},
-    {"COD_CTA", TFieldType::ftString, 20},         {"VL_ITEM_IR", TFieldType::ftFMTBcd, 0, 14, 2, 99},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"DT_INV", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
+    {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_ITEM", TFieldType::ftString, 60},
+    {"UNID", TFieldType::ftString, 10},
+    {"QTD", TFieldType::ftFMTBcd, 0, 12, 3},
+    {"VL_UNIT", TFieldType::ftFMTBcd, 0, 18, 6},
+    {"VL_ITEM", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"IND_PROP", TFieldType::ftString, 1},
+    {"COD_PART", TFieldType::ftString, 60},
+    {"TXT_COMPL", TFieldType::ftString, 10},
+    {"COD_CTA", TFieldType::ftString, 20},
+    {"VL_ITEM_IR", TFieldType::ftFMTBcd, 0, 14, 2, kTagVazioSeZero},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kH020[] = {
-    {"DT_INV", TFieldType::ftDate, 0, 0, 0, 1},
-    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"MOT_INV", TFieldType::ftString, 2, 0, 0, 1},
-    {"SEQ", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"DT_INV", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"CST_ICMS", TFieldType::ftString, 3},
     {"BC_ICMS", TFieldType::ftFMTBcd, 0, 13, 2},
     {"VL_ICMS", TFieldType::ftFMTBcd, 0, 13, 2},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 // VL_ICMS_ST is an exact decimal like the column it copies: a text copy of a floating value would depend on the
 // machine's number format and show binary noise.
 constexpr TCampoRegistro kH030[] = {
-    {"DT_INV", TFieldType::ftDate, 0, 0, 0, 1},
-    {"MOT_INV", TFieldType::ftString, 2, 0, 0, 1},
-    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, 1},
-    {"SEQ", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"DT_INV", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
     {"REG", TFieldType::ftString, 4},
     {"VL_ICMS_OP", TFieldType::ftFloat},
     {"VL_BC_ICMS_ST", TFieldType::ftFloat},
     {"VL_ICMS_ST", TFieldType::ftFMTBcd, 0, 18, 6},
     {"VL_FCP", TFieldType::ftFloat},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr TCampoRegistro kH990[] = {
     {"REG", TFieldType::ftString, 4},
     {"QTD_LIN", TFieldType::ftInteger},
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, 1},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
 constexpr const char* kIndiceItem = "DT_INV;MOT_INV;COD_ITEM;SEQ";
@@ -126,16 +135,27 @@ std::string TituloPeriodo() {
     return "\"Período Registro Inventário\"";
 }
 
+// The module's registers, in file order.
+const ks::TRegistroModulo kRegistrosModulo[] = {
+    {"CdsH001", kH001},
+    {"CdsH005", kH005},
+    {"CdsH010", kH010, kIndiceItem},
+    {"CdsH020", kH020, kIndiceItem},
+    {"CdsH030", kH030, kIndiceItem},
+    {"CdsH990", kH990},
+};
+
 } // namespace
 
 TkDoxDPGerarSPEDFisV1bH::TkDoxDPGerarSPEDFisV1bH(ks::Session& session) : TkDoxDPGerarSPEDFisBase(session) {}
 
 TkDoxDPGerarSPEDFisV1bH::~TkDoxDPGerarSPEDFisV1bH() = default;
 
-void TkDoxDPGerarSPEDFisV1bH::DataModuleCreate() {
-    TkDoxDPGerarSPEDFisBase::DataModuleCreate();
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bH::TabelaRegistros() const {
+    return kRegistrosModulo;
+}
+
+void TkDoxDPGerarSPEDFisV1bH::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
     p.Add({.alias = "pGerarBlocoH",
            .caption = "Gera Registro de Inventário",
            .dicionario = std::string(ks::DICSIMNAO),
@@ -148,13 +168,15 @@ void TkDoxDPGerarSPEDFisV1bH::DataModuleCreate() {
            .valores = "No final no período=01;Na mudança de forma de tributação da mercadoria (ICMS)=02;Na "
                       "solicitação da baixa cadastral, paralisação temporária e outras situações=03;Na alteração de "
                       "regime de pagamento – condição do contribuinte=04;Por determinação dos fiscos=05;"});
+}
 
-    cdsH001_ = DeclararRegistro("CdsH001", kH001);
-    cdsH005_ = DeclararRegistro("CdsH005", kH005);
-    cdsH010_ = DeclararRegistro("CdsH010", kH010, kIndiceItem);
-    cdsH020_ = DeclararRegistro("CdsH020", kH020, kIndiceItem);
-    cdsH030_ = DeclararRegistro("CdsH030", kH030, kIndiceItem);
-    cdsH990_ = DeclararRegistro("CdsH990", kH990);
+void TkDoxDPGerarSPEDFisV1bH::AoCriar() {
+    cdsH001_ = Registro("CdsH001");
+    cdsH005_ = Registro("CdsH005");
+    cdsH010_ = Registro("CdsH010");
+    cdsH020_ = Registro("CdsH020");
+    cdsH030_ = Registro("CdsH030");
+    cdsH990_ = Registro("CdsH990");
 }
 
 void TkDoxDPGerarSPEDFisV1bH::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
@@ -169,14 +191,10 @@ void TkDoxDPGerarSPEDFisV1bH::ValidarDado() {
         throw ks::EnParam("pPeriodoH005", periodo.CaptionExibicao() + " deve ser informado(a).");
 }
 
-void TkDoxDPGerarSPEDFisV1bH::Executar() {
+void TkDoxDPGerarSPEDFisV1bH::ExecutarModulo() {
     // The month's ICMS rows stay open between items; they are released however the run ends.
-    struct Liberar {
-        TkDoxDPGerarSPEDFisV1bH& m;
-        ~Liberar() { m.LiberarCST(); }
-    } liberar{*this};
+    ks::TAoSair liberar([this] { LiberarCST(); });
 
-    TkDoxDPGerarSPEDFisBase::Executar();
     avisos_.clear();
     // Opening and closing registers are emptied as well, so a second run does not repeat them.
     AbrirCds(*cdsH001_);
@@ -240,7 +258,7 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH005() {
     if (PowerParam().Param("pGerarBlocoH").AsString() != "1")
         return;
 
-    cdsH005_->FieldByName("MOT_INV").SetTag(GetDataInicial() < kInicioMotivo ? 1 : 0);
+    cdsH005_->FieldByName("MOT_INV").SetTag(GetDataInicial() < kInicioMotivo ? kTagNaoGravar : kTagGravar);
 
     const ks::TDateTime periodo = PowerParam().Param("pPeriodoH005").AsDate();
     std::shared_ptr<ks::TnClientDataSet> datas;
@@ -297,11 +315,7 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH005SemMovimento(ks::TDateTime data, con
 ks::Decimal TkDoxDPGerarSPEDFisV1bH::PopularCdsH010(ks::TDateTime data, const std::string& motivo) {
     auto itens =
         ExecutarSQLCache(kSQLItens, {GetCodigoEmpresa(), GetCodigoEstab(), data.StartOfMonth(), MotivoInteiro(motivo)});
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bH& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, itens};
+    ks::TAoSair devolver([&] { DestruirSQL(itens); });
 
     const auto& d = itens->RowMap<TMapPropriedade>();
     auto& h = *cdsH010_;
@@ -367,7 +381,7 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH020(ks::TDateTime data, int64_t codigoP
     auto& cst = *cdsDadosCST_;
     const auto& d = cst.RowMap<TMapCST>();
     const std::vector<ks::Variant> chave = {mes, MotivoInteiro(motivo), codigoProduto, seq};
-    cst.SetRange(chave, chave);
+    ks::TRangeTemporario range(cst, chave);
     // The H020 rows hang under the H010 row just posted: they take its date, item and motive.
     const ks::Variant dtInv = cdsH010_->FieldByName("DT_INV").Value();
     const ks::Variant codItem = cdsH010_->FieldByName("COD_ITEM").Value();
@@ -384,18 +398,13 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH020(ks::TDateTime data, int64_t codigoP
         cdsH020_->FieldByName("VL_ICMS").SetValue(d.VALORIMPOSTO.Value());
         cdsH020_->Post();
     }
-    cst.CancelRange();
 }
 
 void TkDoxDPGerarSPEDFisV1bH::PopularCdsH030(ks::TDateTime data, int64_t codigoProduto, int64_t seq,
                                              const std::string& motivo) {
     auto medias =
         ExecutarSQLCache(kSQLMedias, {GetCodigoEmpresa(), GetCodigoEstab(), codigoProduto, data.StartOfMonth(), seq});
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bH& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, medias};
+    ks::TAoSair devolver([&] { DestruirSQL(medias); });
 
     medias->First();
     if (medias->Eof())

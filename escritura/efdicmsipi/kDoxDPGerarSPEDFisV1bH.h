@@ -50,15 +50,10 @@ public:
     explicit TkDoxDPGerarSPEDFisV1bH(ks::Session& session);
     ~TkDoxDPGerarSPEDFisV1bH() override;
 
-    // Declares the panel and the register datasets.
-    void DataModuleCreate() override;
     // After the panel's checks (which refuse a "pPeriodoH005" that is not a date as an invalid value): with
     // "pGerarBlocoH" 1, an empty "pPeriodoH005" raises EnParam "<caption> deve ser informado(a).", since an inventory
     // without a date cannot be written.
     void ValidarDado() override;
-    // The base's run, then H001, H005 (with H010, H020, H030) and H990. The month's ICMS rows are released at the
-    // end, also on failure. Database failures propagate.
-    void Executar() override;
 
     // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
     static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
@@ -88,6 +83,14 @@ public:
     // values are appended to `params` in order of appearance. Raises EnH005 when the inventory date does not fit.
     static std::string CondicaoDataInventario(ks::TDateTime periodo, ks::TDateTime dataInicial,
                                               std::vector<ks::Variant>& params);
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
+    void AoCriar() override;
+    // The base's run, then H001, H005 (with H010, H020, H030) and H990. The month's ICMS rows are released at the
+    // end, also on failure. Database failures propagate.
+    void ExecutarModulo() override;
 
 private:
     void LiberarCST();

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/registry/TClassRegistry.h"
@@ -34,13 +35,13 @@ constexpr TCampoRegistro kK210[] = {
     {"COD_DOC_OS", TFieldType::ftString, 60},
     {"COD_ITEM_ORI", TFieldType::ftString, 60},
     {"QTD_ORI", TFieldType::ftString, kTamQtd},
-    {"SEQK210", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK210", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK215[] = {
     {"REG", TFieldType::ftString, 4},
     {"COD_ITEM_DES", TFieldType::ftString, 60},
     {"QTD_ORI", TFieldType::ftString, kTamQtd},
-    {"SEQK210", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK210", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK220[] = {
     {"REG", TFieldType::ftString, 4},           {"DT_MOV", TFieldType::ftDate},
@@ -54,8 +55,8 @@ constexpr TCampoRegistro kK230[] = {
 };
 constexpr TCampoRegistro kK235[] = {
     {"REG", TFieldType::ftString, 4},
-    {"COD_DOC_OP", TFieldType::ftString, 30, 0, 0, 1},
-    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, 1},
+    {"COD_DOC_OP", TFieldType::ftString, 30, 0, 0, kTagNaoGravar},
+    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
     {"DT_SAiDA", TFieldType::ftDate},
     {"COD_COMPONENTE", TFieldType::ftString, 60},
     {"QTD", TFieldType::ftString, kTamQtd},
@@ -69,8 +70,8 @@ constexpr TCampoRegistro kK250[] = {
 };
 constexpr TCampoRegistro kK255[] = {
     {"REG", TFieldType::ftString, 4},
-    {"DT_PROD", TFieldType::ftDate, 0, 0, 0, 1},
-    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, 1},
+    {"DT_PROD", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
     {"DT_CONS", TFieldType::ftDate},
     {"COD_INSUMO", TFieldType::ftString, 60},
     {"QTD", TFieldType::ftString, kTamQtd},
@@ -84,14 +85,14 @@ constexpr TCampoRegistro kK260[] = {
     {"QTD_SAIDA", TFieldType::ftString, kTamQtd},
     {"DT_RET", TFieldType::ftDate},
     {"QTD_RET", TFieldType::ftString, kTamQtd},
-    {"SEQK260", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK260", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK265[] = {
     {"REG", TFieldType::ftString, 4},
     {"COD_ITEM", TFieldType::ftString, 60},
     {"QTD_CONS", TFieldType::ftString, kTamQtd},
     {"QTD_RET", TFieldType::ftString, kTamQtd},
-    {"SEQK260", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK260", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK270[] = {
     {"REG", TFieldType::ftString, 4},
@@ -102,7 +103,7 @@ constexpr TCampoRegistro kK270[] = {
     {"QTD_COR_POS", TFieldType::ftString, kTamQtd},
     {"QTD_COR_NEG", TFieldType::ftString, kTamQtd},
     {"ORIGEM", TFieldType::ftInteger},
-    {"SEQK270", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK270", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK275[] = {
     {"REG", TFieldType::ftString, 4},
@@ -110,7 +111,7 @@ constexpr TCampoRegistro kK275[] = {
     {"QTD_COR_POS", TFieldType::ftString, kTamQtd},
     {"QTD_COR_NEG", TFieldType::ftString, kTamQtd},
     {"COD_INS_SUBST", TFieldType::ftString, 60},
-    {"SEQK270", TFieldType::ftInteger, 0, 0, 0, 1},
+    {"SEQK270", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
 };
 constexpr TCampoRegistro kK280[] = {
     {"REG", TFieldType::ftString, 4},
@@ -235,57 +236,54 @@ constexpr const char* kSQLK302 =
 #undef KDOX_K_PERIODO
 #undef KDOX_K_ORDEM_PRODUCAO
 
-// Which layouts fill a register.
-enum class TLeiautes {
+// Which layouts fill a register (the table's `opcao`).
+enum TLeiautes : int {
     Todos,                  // every layout (K001, K010, K100, K200, K280, K990)
     Completo,               // layout 1 only
     CompletoOuSimplificado, // layouts 1 and 2
 };
 
-struct TRegistroK {
-    const char* registro;
-    std::span<const TCampoRegistro> campos;
-    const char* indice;
-    TLeiautes leiautes;
-    const char* sql; // nullptr: filled by its own step, not copied from a table
-};
-
 // The block's registers in file order, with their dataset, index and source. K292 and K302 have the fields of K291
 // and K301.
-const TRegistroK kRegistros[] = {
-    {"K001", kK001, "", TLeiautes::Todos, nullptr},
-    {"K010", kK010, "", TLeiautes::Todos, nullptr},
-    {"K100", kK100, "", TLeiautes::Todos, nullptr},
-    {"K200", kK200, "DT_EST;COD_ITEM;IND_EST;COD_PART", TLeiautes::Todos, kSQLK200},
-    {"K210", kK210, "SEQK210", TLeiautes::Completo, kSQLK210},
-    {"K215", kK215, "SEQK210;COD_ITEM_DES", TLeiautes::Completo, kSQLK215},
-    {"K220", kK220, "DT_MOV;COD_ITEM_ORI;COD_ITEM_DEST", TLeiautes::CompletoOuSimplificado, kSQLK220},
-    {"K230", kK230, "COD_DOC_OP;COD_ITEM", TLeiautes::CompletoOuSimplificado, kSQLK230},
-    {"K235", kK235, "COD_DOC_OP;COD_ITEM;COD_COMPONENTE", TLeiautes::Completo, kSQLK235},
-    {"K250", kK250, "DT_PROD;COD_ITEM", TLeiautes::CompletoOuSimplificado, kSQLK250},
-    {"K255", kK255, "DT_PROD;COD_ITEM;DT_CONS", TLeiautes::Completo, kSQLK255},
-    {"K260", kK260, "SEQK260", TLeiautes::Completo, kSQLK260},
-    {"K265", kK265, "SEQK260;COD_ITEM", TLeiautes::Completo, kSQLK265},
-    {"K270", kK270, "SEQK270", TLeiautes::CompletoOuSimplificado, kSQLK270},
-    {"K275", kK275, "SEQK270;COD_ITEM", TLeiautes::Completo, kSQLK275},
-    {"K280", kK280, "", TLeiautes::Todos, kSQLK280},
-    {"K290", kK290, "SEQK290", TLeiautes::CompletoOuSimplificado, kSQLK290},
-    {"K291", kK291, "SEQK290;COD_ITEM", TLeiautes::CompletoOuSimplificado, kSQLK291},
-    {"K292", kK291, "SEQK290;COD_ITEM", TLeiautes::Completo, kSQLK292},
-    {"K300", kK300, "DT_PROD", TLeiautes::CompletoOuSimplificado, kSQLK300},
-    {"K301", kK301, "DT_PROD;COD_ITEM", TLeiautes::CompletoOuSimplificado, kSQLK301},
-    {"K302", kK301, "DT_PROD;COD_ITEM", TLeiautes::Completo, kSQLK302},
-    {"K990", kK990, "", TLeiautes::Todos, nullptr},
+const ks::TRegistroModulo kRegistros[] = {
+    {"CdsK001", kK001, "", nullptr, TLeiautes::Todos},
+    {"CdsK010", kK010, "", nullptr, TLeiautes::Todos},
+    {"CdsK100", kK100, "", nullptr, TLeiautes::Todos},
+    {"CdsK200", kK200, "DT_EST;COD_ITEM;IND_EST;COD_PART", kSQLK200, TLeiautes::Todos},
+    {"CdsK210", kK210, "SEQK210", kSQLK210, TLeiautes::Completo},
+    {"CdsK215", kK215, "SEQK210;COD_ITEM_DES", kSQLK215, TLeiautes::Completo},
+    {"CdsK220", kK220, "DT_MOV;COD_ITEM_ORI;COD_ITEM_DEST", kSQLK220, TLeiautes::CompletoOuSimplificado},
+    {"CdsK230", kK230, "COD_DOC_OP;COD_ITEM", kSQLK230, TLeiautes::CompletoOuSimplificado},
+    {"CdsK235", kK235, "COD_DOC_OP;COD_ITEM;COD_COMPONENTE", kSQLK235, TLeiautes::Completo},
+    {"CdsK250", kK250, "DT_PROD;COD_ITEM", kSQLK250, TLeiautes::CompletoOuSimplificado},
+    {"CdsK255", kK255, "DT_PROD;COD_ITEM;DT_CONS", kSQLK255, TLeiautes::Completo},
+    {"CdsK260", kK260, "SEQK260", kSQLK260, TLeiautes::Completo},
+    {"CdsK265", kK265, "SEQK260;COD_ITEM", kSQLK265, TLeiautes::Completo},
+    {"CdsK270", kK270, "SEQK270", kSQLK270, TLeiautes::CompletoOuSimplificado},
+    {"CdsK275", kK275, "SEQK270;COD_ITEM", kSQLK275, TLeiautes::Completo},
+    {"CdsK280", kK280, "", kSQLK280, TLeiautes::Todos},
+    {"CdsK290", kK290, "SEQK290", kSQLK290, TLeiautes::CompletoOuSimplificado},
+    {"CdsK291", kK291, "SEQK290;COD_ITEM", kSQLK291, TLeiautes::CompletoOuSimplificado},
+    {"CdsK292", kK291, "SEQK290;COD_ITEM", kSQLK292, TLeiautes::Completo},
+    {"CdsK300", kK300, "DT_PROD", kSQLK300, TLeiautes::CompletoOuSimplificado},
+    {"CdsK301", kK301, "DT_PROD;COD_ITEM", kSQLK301, TLeiautes::CompletoOuSimplificado},
+    {"CdsK302", kK301, "DT_PROD;COD_ITEM", kSQLK302, TLeiautes::Completo},
+    {"CdsK990", kK990, "", nullptr, TLeiautes::Todos},
 };
 
-const TRegistroK* EncontrarRegistro(std::string_view registro) {
+// The register's code ("K200"): its component name without "Cds".
+std::string_view Codigo(const ks::TRegistroModulo& r) {
+    return std::string_view(r.componente).substr(3);
+}
+
+const ks::TRegistroModulo* EncontrarRegistro(std::string_view registro) {
     for (const auto& r : kRegistros)
-        if (ks::SameText(r.registro, registro))
+        if (ks::SameText(Codigo(r), registro))
             return &r;
     return nullptr;
 }
 
-bool NoLeiaute(TLeiautes l, int gerarBlocoK) {
+bool NoLeiaute(int l, int gerarBlocoK) {
     switch (l) {
     case TLeiautes::Todos:
         return true;
@@ -305,10 +303,11 @@ TkDoxDPGerarSPEDFisV1bK::TkDoxDPGerarSPEDFisV1bK(ks::Session& session) : TkDoxDP
 
 TkDoxDPGerarSPEDFisV1bK::~TkDoxDPGerarSPEDFisV1bK() = default;
 
-void TkDoxDPGerarSPEDFisV1bK::DataModuleCreate() {
-    TkDoxDPGerarSPEDFisBase::DataModuleCreate();
-    auto& p = PowerParam();
-    DeclararParametrosPeriodo(p);
+std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bK::TabelaRegistros() const {
+    return kRegistros;
+}
+
+void TkDoxDPGerarSPEDFisV1bK::DeclararParametrosBloco(ks::TnpqPowerParam& p) {
     // The layout (0 stock balances, 1 complete, 2 simplified), copied by the EFD process from its "pGerarBlocoK".
     // Open list: the item is declared yes/no but holds 0, 1 or 2, which ValidarDado checks.
     p.Add({.alias = "pGerarBlocoKCompleto",
@@ -316,9 +315,6 @@ void TkDoxDPGerarSPEDFisV1bK::DataModuleCreate() {
            .padrao = "0",
            .oculto = true,
            .listaAberta = true});
-
-    for (const auto& r : kRegistros)
-        DeclararRegistro(std::string("Cds") + r.registro, r.campos, r.indice);
 }
 
 void TkDoxDPGerarSPEDFisV1bK::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
@@ -355,20 +351,19 @@ ks::TnClientDataSet& TkDoxDPGerarSPEDFisV1bK::Cds(std::string_view registro) con
     return *ds;
 }
 
-void TkDoxDPGerarSPEDFisV1bK::Executar() {
-    TkDoxDPGerarSPEDFisBase::Executar();
+void TkDoxDPGerarSPEDFisV1bK::ExecutarModulo() {
     FGerarBlocoK_ = static_cast<int>(PowerParam().Param("pGerarBlocoKCompleto").AsInteger());
 
-    for (const auto& r : kRegistros)
-        AbrirCds(Cds(r.registro));
+    for (const auto& ds : Registros())
+        AbrirCds(*ds);
 
     PopularCdsK200();
     // Without stock at the end of the period the block carries no movement at all.
     if (!Cds("K200").IsEmpty()) {
         PopularCdsK100();
         for (const auto& r : kRegistros)
-            if (r.sql && r.leiautes != TLeiautes::Todos && NoLeiaute(r.leiautes, FGerarBlocoK_))
-                PopularRegistro(r.registro);
+            if (r.sql && r.opcao != TLeiautes::Todos && NoLeiaute(r.opcao, FGerarBlocoK_))
+                CopiarRegistro(r, RetornaParansEmpresaEstabDataIniFim());
         PopularCdsK280();
     }
     PopularCdsK001();
@@ -406,8 +401,8 @@ void TkDoxDPGerarSPEDFisV1bK::PopularCdsK100() {
 void TkDoxDPGerarSPEDFisV1bK::PopularCdsK990() {
     int linhas = 1;
     for (const auto& r : kRegistros)
-        if (!ks::SameText(r.registro, "K990"))
-            linhas += SomaRegistro(&Cds(r.registro));
+        if (!ks::SameText(Codigo(r), "K990"))
+            linhas += SomaRegistro(&Cds(Codigo(r)));
     auto& ds = Cds("K990");
     ds.Append();
     ds.FieldByName("REG").SetAsString("K990");
@@ -416,49 +411,10 @@ void TkDoxDPGerarSPEDFisV1bK::PopularCdsK990() {
 }
 
 void TkDoxDPGerarSPEDFisV1bK::PopularRegistro(std::string_view registro) {
-    const TRegistroK* r = EncontrarRegistro(registro);
+    const ks::TRegistroModulo* r = EncontrarRegistro(registro);
     if (!r || !r->sql)
         throw ks::Exception("Registro " + std::string(registro) + " não é copiado de uma tabela");
-    auto& destino = Cds(r->registro);
-
-    auto origem = ExecutarSQLCache(r->sql, RetornaParansEmpresaEstabDataIniFim(), true);
-    struct Devolver {
-        TkDoxDPGerarSPEDFisV1bK& m;
-        std::shared_ptr<ks::TnClientDataSet>& ds;
-        ~Devolver() { m.DestruirSQL(ds); }
-    } devolver{*this, origem};
-
-    // Each field takes the query column of its own name; REG is the register code.
-    struct TPar {
-        ks::TField* destino;
-        ks::TField* origem;
-        bool texto;
-    };
-    std::vector<TPar> pares;
-    ks::TField& reg = destino.FieldByName("REG");
-    for (int i = 0; i < destino.FieldCount(); ++i) {
-        ks::TField& f = destino.Fields(i);
-        if (&f == &reg)
-            continue;
-        ks::TField* o = origem->FindField(f.Name());
-        if (!o)
-            throw ks::Exception("Registro " + std::string(registro) + ": a consulta não traz o campo " + f.Name());
-        pares.push_back({&f, o, f.DataType() == TFieldType::ftString});
-    }
-
-    for (origem->First(); !origem->Eof(); origem->Next()) {
-        destino.Append();
-        reg.SetAsString(r->registro);
-        for (const auto& p : pares) {
-            ks::Variant v = p.origem->Value();
-            // Numbers reach text fields in the file's own format: decimal comma, no thousands separator, only the
-            // decimals the value has ("5,5", "1234", "0,125"), whatever the machine's settings.
-            if (p.texto && v.IsNumeric())
-                v = v.AsDecimal().ToString();
-            p.destino->SetValue(v);
-        }
-        destino.Post();
-    }
+    CopiarRegistro(*r, RetornaParansEmpresaEstabDataIniFim());
 }
 
 void RegistrarkDoxDPGerarSPEDFisV1bK(ks::TClassRegistry& registry) {

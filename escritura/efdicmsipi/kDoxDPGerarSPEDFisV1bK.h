@@ -30,15 +30,9 @@ public:
     explicit TkDoxDPGerarSPEDFisV1bK(ks::Session& session);
     ~TkDoxDPGerarSPEDFisV1bK() override;
 
-    // Declares the panel and the register datasets.
-    void DataModuleCreate() override;
     // The base's checks, then the layout: EnParam naming "pGerarBlocoKCompleto" when it is a number other than 0, 1
     // or 2 (a text that is not a number counts as 0).
     void ValidarDado() override;
-    // The run: empties every register, fills K200; when it has rows, K100, the registers of the layout and K280;
-    // then K001, K010 (periods from 2023 with movement) and K990. Raises EConvertError when "pDataInicial" is not a
-    // date; database failures propagate.
-    void Executar() override;
 
     // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
     static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
@@ -78,6 +72,14 @@ public:
     // DataFinal and appends one row per source row, each field taking the query column of its own name (quantities
     // as text with a decimal comma). Raises Exception for a register that is not copied from a table.
     void PopularRegistro(std::string_view registro);
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
+    // The run: empties every register, fills K200; when it has rows, K100, the registers of the layout and K280;
+    // then K001, K010 (periods from 2023 with movement) and K990. Raises EConvertError when "pDataInicial" is not a
+    // date; database failures propagate.
+    void ExecutarModulo() override;
 
 private:
     ks::TnClientDataSet& Cds(std::string_view registro) const;

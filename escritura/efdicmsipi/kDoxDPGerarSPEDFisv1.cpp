@@ -10,8 +10,10 @@
 #include "shell/controls/ControleEstab.h"
 #include "shell/controls/ControleSPEDFis.h"
 #include "shell/controls/ExisteApuracaoPeriodo.h"
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/db/SQLRotinas.h"
+#include "shell/db/TTransacaoEscopo.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/msg/TnFraProgresso.h"
 #include "shell/msg/TnMsgTreeLista.h"
@@ -148,26 +150,15 @@ void TkDoxDPGerarSPEDFisv1::DataModuleCreate() {
                       "Na solicitação da baixa cadastral, paralisação temporária e outras situações=03;"
                       "Na alteração de regime de pagamento – condição do contribuinte=04;"
                       "Por determinação dos fiscos=05;"});
-    p.Add({.alias = "pTipoDeclaracao",
-           .caption = "Tipo de declaraçäo",
-           .valores = "Original=0;Retificadora=1",
-           .padrao = "0"});
+    p.Add(ParamTipoDeclaracao());
     p.Add({.alias = "pVersaoLayout",
            .caption = "Versão do Layout",
            .valores = "Versão 1=1",
            .obrigatorio = true,
            .oculto = true,
            .hint = "Informe a versão correta do layout"});
-    p.Add({.alias = "pIndPerfil",
-           .caption = "Indicador de Perfil",
-           .valores = "Perfil A=A;Perfil B=B;Perfil C=C",
-           .padrao = "A",
-           .obrigatorio = true,
-           .hint = "Informe o Perfil de apresentação do Arquivo Fiscal"});
-    p.Add({.alias = "pCodigoContador",
-           .caption = "Código Pessoa Jurídica do Contador",
-           .dicionario = "CodigoCont",
-           .hint = "Informe o Código Pessoa Jurídica do Contador"});
+    p.Add(ParamIndPerfil());
+    p.Add(ParamCodigoContador());
     p.Add({.alias = "pArquivo",
            .caption = "Nome do Arquivo SPED",
            .dicionario = std::string(ks::DICDIRETORIO),
@@ -287,6 +278,7 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     painel.Param("pNomeArquivo").SetValue("");
     qtdTotGeral_ = 0;
     lstInfCompl0450_.clear();
+    blocosFaltantes_.clear();
     item_ = nullptr;
     TempoInicio();
 
@@ -300,10 +292,7 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     progresso.SetEhCircularParcial(true);
 
     // Everything from here on ends by letting the modules go, also when an exception passes.
-    struct TFinal {
-        TkDoxDPGerarSPEDFisv1& p;
-        ~TFinal() { p.LiberarModulos(); }
-    } final{*this};
+    ks::TAoSair final([this] { LiberarModulos(); });
 
     GerarRegistro0000();
     GerarBlocoE();
@@ -359,6 +348,10 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
 
     GerarArquivoTexto();
     InformacaoVisual(nomeArquivo_, ks::kMsgSucesso);
+    // A file without a block the layout requires is refused by the authority: said beside the file's name, so
+    // nobody takes it for a complete one.
+    if (!blocosFaltantes_.empty())
+        InformacaoVisual(TextoArquivoIncompleto(blocosFaltantes_), ks::kMsgInconsistencia);
     InformacaoVisual("Tempo decorrido: " + TempoFinal(), ks::kMsgSucesso);
 }
 
@@ -439,15 +432,9 @@ void TkDoxDPGerarSPEDFisv1::RodarBloco(TkDoxDPGerarSPEDFisBase& dm, TTransacao t
         dm.Executar();
         return;
     }
-    auto& conn = GetSession().Conexao();
-    conn.StartTransactionRO(1);
-    try {
-        dm.Executar();
-    } catch (...) {
-        conn.RollBackRO(1);
-        throw;
-    }
-    conn.CommitRO(1);
+    ks::TTransacaoLeitura leitura(GetSession().Conexao());
+    dm.Executar();
+    leitura.Confirmar();
 }
 
 void TkDoxDPGerarSPEDFisv1::TomarDatasets(const TkDoxDPGerarSPEDFisBase& dm,
@@ -461,6 +448,22 @@ void TkDoxDPGerarSPEDFisv1::TomarDatasets(const TkDoxDPGerarSPEDFisBase& dm,
 void TkDoxDPGerarSPEDFisv1::AvisarBlocoIndisponivel(const TModulo& m) {
     InformacaoVisual(std::string("Bloco ") + m.bloco + " não gerado: módulo " + m.classe + " não disponível",
                      ks::kMsgAviso);
+    if (std::find(blocosFaltantes_.begin(), blocosFaltantes_.end(), m.bloco) == blocosFaltantes_.end())
+        blocosFaltantes_.push_back(m.bloco);
+}
+
+std::string TkDoxDPGerarSPEDFisv1::TextoArquivoIncompleto(std::vector<std::string> blocos) {
+    if (blocos.empty())
+        return {};
+    // In the file's order of blocks, whatever order the run met them in.
+    static constexpr std::string_view kOrdem = "0BCDEGHK19";
+    std::sort(blocos.begin(), blocos.end(),
+              [](const std::string& a, const std::string& b) { return kOrdem.find(a) < kOrdem.find(b); });
+    std::string lista = blocos.front();
+    for (size_t i = 1; i < blocos.size(); ++i)
+        lista += (i + 1 == blocos.size() ? " e " : ", ") + blocos[i];
+    return blocos.size() == 1 ? "Arquivo incompleto: falta o bloco " + lista
+                              : "Arquivo incompleto: faltam os blocos " + lista;
 }
 
 void TkDoxDPGerarSPEDFisv1::GerarRegistro0000() {
@@ -670,110 +673,104 @@ void TkDoxDPGerarSPEDFisv1::GerarBloco0() {
             chamar(*ds);
     };
 
-    conn.StartTransactionRO(1);
-    try {
-        b0.Executar();
-        progresso.LimparExibirCountParcial();
+    ks::TTransacaoLeitura transacao(conn);
+    b0.Executar();
+    progresso.LimparExibirCountParcial();
 
-        // Participants.
-        participantes("CdsC100", {"COD_PART"}, true);
-        participantes("CdsC113", {"COD_PART"}, true);
-        participantes("CdsC160", {"COD_PART"});
-        participantes("CdsC165", {"COD_PART"});
-        participantes("CdsC176", {"COD_PART_NFE_RET", "COD_PART_ULT_E"});
-        participantes("CdsC500", {"COD_PART"});
-        participantes("CdsC510", {"COD_PART"});
-        participantes("CdsD100", {"COD_PART"}, true);
-        participantes("CdsD130", {"COD_PART_CONSG", "COD_PART_RED"});
-        participantes("CdsD140", {"COD_PART_CONSG"});
-        participantes("CdsD170", {"COD_PART_CONSG", "COD_PART_RED"});
-        for (const char* nome :
-             {"CdsD400", "CdsD500", "CdsD510", "CdsD700", "CdsE113", "CdsH010", "Cds1110", "Cds1600"})
-            participantes(nome, {"COD_PART"});
-        participantes("Cds1601", {"COD_PART_IP", "COD_PART_IT"});
-        participantes("CdsE240", {"COD_PART"});
-        participantes("Cds1923", {"COD_PART"}, true);
-        participantes("CdsE531", {"COD_PART"});
-        if (PeriodoBlocoB() && gerarBlocoBCompleto_) {
-            participantes("CdsB020", {"COD_PART"});
-            participantes("CdsB440", {"COD_PART"});
-            observacoes("CdsB460", "COD_OBS", "PROC", false);
-        }
-        if (PeriodoBlocoG())
-            participantes("CdsG130", {"COD_PART"});
-
-        // Observations.
-        for (const char* nome : {"CdsC195", "CdsC595", "CdsD195"})
-            observacoes(nome, "COD_OBS", "TXT_COMPL", true);
-        progresso.LimparExibirCountParcial();
-
-        // Items.
-        itens("CdsC170", {"COD_ITEM_BUSCA_HIST"}, true);
-        for (const char* nome : {"Cds1105", "CdsC180", "CdsC181", "CdsC185", "CdsC186"})
-            itens(nome, {"COD_ITEM"});
-        itens("Cds1923", {"COD_ITEM"}, true);
-        itens("CdsC197", {"COD_ITEM"}, true);
-        itens("CdsC597", {"COD_ITEM"}, true);
-        for (const char* nome : {"CdsC321", "CdsC370", "CdsC425"})
-            itens(nome, {"COD_ITEM"});
-        {
-            static const std::set<std::string> kUFsCodItem1400 = {"PE", "PI", "TO", "MG", "AC", "ES", "RJ", "BA", "RS"};
-            itens("Cds1400", {kUFsCodItem1400.count(ks::UpperCase(uf_)) ? "COD_ITEM" : "REFERENPRODUTO"});
-        }
-        itens("CdsE531", {"COD_ITEM"});
-        itens("CdsC470", {"COD_ITEM"}, true);
-        for (const char* nome : {"CdsC495", "CdsC510", "CdsC597", "CdsC870", "CdsD110", "CdsD510", "CdsD610", "CdsD737",
-                                 "CdsE113", "CdsE240", "CdsH010", "Cds1300", "Cds1370"})
-            itens(nome, {"COD_ITEM"});
-        if (PeriodoBlocoG()) {
-            itens("CdsG140", {"COD_ITEM"});
-            if (auto* g125 = datasets_.Obter("CdsG125"); Aberto(g125))
-                b0.PopularCds0300(*g125, "COD_IND_BEM");
-        }
-        if (PeriodoBlocoK()) {
-            participantes("CdsK200", {"COD_PART"});
-            participantes("CdsK280", {"COD_PART"});
-            itens("CdsK200", {"COD_ITEM"});
-            if (gerarBlocoK_ == 1) {
-                itens("CdsK210", {"COD_ITEM_ORI"});
-                itens("CdsK215", {"COD_ITEM_DES"});
-                itens("CdsK235", {"COD_ITEM", "COD_COMPONENTE", "COD_INS_SUBST"});
-                itens("CdsK255", {"COD_ITEM", "COD_INSUMO", "COD_INS_SUBST"});
-                for (const char* nome : {"CdsK260", "CdsK265", "CdsK275", "CdsK292"})
-                    itens(nome, {"COD_ITEM"});
-                // K302's items are listed too: a K302 whose item reaches no other register would otherwise refer
-                // to an item the file does not declare.
-                itens("CdsK302", {"COD_ITEM"});
-            }
-            if (gerarBlocoK_ == 1 || gerarBlocoK_ == 2) {
-                itens("CdsK220", {"COD_ITEM_ORI", "COD_ITEM_DEST"});
-                for (const char* nome : {"CdsK230", "CdsK250", "CdsK270", "CdsK291"})
-                    itens(nome, {"COD_ITEM"});
-                itens("CdsK301", {"COD_ITEM"});
-            }
-            itens("CdsK280", {"COD_ITEM"});
-        }
-        if (Periodo2024())
-            b0.PopularCds0200Anterior2024();
-
-        progresso.LimparExibirCountParcial();
-        LogarTempo("TkDoxDPGerarSPEDFisv1: GerarBloco0.PopularCds0400");
-        PorPartes("CdsC170", [&](TnClientDataSet& ds) { b0.PopularCds0400(ds); });
-        LogarTempo("TkDoxDPGerarSPEDFisv1: GerarBloco0.PopularCds0500");
-        if (auto* h010 = datasets_.Obter("CdsH010"); Aberto(h010))
-            b0.PopularCds0500(*h010, "COD_CTA");
-
-        ks::ControleSPEDFis controleSped(conn);
-        controleSped.SetCodigoEmpresa(codigoEmpresa_);
-        controleSped.SetCodigoEstab(codigoEstab_);
-        if (controleSped.GetNumeracaoAutomatica0450())
-            PopularLista0450Bloco0(b0, lstInfCompl0450_);
-
-        conn.CommitRO(1);
-    } catch (...) {
-        conn.RollBackRO(1);
-        throw;
+    // Participants.
+    participantes("CdsC100", {"COD_PART"}, true);
+    participantes("CdsC113", {"COD_PART"}, true);
+    participantes("CdsC160", {"COD_PART"});
+    participantes("CdsC165", {"COD_PART"});
+    participantes("CdsC176", {"COD_PART_NFE_RET", "COD_PART_ULT_E"});
+    participantes("CdsC500", {"COD_PART"});
+    participantes("CdsC510", {"COD_PART"});
+    participantes("CdsD100", {"COD_PART"}, true);
+    participantes("CdsD130", {"COD_PART_CONSG", "COD_PART_RED"});
+    participantes("CdsD140", {"COD_PART_CONSG"});
+    participantes("CdsD170", {"COD_PART_CONSG", "COD_PART_RED"});
+    for (const char* nome : {"CdsD400", "CdsD500", "CdsD510", "CdsD700", "CdsE113", "CdsH010", "Cds1110", "Cds1600"})
+        participantes(nome, {"COD_PART"});
+    participantes("Cds1601", {"COD_PART_IP", "COD_PART_IT"});
+    participantes("CdsE240", {"COD_PART"});
+    participantes("Cds1923", {"COD_PART"}, true);
+    participantes("CdsE531", {"COD_PART"});
+    if (PeriodoBlocoB() && gerarBlocoBCompleto_) {
+        participantes("CdsB020", {"COD_PART"});
+        participantes("CdsB440", {"COD_PART"});
+        observacoes("CdsB460", "COD_OBS", "PROC", false);
     }
+    if (PeriodoBlocoG())
+        participantes("CdsG130", {"COD_PART"});
+
+    // Observations.
+    for (const char* nome : {"CdsC195", "CdsC595", "CdsD195"})
+        observacoes(nome, "COD_OBS", "TXT_COMPL", true);
+    progresso.LimparExibirCountParcial();
+
+    // Items.
+    itens("CdsC170", {"COD_ITEM_BUSCA_HIST"}, true);
+    for (const char* nome : {"Cds1105", "CdsC180", "CdsC181", "CdsC185", "CdsC186"})
+        itens(nome, {"COD_ITEM"});
+    itens("Cds1923", {"COD_ITEM"}, true);
+    itens("CdsC197", {"COD_ITEM"}, true);
+    itens("CdsC597", {"COD_ITEM"}, true);
+    for (const char* nome : {"CdsC321", "CdsC370", "CdsC425"})
+        itens(nome, {"COD_ITEM"});
+    {
+        static const std::set<std::string> kUFsCodItem1400 = {"PE", "PI", "TO", "MG", "AC", "ES", "RJ", "BA", "RS"};
+        itens("Cds1400", {kUFsCodItem1400.count(ks::UpperCase(uf_)) ? "COD_ITEM" : "REFERENPRODUTO"});
+    }
+    itens("CdsE531", {"COD_ITEM"});
+    itens("CdsC470", {"COD_ITEM"}, true);
+    for (const char* nome : {"CdsC495", "CdsC510", "CdsC597", "CdsC870", "CdsD110", "CdsD510", "CdsD610", "CdsD737",
+                             "CdsE113", "CdsE240", "CdsH010", "Cds1300", "Cds1370"})
+        itens(nome, {"COD_ITEM"});
+    if (PeriodoBlocoG()) {
+        itens("CdsG140", {"COD_ITEM"});
+        if (auto* g125 = datasets_.Obter("CdsG125"); Aberto(g125))
+            b0.PopularCds0300(*g125, "COD_IND_BEM");
+    }
+    if (PeriodoBlocoK()) {
+        participantes("CdsK200", {"COD_PART"});
+        participantes("CdsK280", {"COD_PART"});
+        itens("CdsK200", {"COD_ITEM"});
+        if (gerarBlocoK_ == 1) {
+            itens("CdsK210", {"COD_ITEM_ORI"});
+            itens("CdsK215", {"COD_ITEM_DES"});
+            itens("CdsK235", {"COD_ITEM", "COD_COMPONENTE", "COD_INS_SUBST"});
+            itens("CdsK255", {"COD_ITEM", "COD_INSUMO", "COD_INS_SUBST"});
+            for (const char* nome : {"CdsK260", "CdsK265", "CdsK275", "CdsK292"})
+                itens(nome, {"COD_ITEM"});
+            // K302's items are listed too: a K302 whose item reaches no other register would otherwise refer
+            // to an item the file does not declare.
+            itens("CdsK302", {"COD_ITEM"});
+        }
+        if (gerarBlocoK_ == 1 || gerarBlocoK_ == 2) {
+            itens("CdsK220", {"COD_ITEM_ORI", "COD_ITEM_DEST"});
+            for (const char* nome : {"CdsK230", "CdsK250", "CdsK270", "CdsK291"})
+                itens(nome, {"COD_ITEM"});
+            itens("CdsK301", {"COD_ITEM"});
+        }
+        itens("CdsK280", {"COD_ITEM"});
+    }
+    if (Periodo2024())
+        b0.PopularCds0200Anterior2024();
+
+    progresso.LimparExibirCountParcial();
+    LogarTempo("TkDoxDPGerarSPEDFisv1: GerarBloco0.PopularCds0400");
+    PorPartes("CdsC170", [&](TnClientDataSet& ds) { b0.PopularCds0400(ds); });
+    LogarTempo("TkDoxDPGerarSPEDFisv1: GerarBloco0.PopularCds0500");
+    if (auto* h010 = datasets_.Obter("CdsH010"); Aberto(h010))
+        b0.PopularCds0500(*h010, "COD_CTA");
+
+    ks::ControleSPEDFis controleSped(conn);
+    controleSped.SetCodigoEmpresa(codigoEmpresa_);
+    controleSped.SetCodigoEstab(codigoEstab_);
+    if (controleSped.GetNumeracaoAutomatica0450())
+        PopularLista0450Bloco0(b0, lstInfCompl0450_);
+
+    transacao.Confirmar();
 
     // The components of the 0210 registers are items too.
     if (auto cds0210 = b0.FindComponentAs<TnClientDataSet>("Cds0210"); Aberto(cds0210.get()))

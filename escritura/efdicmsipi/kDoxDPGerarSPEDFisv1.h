@@ -71,6 +71,11 @@ public:
     // returns the node (owned by the tree).
     ks::TnMsgTreeNode* InformacaoVisual(std::string_view texto, int icone);
 
+    // The listed warning beside the file's name when blocks are missing from it (their modules were not
+    // available): "Arquivo incompleto: falta o bloco C" or "Arquivo incompleto: faltam os blocos C, D, E e 1", the
+    // blocks in the file's order; "" for an empty list.
+    static std::string TextoArquivoIncompleto(std::vector<std::string> blocos);
+
     // The destination of a generated file: `nome` with `extensao` appended when its file name has no extension
     // (".SPED" or "SPED"). Creates the folder of `nome` when missing. Raises ks::Exception with
     // "Diretório de destino inválido: <folder>" when the folder cannot be created and
@@ -157,6 +162,7 @@ private:
     bool Periodo2024() const;
 
     std::vector<TModulo> modulos_;
+    std::vector<std::string> blocosFaltantes_; // blocks whose module was not available, as met
     TDatasetsEFD datasets_;
     TListaFormatCampos listaFormatCampos_;
     TListaInfCompl0450 lstInfCompl0450_;

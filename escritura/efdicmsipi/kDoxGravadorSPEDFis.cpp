@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
@@ -15,184 +16,13 @@
 
 namespace kdox {
 
+using ks::DividirCampos;
 using ks::TDateTime;
-using ks::TFieldType;
 using ks::TnClientDataSet;
-using ks::Variant;
-using ks::VarType;
+using No = ks::TNoRegistro;
+using Plano = ks::TPlanoLinha;
 
 namespace {
-
-// ---- Field text, appended straight into the line buffer ----
-
-void AnexarInteiro(std::string& buf, unsigned __int128 v) {
-    char dig[40];
-    int n = 0;
-    do {
-        dig[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
-        v /= 10;
-    } while (v != 0);
-    while (n > 0)
-        buf += dig[--n];
-}
-
-// |mantissa| / 10^scale with a decimal comma and the shortest decimals ("10,5", "0", "3").
-void AnexarDecimal(std::string& buf, __int128 mantissa, int scale) {
-    unsigned __int128 m =
-        mantissa < 0 ? static_cast<unsigned __int128>(-(mantissa + 1)) + 1 : static_cast<unsigned __int128>(mantissa);
-    unsigned __int128 p = 1;
-    for (int i = 0; i < scale; ++i)
-        p *= 10;
-    unsigned __int128 inteiro = m / p, fracao = m % p;
-    AnexarInteiro(buf, inteiro);
-    if (fracao == 0)
-        return;
-    int casas = scale;
-    while (fracao % 10 == 0) {
-        fracao /= 10;
-        --casas;
-    }
-    buf += ',';
-    const size_t ini = buf.size();
-    AnexarInteiro(buf, fracao);
-    const size_t escritos = buf.size() - ini;
-    if (escritos < static_cast<size_t>(casas))
-        buf.insert(ini, static_cast<size_t>(casas) - escritos, '0');
-}
-
-// Appends a number's text without the characters a numeric field never shows.
-void AnexarTextoNumerico(std::string& buf, std::string_view t) {
-    for (char c : t)
-        if (c != ' ' && c != '-' && c != '/' && c != '\\' && c != '_' && c != '=' && c != '|')
-            buf += c;
-}
-
-void AnexarDoisDigitos(std::string& buf, int v) {
-    buf += static_cast<char>('0' + (v / 10) % 10);
-    buf += static_cast<char>('0' + v % 10);
-}
-
-bool EhCampoNumerico(TFieldType t) {
-    switch (t) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftLargeint:
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD:
-    case TFieldType::ftFMTBcd:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool ValorZero(const Variant& v) {
-    switch (v.Type()) {
-    case VarType::Null:
-        return true;
-    case VarType::Int:
-        return std::get<int64_t>(v.Raw()) == 0;
-    case VarType::Double:
-        return std::get<double>(v.Raw()) == 0.0;
-    case VarType::Currency:
-        return std::get<ks::Currency>(v.Raw()).Raw() == 0;
-    case VarType::Decimal:
-        return std::get<ks::Decimal>(v.Raw()).Mantissa() == 0;
-    default:
-        return false;
-    }
-}
-
-bool EhBranco(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-// Appends `texto` without its '|' characters (the field separator), a run at a time.
-void AnexarSemBarra(std::string& buf, std::string_view texto) {
-    for (size_t p = texto.find('|'); p != std::string_view::npos; p = texto.find('|')) {
-        buf.append(texto.data(), p);
-        texto.remove_prefix(p + 1);
-    }
-    buf.append(texto);
-}
-
-// Appends the field's text (see FormatarCampo); with `limparRef` the item-code normalisation is applied to it.
-void AnexarCampo(std::string& buf, const ks::TField& campo, bool limparRef) {
-    const size_t ini = buf.size();
-    const Variant v = campo.Value();
-    const TFieldType tipo = campo.DataType();
-    if (v.IsNull()) {
-        // empty
-    } else if (tipo == TFieldType::ftDate || tipo == TFieldType::ftDateTime) {
-        int a = 0, m = 0, d = 0;
-        v.AsDateTime().DecodeDate(a, m, d);
-        AnexarDoisDigitos(buf, d);
-        AnexarDoisDigitos(buf, m);
-        AnexarDoisDigitos(buf, a / 100);
-        AnexarDoisDigitos(buf, a % 100);
-    } else if (tipo == TFieldType::ftString || tipo == TFieldType::ftMemo) {
-        AnexarSemBarra(buf, v.Type() == VarType::String ? std::get<std::string>(v.Raw()) : v.AsString());
-    } else if (campo.Tag() == 99 && EhCampoNumerico(tipo) && ValorZero(v)) {
-        // a value the layout wants empty when zero
-    } else {
-        switch (v.Type()) {
-        case VarType::Int: {
-            const int64_t i = std::get<int64_t>(v.Raw());
-            AnexarInteiro(buf,
-                          i < 0 ? static_cast<unsigned __int128>(-(i + 1)) + 1 : static_cast<unsigned __int128>(i));
-            break;
-        }
-        case VarType::Decimal: {
-            const auto& d = std::get<ks::Decimal>(v.Raw());
-            AnexarDecimal(buf, d.Mantissa(), d.Scale());
-            break;
-        }
-        case VarType::Currency:
-            AnexarDecimal(buf, std::get<ks::Currency>(v.Raw()).Raw(), 4);
-            break;
-        case VarType::Double:
-            AnexarTextoNumerico(buf, ks::FloatToStr(std::get<double>(v.Raw())));
-            break;
-        default:
-            AnexarTextoNumerico(buf, v.AsString());
-            break;
-        }
-    }
-    if (limparRef) {
-        size_t w = ini;
-        for (size_t r = ini; r < buf.size(); ++r)
-            if (char c = buf[r]; c != ' ' && c != '.' && c != '-' && c != '/')
-                buf[w++] = c;
-        buf.resize(w);
-    }
-    // Trim blanks and control characters at both ends of the field's text.
-    size_t fim = buf.size();
-    while (fim > ini && EhBranco(buf[fim - 1]))
-        --fim;
-    buf.resize(fim);
-    size_t p = ini;
-    while (p < buf.size() && EhBranco(buf[p]))
-        ++p;
-    if (p > ini)
-        buf.erase(ini, p - ini);
-}
-
-std::vector<std::string> DividirCampos(std::string_view lista) {
-    std::vector<std::string> r;
-    for (auto& s : ks::Split(lista, ';'))
-        if (std::string t = ks::Trim(s); !t.empty())
-            r.push_back(std::move(t));
-    return r;
-}
-
-bool ContemNome(const std::vector<std::string>& lista, std::string_view nome) {
-    for (const auto& n : lista)
-        if (ks::SameText(n, nome))
-            return true;
-    return false;
-}
 
 // "1.234.567": thousands separated by dots.
 std::string FormatarMilhar(int64_t v) {
@@ -207,115 +37,6 @@ std::string FormatarMilhar(int64_t v) {
     return v < 0 ? "-" + r : r;
 }
 
-// The index of the part of `ds` whose file name is `nome` (ignoring case); -1 when not listed.
-int IndiceParte(const TnClientDataSet& ds, std::string_view nome) {
-    const auto& partes = ds.Parts();
-    for (size_t i = 0; i < partes.size(); ++i)
-        if (ks::SameText(partes[i].fileName, nome))
-            return static_cast<int>(i);
-    return -1;
-}
-
-// Loads part `i` of `ds`, or leaves it empty when there is no such part.
-void CarregarOuEsvaziar(TnClientDataSet& ds, int i) {
-    if (i >= 0 && static_cast<size_t>(i) < ds.Parts().size())
-        ds.CarregarParte(i);
-    else if (ds.Active())
-        ds.EmptyDataSet();
-}
-
-std::string ChaveTexto(TnClientDataSet& ds, const std::vector<std::string>& campos) {
-    std::string k;
-    for (const auto& c : campos) {
-        k += ds.FieldByName(c).AsString();
-        k += '\x1f';
-    }
-    return k;
-}
-
-} // namespace
-
-std::string FormatarCampo(const ks::TField& campo) {
-    std::string r;
-    AnexarCampo(r, campo, false);
-    return r;
-}
-
-std::string LimparFormatReferenciaProduto(std::string_view referencia) {
-    std::string r;
-    r.reserve(referencia.size());
-    for (char c : referencia)
-        if (c != ' ' && c != '.' && c != '-' && c != '/')
-            r += c;
-    return r;
-}
-
-// ---- Line plans: the written fields of one dataset, resolved once per family ----
-
-struct TkDoxGravadorSPEDFis::Plano {
-    struct Campo {
-        const ks::TField* campo;
-        bool limparRef;
-    };
-    std::vector<Campo> campos;
-    const ks::TField* cro = nullptr; // C490: the CRO logged before each line
-};
-
-// One register of a family: the dataset, how it is tied to its parent and what is written under each of its rows.
-struct TkDoxGravadorSPEDFis::No {
-    enum class Parte { Nenhuma, PorIndice, PorNome };
-    std::string nome{};
-    std::string chaves{};      // the parent's key fields ("A;B"); empty at the root
-    std::string chavesFilho{}; // the child's own names of those fields, when they differ
-    std::string ordem{};       // index used during the family; empty: the keys, when the dataset's index is shorter
-    std::vector<std::string> excluir{};
-    std::vector<No> filhos{};
-    bool apenasUm = false;        // only the first row tied to the parent row
-    bool umaVezPorChave = false;  // rows tied to a key already written under an earlier parent row are skipped
-    Parte parte = Parte::Nenhuma; // paged child of a paged root
-    // Called after each row of this register is written, before its children (the parent dataset).
-    std::function<void(TnClientDataSet&)> aposLinha{};
-    // Writes this child itself under the current parent row.
-    std::function<void(TnClientDataSet&)> especial{};
-};
-
-namespace {
-
-// A family bound for writing: datasets, links, changed indexes and line plans. Its destructor releases the links
-// and gives back the indexes it changed, also when an error stops the writer.
-struct Ativo {
-    const TkDoxGravadorSPEDFis::No* no = nullptr;
-    TnClientDataSet* ds = nullptr;
-    std::unique_ptr<TkDoxGravadorSPEDFis::Plano> plano;
-    std::vector<Ativo> filhos;
-    bool ligado = false;
-    bool mudouIndice = false;
-    std::string indiceAnterior;
-    std::string ultimaChave;
-    std::vector<std::string> camposChave;
-
-    void Restaurar() noexcept {
-        for (auto& f : filhos)
-            f.Restaurar();
-        if (!ds)
-            return;
-        try {
-            if (ligado)
-                ds->ClearMasterLink();
-            ligado = false;
-            if (mudouIndice)
-                ds->SetIndexFieldNames(indiceAnterior);
-            mudouIndice = false;
-        } catch (...) {
-        }
-    }
-};
-
-struct Familia {
-    Ativo raiz;
-    ~Familia() { raiz.Restaurar(); }
-};
-
 size_t ContarCamposIndice(const std::string& indice) {
     return DividirCampos(indice).size();
 }
@@ -326,12 +47,29 @@ size_t ContarCamposIndice(const std::string& indice) {
 
 TkDoxGravadorSPEDFis::TkDoxGravadorSPEDFis(ks::Session& session, const TDatasetsEFD& datasets,
                                            TParametrosGravadorSPEDFis params)
-    : session_(session), datasets_(datasets), params_(std::move(params)) {}
+    : ks::TEscritorRegistros(datasets), session_(session), params_(std::move(params)) {
+    // Item codes are normalised only when the establishment tells head-office and branch items apart. An empty
+    // list names K220's two item codes.
+    if (params_.FLimparRefProduto) {
+        ks::TCamposReferencia campos;
+        for (const auto& [nome, lista] : params_.FListaFormatCampos)
+            campos[nome] =
+                lista.empty() ? std::vector<std::string>{"COD_ITEM_ORI", "COD_ITEM_DEST"} : ks::Split(lista, ';');
+        DefinirCamposReferencia(std::move(campos));
+    }
+}
 
 TkDoxGravadorSPEDFis::~TkDoxGravadorSPEDFis() = default;
 
-ks::TnClientDataSet* TkDoxGravadorSPEDFis::Cds(std::string_view nome) const {
-    return datasets_.Obter(nome);
+void TkDoxGravadorSPEDFis::AjustarPlano(TnClientDataSet& ds, std::string_view nome, Plano& plano) const {
+    if (ks::SameText(nome, "CdsC490"))
+        plano.campoAntesLinha = ds.FindField("CRO");
+}
+
+void TkDoxGravadorSPEDFis::AntesDaLinha(const Plano& plano) {
+    // C490: the CRO logged before each line
+    if (plano.campoAntesLinha)
+        session_.Logs().GravarLog("reducaoz", "  --   CDSC490: CRO = " + plano.campoAntesLinha->AsString());
 }
 
 std::vector<std::string> TkDoxGravadorSPEDFis::ListaCamposAntes2010(std::string_view campos) const {
@@ -368,11 +106,7 @@ std::filesystem::path TkDoxGravadorSPEDFis::GerarArquivoTexto() {
 }
 
 void TkDoxGravadorSPEDFis::GravarRegistros(ks::TextFileWriter& saida) {
-    saida_ = &saida;
-    progresso_ = &session_.Progresso();
-    textoProgresso_ = "Gravando linhas, total: " + FormatarMilhar(params_.FQtdTotGeral);
-    linhas_ = 0;
-    linha_.reserve(1024);
+    IniciarGravacao(saida, &session_.Progresso(), "Gravando linhas, total: " + FormatarMilhar(params_.FQtdTotGeral));
     GravarBloco0();
     GravarBlocoB();
     GravarBlocoC();
@@ -383,178 +117,7 @@ void TkDoxGravadorSPEDFis::GravarRegistros(ks::TextFileWriter& saida) {
     GravarBlocoK();
     GravarBloco1();
     GravarBloco9();
-    saida_ = nullptr;
-}
-
-TkDoxGravadorSPEDFis::Plano TkDoxGravadorSPEDFis::MontarPlano(TnClientDataSet& ds, std::string_view nome,
-                                                              const std::vector<std::string>& excluir) const {
-    Plano p;
-    std::vector<std::string> camposRef;
-    if (params_.FLimparRefProduto) {
-        auto it = params_.FListaFormatCampos.find(nome);
-        if (it != params_.FListaFormatCampos.end()) {
-            if (it->second.empty())
-                camposRef = {"COD_ITEM_ORI", "COD_ITEM_DEST"};
-            else
-                camposRef = ks::Split(it->second, ';');
-        }
-    }
-    for (int i = 0; i < ds.FieldCount(); ++i) {
-        const ks::TField& f = ds.Fields(i);
-        if (f.Tag() != 0 && f.Tag() != 99)
-            continue;
-        if (ContemNome(excluir, f.Name()))
-            continue;
-        p.campos.push_back({&f, ContemNome(camposRef, f.Name())});
-    }
-    if (ks::SameText(nome, "CdsC490"))
-        p.cro = ds.FindField("CRO");
-    return p;
-}
-
-std::string TkDoxGravadorSPEDFis::MontarLinha(TnClientDataSet& ds, const std::vector<std::string>& excluir) {
-    const Plano p = MontarPlano(ds, ds.Name(), excluir);
-    std::string r;
-    for (const auto& c : p.campos) {
-        r += '|';
-        AnexarCampo(r, *c.campo, c.limparRef);
-    }
-    r += '|';
-    return r;
-}
-
-void TkDoxGravadorSPEDFis::GravarLinha(const Plano& plano) {
-    if (plano.cro)
-        session_.Logs().GravarLog("reducaoz", "  --   CDSC490: CRO = " + plano.cro->AsString());
-    linha_.clear();
-    for (const auto& c : plano.campos) {
-        linha_ += '|';
-        AnexarCampo(linha_, *c.campo, c.limparRef);
-    }
-    linha_ += '|';
-    saida_->WriteLine(linha_);
-    ++linhas_;
-    progresso_->IncProgressoParcial(textoProgresso_, 1);
-}
-
-void TkDoxGravadorSPEDFis::GravarCds(std::string_view nome, const std::vector<std::string>& excluir) {
-    TnClientDataSet* ds = Cds(nome);
-    if (!ds || !ds->Active())
-        return;
-    const Plano plano = MontarPlano(*ds, nome, excluir);
-    for (ds->First(); !ds->Eof(); ds->Next())
-        GravarLinha(plano);
-}
-
-// ---- Families ----
-
-namespace {
-
-void Preparar(const TDatasetsEFD& datasets, Ativo& a, const TkDoxGravadorSPEDFis::No& no, TnClientDataSet* pai,
-              const std::function<TkDoxGravadorSPEDFis::Plano(TnClientDataSet&, std::string_view,
-                                                              const std::vector<std::string>&)>& montarPlano) {
-    a.no = &no;
-    TnClientDataSet* ds = datasets.Obter(no.nome);
-    if (!ds || !ds->Active() || no.especial)
-        return;
-    if (pai && !pai->Active())
-        return;
-    a.ds = ds;
-    const std::string chavesFilho = no.chavesFilho.empty() ? no.chaves : no.chavesFilho;
-    std::string indice = no.ordem;
-    if (indice.empty() && pai && ContarCamposIndice(ds->IndexFieldNames()) < DividirCampos(no.chaves).size())
-        indice = chavesFilho;
-    if (!indice.empty() && !ks::SameText(indice, ds->IndexFieldNames())) {
-        a.indiceAnterior = ds->IndexFieldNames();
-        ds->SetIndexFieldNames(indice);
-        a.mudouIndice = true;
-    }
-    if (pai) {
-        ds->SetMasterLink(pai, no.chaves);
-        a.ligado = true;
-        if (no.umaVezPorChave)
-            a.camposChave = DividirCampos(no.chaves);
-    }
-    a.plano = std::make_unique<TkDoxGravadorSPEDFis::Plano>(montarPlano(*ds, no.nome, no.excluir));
-    a.filhos.resize(no.filhos.size());
-    for (size_t i = 0; i < no.filhos.size(); ++i)
-        Preparar(datasets, a.filhos[i], no.filhos[i], ds, montarPlano);
-}
-
-} // namespace
-
-void TkDoxGravadorSPEDFis::GravarFamilia(const No& raiz) {
-    Familia f;
-    auto montar = [this](TnClientDataSet& ds, std::string_view nome, const std::vector<std::string>& ex) {
-        return MontarPlano(ds, nome, ex);
-    };
-    Preparar(datasets_, f.raiz, raiz, nullptr, montar);
-    if (!f.raiz.ds)
-        return;
-    // Writes the rows of `a` visible under its parent's current row, each followed by its children.
-    std::function<void(Ativo&)> gravarFilhos;
-    auto gravarLinhas = [&](Ativo& a) {
-        TnClientDataSet& ds = *a.ds;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            GravarLinha(*a.plano);
-            if (a.no->aposLinha)
-                a.no->aposLinha(ds);
-            gravarFilhos(a);
-            if (a.no->apenasUm)
-                break;
-        }
-    };
-    gravarFilhos = [&](Ativo& a) {
-        for (auto& filho : a.filhos) {
-            if (filho.no->especial) {
-                filho.no->especial(*a.ds);
-                continue;
-            }
-            if (!filho.ds)
-                continue;
-            if (!filho.camposChave.empty()) {
-                std::string chave = ChaveTexto(*a.ds, filho.camposChave);
-                if (chave == filho.ultimaChave)
-                    continue;
-                filho.ultimaChave = std::move(chave);
-            }
-            gravarLinhas(filho);
-        }
-    };
-    gravarLinhas(f.raiz);
-}
-
-void TkDoxGravadorSPEDFis::GravarFamiliaPaginada(const No& raiz) {
-    TnClientDataSet* ds = Cds(raiz.nome);
-    if (!ds)
-        return;
-    const auto partes = ds->Parts(); // a copy: the list must not change while it is walked
-    // The paged children, wherever they are in the family.
-    std::vector<const No*> paginados;
-    std::function<void(const No&)> coletar = [&](const No& n) {
-        for (const auto& f : n.filhos) {
-            if (f.parte != No::Parte::Nenhuma)
-                paginados.push_back(&f);
-            coletar(f);
-        }
-    };
-    coletar(raiz);
-    for (size_t i = 0; i < partes.size(); ++i) {
-        ds->CarregarParte(static_cast<int>(i));
-        for (const No* f : paginados) {
-            TnClientDataSet* filho = Cds(f->nome);
-            if (!filho)
-                continue;
-            if (f->parte == No::Parte::PorIndice) {
-                CarregarOuEsvaziar(*filho, static_cast<int>(i));
-            } else {
-                const std::string nomeFilho =
-                    ks::StringReplace(partes[i].fileName, raiz.nome, f->nome, /*ignoreCase=*/true);
-                CarregarOuEsvaziar(*filho, IndiceParte(*filho, nomeFilho));
-            }
-        }
-        GravarFamilia(raiz);
-    }
+    TerminarGravacao();
 }
 
 // ---- Block 0 ----
@@ -564,7 +127,8 @@ void TkDoxGravadorSPEDFis::GravarBloco0() {
     for (const char* n : {"Cds0000", "Cds0001", "Cds0002", "Cds0005", "Cds0015", "Cds0100"})
         GravarCds(n);
     GravarFamiliaPaginada(
-        No{.nome = "Cds0150", .filhos = {No{.nome = "Cds0175", .chaves = "COD_PART", .parte = No::Parte::PorIndice}}});
+        No{.nome = "Cds0150",
+           .filhos = {No{.nome = "Cds0175", .chaves = "COD_PART", .parte = ks::TParteRegistro::PorIndice}}});
     GravarCds("Cds0190");
     No f0200{.nome = "Cds0200"};
     f0200.filhos.push_back(
@@ -576,9 +140,9 @@ void TkDoxGravadorSPEDFis::GravarBloco0() {
     f0200.filhos.push_back(No{.nome = "Cds0221", .chaves = "COD_ITEM"});
     GravarFamilia(f0200);
     if (inicio == TDateTime::EncodeDate(2024, 1, 1).Value())
-        GravarFamiliaPaginada(
-            No{.nome = "Cds0200Anterior",
-               .filhos = {No{.nome = "Cds0221Anterior", .chaves = "COD_ITEM", .parte = No::Parte::PorIndice}}});
+        GravarFamiliaPaginada(No{
+            .nome = "Cds0200Anterior",
+            .filhos = {No{.nome = "Cds0221Anterior", .chaves = "COD_ITEM", .parte = ks::TParteRegistro::PorIndice}}});
     const bool aposCiap = inicio > TDateTime::EncodeDate(2010, 12, 31).Value();
     if (aposCiap)
         GravarFamilia(No{.nome = "Cds0300", .filhos = {No{.nome = "Cds0305", .chaves = "COD_IND_BEM"}}});
@@ -645,7 +209,7 @@ void TkDoxGravadorSPEDFis::GravarFamiliaC100() {
     const std::string k2 = "CHAVELCTOFIS;IND_OPER";
     const std::string k3 = k2 + ";NUM_ITEM";
     const auto antes2010 = ListaCamposAntes2010("NUM_ACDRAW;COD_OBS");
-    using P = No::Parte;
+    using P = ks::TParteRegistro;
 
     No c110{.nome = "CdsC110", .chaves = k2, .parte = P::PorNome};
     for (const char* n : {"CdsC111", "CdsC112", "CdsC113", "CdsC114", "CdsC116", "CdsC115"})
@@ -661,7 +225,7 @@ void TkDoxGravadorSPEDFis::GravarFamiliaC100() {
         // document, and written once, under the document's first item, so that its lines match its count.
         TnClientDataSet* c177 = Cds("CdsC177");
         const ks::TField* codInf = c177 ? c177->FindField("COD_INF_ITEM") : nullptr;
-        const bool porDocumento = codInf && codInf->Tag() == 1;
+        const bool porDocumento = codInf && !ks::TagGravada(codInf->Tag());
         c170.filhos.push_back(No{.nome = "CdsC177", .chaves = porDocumento ? k2 : k3, .umaVezPorChave = porDocumento});
     }
     c170.filhos.push_back(No{.nome = "CdsC178", .chaves = k3});
@@ -828,25 +392,19 @@ void TkDoxGravadorSPEDFis::GravarFamiliaC500() {
         }
     };
     raiz.filhos.push_back(No{.nome = "CdsC595", .especial = especial});
-    try {
-        GravarFamilia(raiz);
-    } catch (...) {
+    ks::TAoSair desligar([&] {
         if (atual597)
             atual597->ClearMasterLink();
         if (atual595)
             atual595->ClearMasterLink();
-        throw;
-    }
-    if (atual597)
-        atual597->ClearMasterLink();
-    if (atual595)
-        atual595->ClearMasterLink();
+    });
+    GravarFamilia(raiz);
 }
 
 // ---- Block D ----
 
 void TkDoxGravadorSPEDFis::GravarBlocoD() {
-    using P = No::Parte;
+    using P = ks::TParteRegistro;
     const std::string k2 = "CHAVELCTOFIS;IND_OPER";
     GravarCds("CdsD001");
     {
@@ -1051,14 +609,11 @@ void TkDoxGravadorSPEDFis::GravarFamilia1900() {
     No n1910{.nome = "Cds1910", .chaves = ind, .filhos = {std::move(n1920), No{.nome = "Cds1926", .chaves = ind}}};
     No raiz{.nome = "Cds1900", .filhos = {std::move(n1910)}};
 
-    Familia f;
-    auto montar = [this](TnClientDataSet& ds, std::string_view nome, const std::vector<std::string>& ex) {
-        return MontarPlano(ds, nome, ex);
-    };
-    Preparar(datasets_, f.raiz, raiz, nullptr, montar);
-    if (!f.raiz.ds)
+    ks::TRegistroLigado f;
+    LigarFamilia(f, raiz);
+    if (!f.ds)
         return;
-    auto linhas = [this](Ativo& a, const std::function<void()>& depois = {}) {
+    auto linhas = [this](ks::TRegistroLigado& a, const std::function<void()>& depois = {}) {
         if (!a.ds)
             return;
         for (a.ds->First(); !a.ds->Eof(); a.ds->Next()) {
@@ -1067,14 +622,14 @@ void TkDoxGravadorSPEDFis::GravarFamilia1900() {
                 depois();
         }
     };
-    Ativo& a1910 = f.raiz.filhos[0];
-    Ativo& a1920 = a1910.filhos[0];
-    Ativo& a1926 = a1910.filhos[1];
-    Ativo& a1921 = a1920.filhos[0];
-    Ativo& a1925 = a1920.filhos[1];
-    Ativo& a1922 = a1921.filhos[0];
-    Ativo& a1923 = a1921.filhos[1];
-    linhas(f.raiz, [&] {
+    ks::TRegistroLigado& a1910 = f.filhos[0];
+    ks::TRegistroLigado& a1920 = a1910.filhos[0];
+    ks::TRegistroLigado& a1926 = a1910.filhos[1];
+    ks::TRegistroLigado& a1921 = a1920.filhos[0];
+    ks::TRegistroLigado& a1925 = a1920.filhos[1];
+    ks::TRegistroLigado& a1922 = a1921.filhos[0];
+    ks::TRegistroLigado& a1923 = a1921.filhos[1];
+    linhas(f, [&] {
         linhas(a1910, [&] {
             linhas(a1920);
             linhas(a1921, [&] {

@@ -12,6 +12,7 @@
 #include "shell/core/Text.h"
 #include "shell/dataset/TField.h"
 #include "shell/dataset/TnClientDataSet.h"
+#include "shell/files/LinhaRegistro.h"
 
 namespace ks {
 class Session;
@@ -20,16 +21,6 @@ class TnFraProgresso;
 } // namespace ks
 
 namespace kdox {
-
-// The text of one field as it goes into an EFD line: dates as ddmmyyyy; numbers (integers, floats, currency and
-// decimals, with a decimal comma and no thousands separator) without " ", "-", "/", "\", "_" and "=" (so a negative
-// value is written as its absolute value); a numeric field with Tag 99 is empty when zero; strings unchanged; null
-// is empty. Then every "|" is removed and blanks and control characters at both ends are trimmed.
-std::string FormatarCampo(const ks::TField& campo);
-
-// A product reference without its formatting: every " ", ".", "-" and "/" removed ("12.345-6/A" -> "123456A").
-// Used on item codes when the establishment distinguishes the items of head office and branches.
-std::string LimparFormatReferenciaProduto(std::string_view referencia);
 
 // What the writer reads of the run besides the register datasets.
 struct TParametrosGravadorSPEDFis {
@@ -54,16 +45,17 @@ struct TParametrosGravadorSPEDFis {
 // The writer of the EFD ICMS/IPI file: names the file from the system's pattern, then writes every row of every
 // register dataset of the run as one "|"-delimited line (Windows-1252, CR LF after every line), in the fixed order
 // of the registers, with child registers under their parent row by key fields and paged registers read part by
-// part. The file is written under a temporary name and renamed at the end, so a failed run leaves no file.
+// part (the shell's line engine, TEscritorRegistros). The file is written under a temporary name and renamed at the
+// end, so a failed run leaves no file.
 //
 // Reads the datasets of TDatasetsEFD (a missing or closed dataset writes nothing, nor do its children); changes
 // their cursors, loaded parts, master links and (only for the duration of a family) indexes, and restores links and
 // indexes afterwards. Uses the Session's connection (file-name pattern), progress frame and "reducaoz" log.
 // One object per file; not thread-safe.
-class TkDoxGravadorSPEDFis {
+class TkDoxGravadorSPEDFis : public ks::TEscritorRegistros {
 public:
     TkDoxGravadorSPEDFis(ks::Session& session, const TDatasetsEFD& datasets, TParametrosGravadorSPEDFis params);
-    ~TkDoxGravadorSPEDFis();
+    ~TkDoxGravadorSPEDFis() override;
     TkDoxGravadorSPEDFis(const TkDoxGravadorSPEDFis&) = delete;
     TkDoxGravadorSPEDFis& operator=(const TkDoxGravadorSPEDFis&) = delete;
 
@@ -78,22 +70,12 @@ public:
 
     // Writes every register, in the file's order, to `saida`.
     void GravarRegistros(ks::TextFileWriter& saida);
-    // The line of the dataset's current row: "|" before every written field and one after the last ("|C001|0|").
-    // Fields with a Tag other than 0 and 99 and those named in `excluir` (without case) are left out.
-    std::string MontarLinha(ks::TnClientDataSet& ds, const std::vector<std::string>& excluir = {});
-    // Lines written by the last GravarRegistros.
-    int64_t LinhasGravadas() const { return linhas_; }
 
-    struct Plano;
-    struct No;
+protected:
+    void AjustarPlano(ks::TnClientDataSet& ds, std::string_view nome, ks::TPlanoLinha& plano) const override;
+    void AntesDaLinha(const ks::TPlanoLinha& plano) override;
 
 private:
-    void GravarLinha(const Plano& plano);
-    Plano MontarPlano(ks::TnClientDataSet& ds, std::string_view nome, const std::vector<std::string>& excluir) const;
-    void GravarCds(std::string_view nome, const std::vector<std::string>& excluir = {});
-    void GravarFamilia(const No& raiz);
-    void GravarFamiliaPaginada(const No& raiz);
-
     void GravarBloco0();
     void GravarBlocoB();
     void GravarBlocoC();
@@ -110,16 +92,9 @@ private:
     void GravarBloco9();
 
     std::vector<std::string> ListaCamposAntes2010(std::string_view campos) const;
-    ks::TnClientDataSet* Cds(std::string_view nome) const;
 
     ks::Session& session_;
-    const TDatasetsEFD& datasets_;
     TParametrosGravadorSPEDFis params_;
-    ks::TnFraProgresso* progresso_ = nullptr;
-    ks::TextFileWriter* saida_ = nullptr;
-    std::string textoProgresso_;
-    std::string linha_;
-    int64_t linhas_ = 0;
     std::filesystem::path caminho_;
     std::string nomeArquivo_;
 };

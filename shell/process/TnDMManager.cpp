@@ -51,12 +51,25 @@ std::shared_ptr<TnDataModule> TnDMManager::CriarDM(std::string_view className, c
     return dm;
 }
 
+namespace {
+
+// The release step of a module the manager lets go; never throws.
+void Soltar(TnDataModule& dm) noexcept {
+    try {
+        dm.DataModuleDestroy();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 void TnDMManager::DestruirDM(std::string_view className, std::string_view suffix) {
     if (auto it = vivos_.find(NomeInstancia(className, suffix)); it != vivos_.end()) {
         // Moved out before the erase so that a destructor creating or destroying other modules sees a
         // consistent table.
         auto dm = std::move(it->second);
         vivos_.erase(it);
+        Soltar(*dm);
     }
 }
 
@@ -66,6 +79,7 @@ void TnDMManager::Liberar(std::shared_ptr<TnDataModule>& dm) {
     if (auto it = vivos_.find(dm->Name()); it != vivos_.end() && it->second == dm) {
         auto manter = std::move(it->second);
         vivos_.erase(it);
+        Soltar(*manter);
     }
     dm.reset();
 }
@@ -88,6 +102,7 @@ void TnDMManager::DestruirTodos() {
         auto it = std::prev(vivos_.end());
         auto dm = std::move(it->second);
         vivos_.erase(it);
+        Soltar(*dm);
         dm.reset();
     }
 }

@@ -55,6 +55,11 @@ public:
     // Called by the manager once, right after construction and naming; the place where a process declares its
     // panel and flags. The base does nothing.
     virtual void DataModuleCreate() {}
+    // Called by the manager once, when it lets the instance go (DestruirDM, Liberar, DestruirTodos), while the object
+    // is still whole: the place to free what the module made (part files, query caches), which a base-class
+    // destructor could not reach through virtual calls. Exceptions from it are swallowed, as from a destructor.
+    // The base does nothing.
+    virtual void DataModuleDestroy() {}
 
 private:
     friend class TnDMManager;

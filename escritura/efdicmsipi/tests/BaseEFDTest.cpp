@@ -28,10 +28,6 @@ using teste::Data;
 class TModuloTeste : public TkDoxDPGerarSPEDFisBase {
 public:
     using TkDoxDPGerarSPEDFisBase::TkDoxDPGerarSPEDFisBase;
-    void DataModuleCreate() override {
-        for (const char* a : {"pCodigoEmpresa", "pCodigoEstab", "pDataInicial", "pDataFinal"})
-            PowerParam().Add({.alias = a});
-    }
     void ConfigurarRegistrosVersao() override {
         versaoNaConfiguracao = GetVersaoSPED();
         ufNaConfiguracao = GetUF();
@@ -130,14 +126,17 @@ TEST(BaseEFDUtilitarios, RetornaCodigoPaisETrocarCDSituacao) {
 TEST(BaseEFDUtilitarios, GetFiltroOperacao) {
     ks::teste::SessaoTeste s;
     auto m = NovoModulo(s.S());
+    // Values never reach the text: each becomes a placeholder named after its place among the statement's values.
+    std::vector<Variant> params{Variant(1)};
     const std::array<int32_t, 3> inteiros{1, 2, 3};
-    EXPECT_EQ(m->GetFiltroOperacao(std::span<const int32_t>(inteiros)), "1, 2, 3");
-    EXPECT_EQ(m->GetFiltroOperacao(std::span<const int32_t>()), "");
-    const std::array<int32_t, 1> um{-7};
-    EXPECT_EQ(m->GetFiltroOperacao(std::span<const int32_t>(um)), "-7");
-    // Doubles go into SQL value lists: a decimal comma would split a value in two.
-    const std::array<double, 3> reais{1.5, 2, 0.25};
-    EXPECT_EQ(m->GetFiltroOperacao(std::span<const double>(reais)), "1.5, 2, 0.25");
+    EXPECT_EQ(m->GetFiltroOperacao(std::span<const int32_t>(inteiros), params), ":pFiltro1, :pFiltro2, :pFiltro3");
+    EXPECT_EQ(m->GetFiltroOperacao(std::span<const int32_t>(), params), "");
+    const std::array<double, 2> reais{1.5, 0.25};
+    EXPECT_EQ(m->GetFiltroOperacao(std::span<const double>(reais), params), ":pFiltro4, :pFiltro5");
+    ASSERT_EQ(params.size(), 6u);
+    EXPECT_EQ(params[3].AsInteger(), 3);
+    EXPECT_EQ(params[4].AsFloat(), 1.5);
+    EXPECT_EQ(params[5].AsFloat(), 0.25);
 }
 
 TEST(BaseEFDUtilitarios, ParametrosOmitemCodigoVazioEChaveZero) {
@@ -345,7 +344,14 @@ TEST_P(BaseEFDBanco, AntesApuracaoLeParametrosEstadoEVersao) {
 
 TEST_P(BaseEFDBanco, AntesApuracaoComParametrosInvalidos) {
     Painel("x", "", "32/01/2024", "");
-    modulo_->Executar();
+    // A run refuses the panel before any work; the start-of-run step itself still reads leniently.
+    try {
+        modulo_->Executar();
+        FAIL() << "a non-numeric company code was accepted";
+    } catch (const ks::EnParam& e) {
+        EXPECT_EQ(e.Alias(), "pCodigoEmpresa");
+    }
+    modulo_->AntesApuracao();
     EXPECT_EQ(modulo_->GetCodigoEmpresa(), 0);
     EXPECT_EQ(modulo_->GetCodigoEstab(), 0);
     EXPECT_TRUE(modulo_->GetDataInicial().IsEmpty());
@@ -375,7 +381,9 @@ TEST_P(BaseEFDBanco, RetornaCodigoMunicipio) {
 TEST_P(BaseEFDBanco, RetornaFiltroProdutoConf) {
     Painel("1", "1", "01/03/2024", "31/03/2024");
     modulo_->Executar();
-    EXPECT_EQ(modulo_->RetornaFiltroProdutoConf("C"), "");
+    std::vector<Variant> nenhum;
+    EXPECT_EQ(modulo_->RetornaFiltroProdutoConf("C", nenhum), "");
+    EXPECT_TRUE(nenhum.empty());
 
     auto conf = [&](int produto, TDateTime periodo, int tipo, std::optional<int> sub) {
         fixture_->Linha("CFGPRODUTOPRODEPESEFII", {{"CODIGOEMPRESA", 1},
@@ -391,12 +399,19 @@ TEST_P(BaseEFDBanco, RetornaFiltroProdutoConf) {
     conf(4, Data(1, 2, 2024), 1, 2); // another incentive
     conf(5, Data(1, 2, 2024), 4, 1); // another sub-apuração
     conf(6, Data(1, 1, 2020), 4, std::nullopt);
-    const std::string filtro = modulo_->RetornaFiltroProdutoConf("C");
-    EXPECT_EQ(filtro, " AND ( (C.SUBAPURACAOBENEFICIO = 2 and PERIODO = '2024-02-01' ) or (C.SUBAPURACAOBENEFICIO is "
-                      "null))");
-    // The condition is valid SQL on the database and keeps the configured period and the rows without benefit.
-    auto ds = ks::ExecutarSQL(sessao_.S().Conexao(), "select CODIGOPRODUTO from CFGPRODUTOPRODEPESEFII C where 1 = 1" +
-                                                         filtro + " order by 1");
+    std::vector<Variant> params{Variant(1)};
+    const std::string filtro = modulo_->RetornaFiltroProdutoConf("C", params);
+    EXPECT_EQ(filtro, " AND ( (C.SUBAPURACAOBENEFICIO = :pFiltro1 and PERIODO = :pFiltro2 ) or "
+                      "(C.SUBAPURACAOBENEFICIO is null))");
+    ASSERT_EQ(params.size(), 3u);
+    EXPECT_EQ(params[1].AsInteger(), 2);
+    EXPECT_EQ(params[2].AsDateTime(), Data(1, 2, 2024));
+    // The condition runs on the database with its values bound, and keeps the configured period and the rows
+    // without benefit.
+    auto ds = ks::ExecutarSQL(sessao_.S().Conexao(),
+                              "select CODIGOPRODUTO from CFGPRODUTOPRODEPESEFII C where CODIGOEMPRESA = :pEmpresa" +
+                                  filtro + " order by 1",
+                              params);
     std::vector<int64_t> produtos;
     for (ds->First(); !ds->Eof(); ds->Next())
         produtos.push_back(ds->FieldByName("CODIGOPRODUTO").AsInteger());

@@ -35,21 +35,21 @@ TEST_P(Bloco0Participantes, LinhaDoParticipante) {
     };
     const Caso casos[] = {
         {{.codigo = 100, .ie = "110.042.490.114"},
-         "|0150|100|FORNECEDOR TESTE LTDA|1058|44555666000172||110042490114|3550308||RUA DO COMERCIO|10||CENTRO|"},
+         "|0150|100|FORNECEDOR TESTE LTDA|1058|44555666000181||110042490114|3550308||RUA DO COMERCIO|10||CENTRO|"},
         {{.codigo = 101, .cnpj = "123.456.789-09", .ie = "isento"},
          "|0150|101|FORNECEDOR TESTE LTDA|1058||12345678909||3550308||RUA DO COMERCIO|10||CENTRO|"},
         {{.codigo = 102, .ie = "000.000.000"},
-         "|0150|102|FORNECEDOR TESTE LTDA|1058|44555666000172|||3550308||RUA DO COMERCIO|10||CENTRO|"},
+         "|0150|102|FORNECEDOR TESTE LTDA|1058|44555666000181|||3550308||RUA DO COMERCIO|10||CENTRO|"},
         {{.codigo = 103, .ie = "110.042.490.114", .produtorRural = "1", .inscrProd = "12.345-6"},
-         "|0150|103|FORNECEDOR TESTE LTDA|1058|44555666000172||123456|3550308||RUA DO COMERCIO|10||CENTRO|"},
+         "|0150|103|FORNECEDOR TESTE LTDA|1058|44555666000181||123456|3550308||RUA DO COMERCIO|10||CENTRO|"},
         // A foreign participant: its pseudo-state carries the country; no CNPJ, CPF or municipality.
         {{.codigo = 104, .uf = "EX", .municipio = 0, .tipoInscr = 4},
          "|0150|104|FORNECEDOR TESTE LTDA|249||||||RUA DO COMERCIO|10||CENTRO|"},
         // A state whose country code is Brazil's own is Brazil: the documents stay.
         {{.codigo = 105, .uf = "BR"},
-         "|0150|105|FORNECEDOR TESTE LTDA|1058|44555666000172|||3550308||RUA DO COMERCIO|10||CENTRO|"},
+         "|0150|105|FORNECEDOR TESTE LTDA|1058|44555666000181|||3550308||RUA DO COMERCIO|10||CENTRO|"},
         {{.codigo = 106, .nome = "A|B LTDA", .suframa = "123456789", .logradouro = "", .complemento = "SALA 2"},
-         "|0150|106|AB LTDA|1058|44555666000172|||3550308|123456789|DO COMERCIO|10|SALA 2|CENTRO|"},
+         "|0150|106|AB LTDA|1058|44555666000181|||3550308|123456789|DO COMERCIO|10|SALA 2|CENTRO|"},
     };
     std::vector<Variant> codigos;
     for (const auto& c : casos) {
@@ -87,8 +87,8 @@ TEST_P(Bloco0Participantes, CadastroIncompletoGeraAvisos) {
 
     EXPECT_EQ(Linhas(*b0, "0150"),
               (std::vector<std::string>{
-                  "|0150|200|FORNECEDOR TESTE LTDA|1058|44555666000172|||0||RUA DO COMERCIO|10||CENTRO|",
-                  "|0150|201|FORNECEDOR TESTE LTDA|1058|44555666000172|||0||RUA DO COMERCIO|10||CENTRO|",
+                  "|0150|200|FORNECEDOR TESTE LTDA|1058|44555666000181|||0||RUA DO COMERCIO|10||CENTRO|",
+                  "|0150|201|FORNECEDOR TESTE LTDA|1058|44555666000181|||0||RUA DO COMERCIO|10||CENTRO|",
                   "|0150|202|SEM ESTADO|1058||||0||||||",
                   "|0150|203|MUNICIPIO DESCONHECIDO|1058||||0||||||",
               }));

@@ -15,6 +15,7 @@
 #include "escritura/efdicmsipi/TDatasetsEFD.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
 #include "escritura/efdicmsipi/kDoxGravadorSPEDFis.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "shell/core/Text.h"
 #include "shell/db/tests/DbTestSupport.h"
@@ -49,31 +50,12 @@ inline std::shared_ptr<ks::TnClientDataSet> DatasetBloco(const std::string& nome
 
 // The texts of a register's lines: "|0150|100|...|" for each line of `linhas` whose register is `reg`.
 inline std::vector<std::string> LinhasDoRegistro(const std::vector<std::string>& linhas, const std::string& reg) {
-    std::vector<std::string> r;
-    for (const auto& l : linhas)
-        if (l.compare(0, reg.size() + 2, "|" + reg + "|") == 0)
-            r.push_back(l);
-    return r;
+    return LinhasDe(linhas, reg);
 }
 
-class Bloco0Teste : public ks::teste::DbTeste {
+class Bloco0Teste : public BlocoEFDTeste {
 protected:
-    void SetUp() override {
-        DbTeste::SetUp();
-        if (IsSkipped())
-            return;
-        fixture_ = std::make_unique<TFixtureEFD>(Conn());
-        fixture_->Esquema().Empresa();
-        RegistrarkDoxDPGerarSPEDFisV1b0(sessao_.registry);
-        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
-    }
-    void TearDown() override {
-        sessao_.S().DMs().DestruirTodos();
-        DbTeste::TearDown();
-    }
-
-    TFixtureEFD& F() { return *fixture_; }
-    ks::Session& S() { return sessao_.S(); }
+    void Registrar(ks::TClassRegistry& r) override { RegistrarkDoxDPGerarSPEDFisV1b0(r); }
 
     // Creates block 0 for the month starting on `inicio` (or up to `fim`) with the panel values `valores` besides
     // company, establishment and dates, and builds 0000 as the process does. The module's messages go to
@@ -105,15 +87,9 @@ protected:
 
     // Runs Executar inside read-only transaction 1 (rolled back when it fails).
     void Executar(TkDoxDPGerarSPEDFisV1b0& b0) {
-        auto& conn = S().Conexao();
-        conn.StartTransactionRO(1);
-        try {
-            b0.Executar();
-        } catch (...) {
-            conn.RollBackRO(1);
-            throw;
-        }
-        conn.CommitRO(1);
+        ks::TTransacaoLeitura leitura(S().Conexao());
+        b0.Executar();
+        leitura.Confirmar();
     }
 
     // Creates and runs block 0 for the month starting on `inicio`.
@@ -126,31 +102,10 @@ protected:
 
     // The lines the writer writes for block 0's datasets (paged ones part by part), decoded, without CR LF.
     std::vector<std::string> Linhas(TkDoxDPGerarSPEDFisV1b0& b0) {
-        TDatasetsEFD datasets;
-        for (const auto& ds : b0.Registros())
-            datasets.Definir(ds->Name(), ds);
-        TParametrosGravadorSPEDFis p;
-        p.codigoEmpresa = 1;
-        p.codigoEstab = 1;
-        p.dataInicial = b0.GetDataInicial();
-        p.dataFinal = b0.GetDataFinal();
-        p.pGerarReg0210 = b0.PowerParam().Param("pGerarReg0210").AsString() == "1";
-        TkDoxGravadorSPEDFis gravador(S(), datasets, p);
-        const auto caminho = S().NovaPastaTemp("linhas0") / "bloco0.txt";
-        {
-            ks::TextFileWriter saida(caminho);
-            gravador.GravarRegistros(saida);
-            saida.Commit();
-        }
-        std::ifstream in(caminho, std::ios::binary);
-        const std::string texto =
-            ks::Cp1252ToUtf8(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        std::vector<std::string> linhas;
-        size_t ini = 0;
-        for (size_t fimLinha; (fimLinha = texto.find("\r\n", ini)) != std::string::npos; ini = fimLinha + 2)
-            linhas.push_back(texto.substr(ini, fimLinha - ini));
-        EXPECT_EQ(ini, texto.size()) << "every line ends with CR LF";
-        return linhas;
+        return LinhasDoModulo(S(), b0, b0.GetDataInicial(), b0.GetDataFinal(), [&](TParametrosGravadorSPEDFis& p) {
+            p.FGerarBlocoBCompleto = false;
+            p.pGerarReg0210 = b0.PowerParam().Param("pGerarReg0210").AsString() == "1";
+        });
     }
 
     std::vector<std::string> Linhas(TkDoxDPGerarSPEDFisV1b0& b0, const std::string& reg) {
@@ -178,8 +133,6 @@ protected:
         return r;
     }
 
-    ks::teste::SessaoTeste sessao_;
-    std::unique_ptr<TFixtureEFD> fixture_;
     ks::TnMsgTreeListaPtr arvore_;
     ks::TnMsgTreeNode* item_ = nullptr;
 };

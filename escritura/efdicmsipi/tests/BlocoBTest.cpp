@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "escritura/efdicmsipi/tests/EFDFixtureGB.h"
 #include "shell/controls/ControleICMSDF.h"
@@ -23,30 +24,24 @@ using ::testing::ElementsAre;
 
 constexpr const char* kClasse = "TkDoxDPGerarSPEDFisV1bB";
 
-class BlocoB : public ks::teste::DbTeste {
+class BlocoB : public BlocoEFDTeste {
 protected:
-    void SetUp() override {
-        DbTeste::SetUp();
-        if (IsSkipped())
-            return;
-        fixture_ = std::make_unique<TFixtureEFD>(Conn());
+    void PrepararDados(TFixtureEFD& f) override {
         // Establishment 1 in the Federal District (Brasília), establishment 2 in São Paulo.
-        fixture_->Esquema()
+        f.Esquema()
             .Empresa({.uf = "DF", .nomeEstado = "DISTRITO FEDERAL", .municipio = 1, .codigoRais = 5300108})
             .Empresa({.estab = 2, .uf = "SP", .nomeEstado = "SAO PAULO", .municipio = 1, .codigoRais = 3550308});
-        fixture_->Pessoa({.codigo = 100, .uf = "DF", .municipio = 1})
+        f.Pessoa({.codigo = 100, .uf = "DF", .municipio = 1})
             .Pessoa({.codigo = 200, .cnpj = "11.111.111/0001-91", .uf = "DF", .municipio = 1})
             .Produto({.codigo = 50, .referencia = "S50", .tipo = 9, .codLst = 17.01})
             .Produto({.codigo = 51, .referencia = "S51", .tipo = 9, .codLst = 7.02})
             .Produto({.codigo = 52, .referencia = "S52", .tipo = 9, .codLst = 17.10})
             .Cfop(5933, "PRESTACAO DE SERVICO")
             .Cfop(1933, "AQUISICAO DE SERVICO");
-        G().InicioSped(Data(1, 1, 2019));
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bB(sessao_.registry);
-        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
+        TFixtureGB(f.Conn()).InicioSped(Data(1, 1, 2019));
     }
+    void Registrar(ks::TClassRegistry& r) override { kdox::RegistrarkDoxDPGerarSPEDFisV1bB(r); }
 
-    TFixtureEFD& F() { return *fixture_; }
     TFixtureGB G() { return TFixtureGB(Conn()); }
 
     // A run for the month starting on `inicio`.
@@ -92,9 +87,6 @@ protected:
                                    .base = valor,
                                    .imposto = iss}}});
     }
-
-    ks::teste::SessaoTeste sessao_;
-    std::unique_ptr<TFixtureEFD> fixture_;
 };
 
 // A service rendered in the Federal District with an ISS apuração: the document with its service line, the summary

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "escritura/efdicmsipi/tests/EFDFixtureGB.h"
 #include "shell/controls/ControleCIAP.h"
@@ -21,17 +22,9 @@ namespace {
 using namespace kdox::teste;
 using ::testing::ElementsAre;
 
-class BlocoGCreditoTotal : public ks::teste::DbTeste {
+class BlocoGCreditoTotal : public BlocoEFDTeste {
 protected:
-    void SetUp() override {
-        DbTeste::SetUp();
-        if (IsSkipped())
-            return;
-        fixture_ = std::make_unique<TFixtureEFD>(Conn());
-        fixture_->Esquema().Empresa();
-        ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(sessao_.registry);
-        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
-    }
+    void Registrar(ks::TClassRegistry& r) override { ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(r); }
 
     TFixtureGB G() { return TFixtureGB(Conn()); }
 
@@ -61,9 +54,6 @@ protected:
         }
         return r;
     }
-
-    ks::teste::SessaoTeste sessao_;
-    std::unique_ptr<TFixtureEFD> fixture_;
 };
 
 // The goods of the period with their instalment: from the credit rows when there are (the instalment of the period,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "escritura/efdicmsipi/tests/EFDFixtureGB.h"
 #include "shell/core/Errors.h"
@@ -24,22 +25,15 @@ using kdox::TkDoxDPGerarSPEDFisV1bG;
 using ::testing::ElementsAre;
 
 constexpr const char* kClasse = "TkDoxDPGerarSPEDFisV1bG";
-const char* const kChaveNfe = "35240311222333000181550010000001231000001230";
+const char* const kChaveNfe = "35240311222333000181550010000001231000001235";
 
-class BlocoG : public ks::teste::DbTeste {
+class BlocoG : public BlocoEFDTeste {
 protected:
-    void SetUp() override {
-        DbTeste::SetUp();
-        if (IsSkipped())
-            return;
-        fixture_ = std::make_unique<TFixtureEFD>(Conn());
-        fixture_->Esquema().Empresa();
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bG(sessao_.registry);
-        ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(sessao_.registry);
-        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
+    void Registrar(ks::TClassRegistry& r) override {
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bG(r);
+        ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(r);
     }
 
-    TFixtureEFD& F() { return *fixture_; }
     TFixtureGB G() { return TFixtureGB(Conn()); }
 
     // A run for the month starting on `inicio`.
@@ -74,9 +68,6 @@ protected:
             .Credito(
                 {.chave = 500, .mes = Data(1, 3, 2024), .seq = 1, .valor = 20.83, .vendas = 10000, .isentas = 2000});
     }
-
-    ks::teste::SessaoTeste sessao_;
-    std::unique_ptr<TFixtureEFD> fixture_;
 };
 
 // A good bought within the period: its entry movement with the first instalment, the entry note and its item, and

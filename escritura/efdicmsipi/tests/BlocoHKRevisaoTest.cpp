@@ -8,6 +8,7 @@
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "escritura/efdicmsipi/tests/EFDFixtureHK.h"
 #include "shell/db/tests/DbTestSupport.h"
@@ -19,36 +20,20 @@ using namespace kdox::teste;
 using kdox::TkDoxDPGerarSPEDFisV1bH;
 using kdox::TkDoxDPGerarSPEDFisV1bK;
 
-class BlocoHKRevisao : public ks::teste::DbTeste {
+class BlocoHKRevisao : public BlocoEFDTeste {
 protected:
-    void SetUp() override {
-        DbTeste::SetUp();
-        if (IsSkipped())
-            return;
-        fixture_ = std::make_unique<TFixtureEFD>(Conn());
-        fixture_->Esquema().Empresa();
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bH(sessao_.registry);
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bK(sessao_.registry);
-        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
+    void Registrar(ks::TClassRegistry& r) override {
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bH(r);
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bK(r);
     }
 
-    TFixtureEFD& F() { return *fixture_; }
     TFixtureHK HK() { return TFixtureHK(*fixture_); }
 
     std::vector<std::string> LinhasH(ks::TDateTime inicio, const std::string& periodo) {
-        auto h = RodarBloco<TkDoxDPGerarSPEDFisV1bH>(sessao_.S(), "TkDoxDPGerarSPEDFisV1bH",
-                                                     {{"pCodigoEmpresa", "1"},
-                                                      {"pCodigoEstab", "1"},
-                                                      {"pDataInicial", inicio.ToString()},
-                                                      {"pDataFinal", inicio.EndOfMonth().ToString()},
-                                                      {"pGerarBlocoH", "1"},
-                                                      {"pPeriodoH005", periodo}});
-        return LinhasDoBloco(sessao_.S(), *h, {"CdsH001", "CdsH005", "CdsH010", "CdsH020", "CdsH030", "CdsH990"},
-                             inicio, inicio.EndOfMonth());
+        auto h = Rodar<TkDoxDPGerarSPEDFisV1bH>("TkDoxDPGerarSPEDFisV1bH", inicio,
+                                                {{"pGerarBlocoH", "1"}, {"pPeriodoH005", periodo}});
+        return LinhasDoModulo(S(), *h, inicio, inicio.EndOfMonth());
     }
-
-    ks::teste::SessaoTeste sessao_;
-    std::unique_ptr<TFixtureEFD> fixture_;
 };
 
 // The file orders the items by reference, the source by internal code: each item's ICMS and average ST rows must
@@ -121,15 +106,8 @@ TEST_P(BlocoHKRevisao, BlocoKSoDoEstabelecimentoEPeriodo) {
            {{"DATALCTOFIS", d}, {"CODIGOPRODUTO", 10}, {"DATAPRODUCAO", Data(30, 3, 2024)}, {"QUANTIDADE", Num(4, 6)}},
            1, 2);
 
-    auto k = RodarBloco<TkDoxDPGerarSPEDFisV1bK>(sessao_.S(), "TkDoxDPGerarSPEDFisV1bK",
-                                                 {{"pCodigoEmpresa", "1"},
-                                                  {"pCodigoEstab", "1"},
-                                                  {"pDataInicial", "01/03/2024"},
-                                                  {"pDataFinal", "31/03/2024"},
-                                                  {"pGerarBlocoKCompleto", "1"}});
-    std::vector<std::string> nomes;
-    for (const char* r : {"K001", "K010", "K100", "K200", "K250", "K280", "K990"})
-        nomes.push_back(std::string("Cds") + r);
+    auto k =
+        Rodar<TkDoxDPGerarSPEDFisV1bK>("TkDoxDPGerarSPEDFisV1bK", Data(1, 3, 2024), {{"pGerarBlocoKCompleto", "1"}});
     const std::vector<std::string> esperado = {
         "|K001|0|",
         "|K010|1|",
@@ -138,7 +116,9 @@ TEST_P(BlocoHKRevisao, BlocoKSoDoEstabelecimentoEPeriodo) {
         "|K200|31032024|P10|-2,25|0||",
         "|K990|6|",
     };
-    EXPECT_EQ(LinhasDoBloco(sessao_.S(), *k, nomes, Data(1, 3, 2024), Data(31, 3, 2024), 1), esperado);
+    EXPECT_EQ(LinhasDoModulo(S(), *k, Data(1, 3, 2024), Data(31, 3, 2024),
+                             [](kdox::TParametrosGravadorSPEDFis& p) { p.FGerarBlocoK = 1; }),
+              esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoHKRevisao, KDOX_DB_DRIVERS);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "escritura/efdicmsipi/tests/EFDFixtureHK.h"
 #include "shell/db/tests/DbTestSupport.h"
@@ -17,38 +18,21 @@ namespace {
 using namespace kdox::teste;
 using kdox::TkDoxDPGerarSPEDFisV1bH;
 
-const std::vector<std::string> kRegistrosH = {"CdsH001", "CdsH005", "CdsH010", "CdsH020", "CdsH030", "CdsH990"};
-
-class BlocoH : public ks::teste::DbTeste {
+class BlocoH : public BlocoEFDTeste {
 protected:
-    void SetUp() override {
-        DbTeste::SetUp();
-        if (IsSkipped())
-            return;
-        fixture_ = std::make_unique<TFixtureEFD>(Conn());
-        fixture_->Esquema().Empresa();
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bH(sessao_.registry);
-        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
-    }
+    void Registrar(ks::TClassRegistry& r) override { kdox::RegistrarkDoxDPGerarSPEDFisV1bH(r); }
 
-    TFixtureEFD& F() { return *fixture_; }
     TFixtureHK HK() { return TFixtureHK(*fixture_); }
 
     // A run for the month starting on `inicio`.
     std::shared_ptr<TkDoxDPGerarSPEDFisV1bH> Rodar(ks::TDateTime inicio, const std::string& periodo,
                                                    const std::string& gerar = "1") {
-        sessao_.S().DMs().DestruirDM("TkDoxDPGerarSPEDFisV1bH");
-        return RodarBloco<TkDoxDPGerarSPEDFisV1bH>(sessao_.S(), "TkDoxDPGerarSPEDFisV1bH",
-                                                   {{"pCodigoEmpresa", "1"},
-                                                    {"pCodigoEstab", "1"},
-                                                    {"pDataInicial", inicio.ToString()},
-                                                    {"pDataFinal", inicio.EndOfMonth().ToString()},
-                                                    {"pGerarBlocoH", gerar},
-                                                    {"pPeriodoH005", periodo}});
+        return BlocoEFDTeste::Rodar<TkDoxDPGerarSPEDFisV1bH>("TkDoxDPGerarSPEDFisV1bH", inicio,
+                                                             {{"pGerarBlocoH", gerar}, {"pPeriodoH005", periodo}});
     }
 
     std::vector<std::string> Linhas(TkDoxDPGerarSPEDFisV1bH& h, ks::TDateTime inicio) {
-        return LinhasDoBloco(sessao_.S(), h, kRegistrosH, inicio, inicio.EndOfMonth());
+        return LinhasDoModulo(S(), h, inicio, inicio.EndOfMonth());
     }
 
     // The inventories reported: "ddmmyyyy/motive" of each H005 row.
@@ -60,9 +44,6 @@ protected:
                         ds->FieldByName("MOT_INV").AsString());
         return r;
     }
-
-    ks::teste::SessaoTeste sessao_;
-    std::unique_ptr<TFixtureEFD> fixture_;
 };
 
 // The inventory taken at the end of the previous year, reported in a January file; and what the file says when the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "escritura/efdicmsipi/tests/EFDFixtureHK.h"
 #include "shell/db/tests/DbTestSupport.h"
@@ -23,44 +24,30 @@ const std::vector<std::string> kRegistrosK = {"K001", "K010", "K100", "K200", "K
                                               "K235", "K250", "K255", "K260", "K265", "K270", "K275", "K280",
                                               "K290", "K291", "K292", "K300", "K301", "K302", "K990"};
 
-class BlocoK : public ks::teste::DbTeste {
+class BlocoK : public BlocoEFDTeste {
 protected:
-    void SetUp() override {
-        DbTeste::SetUp();
-        if (IsSkipped())
-            return;
-        fixture_ = std::make_unique<TFixtureEFD>(Conn());
-        fixture_->Esquema().Empresa().Pessoa({.codigo = 100});
-        fixture_->Produto({.codigo = 10, .referencia = "P10"});
-        fixture_->Produto({.codigo = 20, .referencia = "P20"});
-        fixture_->Produto({.codigo = 30, .referencia = "P30"});
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bK(sessao_.registry);
-        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
+    void PrepararDados(TFixtureEFD& f) override {
+        f.Esquema().Empresa().Pessoa({.codigo = 100});
+        f.Produto({.codigo = 10, .referencia = "P10"});
+        f.Produto({.codigo = 20, .referencia = "P20"});
+        f.Produto({.codigo = 30, .referencia = "P30"});
     }
+    void Registrar(ks::TClassRegistry& r) override { kdox::RegistrarkDoxDPGerarSPEDFisV1bK(r); }
 
     TFixtureHK HK() { return TFixtureHK(*fixture_); }
 
     std::shared_ptr<TkDoxDPGerarSPEDFisV1bK> Rodar(ks::TDateTime inicio, const std::string& leiaute,
                                                    const std::string& dataInicial = "") {
-        sessao_.S().DMs().DestruirDM("TkDoxDPGerarSPEDFisV1bK");
-        return RodarBloco<TkDoxDPGerarSPEDFisV1bK>(
-            sessao_.S(), "TkDoxDPGerarSPEDFisV1bK",
-            {{"pCodigoEmpresa", "1"},
-             {"pCodigoEstab", "1"},
-             {"pDataInicial", dataInicial.empty() ? inicio.ToString() : dataInicial},
-             {"pDataFinal", inicio.EndOfMonth().ToString()},
-             {"pGerarBlocoKCompleto", leiaute}});
+        TValoresPainel valores = {{"pGerarBlocoKCompleto", leiaute}};
+        if (!dataInicial.empty())
+            valores.emplace_back("pDataInicial", dataInicial);
+        return BlocoEFDTeste::Rodar<TkDoxDPGerarSPEDFisV1bK>("TkDoxDPGerarSPEDFisV1bK", inicio, valores);
     }
 
     std::vector<std::string> Linhas(TkDoxDPGerarSPEDFisV1bK& k, ks::TDateTime inicio) {
-        std::vector<std::string> nomes;
-        for (const auto& r : kRegistrosK)
-            nomes.push_back("Cds" + r);
-        return LinhasDoBloco(sessao_.S(), k, nomes, inicio, inicio.EndOfMonth(), k.GetGerarBlocoK());
+        return LinhasDoModulo(S(), k, inicio, inicio.EndOfMonth(),
+                              [&](kdox::TParametrosGravadorSPEDFis& p) { p.FGerarBlocoK = k.GetGerarBlocoK(); });
     }
-
-    ks::teste::SessaoTeste sessao_;
-    std::unique_ptr<TFixtureEFD> fixture_;
 };
 
 // Stock balances only: K010 from 2023 on, K100 with the period, the stock line with its quantity as the file wants

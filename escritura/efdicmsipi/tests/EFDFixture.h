@@ -103,7 +103,7 @@ struct TEstabEFD {
 struct TPessoaEFD {
     int codigo = 100;
     std::string nome = "FORNECEDOR TESTE LTDA";
-    std::string cnpj = "44.555.666/0001-72"; // CNPJ or CPF, formatted or not
+    std::string cnpj = "44.555.666/0001-81"; // CNPJ or CPF, formatted or not
     std::string uf = "SP";
     int municipio = 1;
     std::string ie = "";

@@ -2,8 +2,6 @@
 // Builders of the database content blocks G and B read, on top of TFixtureEFD: the CIAP goods ledger (goods, their
 // monthly credits, other credits, further documents, the DARE of an entry note), the CIAP / ISSQN / ICMS-DF options,
 // the ISS totals and deductions, withheld ISS and its payments, and the payroll people of professional societies.
-// Plus a runner that creates a block module by class name and runs it as the EFD process does, and the file lines of
-// its registers as the writer writes them.
 //
 //   TFixtureGB g(Conn());
 //   g.Bem({.chave = 500, .entrada = Data(10, 3, 2024), .credito = 1000, .regra = 2})
@@ -22,6 +20,7 @@
 #include "escritura/efdicmsipi/TDatasetsEFD.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
 #include "escritura/efdicmsipi/kDoxGravadorSPEDFis.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "shell/core/Errors.h"
 #include "shell/files/TextFileWriter.h"
@@ -54,7 +53,7 @@ struct TBemEFD {
     std::string modelo = "55";
     std::string serie = "1";
     int64_t numero = 123;
-    std::string chaveNfe = "35240311222333000181550010000001231000001230";
+    std::string chaveNfe = "35240311222333000181550010000001231000001235";
     std::optional<int> produto = 10;
     int seqProduto = 1;
     std::optional<int64_t> lctoEntrada{}; // CHAVELCTOFISENT of the entry note
@@ -373,67 +372,6 @@ public:
 private:
     ks::TnSQLConnection& c_;
 };
-
-// Creates block module `classe` by name on `sessao`, writes the panel values and runs it inside read-only
-// transaction 1, as the EFD process does. Raises when the class is not registered; the run's failures pass.
-template <class M>
-std::shared_ptr<M> RodarModulo(ks::Session& sessao, const std::string& classe,
-                               const std::vector<std::pair<std::string, std::string>>& valores,
-                               const std::string& perfil = "A") {
-    auto dm = std::dynamic_pointer_cast<M>(sessao.DMs().CriarDM(classe));
-    if (!dm)
-        throw ks::Exception("classe não registrada: " + classe);
-    for (const auto& [alias, valor] : valores)
-        dm->PowerParam().Param(alias).SetValue(valor);
-    dm->SetPerfil(perfil);
-    auto& conn = sessao.Conexao();
-    conn.StartTransactionRO(1);
-    try {
-        dm->Executar();
-    } catch (...) {
-        conn.RollBackRO(1);
-        throw;
-    }
-    conn.CommitRO(1);
-    return dm;
-}
-
-// The lines the writer writes for every register dataset of `modulo` (the other blocks absent), without CR LF.
-inline std::vector<std::string> LinhasDoModulo(ks::Session& sessao, TkDoxDPGerarSPEDFisBase& modulo,
-                                               ks::TDateTime inicio, ks::TDateTime fim) {
-    TDatasetsEFD datasets;
-    for (const auto& ds : modulo.Registros())
-        datasets.Definir(ds->Name(), ds);
-    TParametrosGravadorSPEDFis p;
-    p.codigoEmpresa = 1;
-    p.codigoEstab = 1;
-    p.dataInicial = inicio;
-    p.dataFinal = fim;
-    p.FGerarBlocoBCompleto = true;
-    TkDoxGravadorSPEDFis gravador(sessao, datasets, p);
-    const auto caminho = sessao.NovaPastaTemp("linhas") / "bloco.txt";
-    {
-        ks::TextFileWriter saida(caminho);
-        gravador.GravarRegistros(saida);
-        saida.Commit();
-    }
-    std::ifstream in(caminho, std::ios::binary);
-    const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> linhas;
-    size_t ini = 0;
-    for (size_t fimLinha; (fimLinha = texto.find("\r\n", ini)) != std::string::npos; ini = fimLinha + 2)
-        linhas.push_back(texto.substr(ini, fimLinha - ini));
-    return linhas;
-}
-
-// The lines of `linhas` of register `reg` ("G125").
-inline std::vector<std::string> LinhasDe(const std::vector<std::string>& linhas, const std::string& reg) {
-    std::vector<std::string> r;
-    for (const auto& l : linhas)
-        if (l.compare(0, reg.size() + 2, "|" + reg + "|") == 0)
-            r.push_back(l);
-    return r;
-}
 
 // The texts of every node of a message tree, depth first, each indented by two blanks per level.
 inline std::vector<std::string> TextosArvore(const ks::TnMsgTreeLista& arvore) {

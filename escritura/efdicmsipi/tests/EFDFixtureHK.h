@@ -1,11 +1,8 @@
 #pragma once
 // Test support of blocks H and K: builders of inventories (LCTOINV, LCTOINVPROPRIEDADE, LCTOINVCST) and of the
-// production and stock rows (SPEDFISK200 ... SPEDFISK302), a runner that creates a block module by class name and
-// runs it as the EFD process does, and the file lines of its registers as the writer writes them.
+// production and stock rows (SPEDFISK200 ... SPEDFISK302).
 //
 //   TFixtureHK(f).Inventario({.data = Data(1, 12, 2023), .itens = {{.quantidade = 10, .preco = 2.555}}});
-//   auto h = RodarBloco<TkDoxDPGerarSPEDFisV1bH>(sessao, "TkDoxDPGerarSPEDFisV1bH", {{"pGerarBlocoH", "1"}, ...});
-//   auto linhas = LinhasDoBloco(sessao, *h, {"CdsH001", ...}, inicio, fim);
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,59 +99,5 @@ public:
 private:
     TFixtureEFD& f_;
 };
-
-// Creates the block module `classe` by name in `sessao`, writes the panel values, and runs Executar inside the
-// read-only transaction 1 of the session's connection (rolled back when it fails), as the EFD process does.
-template <class M>
-std::shared_ptr<M> RodarBloco(ks::Session& sessao, const std::string& classe,
-                              const std::vector<std::pair<std::string, std::string>>& valores) {
-    auto dm = std::dynamic_pointer_cast<M>(sessao.DMs().CriarDM(classe));
-    if (!dm)
-        throw ks::Exception("classe não registrada: " + classe);
-    for (const auto& [alias, valor] : valores)
-        dm->PowerParam().Param(alias).SetValue(valor);
-    auto& conn = sessao.Conexao();
-    conn.StartTransactionRO(1);
-    try {
-        dm->Executar();
-    } catch (...) {
-        conn.RollBackRO(1);
-        throw;
-    }
-    conn.CommitRO(1);
-    return dm;
-}
-
-// The lines the writer writes for the module's datasets `nomes` (the other blocks absent), without CR LF.
-inline std::vector<std::string> LinhasDoBloco(ks::Session& sessao, TkDoxDPGerarSPEDFisBase& modulo,
-                                              const std::vector<std::string>& nomes, ks::TDateTime inicio,
-                                              ks::TDateTime fim, int gerarBlocoK = 0) {
-    TDatasetsEFD datasets;
-    for (const auto& n : nomes)
-        datasets.Definir(n, modulo.Registro(n));
-    TParametrosGravadorSPEDFis p;
-    p.codigoEmpresa = 1;
-    p.codigoEstab = 1;
-    p.dataInicial = inicio;
-    p.dataFinal = fim;
-    p.FGerarBlocoK = gerarBlocoK;
-    TkDoxGravadorSPEDFis gravador(sessao, datasets, p);
-    const auto caminho = sessao.NovaPastaTemp("linhas") / "bloco.txt";
-    {
-        ks::TextFileWriter saida(caminho);
-        gravador.GravarRegistros(saida);
-        saida.Commit();
-    }
-    std::ifstream in(caminho, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string texto = ss.str();
-    std::vector<std::string> linhas;
-    size_t ini = 0;
-    for (size_t fimLinha; (fimLinha = texto.find("\r\n", ini)) != std::string::npos; ini = fimLinha + 2)
-        linhas.push_back(texto.substr(ini, fimLinha - ini));
-    EXPECT_EQ(ini, texto.size()) << "every line ends with CR LF";
-    return linhas;
-}
 
 } // namespace kdox::teste

@@ -13,6 +13,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
 #include "escritura/efdicmsipi/kDoxGravadorSPEDFis.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "escritura/efdicmsipi/tests/EFDFixtureGB.h"
 #include "escritura/efdicmsipi/tests/GravadorEFDTestSupport.h"
@@ -28,18 +29,12 @@ using namespace kdox::teste;
 using kdox::TkDoxDPGerarSPEDFisV1b9;
 using kdox::TkDoxDPGerarSPEDFisV1bG;
 
-class GravadorBlocoG : public ks::teste::DbTeste {
+class GravadorBlocoG : public BlocoEFDTeste {
 protected:
-    void SetUp() override {
-        DbTeste::SetUp();
-        if (IsSkipped())
-            return;
-        fixture_ = std::make_unique<TFixtureEFD>(Conn());
-        fixture_->Esquema().Empresa();
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bG(sessao_.registry);
-        kdox::RegistrarkDoxDPGerarSPEDFisV1b9(sessao_.registry);
-        ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(sessao_.registry);
-        sessao_.S().SetConexao(ks::AbrirConexao(Url()));
+    void Registrar(ks::TClassRegistry& r) override {
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bG(r);
+        kdox::RegistrarkDoxDPGerarSPEDFisV1b9(r);
+        ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(r);
     }
 
     TFixtureGB G() { return TFixtureGB(Conn()); }
@@ -79,9 +74,6 @@ protected:
         }
         return TRegistrosTeste::LerLinhas(caminho);
     }
-
-    ks::teste::SessaoTeste sessao_;
-    std::unique_ptr<TFixtureEFD> fixture_;
 };
 
 // Three goods with two movements each in March 2024 and two other credits each (told apart by their instalment

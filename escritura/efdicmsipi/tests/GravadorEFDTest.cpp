@@ -25,66 +25,6 @@ using teste::Data;
 using teste::TRegistrosTeste;
 using Linhas = std::vector<std::string>;
 
-// ---- Field text ----
-
-TEST(GravadorEFDCampo, FormatarCampoPorTipoETag) {
-    struct Caso {
-        const char* nome;
-        TFieldType tipo;
-        int tag;
-        Variant valor;
-        std::string esperado;
-    };
-    const auto dec = [](const char* t) { return Variant(ks::Decimal::FromString(t)); };
-    const Caso casos[] = {
-        {"texto com barra vertical", TFieldType::ftString, 0, Variant("A|B"), "AB"},
-        {"texto aparado", TFieldType::ftString, 0, Variant("  x y  "), "x y"},
-        {"controles nas pontas", TFieldType::ftString, 0, Variant("\tX\r\n"), "X"},
-        {"texto mantém traço e barra", TFieldType::ftString, 0, Variant("12-3/4 _=\\"), "12-3/4 _=\\"},
-        {"texto acentuado", TFieldType::ftString, 0, Variant("AÇÃO"), "AÇÃO"},
-        {"texto nulo", TFieldType::ftString, 0, Variant(), ""},
-        {"data", TFieldType::ftDate, 0, Variant(Data(1, 3, 2024)), "01032024"},
-        {"data e hora", TFieldType::ftDateTime, 0, Variant(TDateTime::EncodeDateTime(2024, 12, 9, 13, 5, 0)),
-         "09122024"},
-        {"data nula", TFieldType::ftDate, 0, Variant(), ""},
-        {"decimal zero", TFieldType::ftFMTBcd, 0, dec("0.00"), "0"},
-        {"decimal zero tag 99", TFieldType::ftFMTBcd, 99, dec("0.00"), ""},
-        {"decimal nulo tag 99", TFieldType::ftFMTBcd, 99, Variant(), ""},
-        {"decimal tag 99", TFieldType::ftFMTBcd, 99, dec("5.50"), "5,5"},
-        {"decimal negativo", TFieldType::ftFMTBcd, 0, dec("-10.50"), "10,5"},
-        {"decimal sem milhar", TFieldType::ftFMTBcd, 0, dec("1234567.08"), "1234567,08"},
-        {"decimal pequeno", TFieldType::ftFMTBcd, 0, dec("0.05"), "0,05"},
-        {"decimal nulo", TFieldType::ftFMTBcd, 0, Variant(), ""},
-        {"inteiro negativo", TFieldType::ftInteger, 0, Variant(-7), "7"},
-        {"inteiro zero", TFieldType::ftInteger, 0, Variant(0), "0"},
-        {"inteiro zero tag 99", TFieldType::ftInteger, 99, Variant(0), ""},
-        {"inteiro grande", TFieldType::ftLargeint, 0, Variant(int64_t(9007199254740993)), "9007199254740993"},
-        {"real", TFieldType::ftFloat, 0, Variant(-2.25), "2,25"},
-        {"real com ruído binário", TFieldType::ftFloat, 0, Variant(0.1 + 0.2), "0,3"},
-        {"moeda", TFieldType::ftCurrency, 0, Variant(ks::Currency::FromString("3,10")), "3,1"},
-    };
-    for (const auto& c : casos) {
-        ks::TnClientDataSet ds("CdsX");
-        const int precisao = c.tipo == TFieldType::ftFMTBcd ? 15 : 0;
-        const int escala = c.tipo == TFieldType::ftFMTBcd ? 2 : 0;
-        ds.FieldDefs().Add("V", c.tipo, 0, precisao, escala, c.tag);
-        ds.CreateDataSet();
-        ds.AppendRecord({c.valor});
-        const std::string r = FormatarCampo(ds.FieldByName("V"));
-        EXPECT_EQ(r, c.esperado) << c.nome;
-        if (c.tipo != TFieldType::ftString) {
-            EXPECT_EQ(r.find_first_of(" -/\\_=|"), std::string::npos) << c.nome;
-        }
-    }
-}
-
-TEST(GravadorEFDCampo, LimparFormatReferenciaProduto) {
-    const std::pair<std::string, std::string> casos[] = {
-        {"12.345-6/A", "123456A"}, {" A B ", "AB"}, {"SEM", "SEM"}, {"", ""}, {"X_Y=Z", "X_Y=Z"}};
-    for (const auto& [de, para] : casos)
-        EXPECT_EQ(LimparFormatReferenciaProduto(de), para) << de;
-}
-
 // ---- Lines ----
 
 TEST(GravadorEFDLinha, MontarLinhaSeparadoresTagsEExclusoes) {

@@ -158,11 +158,14 @@ TEST_P(ProcessoEFDArquivo, EmptyPeriodGivesACompleteFile) {
     for (const char* reg :
          {"|0001|", "|0990|", "|B001|", "|B990|", "|G001|", "|G990|", "|H001|", "|H990|", "|K001|", "|K990|", "|9001|"})
         EXPECT_TRUE(Tem(linhas, reg)) << reg;
-    // The tree ends with the file and the elapsed time; the blocks without module are notices.
+    // The tree ends with the file, the listed warning that it lacks the blocks without module (in the file's
+    // order) and the elapsed time; each block without module is also a notice. A listed warning is no error.
     auto raizes = Raizes();
-    ASSERT_GE(raizes.size(), 2u);
-    EXPECT_EQ(raizes[raizes.size() - 2], "5:Arquivo gerado: " + caminho_.string());
+    ASSERT_GE(raizes.size(), 3u);
+    EXPECT_EQ(raizes[raizes.size() - 3], "5:Arquivo gerado: " + caminho_.string());
+    EXPECT_EQ(raizes[raizes.size() - 2], "2:Arquivo incompleto: faltam os blocos C, D, E e 1");
     EXPECT_EQ(raizes.back().rfind("5:Tempo decorrido: ", 0), 0u) << raizes.back();
+    EXPECT_FALSE(Processo().GetMsgTreeLista()->TemErro());
     for (const char* b : {"E", "C", "D", "1"})
         EXPECT_NE(std::find(raizes.begin(), raizes.end(),
                             std::string("1:Bloco ") + b + " não gerado: módulo TkDoxDPGerarSPEDFisV1b" + b +
@@ -170,6 +173,18 @@ TEST_P(ProcessoEFDArquivo, EmptyPeriodGivesACompleteFile) {
                   raizes.end())
             << b;
     EXPECT_EQ(S().DMs().Count(), 1u);
+}
+
+TEST(ProcessoEFDArquivoIncompleto, TextoNomeiaOsBlocosNaOrdemDoArquivo) {
+    const std::pair<std::vector<std::string>, std::string> casos[] = {
+        {{}, ""},
+        {{"C"}, "Arquivo incompleto: falta o bloco C"},
+        {{"1", "E"}, "Arquivo incompleto: faltam os blocos E e 1"},
+        {{"E", "C", "D", "1"}, "Arquivo incompleto: faltam os blocos C, D, E e 1"},
+        {{"9", "K", "0", "B"}, "Arquivo incompleto: faltam os blocos 0, B, K e 9"},
+    };
+    for (const auto& [blocos, texto] : casos)
+        EXPECT_EQ(kdox::TkDoxDPGerarSPEDFisv1::TextoArquivoIncompleto(blocos), texto) << texto;
 }
 
 TEST_P(ProcessoEFDArquivo, DateGatesShowInTheFile) {
@@ -236,7 +251,7 @@ protected:
         Apuracao(Data(1, 3, 2024));
         f_->Pessoa({.codigo = 100, .nome = "A|B LTDA"})
             .Pessoa({.codigo = 101, .nome = "DEPOSITO LTDA", .cnpj = "33.444.555/0001-81"})
-            .Pessoa({.codigo = 102, .nome = "NINGUEM LTDA", .cnpj = "55.666.777/0001-00"})
+            .Pessoa({.codigo = 102, .nome = "NINGUEM LTDA", .cnpj = "55.666.777/0001-81"})
             .Produto({.codigo = 10, .referencia = "P.10-A"})
             .Produto({.codigo = 20, .referencia = "P20", .unidade = "KG", .tipo = 1})
             .Produto({.codigo = 99, .referencia = "P99", .unidade = "CX"});
@@ -288,6 +303,20 @@ TEST_P(ProcessoEFDArquivoComDados, BlockZeroListsExactlyWhatTheBlocksReferTo) {
     ASSERT_EQ(h010.size(), 1u);
     EXPECT_EQ(h010[0].rfind("|H010|P.10-A|UN|10|2,555|25,55|2|100|", 0), 0u) << h010[0];
     EXPECT_EQ(ComPrefixo(linhas, "|K200|"), std::vector<std::string>{"|K200|31032024|P20|5,5|1|101|"});
+}
+
+// A line break typed into a database text must not split the register line: the file keeps one 0200 line for the
+// item and every count of blocks 0 and 9 stays right.
+TEST_P(ProcessoEFDArquivoComDados, ControlCharactersInsideTextsNeverSplitALine) {
+    Conn().Executar("update PRODUTO set DESCRPRODUTO = :pDescr where CODIGOPRODUTO = 10",
+                    {ks::Variant("CAIXA\r\nGRANDE\tAZUL")});
+    const auto linhas = Gerar(PainelComH());
+    VerificarEstrutura(linhas);
+    const auto p10 = ComPrefixo(linhas, "|0200|P.10-A|");
+    ASSERT_EQ(p10.size(), 1u);
+    EXPECT_EQ(Campos(p10[0]).at(2), "CAIXAGRANDEAZUL");
+    for (const auto& l : linhas)
+        EXPECT_EQ(l.find_first_of("\r\n\t"), std::string::npos) << l;
 }
 
 TEST_P(ProcessoEFDArquivoComDados, ItemCodesOfHeadOfficeAndBranchesAreNormalisedAlike) {

@@ -77,13 +77,13 @@ public:
         : TkDoxDPGerarSPEDFisBase(s), reg_(reg), bloco_(std::move(bloco)), aliases_(std::move(aliases)),
           cds_(std::move(cds)) {}
 
-    void DataModuleCreate() override {
-        TkDoxDPGerarSPEDFisBase::DataModuleCreate();
+protected:
+    void DeclararParametrosBloco(ks::TnpqPowerParam& p) override {
         reg_.criados.push_back(bloco_);
-        for (const auto& a : {"pCodigoEmpresa", "pCodigoEstab", "pDataInicial", "pDataFinal"})
-            PowerParam().Add({.alias = a});
         for (const auto& a : aliases_)
-            PowerParam().Add({.alias = a});
+            p.Add({.alias = a});
+    }
+    void AoCriar() override {
         for (const auto& c : cds_) {
             std::vector<TCampoRegistro> campos;
             for (const auto& f : c.campos)
@@ -93,8 +93,7 @@ public:
         }
     }
 
-    void Executar() override {
-        TkDoxDPGerarSPEDFisBase::Executar();
+    void ExecutarModulo() override {
         TVisto v;
         for (const auto& item : PowerParam().Itens())
             v.painel[item->Alias()] = item->AsString();
@@ -117,7 +116,6 @@ public:
         Preencher();
     }
 
-protected:
     void Preencher() {
         for (const auto& c : cds_) {
             auto& ds = *Registro(c.nome);
@@ -151,10 +149,10 @@ private:
 class TBloco0Falso : public TBlocoFalso {
 public:
     using TBlocoFalso::TBlocoFalso;
-    void Executar() override {
+    void ExecutarModulo() override {
         reg_.chamadasBloco0.push_back(std::string("Executar") +
                                       (GetSession().Conexao().InTransactionRO(1) ? " RO" : ""));
-        TBlocoFalso::Executar();
+        TBlocoFalso::ExecutarModulo();
     }
     void PopularCds0000() override {
         reg_.chamadasBloco0.push_back(std::string("0000") + (GetSession().Conexao().InTransactionRO(1) ? " RO" : ""));

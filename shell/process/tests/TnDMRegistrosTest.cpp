@@ -1,0 +1,139 @@
+// The block-module base: creation, run and release as template steps, and the registers its table declares.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "shell/core/Errors.h"
+#include "shell/db/TnSQLConnection.h"
+#include "shell/process/TnDMManager.h"
+#include "shell/process/TnDMRegistros.h"
+#include "shell/process/tests/ProcessTestSupport.h"
+
+namespace ks {
+namespace {
+
+constexpr TCampoRegistro kX100[] = {
+    {"REG", TFieldType::ftString, 4},
+    {"CHAVE", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"VL", TFieldType::ftFMTBcd, 0, 15, 2, kTagVazioSeZero},
+};
+constexpr TCampoRegistro kX990[] = {{"REG", TFieldType::ftString, 4}, {"QTD_LIN", TFieldType::ftInteger}};
+const TRegistroModulo kRegistros[] = {{"CdsX100", kX100, "CHAVE"}, {"CdsX990", kX990}};
+
+// Records every hook in the order the base calls it; its own release needs its own member, which a base-class
+// destructor could no longer reach.
+class TkTesteBloco : public TnDMRegistros {
+public:
+    static inline std::vector<std::string>* passos = nullptr;
+    using TnDMRegistros::TnDMRegistros;
+
+protected:
+    std::span<const TRegistroModulo> TabelaRegistros() const override { return kRegistros; }
+    void DeclararPainel(TnpqPowerParam& p) override {
+        passos->push_back("painel");
+        p.Add({.alias = "pX"});
+    }
+    void AoCriar() override {
+        // The table's registers exist when the module binds them.
+        x100_ = Registro("CdsX100");
+        passos->push_back(x100_ ? "criar com X100" : "criar sem X100");
+    }
+    void AntesDeExecutar() override { passos->push_back("antes"); }
+    void ExecutarModulo() override {
+        passos->push_back("executar");
+        x100_->AppendRecord({Variant("X100"), Variant(1), Variant(0)});
+        if (GetSession().TemConexao()) {
+            consulta = ExecutarSQLCache("select 1 as X");
+            passos->push_back(EstaNoCache(consulta.get()) ? "consulta no cache" : "consulta fora do cache");
+            if (falhar)
+                throw Exception("falha no bloco");
+        }
+    }
+    void AoLiberar() override { passos->push_back("liberar " + std::to_string(SomaRegistro(x100_.get()))); }
+
+public:
+    std::shared_ptr<TnClientDataSet> consulta;
+    bool falhar = false;
+
+private:
+    std::shared_ptr<TnClientDataSet> x100_;
+};
+
+class ModuloRegistros : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TkTesteBloco::passos = &passos;
+        nRegisterClass<TkTesteBloco>(t.registry, "TkTesteBloco");
+    }
+    void TearDown() override {
+        t.session.reset();
+        TkTesteBloco::passos = nullptr;
+    }
+    std::vector<std::string> passos;
+    teste::SessaoTeste t;
+};
+
+TEST_F(ModuloRegistros, CriacaoExecucaoELiberacaoSaoPassosDaBase) {
+    auto dm = std::dynamic_pointer_cast<TkTesteBloco>(t.S().DMs().CriarDM("TkTesteBloco"));
+    ASSERT_TRUE(dm);
+    EXPECT_EQ(passos, (std::vector<std::string>{"painel", "criar com X100"}));
+    EXPECT_NO_THROW(dm->PowerParam().Param("pX"));
+
+    // The table's registers: published, open and empty, with their index and Tags.
+    ASSERT_EQ(dm->Registros().size(), 2u);
+    auto x100 = dm->FindComponentAs<TnClientDataSet>("cdsx100");
+    ASSERT_TRUE(x100);
+    EXPECT_TRUE(x100->Active());
+    EXPECT_EQ(x100->IndexFieldNames(), "CHAVE");
+    EXPECT_EQ(x100->FieldByName("VL").Tag(), kTagVazioSeZero);
+
+    dm->Executar();
+    EXPECT_EQ(passos, (std::vector<std::string>{"painel", "criar com X100", "antes", "executar"}));
+
+    // Letting the module go runs its own release while the object is whole (its register still counts its row),
+    // then the base closes the registers; a second release does nothing.
+    t.S().DMs().DestruirDM("TkTesteBloco");
+    EXPECT_EQ(passos.back(), "liberar 1");
+    EXPECT_FALSE(x100->Active());
+    dm->DataModuleDestroy();
+    EXPECT_EQ(std::count(passos.begin(), passos.end(), "liberar 1"), 1);
+}
+
+TEST_F(ModuloRegistros, DeclararDeNovoReconstroiOMesmoObjeto) {
+    auto dm = std::dynamic_pointer_cast<TkTesteBloco>(t.S().DMs().CriarDM("TkTesteBloco"));
+    ASSERT_TRUE(dm);
+    auto antes = dm->Registro("CdsX990");
+    antes->AppendRecord({Variant("X990"), Variant(2)});
+    auto depois = dm->DeclararRegistro("CdsX990", kX100, "CHAVE");
+    EXPECT_EQ(antes.get(), depois.get());
+    EXPECT_EQ(depois->RecordCount(), 0);
+    EXPECT_EQ(depois->FieldCount(), 3);
+    EXPECT_EQ(dm->Registros().size(), 2u);
+    EXPECT_THROW(dm->DeclararRegistro("CdsVazio", std::span<const TCampoRegistro>()), Exception);
+}
+
+// A block's queries are released when its run ends, also when it fails; a dataset the module still holds lives on.
+TEST_F(ModuloRegistros, ConsultasDoBlocoSaoLiberadasAoFimDaExecucao) {
+    t.S().SetConexao(AbrirConexao("sqlite::memory:"));
+    for (bool falhar : {false, true}) {
+        SCOPED_TRACE(falhar);
+        t.S().DMs().DestruirDM("TkTesteBloco");
+        auto dm = std::dynamic_pointer_cast<TkTesteBloco>(t.S().DMs().CriarDM("TkTesteBloco"));
+        ASSERT_TRUE(dm);
+        dm->falhar = falhar;
+        if (falhar)
+            EXPECT_THROW(dm->Executar(), Exception);
+        else
+            dm->Executar();
+        EXPECT_EQ(passos.back(), "consulta no cache");
+        ASSERT_TRUE(dm->consulta);
+        EXPECT_FALSE(dm->EstaNoCache(dm->consulta.get()));
+        EXPECT_EQ(dm->consulta->FieldByName("X").AsInteger(), 1);
+    }
+}
+
+} // namespace
+} // namespace ks
