@@ -82,9 +82,11 @@ public:
             plugins_.CarregarPasta(p, err_);
     }
 
-    void Conectar() {
+    // Only the conversion and the demo create a database; every other command refuses a missing SQLite file, so a
+    // mistyped --db is reported as such instead of as a missing table of a new empty file.
+    void Conectar(TAbertura abertura) {
         if (!session_->TemConexao())
-            session_->SetConexao(AbrirConexao(o_.db));
+            session_->SetConexao(AbrirConexao(o_.db, abertura));
     }
 
     int Menu() {
@@ -116,12 +118,13 @@ public:
             valores.emplace_back(Trim(pv.substr(0, igual)), pv.substr(igual + 1));
         }
         auto processo = CriarProcesso(o_.classe);
-        Conectar();
+        Conectar(TAbertura::Existente);
+        ConferirVersaoDoBanco(session_->Conexao(), MigracoesDoEsquema());
         return Executar(*processo, valores);
     }
 
     int Migrar() {
-        Conectar();
+        Conectar(TAbertura::CriarSeFaltar);
         auto aplicadas = ConverterBanco(*session_, MigracoesDoEsquema(), depoisConverter_);
         if (aplicadas.empty())
             out_ << "Estrutura do banco de dados já atualizada.\n";
@@ -133,7 +136,7 @@ public:
     }
 
     int Demo() {
-        Conectar();
+        Conectar(TAbertura::CriarSeFaltar);
         ConverterBanco(*session_, MigracoesDoEsquema(), depoisConverter_);
         if (SemearDemo(session_->Conexao()))
             out_ << "Dados de demonstração gravados.\n";
@@ -200,14 +203,13 @@ private:
         }
     }
 
-    // Writes the values, validates and runs; the tree goes to stdout. An exception of the run becomes an error node
-    // at the end of the tree and exit code 2.
+    // Writes the values, validates and runs; the tree goes to stdout. An exception of the run, writing the values
+    // included, becomes an error node at the end of the tree and exit code 2.
     int Executar(TnDMPowerParam& processo, const std::vector<std::pair<std::string, std::string>>& valores) {
-        for (const auto& [alias, valor] : valores)
-            processo.PowerParam().Param(alias).SetValue(valor);
-
         int codigo = kSaidaOk;
         try {
+            for (const auto& [alias, valor] : valores)
+                processo.PowerParam().Param(alias).SetValue(valor);
             ExecutarProcesso(processo);
         } catch (const EAbort&) {
             // A silent abort: the process has said what it had to say.
@@ -225,8 +227,10 @@ private:
         }
         const auto& arvore = *processo.GetMsgTreeLista();
         TnMascara mascara = [this](std::string_view t) { return session_->Logs().Mascarar(t); };
+        // Texts come from paths and from the database: a byte that is not UTF-8 becomes U+FFFD instead of losing
+        // the whole tree.
         if (o_.json)
-            out_ << arvore.ComoJson(mascara).dump(2) << '\n';
+            out_ << arvore.ComoJson(mascara).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         else
             arvore.Imprimir(out_, mascara);
         if (codigo == kSaidaOk && arvore.TemErro())

@@ -224,9 +224,9 @@ void TnSQLConnection::CommitAll() {
         std::rethrow_exception(primeiro);
 }
 
-std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url) {
+std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url, TAbertura abertura) {
     if (url.starts_with("sqlite:"))
-        return AbrirSQLite(url.substr(7));
+        return AbrirSQLite(url.substr(7), abertura == TAbertura::CriarSeFaltar);
     if (url.starts_with("postgresql://") || url.starts_with("postgres://") || url.find('=') != std::string::npos)
         return AbrirPostgreSQL(url);
     throw EDatabaseError("Endereço de banco de dados não reconhecido (use sqlite:CAMINHO ou postgresql://...)");

@@ -152,10 +152,18 @@ private:
     std::unordered_map<std::string, TPreparado> preparados_[2]; // [semConversao]
 };
 
-// Opens a connection from its address: "sqlite:PATH" (the file is created when missing; "sqlite::memory:" for a
-// private in-memory database), "postgresql://..." / "postgres://..." or a libpq "host=... port=..." text. Raises
-// EDatabaseError when the address is not recognised or the database cannot be opened (the message never repeats a
-// server address, which may hold a password).
-std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url);
+// What AbrirConexao does with an SQLite file that does not exist.
+enum class TAbertura {
+    CriarSeFaltar, // creates it (in WAL mode): the conversion, the demo, the tests
+    Existente,     // refuses it: every command that only reads or writes data, so a mistyped path is reported
+};
+
+// Opens a connection from its address: "sqlite:PATH" (or "sqlite:file:PATH?mode=ro" and the other URI forms of
+// SQLite; "sqlite::memory:" for a private in-memory database), "postgresql://..." / "postgres://..." or a libpq
+// "host=... port=..." text. Opening writes nothing to an existing SQLite file: its journal mode is left as it is
+// (AplicarMigracoes sets WAL), so a read-only file can be read. Raises EDatabaseError when the address is not
+// recognised, when the database cannot be opened, or when the SQLite file is missing with TAbertura::Existente
+// (the message names the file). The message never repeats a server address, which may hold a password.
+std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url, TAbertura abertura = TAbertura::CriarSeFaltar);
 
 } // namespace ks

@@ -27,7 +27,13 @@ TextFileWriter::TextFileWriter(std::filesystem::path finalPath, TextFileFormat f
         Fail("Não foi possível criar o arquivo", name, errno);
     temp_ = name;
     // mkstemp creates the file readable by its owner only; the final file is an ordinary document.
-    ::fchmod(fd_, 0644);
+    if (::fchmod(fd_, 0644) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temp_.c_str());
+        Fail("Não foi possível ajustar as permissões do arquivo", temp_, err);
+    }
     buf_.reserve(BufferSize);
 }
 

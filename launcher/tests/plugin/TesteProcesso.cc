@@ -21,12 +21,13 @@ public:
         SetMsgTreeExibir(true);
         PowerParam().Add({.alias = "pResultado",
                           .caption = "Resultado",
-                          .valores = "Sucesso=sucesso;Erro=erro;Exceção=excecao;Parâmetro=parametro",
+                          .valores = "Sucesso=sucesso;Erro=erro;Exceção=excecao;Parâmetro=parametro;Texto=texto",
                           .padrao = "sucesso",
                           .obrigatorio = true,
                           .hint = "Como a execução termina"});
         PowerParam().Add({.alias = "pSenha", .caption = "Senha", .secreto = true});
         PowerParam().Add({.alias = "pOculto", .dicionario = "DICSIMNAO", .padrao = "0", .oculto = true});
+        PowerParam().Add({.alias = "pTexto", .caption = "Texto repetido na árvore"});
     }
 
     void Executar() override {
@@ -38,6 +39,8 @@ public:
         } else if (resultado == "excecao") {
             // The message quotes the password on purpose: the launcher must never print it.
             throw ks::Exception("Falha simulada com a senha " + Param("pSenha"));
+        } else if (resultado == "texto") {
+            MsgTree(grupo, Param("pTexto"), ks::kMsgAviso);
         } else if (resultado == "parametro") {
             throw ks::EnParam("pResultado", "Valor recusado");
         } else {
