@@ -375,6 +375,8 @@ protected:
         return f;
     }
     bool LeituraCompartilhaPrincipal() const override { return memoria_; }
+    // Outside WAL a reader holds a shared lock that the run's own commits would wait for.
+    bool LeituraIsolada() override { return static_cast<TFisicaSQLite&>(Principal()).ModoJournal() == "wal"; }
 
 private:
     std::string caminho_;

@@ -18,9 +18,15 @@ TnSQLConnection::TnSQLConnection() = default;
 
 TnSQLConnection::~TnSQLConnection() {
     // Open transactions die with the connection, uncommitted, as when a process ends without committing.
+    if (leitura_.ativa) {
+        try {
+            leitura_.fisica->Desfazer();
+        } catch (...) {
+        }
+    }
     for (auto* mapa : {&ro_, &rw_})
         for (auto& [n, t] : *mapa)
-            if (t.aberta && (t.propria || mapa == &rw_ || !LeituraCompartilhaPrincipal())) {
+            if (t.aberta && !t.naLeitura && (t.propria || mapa == &rw_ || !LeituraCompartilhaPrincipal())) {
                 try {
                     FisicaDe(t).Desfazer();
                 } catch (...) {
@@ -81,6 +87,8 @@ void TnSQLConnection::ExecuteDirect(const std::string& sql) {
 }
 
 TConexaoFisica& TnSQLConnection::FisicaDe(TTransacao& t) {
+    if (t.naLeitura)
+        return *leitura_.fisica;
     return t.propria ? *t.propria : *principal_;
 }
 
@@ -92,6 +100,8 @@ TConexaoFisica& TnSQLConnection::FisicaPara(bool consulta) {
     for (auto& [n, t] : rw_)
         if (t.aberta)
             return FisicaDe(t);
+    if (consulta && leitura_.ativa)
+        return *leitura_.fisica;
     return *principal_;
 }
 
@@ -129,6 +139,18 @@ void TnSQLConnection::StartTransaction(int n) {
     if (n != 1 && !t.propria)
         t.propria = NovaFisica(TModoFisica::Escrita);
     FisicaDe(t).Iniciar(false);
+    if (!leitura_.exportada.empty()) {
+        // Inside the run's snapshot a writing transaction reads that same snapshot, so the run's reads do not
+        // change view when they move into it; a row another workstation changed meanwhile then fails the write
+        // (a serialization error) instead of being overwritten unseen.
+        try {
+            FisicaDe(t).ExecutarDireto("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+            FisicaDe(t).ExecutarDireto("SET TRANSACTION SNAPSHOT '" + leitura_.exportada + "'");
+        } catch (...) {
+            FisicaDe(t).Desfazer();
+            throw;
+        }
+    }
     t.aberta = true;
     t.profundidade = 1;
 }
@@ -156,7 +178,8 @@ void TnSQLConnection::StartTransactionRO(int n) {
         ++t.profundidade;
         return;
     }
-    if (LeituraCompartilhaPrincipal()) {
+    if (LeituraCompartilhaPrincipal() || leitura_.ativa) {
+        t.naLeitura = leitura_.ativa;
         t.aberta = true;
         t.profundidade = 1;
         return;
@@ -168,26 +191,74 @@ void TnSQLConnection::StartTransactionRO(int n) {
     t.profundidade = 1;
 }
 
+void TnSQLConnection::TerminarRO(TTransacao& t, bool commit) {
+    if (t.naLeitura || !t.propria) { // the snapshot's or the main connection's: nothing of its own to end
+        t.aberta = false;
+        t.naLeitura = false;
+        t.profundidade = 0;
+        return;
+    }
+    Terminar(t, commit);
+}
+
 void TnSQLConnection::CommitRO(int n) {
     auto it = ro_.find(n);
     if (it == ro_.end() || !it->second.aberta || --it->second.profundidade > 0)
         return;
-    if (!it->second.propria) { // shared with the main connection: nothing of its own to end
-        it->second.aberta = false;
-        return;
-    }
-    Terminar(it->second, true);
+    TerminarRO(it->second, true);
 }
 
 void TnSQLConnection::RollBackRO(int n) {
     auto it = ro_.find(n);
     if (it == ro_.end() || !it->second.aberta || --it->second.profundidade > 0)
         return;
-    if (!it->second.propria) {
-        it->second.aberta = false;
+    TerminarRO(it->second, false);
+}
+
+void TnSQLConnection::IniciarLeituraDaExecucao() {
+    if (leitura_.profundidade++ > 0)
         return;
+    if (LeituraCompartilhaPrincipal() || !LeituraIsolada())
+        return;
+    try {
+        if (!leitura_.fisica)
+            leitura_.fisica = NovaFisica(TModoFisica::Leitura);
+        leitura_.fisica->Iniciar(true);
+        // Both drivers take the snapshot at the first read of the transaction, not at BEGIN: read now, so that
+        // what is committed from here on is not seen. PostgreSQL exports it for the run's writing transactions;
+        // on SQLite a writing transaction excludes every other writer, so nothing commits under it anyway.
+        if (Dialeto() == TDialeto::PostgreSQL) {
+            auto cur = leitura_.fisica->Abrir(TSQLPosicional{"SELECT pg_export_snapshot()", {}}, {});
+            if (cur->Proximo())
+                leitura_.exportada = cur->Valor(0).AsString();
+        } else {
+            leitura_.fisica->ExecutarDireto("SELECT COUNT(*) FROM sqlite_master");
+        }
+    } catch (...) {
+        leitura_.profundidade = 0;
+        leitura_.exportada.clear();
+        if (leitura_.fisica) {
+            try {
+                leitura_.fisica->Desfazer();
+            } catch (...) {
+            }
+        }
+        throw;
     }
-    Terminar(it->second, false);
+    leitura_.ativa = true;
+}
+
+void TnSQLConnection::TerminarLeituraDaExecucao() {
+    if (leitura_.profundidade == 0 || --leitura_.profundidade > 0)
+        return;
+    for (auto& [n, t] : ro_)
+        if (t.naLeitura)
+            TerminarRO(t, false);
+    if (!leitura_.ativa)
+        return;
+    leitura_.ativa = false;
+    leitura_.exportada.clear();
+    leitura_.fisica->Desfazer(); // nothing was written: ending the read is all there is to do
 }
 
 bool TnSQLConnection::InTransactionRO(int n) const {
@@ -208,13 +279,8 @@ void TnSQLConnection::CommitAll() {
         }
     for (auto& [n, t] : ro_)
         if (t.aberta) {
-            if (!t.propria) {
-                t.aberta = false;
-                t.profundidade = 0;
-                continue;
-            }
             try {
-                Terminar(t, true);
+                TerminarRO(t, true);
             } catch (...) {
                 if (!primeiro)
                     primeiro = std::current_exception();
@@ -222,6 +288,21 @@ void TnSQLConnection::CommitAll() {
         }
     if (primeiro)
         std::rethrow_exception(primeiro);
+}
+
+TLeituraDaExecucao::TLeituraDaExecucao(TnSQLConnection* conexao) : conexao_(conexao) {
+    if (conexao_)
+        conexao_->IniciarLeituraDaExecucao();
+}
+
+TLeituraDaExecucao::~TLeituraDaExecucao() {
+    if (!conexao_)
+        return;
+    try {
+        conexao_->TerminarLeituraDaExecucao();
+    } catch (...) {
+        // A failed end of a read loses nothing; the run's own failure, if any, is the one worth reporting.
+    }
 }
 
 std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url, TAbertura abertura) {
