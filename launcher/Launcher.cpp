@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "shell/db/Migracoes.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/jobs/TnDepoisConverter.h"
+#include "shell/msg/TnCancelamento.h"
 #include "shell/msg/TnLogs.h"
 #include "shell/msg/TnMsgTreeLista.h"
 #include "shell/process/ExecutarProcesso.h"
@@ -30,6 +33,44 @@ namespace fs = std::filesystem;
 using namespace ks;
 
 namespace {
+
+// The number of the last cancelling signal received, 0 when none: the only state a signal handler may touch (a
+// lock-free atomic store is async-signal-safe). The run reads it through its Session's cancel request.
+std::atomic<int> gSinalRecebido{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void AoReceberSinal(int sinal) {
+    gSinalRecebido.store(sinal, std::memory_order_relaxed);
+}
+
+// Ctrl-C, SIGTERM, SIGHUP and SIGPIPE cancel the run instead of killing the process, so the run unwinds: its
+// writers remove their temporary files, the Session its folder, and the tree says the run was cancelled. A second
+// SIGINT, SIGTERM or SIGHUP kills as usual (the handler is reset after the first), for a run stuck where it cannot
+// notice; SIGPIPE keeps the handler, so printing to a closed pipe does not kill the process either. The previous
+// handlers come back when the command line ends.
+class TSinaisDeCancelamento {
+public:
+    TSinaisDeCancelamento() {
+        gSinalRecebido.store(0, std::memory_order_relaxed);
+        for (size_t i = 0; i < std::size(kSinais); ++i) {
+            struct sigaction sa = {};
+            sa.sa_handler = &AoReceberSinal;
+            sigemptyset(&sa.sa_mask);
+            sa.sa_flags = SA_RESTART | (kSinais[i] == SIGPIPE ? 0 : SA_RESETHAND);
+            sigaction(kSinais[i], &sa, &anteriores_[i]);
+        }
+    }
+    ~TSinaisDeCancelamento() {
+        for (size_t i = 0; i < std::size(kSinais); ++i)
+            sigaction(kSinais[i], &anteriores_[i], nullptr);
+    }
+    TSinaisDeCancelamento(const TSinaisDeCancelamento&) = delete;
+    TSinaisDeCancelamento& operator=(const TSinaisDeCancelamento&) = delete;
+
+private:
+    static constexpr int kSinais[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    struct sigaction anteriores_[std::size(kSinais)] = {};
+};
 
 struct Opcoes {
     std::string db = "sqlite:kdox.db";
@@ -70,6 +111,7 @@ public:
         so.logDir = o.logDir;
         so.dataDir = o.dataDir;
         session_ = std::make_unique<Session>(std::move(so));
+        session_->Cancelamento().VincularSinal(&gSinalRecebido);
         TkDoxJobCadastro::Instalar(depoisConverter_);
     }
 
@@ -213,6 +255,11 @@ private:
             ExecutarProcesso(processo);
         } catch (const EAbort&) {
             // A silent abort: the process has said what it had to say.
+        } catch (const ECancelado& e) {
+            // Cancelled (a signal, a cancel request): the run did not end, so the exit code is that of a failure.
+            processo.MsgTree(nullptr, e.what(), kMsgCancelamento);
+            err_ << e.what() << '\n';
+            codigo = kSaidaExcecao;
         } catch (const std::exception& e) {
             std::string texto = e.what();
             if (auto* ep = dynamic_cast<const EnParam*>(&e); ep && !ep->Alias().empty())
@@ -309,6 +356,7 @@ int ExecutarLinhaDeComando(int argc, const char* const* argv, std::ostream& out,
         return kSaidaExcecao;
     }
 
+    TSinaisDeCancelamento sinais;
     std::optional<Execucao> x;
     try {
         x.emplace(o, out, err);

@@ -1,7 +1,9 @@
 #include "launcher/Launcher.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
@@ -157,7 +159,7 @@ TEST(LauncherParams, PrintsThePanelOfAProcess) {
     const std::string esperado =
         "pResultado\n"
         "  Título: Resultado\n"
-        "  Valores: Sucesso=sucesso; Erro=erro; Exceção=excecao; Parâmetro=parametro; Texto=texto\n"
+        "  Valores: Sucesso=sucesso; Erro=erro; Exceção=excecao; Parâmetro=parametro; Texto=texto; Gravar=gravar\n"
         "  Padrão: sucesso\n"
         "  Obrigatório: sim\n"
         "  Oculto: não\n"
@@ -348,6 +350,103 @@ TEST(LauncherRun, ReadingNeedsNoWriteAndKeepsTheJournalMode) {
         EXPECT_EQ(modo(), "delete");
         EXPECT_FALSE(fs::exists(pasta / "rollback.db-wal"));
     }
+}
+
+// The temporary folders of runs (kdox-<pid>-XXXXXX) in a folder.
+std::vector<fs::path> PastasDeExecucao(const fs::path& pasta) {
+    std::vector<fs::path> r;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pasta, ec))
+        if (e.is_directory() && e.path().filename().string().rfind("kdox-", 0) == 0 &&
+            e.path().filename() != "kdox-logs")
+            r.push_back(e.path());
+    return r;
+}
+
+// A cancelling signal received while a file is being written cancels the run: the tree ends with a cancellation
+// node, the exit code is 2, and neither the destination folder nor the temporary folder keeps anything of the run.
+TEST(LauncherRun, ACancellingSignalLeavesNoTemporaryFile) {
+    PastaTemp pasta;
+    const std::string db = BancoMigrado(pasta, "s.db");
+    struct Caso {
+        int sinal;
+        std::string nome;
+    };
+    const Caso casos[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGPIPE, "SIGPIPE"}, {0, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path destino = pasta / ("saida" + c.nome);
+        const fs::path temp = pasta / ("tmp" + c.nome);
+        for (bool json : {false, true}) {
+            std::vector<std::string> args = {"--db",       db,
+                                             "--temp-dir", temp.string(),
+                                             "--plugins",  kPluginsTeste,
+                                             "run",        "TkDoxTesteProcesso",
+                                             "-p",         "pResultado=gravar",
+                                             "-p",         "pArquivo=" + (destino / "arquivo.txt").string(),
+                                             "-p",         "pSinal=" + std::to_string(c.sinal)};
+            if (json)
+                args.push_back("--json");
+            auto r = ExecutarKdox(args, pasta.Caminho());
+            EXPECT_TRUE(PastasDeExecucao(temp).empty());
+            if (c.sinal == 0) {
+                EXPECT_EQ(r.codigo, 0) << r.erros;
+                EXPECT_EQ(ArquivosEm(destino), std::vector<fs::path>{destino / "arquivo.txt"});
+                continue;
+            }
+            EXPECT_EQ(r.codigo, 2) << r.erros;
+            EXPECT_TRUE(ArquivosEm(destino).empty()) << ::testing::PrintToString(ArquivosEm(destino));
+            const std::string texto = "Execução cancelada: o processo recebeu o sinal " + c.nome;
+            EXPECT_TRUE(Contem(r.erros, texto)) << r.erros;
+            if (!json) {
+                EXPECT_TRUE(Contem(r.saida, "Cancelado: " + texto)) << r.saida;
+                continue;
+            }
+            const auto arvore = nlohmann::json::parse(r.saida);
+            ASSERT_FALSE(arvore.empty());
+            EXPECT_EQ(arvore.back()["tipo"], 8);
+            EXPECT_EQ(arvore.back()["texto"], texto);
+        }
+    }
+}
+
+// What a run killed with no chance to clean up (-9, a power cut) leaves is recognisable by the owner's pid in its
+// name, and the next run into the same folders removes it once that process is gone; a live process's files stay.
+TEST(LauncherRun, LeftoversOfAKilledRunAreRemovedByTheNextRun) {
+    PastaTemp pasta;
+    const std::string db = BancoMigrado(pasta, "k.db");
+    const pid_t morto = fork();
+    if (morto == 0)
+        _exit(0);
+    ASSERT_GT(morto, 0);
+    waitpid(morto, nullptr, 0);
+    const std::string pidMorto = std::to_string(morto), pidVivo = std::to_string(getpid());
+
+    const fs::path destino = pasta / "saida";
+    const fs::path temp = pasta / "tmp";
+    fs::create_directories(destino);
+    fs::create_directories(temp / ("kdox-" + pidMorto + "-aB3xYz") / "Bloco0");
+    fs::create_directories(temp / ("kdox-" + pidVivo + "-aB3xYz"));
+    const std::vector<std::string> nomesNoDestino = {
+        "ANTIGO.txt.tmp-" + pidMorto + "-Qw12Er", // removed
+        "arquivo.txt.tmp-" + pidVivo + "-Qw12Er", // its owner is alive
+        "notas.tmp-" + pidMorto + "-curto",       // not a name the system gives
+        "notas.txt",
+    };
+    for (const auto& n : nomesNoDestino)
+        std::ofstream(destino / n) << "x";
+
+    auto r =
+        ExecutarKdox({"--db", db, "--temp-dir", temp.string(), "--plugins", kPluginsTeste, "run", "TkDoxTesteProcesso",
+                      "-p", "pResultado=gravar", "-p", "pArquivo=" + (destino / "arquivo.txt").string()},
+                     pasta.Caminho());
+    ASSERT_EQ(r.codigo, 0) << r.erros;
+    std::set<std::string> restantes;
+    for (const auto& p : ArquivosEm(destino))
+        restantes.insert(p.filename().string());
+    EXPECT_EQ(restantes,
+              (std::set<std::string>{nomesNoDestino[1], nomesNoDestino[2], nomesNoDestino[3], "arquivo.txt"}));
+    EXPECT_EQ(PastasDeExecucao(temp), std::vector<fs::path>{temp / ("kdox-" + pidVivo + "-aB3xYz")});
 }
 
 // ---- The real binary: database conversion and demo, on every driver ----

@@ -9,11 +9,19 @@
 
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
+#include "shell/files/PrepararArquivo.h"
+#include "shell/msg/TnCancelamento.h"
 
 namespace ks {
 
-TextFileWriter::TextFileWriter(std::filesystem::path finalPath, TextFileFormat format)
-    : final_(std::move(finalPath)), format_(format) {
+namespace {
+// What follows the final name in a temporary file's name, before the owner's pid.
+constexpr const char* kMarcaTemporario = ".tmp-";
+} // namespace
+
+TextFileWriter::TextFileWriter(std::filesystem::path finalPath, TextFileFormat format,
+                               const TnCancelamento* cancelamento)
+    : final_(std::move(finalPath)), format_(format), cancelamento_(cancelamento) {
     std::error_code ec;
     const auto folder = final_.parent_path();
     if (!folder.empty()) {
@@ -21,7 +29,8 @@ TextFileWriter::TextFileWriter(std::filesystem::path finalPath, TextFileFormat f
         if (ec)
             Fail("Não foi possível criar a pasta", folder, ec.value());
     }
-    std::string name = final_.string() + ".tmp-XXXXXX";
+    RemoverTemporariosOrfaos(folder.empty() ? std::filesystem::path(".") : folder, kMarcaTemporario, false);
+    std::string name = ModeloTemporario(final_.string() + kMarcaTemporario);
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0)
         Fail("Não foi possível criar o arquivo", name, errno);
@@ -64,6 +73,8 @@ void TextFileWriter::WriteLine(std::string_view utf8) {
 }
 
 void TextFileWriter::Flush() {
+    if (cancelamento_)
+        cancelamento_->Verificar();
     const char* p = buf_.data();
     size_t left = buf_.size();
     while (left > 0) {

@@ -12,6 +12,7 @@ void ExecutarProcesso(TnDMPowerParam& processo) {
     // another workstation meanwhile is seen by none of the run's blocks rather than by some.
     TLeituraDaExecucao leitura(s.TemConexao() ? &s.Conexao() : nullptr);
     processo.Validar();
+    s.Cancelamento().Verificar();
     TnSQLConnection* con = (!processo.GetNaoCriarTrans() && s.TemConexao()) ? &s.Conexao() : nullptr;
     if (!con || con->InTransaction(1)) {
         processo.Executar();

@@ -9,6 +9,7 @@ class TnDMPowerParam;
 // inside read-write transaction 1 of the Session's connection, committed when Executar returns and rolled back when an
 // exception passes (the exception goes on). No transaction is opened when the process set NaoCriarTrans, when the
 // Session has no connection, or when transaction 1 is already open (a process run by another one joins its caller's).
+// A run cancelled before Executar raises ECancelado instead of starting it.
 void ExecutarProcesso(TnDMPowerParam& processo);
 
 } // namespace ks
