@@ -1,5 +1,6 @@
 #include "shell/db/TnSQLConnection.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "shell/core/Errors.h"
@@ -69,21 +70,36 @@ void ConferirParametros(const TSQLPosicional& p, size_t recebidos) {
 }
 } // namespace
 
+template <typename F> auto TnSQLConnection::NaFisica(bool consulta, F&& f) {
+    TConexaoFisica& fisica = FisicaPara(consulta);
+    if (&fisica != leitura_.fisica.get() || leitura_.pontos.size() != 1)
+        return f(fisica);
+    // A read outside every unit of work, on PostgreSQL's snapshot: its failure would leave the snapshot's transaction
+    // aborted for the rest of the run, where on its own it would have failed alone. The snapshot's base savepoint
+    // puts it back, with the same snapshot.
+    try {
+        return f(fisica);
+    } catch (const EDatabaseError&) {
+        fisica.ExecutarDireto("ROLLBACK TO SAVEPOINT " + leitura_.pontos.front());
+        throw;
+    }
+}
+
 std::unique_ptr<TCursorSQL> TnSQLConnection::Abrir(const std::string& sql, const std::vector<Variant>& params,
                                                    bool semConversao) {
     const TPreparado& p = Preparar(sql, semConversao);
     ConferirParametros(p.sql, params.size());
-    return FisicaPara(p.consulta).Abrir(p.sql, params);
+    return NaFisica(p.consulta, [&](TConexaoFisica& f) { return f.Abrir(p.sql, params); });
 }
 
 int64_t TnSQLConnection::Executar(const std::string& sql, const std::vector<Variant>& params, bool semConversao) {
     const TPreparado& p = Preparar(sql, semConversao);
     ConferirParametros(p.sql, params.size());
-    return FisicaPara(p.consulta).Executar(p.sql, params);
+    return NaFisica(p.consulta, [&](TConexaoFisica& f) { return f.Executar(p.sql, params); });
 }
 
 void TnSQLConnection::ExecuteDirect(const std::string& sql) {
-    FisicaPara(EhConsulta(sql)).ExecutarDireto(sql);
+    NaFisica(EhConsulta(sql), [&](TConexaoFisica& f) { f.ExecutarDireto(sql); });
 }
 
 TConexaoFisica& TnSQLConnection::FisicaDe(TTransacao& t) {
@@ -179,6 +195,13 @@ void TnSQLConnection::StartTransactionRO(int n) {
         return;
     }
     if (LeituraCompartilhaPrincipal() || leitura_.ativa) {
+        if (!leitura_.pontos.empty()) {
+            // PostgreSQL: the unit of work gets a savepoint, so a failed read inside it is undone with it instead
+            // of aborting the snapshot's transaction for every unit after it.
+            t.ponto = "KDOXRO" + std::to_string(++leitura_.proximoPonto);
+            leitura_.fisica->ExecutarDireto("SAVEPOINT " + t.ponto);
+            leitura_.pontos.push_back(t.ponto);
+        }
         t.naLeitura = leitura_.ativa;
         t.aberta = true;
         t.profundidade = 1;
@@ -196,6 +219,23 @@ void TnSQLConnection::TerminarRO(TTransacao& t, bool commit) {
         t.aberta = false;
         t.naLeitura = false;
         t.profundidade = 0;
+        std::string ponto = std::move(t.ponto);
+        t.ponto.clear();
+        // Savepoints are a stack: ending one ends those created after it, which are then no longer there to end.
+        auto it = std::find(leitura_.pontos.begin(), leitura_.pontos.end(), ponto);
+        if (ponto.empty() || it == leitura_.pontos.end())
+            return;
+        leitura_.pontos.erase(it, leitura_.pontos.end());
+        if (commit) {
+            try {
+                leitura_.fisica->ExecutarDireto("RELEASE SAVEPOINT " + ponto);
+                return;
+            } catch (const EDatabaseError&) {
+                // a failed read left the unit aborted: its commit undoes it, as a commit of an aborted transaction
+            }
+        }
+        leitura_.fisica->ExecutarDireto("ROLLBACK TO SAVEPOINT " + ponto);
+        leitura_.fisica->ExecutarDireto("RELEASE SAVEPOINT " + ponto);
         return;
     }
     Terminar(t, commit);
@@ -231,12 +271,15 @@ void TnSQLConnection::IniciarLeituraDaExecucao() {
             auto cur = leitura_.fisica->Abrir(TSQLPosicional{"SELECT pg_export_snapshot()", {}}, {});
             if (cur->Proximo())
                 leitura_.exportada = cur->Valor(0).AsString();
+            leitura_.fisica->ExecutarDireto("SAVEPOINT KDOXLEITURA");
+            leitura_.pontos = {"KDOXLEITURA"};
         } else {
             leitura_.fisica->ExecutarDireto("SELECT COUNT(*) FROM sqlite_master");
         }
     } catch (...) {
         leitura_.profundidade = 0;
         leitura_.exportada.clear();
+        leitura_.pontos.clear();
         if (leitura_.fisica) {
             try {
                 leitura_.fisica->Desfazer();
@@ -258,6 +301,7 @@ void TnSQLConnection::TerminarLeituraDaExecucao() {
         return;
     leitura_.ativa = false;
     leitura_.exportada.clear();
+    leitura_.pontos.clear();
     leitura_.fisica->Desfazer(); // nothing was written: ending the read is all there is to do
 }
 

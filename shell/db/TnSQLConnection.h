@@ -79,11 +79,12 @@ class TConexaoFisica;
 // read-only transaction does not see it even after its commit until the snapshot ends. SQLite holds the snapshot as
 // a read transaction in WAL mode; a file in another journal mode (or in memory) has no snapshot readers, and there
 // reads go on as without a snapshot (the conversion puts files in WAL). PostgreSQL holds a REPEATABLE READ READ ONLY
-// transaction and exports its snapshot: a read-write transaction started inside it adopts the same snapshot
-// (REPEATABLE READ), so a run that writes reads one view too, and a row changed by another workstation meanwhile
-// fails the run's write of it with a serialization error. On SQLite a read-write transaction excludes every other
-// writer from its start, so it reads one view as well; only what commits between the snapshot's start and its own
-// is seen by it and not by the read-only reads.
+// transaction, with a savepoint per read-only transaction so that a failed read is undone with its unit of work
+// (and one under the reads outside every unit) instead of aborting the snapshot, and exports its snapshot: a read-write
+// transaction started inside it adopts the same snapshot (REPEATABLE READ), so a run that writes reads one view too,
+// and a row changed by another workstation meanwhile fails the run's write of it with a serialization error. On SQLite
+// a read-write transaction excludes every other writer from its start, so it reads one view as well; only what commits
+// between the snapshot's start and its own is seen by it and not by the read-only reads.
 //
 // Statements are prepared once per physical connection and kept in a cache keyed by the converted text.
 class TnSQLConnection {
@@ -171,6 +172,7 @@ private:
         bool aberta = false;
         int profundidade = 0;
         bool naLeitura = false; // a read-only transaction started inside the run's snapshot, which it runs on
+        std::string ponto;      // PostgreSQL: its savepoint in the snapshot's transaction
     };
     TConexaoFisica& FisicaDe(TTransacao& t);
     void Terminar(TTransacao& t, bool commit);
@@ -182,7 +184,13 @@ private:
         bool ativa = false;                     // a snapshot is held on `fisica`
         int profundidade = 0;
         std::string exportada; // PostgreSQL: the snapshot's id, adopted by the writing transactions of the run
+        // PostgreSQL: the savepoints alive in the snapshot's transaction, oldest first: the base one, then one per
+        // unit of work; empty on SQLite, whose failed statements do not abort the transaction.
+        std::vector<std::string> pontos;
+        uint64_t proximoPonto = 0;
     };
+    // Runs f on the physical connection a statement of this kind goes to (see NaFisica in the source).
+    template <typename F> auto NaFisica(bool consulta, F&& f);
     TLeitura leitura_;
 
     std::unique_ptr<TConexaoFisica> principal_;

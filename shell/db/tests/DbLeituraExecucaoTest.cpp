@@ -111,6 +111,31 @@ TEST_P(DbLeituraExecucao, ARollbackJournalFileIsReadWithoutASnapshot) {
     EXPECT_EQ(Contar(), 2);
 }
 
+// A failed read (PostgreSQL aborts the transaction it runs in) is undone with its unit of work, or alone outside
+// every unit: the reads after it go on, on the same snapshot. Units may end in any order.
+TEST_P(DbLeituraExecucao, AFailedReadDoesNotSpoilTheSnapshot) {
+    TLeituraDaExecucao leitura(&Conn());
+    OutraGrava();
+    EXPECT_THROW(Conn().Abrir("SELECT * FROM TABELA_INEXISTENTE"), EDatabaseError);
+    EXPECT_EQ(Contar(), 1);
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        Conn().StartTransactionRO(1);
+        EXPECT_THROW(Conn().Abrir("SELECT * FROM TABELA_INEXISTENTE"), EDatabaseError);
+        commit ? Conn().CommitRO(1) : Conn().RollBackRO(1);
+        Conn().StartTransactionRO(2);
+        EXPECT_EQ(Contar(), 1);
+        Conn().CommitRO(2);
+    }
+    Conn().StartTransactionRO(1);
+    Conn().StartTransactionRO(2);
+    EXPECT_EQ(Contar(), 1);
+    Conn().CommitRO(1);
+    EXPECT_EQ(Contar(), 1);
+    Conn().RollBackRO(2);
+    EXPECT_EQ(Contar(), 1);
+}
+
 // On PostgreSQL a writing transaction of the run adopts its snapshot: it reads no other commit either, and a row
 // another workstation changed meanwhile fails the run's write instead of being overwritten unseen.
 TEST_P(DbLeituraExecucao, PostgreSQLWritingTransactionsReadTheRunsSnapshot) {
