@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "shell/db/Migracoes.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/jobs/TnDepoisConverter.h"
+#include "shell/msg/TnCancelamento.h"
 #include "shell/msg/TnLogs.h"
 #include "shell/msg/TnMsgTreeLista.h"
 #include "shell/process/ExecutarProcesso.h"
@@ -30,6 +33,44 @@ namespace fs = std::filesystem;
 using namespace ks;
 
 namespace {
+
+// The number of the last cancelling signal received, 0 when none: the only state a signal handler may touch (a
+// lock-free atomic store is async-signal-safe). The run reads it through its Session's cancel request.
+std::atomic<int> gSinalRecebido{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void AoReceberSinal(int sinal) {
+    gSinalRecebido.store(sinal, std::memory_order_relaxed);
+}
+
+// Ctrl-C, SIGTERM, SIGHUP and SIGPIPE cancel the run instead of killing the process, so the run unwinds: its
+// writers remove their temporary files, the Session its folder, and the tree says the run was cancelled. A second
+// SIGINT, SIGTERM or SIGHUP kills as usual (the handler is reset after the first), for a run stuck where it cannot
+// notice; SIGPIPE keeps the handler, so printing to a closed pipe does not kill the process either. The previous
+// handlers come back when the command line ends.
+class TSinaisDeCancelamento {
+public:
+    TSinaisDeCancelamento() {
+        gSinalRecebido.store(0, std::memory_order_relaxed);
+        for (size_t i = 0; i < std::size(kSinais); ++i) {
+            struct sigaction sa = {};
+            sa.sa_handler = &AoReceberSinal;
+            sigemptyset(&sa.sa_mask);
+            sa.sa_flags = SA_RESTART | (kSinais[i] == SIGPIPE ? 0 : SA_RESETHAND);
+            sigaction(kSinais[i], &sa, &anteriores_[i]);
+        }
+    }
+    ~TSinaisDeCancelamento() {
+        for (size_t i = 0; i < std::size(kSinais); ++i)
+            sigaction(kSinais[i], &anteriores_[i], nullptr);
+    }
+    TSinaisDeCancelamento(const TSinaisDeCancelamento&) = delete;
+    TSinaisDeCancelamento& operator=(const TSinaisDeCancelamento&) = delete;
+
+private:
+    static constexpr int kSinais[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+    struct sigaction anteriores_[std::size(kSinais)] = {};
+};
 
 struct Opcoes {
     std::string db = "sqlite:kdox.db";
@@ -70,6 +111,7 @@ public:
         so.logDir = o.logDir;
         so.dataDir = o.dataDir;
         session_ = std::make_unique<Session>(std::move(so));
+        session_->Cancelamento().VincularSinal(&gSinalRecebido);
         TkDoxJobCadastro::Instalar(depoisConverter_);
     }
 
@@ -82,9 +124,11 @@ public:
             plugins_.CarregarPasta(p, err_);
     }
 
-    void Conectar() {
+    // Only the conversion and the demo create a database; every other command refuses a missing SQLite file, so a
+    // mistyped --db is reported as such instead of as a missing table of a new empty file.
+    void Conectar(TAbertura abertura) {
         if (!session_->TemConexao())
-            session_->SetConexao(AbrirConexao(o_.db));
+            session_->SetConexao(AbrirConexao(o_.db, abertura));
     }
 
     int Menu() {
@@ -116,12 +160,13 @@ public:
             valores.emplace_back(Trim(pv.substr(0, igual)), pv.substr(igual + 1));
         }
         auto processo = CriarProcesso(o_.classe);
-        Conectar();
+        Conectar(TAbertura::Existente);
+        ConferirVersaoDoBanco(session_->Conexao(), MigracoesDoEsquema());
         return Executar(*processo, valores);
     }
 
     int Migrar() {
-        Conectar();
+        Conectar(TAbertura::CriarSeFaltar);
         auto aplicadas = ConverterBanco(*session_, MigracoesDoEsquema(), depoisConverter_);
         if (aplicadas.empty())
             out_ << "Estrutura do banco de dados já atualizada.\n";
@@ -133,7 +178,7 @@ public:
     }
 
     int Demo() {
-        Conectar();
+        Conectar(TAbertura::CriarSeFaltar);
         ConverterBanco(*session_, MigracoesDoEsquema(), depoisConverter_);
         if (SemearDemo(session_->Conexao()))
             out_ << "Dados de demonstração gravados.\n";
@@ -200,17 +245,21 @@ private:
         }
     }
 
-    // Writes the values, validates and runs; the tree goes to stdout. An exception of the run becomes an error node
-    // at the end of the tree and exit code 2.
+    // Writes the values, validates and runs; the tree goes to stdout. An exception of the run, writing the values
+    // included, becomes an error node at the end of the tree and exit code 2.
     int Executar(TnDMPowerParam& processo, const std::vector<std::pair<std::string, std::string>>& valores) {
-        for (const auto& [alias, valor] : valores)
-            processo.PowerParam().Param(alias).SetValue(valor);
-
         int codigo = kSaidaOk;
         try {
+            for (const auto& [alias, valor] : valores)
+                processo.PowerParam().Param(alias).SetValue(valor);
             ExecutarProcesso(processo);
         } catch (const EAbort&) {
             // A silent abort: the process has said what it had to say.
+        } catch (const ECancelado& e) {
+            // Cancelled (a signal, a cancel request): the run did not end, so the exit code is that of a failure.
+            processo.MsgTree(nullptr, e.what(), kMsgCancelamento);
+            err_ << e.what() << '\n';
+            codigo = kSaidaExcecao;
         } catch (const std::exception& e) {
             std::string texto = e.what();
             if (auto* ep = dynamic_cast<const EnParam*>(&e); ep && !ep->Alias().empty())
@@ -225,8 +274,10 @@ private:
         }
         const auto& arvore = *processo.GetMsgTreeLista();
         TnMascara mascara = [this](std::string_view t) { return session_->Logs().Mascarar(t); };
+        // Texts come from paths and from the database: a byte that is not UTF-8 becomes U+FFFD instead of losing
+        // the whole tree.
         if (o_.json)
-            out_ << arvore.ComoJson(mascara).dump(2) << '\n';
+            out_ << arvore.ComoJson(mascara).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         else
             arvore.Imprimir(out_, mascara);
         if (codigo == kSaidaOk && arvore.TemErro())
@@ -305,6 +356,7 @@ int ExecutarLinhaDeComando(int argc, const char* const* argv, std::ostream& out,
         return kSaidaExcecao;
     }
 
+    TSinaisDeCancelamento sinais;
     std::optional<Execucao> x;
     try {
         x.emplace(o, out, err);

@@ -1,13 +1,16 @@
 #include "launcher/Launcher.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "launcher/CarregadorPlugins.h"
 #include "launcher/tests/EsquemaTestSupport.h"
 #include "launcher/tests/LauncherTestSupport.h"
+#include "shell/db/Migracoes.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/db/tests/DbTestSupport.h"
 #include "shell/registry/TClassRegistry.h"
@@ -153,13 +156,14 @@ TEST(LauncherMenu, OpeningTheTaxCalendarWithoutItsModuleFailsClearly) {
 TEST(LauncherParams, PrintsThePanelOfAProcess) {
     auto s = Executar({"--plugins", kPluginsTeste, "params", "tkdoxtesteprocesso"});
     ASSERT_EQ(s.codigo, 0) << s.err;
-    const std::string esperado = "pResultado\n"
-                                 "  Título: Resultado\n"
-                                 "  Valores: Sucesso=sucesso; Erro=erro; Exceção=excecao; Parâmetro=parametro\n"
-                                 "  Padrão: sucesso\n"
-                                 "  Obrigatório: sim\n"
-                                 "  Oculto: não\n"
-                                 "  Dica: Como a execução termina\n";
+    const std::string esperado =
+        "pResultado\n"
+        "  Título: Resultado\n"
+        "  Valores: Sucesso=sucesso; Erro=erro; Exceção=excecao; Parâmetro=parametro; Texto=texto; Gravar=gravar\n"
+        "  Padrão: sucesso\n"
+        "  Obrigatório: sim\n"
+        "  Oculto: não\n"
+        "  Dica: Como a execução termina\n";
     EXPECT_TRUE(Contem(s.out, esperado)) << s.out;
     EXPECT_TRUE(Contem(s.out, "pOculto\n  Título: pOculto\n  Dicionário: DICSIMNAO\n")) << s.out;
     EXPECT_TRUE(Contem(s.out, "  Oculto: sim\n")) << s.out;
@@ -204,9 +208,17 @@ TEST(LauncherPlugins, ClassesLiveAsLongAsTheLoaderThatRegisteredThem) {
 
 // ---- The real binary: exit codes of a run ----
 
+// A database converted by this build, in `pasta`; its address.
+std::string BancoMigrado(const PastaTemp& pasta, const std::string& nome) {
+    const std::string db = "sqlite:" + (pasta / nome).string();
+    auto r = ExecutarKdox({"--db", db, "db", "migrate"}, pasta.Caminho());
+    EXPECT_EQ(r.codigo, 0) << r.erros;
+    return db;
+}
+
 TEST(LauncherRun, ExitCodesAndTheTreeOfARun) {
     PastaTemp pasta;
-    const std::string db = "sqlite:" + (pasta / "run.db").string();
+    const std::string db = BancoMigrado(pasta, "run.db");
     struct Caso {
         std::vector<std::string> params;
         int codigo;
@@ -222,15 +234,19 @@ TEST(LauncherRun, ExitCodesAndTheTreeOfARun) {
          {"Processo de teste", "Falha simulada"},
          "Falha simulada com a senha ****"},
         {{"-p", "pResultado=parametro"}, 2, {"Valor recusado"}, "Parâmetro pResultado: Valor recusado"},
-        {{"-p", "pResultado="}, 2, {}, "pResultado"},
+        {{"-p", "pResultado="}, 2, {"Erro: "}, "pResultado"},
         // A value outside the list is refused by the shell before the process runs, hidden items included.
         {{"-p", "pResultado=talvez"},
          2,
-         {},
+         {"Erro: "},
          "Parâmetro pResultado: Resultado: o valor \"talvez\" não está entre os valores permitidos (Sucesso=sucesso; "
-         "Erro=erro; Exceção=excecao; Parâmetro=parametro)."},
-        {{"-p", "pOculto=2"}, 2, {}, "Parâmetro pOculto: pOculto: o valor \"2\" não está entre os valores permitidos"},
-        {{"-p", "pNaoExiste=1"}, 2, {}, "pNaoExiste"},
+         "Erro=erro; Exceção=excecao; Parâmetro=parametro; Texto=texto; Gravar=gravar)."},
+        {{"-p", "pOculto=2"},
+         2,
+         {"Erro: "},
+         "Parâmetro pOculto: pOculto: o valor \"2\" não está entre os valores permitidos"},
+        // A value that cannot be written is an error node of the tree like any other failure.
+        {{"-p", "pNaoExiste=1"}, 2, {"Erro: ", "pNaoExiste"}, "pNaoExiste"},
         {{"-p", "semigual"}, 2, {}, "Parâmetro inválido: \"semigual\""},
     };
     for (const auto& c : casos) {
@@ -248,7 +264,7 @@ TEST(LauncherRun, ExitCodesAndTheTreeOfARun) {
 
 TEST(LauncherRun, AnUnknownClassExitsWithTwoAndSaysSo) {
     PastaTemp pasta;
-    auto r = ExecutarKdox({"--db", "sqlite:" + (pasta / "x.db").string(), "run", "NoSuchClass"}, pasta.Caminho());
+    auto r = ExecutarKdox({"--db", BancoMigrado(pasta, "x.db"), "run", "NoSuchClass"}, pasta.Caminho());
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(Contem(r.erros, "Classe não registrada: NoSuchClass")) << r.erros;
     EXPECT_EQ(r.saida, "");
@@ -256,8 +272,8 @@ TEST(LauncherRun, AnUnknownClassExitsWithTwoAndSaysSo) {
 
 TEST(LauncherRun, JsonTreeForMachines) {
     PastaTemp pasta;
-    auto r = ExecutarKdox({"--db", "sqlite:" + (pasta / "j.db").string(), "--plugins", kPluginsTeste, "run",
-                           "TkDoxTesteProcesso", "-p", "pResultado=erro", "--json"},
+    auto r = ExecutarKdox({"--db", BancoMigrado(pasta, "j.db"), "--plugins", kPluginsTeste, "run", "TkDoxTesteProcesso",
+                           "-p", "pResultado=erro", "--json"},
                           pasta.Caminho());
     EXPECT_EQ(r.codigo, 1) << r.erros;
     auto arvore = nlohmann::json::parse(r.saida);
@@ -268,6 +284,179 @@ TEST(LauncherRun, JsonTreeForMachines) {
     ASSERT_EQ(arvore[0]["filhos"].size(), 1u);
     EXPECT_EQ(arvore[0]["filhos"][0]["texto"], "Erro simulado");
     EXPECT_EQ(arvore[0]["filhos"][0]["tipo"], 0);
+}
+
+// Texts of the tree come from paths and from the database, where any byte may turn up: the JSON stays whole, a
+// byte that is not UTF-8 becomes U+FFFD, and the run keeps its exit code.
+TEST(LauncherRun, JsonReplacesBytesThatAreNotUtf8) {
+    PastaTemp pasta;
+    const std::string db = BancoMigrado(pasta, "u.db");
+    struct Caso {
+        std::string texto, esperado;
+    };
+    const Caso casos[] = {
+        {"Arquivo C:\\x\xff.txt", "Arquivo C:\\x\xEF\xBF\xBD.txt"},
+        {"a\xc3", "a\xEF\xBF\xBD"},                 // a sequence cut short at the end
+        {"\xe9t\xe9", "\xEF\xBF\xBDt\xEF\xBF\xBD"}, // Windows-1252 text from an old table
+        {"ação", "ação"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperado);
+        auto r = ExecutarKdox({"--db", db, "--plugins", kPluginsTeste, "run", "TkDoxTesteProcesso", "-p",
+                               "pResultado=texto", "-p", "pTexto=" + c.texto, "--json"},
+                              pasta.Caminho());
+        EXPECT_EQ(r.codigo, 0) << r.erros;
+        const auto arvore = nlohmann::json::parse(r.saida, nullptr, false);
+        ASSERT_FALSE(arvore.is_discarded()) << r.saida;
+        EXPECT_EQ(arvore[0]["filhos"][0]["texto"], c.esperado);
+    }
+}
+
+// Only the conversion and the demo create a database: a mistyped path, or no --db where no kdox.db exists, is
+// refused with the path in the message and leaves no file behind.
+TEST(LauncherRun, AMissingDatabaseFileIsRefusedAndNotCreated) {
+    PastaTemp pasta;
+    struct Caso {
+        std::vector<std::string> db;
+        fs::path arquivo;
+    };
+    const Caso casos[] = {
+        {{"--db", "sqlite:" + (pasta / "digitado-errado.db").string()}, pasta / "digitado-errado.db"},
+        {{"--db", "sqlite:relativo.db"}, pasta / "relativo.db"},
+        {{"--db", "sqlite:file:" + (pasta / "uri.db").string() + "?mode=rw"}, pasta / "uri.db"},
+        {{}, pasta / "kdox.db"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo.string());
+        auto args = c.db;
+        for (const char* a : {"--plugins", kPluginsTeste.c_str(), "run", "TkDoxTesteProcesso"})
+            args.emplace_back(a);
+        auto r = ExecutarKdox(args, pasta.Caminho());
+        EXPECT_EQ(r.codigo, 2) << r.erros;
+        EXPECT_TRUE(Contem(r.erros, "Banco de dados não encontrado")) << r.erros;
+        EXPECT_TRUE(Contem(r.erros, c.arquivo.filename().string())) << r.erros;
+        EXPECT_FALSE(fs::exists(c.arquivo));
+    }
+}
+
+// A database in rollback-journal mode, or one that may only be read, serves a run as it is: reading writes
+// nothing, so the run neither needs write access nor changes the file's journal mode. (Root may write any file,
+// so the read-only case opens the database through SQLite's read-only URI.)
+TEST(LauncherRun, ReadingNeedsNoWriteAndKeepsTheJournalMode) {
+    PastaTemp pasta;
+    const fs::path arquivo = pasta / "rollback.db";
+    const std::string db = BancoMigrado(pasta, "rollback.db");
+    ks::AbrirConexao(db)->ExecuteDirect("PRAGMA journal_mode=DELETE");
+    const auto modo = [&] {
+        auto cur = ks::AbrirConexao(db, ks::TAbertura::Existente)->Abrir("PRAGMA journal_mode", {}, true);
+        return cur->Proximo() ? cur->Valor(0).AsString() : std::string();
+    };
+    ASSERT_EQ(modo(), "delete");
+    for (const std::string& endereco : {db, "sqlite:file:" + arquivo.string() + "?mode=ro"}) {
+        SCOPED_TRACE(endereco);
+        auto r =
+            ExecutarKdox({"--db", endereco, "--plugins", kPluginsTeste, "run", "TkDoxTesteProcesso"}, pasta.Caminho());
+        EXPECT_EQ(r.codigo, 0) << r.erros;
+        EXPECT_EQ(modo(), "delete");
+        EXPECT_FALSE(fs::exists(pasta / "rollback.db-wal"));
+    }
+}
+
+// The temporary folders of runs (kdox-<pid>-XXXXXX) in a folder.
+std::vector<fs::path> PastasDeExecucao(const fs::path& pasta) {
+    std::vector<fs::path> r;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pasta, ec))
+        if (e.is_directory() && e.path().filename().string().rfind("kdox-", 0) == 0 &&
+            e.path().filename() != "kdox-logs")
+            r.push_back(e.path());
+    return r;
+}
+
+// A cancelling signal received while a file is being written cancels the run: the tree ends with a cancellation
+// node, the exit code is 2, and neither the destination folder nor the temporary folder keeps anything of the run.
+TEST(LauncherRun, ACancellingSignalLeavesNoTemporaryFile) {
+    PastaTemp pasta;
+    const std::string db = BancoMigrado(pasta, "s.db");
+    struct Caso {
+        int sinal;
+        std::string nome;
+    };
+    const Caso casos[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGPIPE, "SIGPIPE"}, {0, ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const fs::path destino = pasta / ("saida" + c.nome);
+        const fs::path temp = pasta / ("tmp" + c.nome);
+        for (bool json : {false, true}) {
+            std::vector<std::string> args = {"--db",       db,
+                                             "--temp-dir", temp.string(),
+                                             "--plugins",  kPluginsTeste,
+                                             "run",        "TkDoxTesteProcesso",
+                                             "-p",         "pResultado=gravar",
+                                             "-p",         "pArquivo=" + (destino / "arquivo.txt").string(),
+                                             "-p",         "pSinal=" + std::to_string(c.sinal)};
+            if (json)
+                args.push_back("--json");
+            auto r = ExecutarKdox(args, pasta.Caminho());
+            EXPECT_TRUE(PastasDeExecucao(temp).empty());
+            if (c.sinal == 0) {
+                EXPECT_EQ(r.codigo, 0) << r.erros;
+                EXPECT_EQ(ArquivosEm(destino), std::vector<fs::path>{destino / "arquivo.txt"});
+                continue;
+            }
+            EXPECT_EQ(r.codigo, 2) << r.erros;
+            EXPECT_TRUE(ArquivosEm(destino).empty()) << ::testing::PrintToString(ArquivosEm(destino));
+            const std::string texto = "Execução cancelada: o processo recebeu o sinal " + c.nome;
+            EXPECT_TRUE(Contem(r.erros, texto)) << r.erros;
+            if (!json) {
+                EXPECT_TRUE(Contem(r.saida, "Cancelado: " + texto)) << r.saida;
+                continue;
+            }
+            const auto arvore = nlohmann::json::parse(r.saida);
+            ASSERT_FALSE(arvore.empty());
+            EXPECT_EQ(arvore.back()["tipo"], 8);
+            EXPECT_EQ(arvore.back()["texto"], texto);
+        }
+    }
+}
+
+// What a run killed with no chance to clean up (-9, a power cut) leaves is recognisable by the owner's pid in its
+// name, and the next run into the same folders removes it once that process is gone; a live process's files stay.
+TEST(LauncherRun, LeftoversOfAKilledRunAreRemovedByTheNextRun) {
+    PastaTemp pasta;
+    const std::string db = BancoMigrado(pasta, "k.db");
+    const pid_t morto = fork();
+    if (morto == 0)
+        _exit(0);
+    ASSERT_GT(morto, 0);
+    waitpid(morto, nullptr, 0);
+    const std::string pidMorto = std::to_string(morto), pidVivo = std::to_string(getpid());
+
+    const fs::path destino = pasta / "saida";
+    const fs::path temp = pasta / "tmp";
+    fs::create_directories(destino);
+    fs::create_directories(temp / ("kdox-" + pidMorto + "-aB3xYz") / "Bloco0");
+    fs::create_directories(temp / ("kdox-" + pidVivo + "-aB3xYz"));
+    const std::vector<std::string> nomesNoDestino = {
+        "ANTIGO.txt.tmp-" + pidMorto + "-Qw12Er", // removed
+        "arquivo.txt.tmp-" + pidVivo + "-Qw12Er", // its owner is alive
+        "notas.tmp-" + pidMorto + "-curto",       // not a name the system gives
+        "notas.txt",
+    };
+    for (const auto& n : nomesNoDestino)
+        std::ofstream(destino / n) << "x";
+
+    auto r =
+        ExecutarKdox({"--db", db, "--temp-dir", temp.string(), "--plugins", kPluginsTeste, "run", "TkDoxTesteProcesso",
+                      "-p", "pResultado=gravar", "-p", "pArquivo=" + (destino / "arquivo.txt").string()},
+                     pasta.Caminho());
+    ASSERT_EQ(r.codigo, 0) << r.erros;
+    std::set<std::string> restantes;
+    for (const auto& p : ArquivosEm(destino))
+        restantes.insert(p.filename().string());
+    EXPECT_EQ(restantes,
+              (std::set<std::string>{nomesNoDestino[1], nomesNoDestino[2], nomesNoDestino[3], "arquivo.txt"}));
+    EXPECT_EQ(PastasDeExecucao(temp), std::vector<fs::path>{temp / ("kdox-" + pidVivo + "-aB3xYz")});
 }
 
 // ---- The real binary: database conversion and demo, on every driver ----
@@ -420,6 +609,42 @@ TEST_P(LauncherDb, EFDRunIsCancelledWithoutApuracaoAndFailsWithoutFileNamePatter
     const auto escritos = ArquivosEm(destino);
     ASSERT_EQ(escritos.size(), 1u);
     EXPECT_EQ(ArquivosGerados(completa.saida), escritos);
+}
+
+// A database converted by a newer build records a migration this build does not know: a run refuses it, naming
+// the version the database is at, instead of failing later on a column it does not know; so does the conversion.
+TEST_P(LauncherDb, ADatabaseOfANewerBuildIsRefused) {
+    ASSERT_EQ(Kdox({"db", "migrate"}).codigo, 0);
+    ks::AbrirConexao(Url())->Executar("insert into KDOXMIGRACAO (NOME) values ('9999_do_futuro')");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--plugins", kPluginsTeste, "run", "TkDoxTesteProcesso"},
+          std::vector<std::string>{"db", "migrate"}}) {
+        SCOPED_TRACE(args.front());
+        auto r = Kdox(args);
+        EXPECT_EQ(r.codigo, 2) << r.saida;
+        EXPECT_TRUE(Contem(r.erros, "está na versão 9999_do_futuro")) << r.erros;
+        EXPECT_FALSE(Contem(r.saida, "Concluído")) << r.saida;
+    }
+}
+
+// Conversions of one new database started at once (two workstations and the job executor) all succeed: each step
+// is applied once, by whichever gets the lock first, and the others find it done.
+TEST_P(LauncherDb, ConcurrentConversionsOfANewDatabaseAllSucceed) {
+    std::vector<kdox::teste::Filho> filhos;
+    for (int i = 0; i < 3; ++i)
+        filhos.push_back(
+            kdox::teste::IniciarKdox({"--db", Url(), "db", "migrate"}, pasta_.Caminho(), "m" + std::to_string(i)));
+    size_t aplicadas = 0;
+    for (const auto& f : filhos) {
+        auto r = kdox::teste::Aguardar(f);
+        EXPECT_EQ(r.codigo, 0) << r.erros;
+        for (const auto& l : Linhas(r.saida))
+            aplicadas += l.rfind("Migração aplicada: ", 0) == 0;
+    }
+    EXPECT_EQ(aplicadas, ks::MigracoesDoEsquema().size());
+    auto cur = ks::AbrirConexao(Url())->Abrir("select count(*) from KDOXMIGRACAO");
+    ASSERT_TRUE(cur->Proximo());
+    EXPECT_EQ(static_cast<size_t>(cur->Valor(0).AsInteger()), ks::MigracoesDoEsquema().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, LauncherDb, KDOX_DB_DRIVERS);

@@ -54,11 +54,20 @@ inline std::string LerArquivo(const std::filesystem::path& p) {
     return s.str();
 }
 
-// Runs KDOX_BIN_DIR/kdox with `args` in the working folder `pasta`; stdout and stderr go through files in `pasta`.
-inline Resultado ExecutarKdox(const std::vector<std::string>& args, const std::filesystem::path& pasta) {
+// A kdox child process started by IniciarKdox; Aguardar collects its result.
+struct Filho {
+    pid_t pid = -1;
+    std::filesystem::path saida, erros;
+};
+
+// Starts KDOX_BIN_DIR/kdox with `args` in the working folder `pasta`; stdout and stderr go to files in `pasta`
+// named after `rotulo` (distinct labels let several children run at once in one folder).
+inline Filho IniciarKdox(const std::vector<std::string>& args, const std::filesystem::path& pasta,
+                         const std::string& rotulo = "kdox") {
     const std::string exe = std::string(KDOX_BIN_DIR) + "/kdox";
-    const auto saida = pasta / "kdox.stdout";
-    const auto erros = pasta / "kdox.stderr";
+    Filho f;
+    f.saida = pasta / (rotulo + ".stdout");
+    f.erros = pasta / (rotulo + ".stderr");
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
@@ -68,26 +77,34 @@ inline Resultado ExecutarKdox(const std::vector<std::string>& args, const std::f
 
     posix_spawn_file_actions_t acoes;
     posix_spawn_file_actions_init(&acoes);
-    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, f.saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, f.erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     // The child starts in the given folder so a relative --db (or the default kdox.db) lands there.
     const std::string pastaTexto = pasta.string();
     posix_spawn_file_actions_addchdir_np(&acoes, pastaTexto.c_str());
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, exe.c_str(), &acoes, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&f.pid, exe.c_str(), &acoes, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&acoes);
     if (rc != 0)
         throw std::runtime_error("posix_spawn falhou para " + exe);
+    return f;
+}
 
+// Waits for the child; a child ended by a signal reports 128 + the signal number.
+inline Resultado Aguardar(const Filho& f) {
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0)
+    if (waitpid(f.pid, &status, 0) < 0)
         throw std::runtime_error("waitpid falhou");
     Resultado r;
     r.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.saida = LerArquivo(saida);
-    r.erros = LerArquivo(erros);
+    r.saida = LerArquivo(f.saida);
+    r.erros = LerArquivo(f.erros);
     return r;
+}
+
+// Runs KDOX_BIN_DIR/kdox with `args` in the working folder `pasta` and waits for it.
+inline Resultado ExecutarKdox(const std::vector<std::string>& args, const std::filesystem::path& pasta) {
+    return Aguardar(IniciarKdox(args, pasta));
 }
 
 } // namespace kdox::teste

@@ -10,10 +10,12 @@
 #include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 #include "shell/core/Errors.h"
@@ -278,9 +280,13 @@ double DoubleDeDecimal(const std::string& texto) {
 
 class TFisicaSQLite final : public TConexaoFisica {
 public:
-    TFisicaSQLite(const std::string& caminho, bool somenteLeitura, bool principal) {
-        int flags = somenteLeitura ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        flags |= SQLITE_OPEN_NOMUTEX;
+    // `somenteLeitura`: opened with SQLITE_OPEN_READONLY (the read-only transactions, which never write); otherwise
+    // for reading and writing (read-only when the file or the URI says so), creating the file only with `criar`.
+    TFisicaSQLite(const std::string& caminho, bool somenteLeitura, bool criar) {
+        int flags = somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        if (criar && !somenteLeitura)
+            flags |= SQLITE_OPEN_CREATE;
+        flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
         if (sqlite3_open_v2(caminho.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             std::string msg = db_ ? sqlite3_errmsg(db_) : "falha ao abrir o banco";
             sqlite3_close(db_);
@@ -290,10 +296,8 @@ public:
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, BusyTimeoutMs);
         try {
-            // WAL: readers keep their snapshot while a writer works, which is what read-only transactions need.
-            // It is a property of the file, set once by the connection that opens it for writing.
-            if (principal)
-                ExecutarDireto("PRAGMA journal_mode=WAL");
+            // Opening writes nothing, so a read-only file (or one in a read-only folder) can be read: the journal
+            // mode is a property of the file, set where a file is created (ModoWALSeNovo) or converted.
             // Safe with WAL (a power cut may lose the last commits, never corrupt the file) and much faster for
             // the imports' many small transactions.
             ExecutarDireto("PRAGMA synchronous=NORMAL");
@@ -305,6 +309,31 @@ public:
         }
         RegistrarFuncoes();
     }
+
+    // A file without a single page was created by this open (or left empty): it gets WAL, so its readers keep
+    // their snapshot while a writer works. A file that has content keeps its journal mode.
+    void ModoWALSeNovo() {
+        sqlite3_stmt* s = nullptr;
+        int64_t paginas = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            paginas = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        if (paginas == 0)
+            ExecutarDireto("PRAGMA journal_mode=WAL");
+    }
+
+    // The file's journal mode as SQLite names it ("wal", "delete", "memory"...).
+    std::string ModoJournal() {
+        sqlite3_stmt* s = nullptr;
+        std::string modo;
+        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            if (const auto* t = sqlite3_column_text(s, 0))
+                modo = reinterpret_cast<const char*>(t);
+        sqlite3_finalize(s);
+        return modo;
+    }
+
     ~TFisicaSQLite() override {
         comandos_.clear();
         sqlite3_close_v2(db_);
@@ -467,12 +496,30 @@ private:
     }
 };
 
+// The file an "sqlite:" address names: the path itself, or the path part of a "file:" URI (without its query).
+std::string ArquivoDoEndereco(const std::string& caminho) {
+    if (!caminho.starts_with("file:"))
+        return caminho;
+    std::string p = caminho.substr(5);
+    p = p.substr(0, p.find_first_of("?#"));
+    if (p.starts_with("//")) // "file://host/path": only an empty or local host is accepted by SQLite
+        p = p.substr(std::min(p.size(), p.find('/', 2)));
+    return p;
+}
+
 class TnSQLiteConnection final : public TnSQLConnection {
 public:
-    explicit TnSQLiteConnection(std::string caminho) : caminho_(std::move(caminho)) {
+    TnSQLiteConnection(std::string caminho, bool criar) : caminho_(std::move(caminho)), criar_(criar) {
         memoria_ = caminho_.empty() || caminho_ == ":memory:";
         if (caminho_.empty())
             caminho_ = ":memory:";
+        if (!memoria_ && !criar_) {
+            const std::string arquivo = ArquivoDoEndereco(caminho_);
+            std::error_code ec;
+            if (!arquivo.empty() && !std::filesystem::exists(arquivo, ec))
+                throw EDatabaseError("Banco de dados não encontrado: " + arquivo +
+                                     " (confira o caminho em --db; \"kdox db migrate\" cria um banco novo)");
+        }
         IniciarPrincipal();
     }
     TDialeto Dialeto() const override { return TDialeto::SQLite; }
@@ -481,19 +528,25 @@ protected:
     std::unique_ptr<TConexaoFisica> NovaFisica(TModoFisica modo) override {
         if (memoria_ && modo != TModoFisica::Principal)
             throw EDatabaseError("Banco SQLite em memória não admite uma segunda transação de escrita");
-        return std::make_unique<TFisicaSQLite>(caminho_, modo == TModoFisica::Leitura, modo == TModoFisica::Principal);
+        auto f = std::make_unique<TFisicaSQLite>(caminho_, modo == TModoFisica::Leitura, criar_);
+        if (modo == TModoFisica::Principal && criar_ && !memoria_)
+            f->ModoWALSeNovo();
+        return f;
     }
     bool LeituraCompartilhaPrincipal() const override { return memoria_; }
+    // Outside WAL a reader holds a shared lock that the run's own commits would wait for.
+    bool LeituraIsolada() override { return static_cast<TFisicaSQLite&>(Principal()).ModoJournal() == "wal"; }
 
 private:
     std::string caminho_;
+    bool criar_ = true;
     bool memoria_ = false;
 };
 
 } // namespace
 
-std::unique_ptr<TnSQLConnection> AbrirSQLite(const std::string& caminho) {
-    return std::make_unique<TnSQLiteConnection>(caminho);
+std::unique_ptr<TnSQLConnection> AbrirSQLite(const std::string& caminho, bool criar) {
+    return std::make_unique<TnSQLiteConnection>(caminho, criar);
 }
 
 } // namespace ks

@@ -29,8 +29,8 @@ public:
     virtual void Desfazer() = 0;
 };
 
-// Driver constructors (SQLiteDriver.cpp, PGDriver.cpp).
-std::unique_ptr<TnSQLConnection> AbrirSQLite(const std::string& caminho);
+// Driver constructors (SQLiteDriver.cpp, PGDriver.cpp). `criar`: a missing SQLite file is created (else refused).
+std::unique_ptr<TnSQLConnection> AbrirSQLite(const std::string& caminho, bool criar);
 std::unique_ptr<TnSQLConnection> AbrirPostgreSQL(const std::string& conninfo);
 
 } // namespace ks

@@ -1,5 +1,6 @@
 #include "shell/db/TnSQLConnection.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "shell/core/Errors.h"
@@ -18,9 +19,15 @@ TnSQLConnection::TnSQLConnection() = default;
 
 TnSQLConnection::~TnSQLConnection() {
     // Open transactions die with the connection, uncommitted, as when a process ends without committing.
+    if (leitura_.ativa) {
+        try {
+            leitura_.fisica->Desfazer();
+        } catch (...) {
+        }
+    }
     for (auto* mapa : {&ro_, &rw_})
         for (auto& [n, t] : *mapa)
-            if (t.aberta && (t.propria || mapa == &rw_ || !LeituraCompartilhaPrincipal())) {
+            if (t.aberta && !t.naLeitura && (t.propria || mapa == &rw_ || !LeituraCompartilhaPrincipal())) {
                 try {
                     FisicaDe(t).Desfazer();
                 } catch (...) {
@@ -63,24 +70,41 @@ void ConferirParametros(const TSQLPosicional& p, size_t recebidos) {
 }
 } // namespace
 
+template <typename F> auto TnSQLConnection::NaFisica(bool consulta, F&& f) {
+    TConexaoFisica& fisica = FisicaPara(consulta);
+    if (&fisica != leitura_.fisica.get() || leitura_.pontos.size() != 1)
+        return f(fisica);
+    // A read outside every unit of work, on PostgreSQL's snapshot: its failure would leave the snapshot's transaction
+    // aborted for the rest of the run, where on its own it would have failed alone. The snapshot's base savepoint
+    // puts it back, with the same snapshot.
+    try {
+        return f(fisica);
+    } catch (const EDatabaseError&) {
+        fisica.ExecutarDireto("ROLLBACK TO SAVEPOINT " + leitura_.pontos.front());
+        throw;
+    }
+}
+
 std::unique_ptr<TCursorSQL> TnSQLConnection::Abrir(const std::string& sql, const std::vector<Variant>& params,
                                                    bool semConversao) {
     const TPreparado& p = Preparar(sql, semConversao);
     ConferirParametros(p.sql, params.size());
-    return FisicaPara(p.consulta).Abrir(p.sql, params);
+    return NaFisica(p.consulta, [&](TConexaoFisica& f) { return f.Abrir(p.sql, params); });
 }
 
 int64_t TnSQLConnection::Executar(const std::string& sql, const std::vector<Variant>& params, bool semConversao) {
     const TPreparado& p = Preparar(sql, semConversao);
     ConferirParametros(p.sql, params.size());
-    return FisicaPara(p.consulta).Executar(p.sql, params);
+    return NaFisica(p.consulta, [&](TConexaoFisica& f) { return f.Executar(p.sql, params); });
 }
 
 void TnSQLConnection::ExecuteDirect(const std::string& sql) {
-    FisicaPara(EhConsulta(sql)).ExecutarDireto(sql);
+    NaFisica(EhConsulta(sql), [&](TConexaoFisica& f) { f.ExecutarDireto(sql); });
 }
 
 TConexaoFisica& TnSQLConnection::FisicaDe(TTransacao& t) {
+    if (t.naLeitura)
+        return *leitura_.fisica;
     return t.propria ? *t.propria : *principal_;
 }
 
@@ -92,6 +116,8 @@ TConexaoFisica& TnSQLConnection::FisicaPara(bool consulta) {
     for (auto& [n, t] : rw_)
         if (t.aberta)
             return FisicaDe(t);
+    if (consulta && leitura_.ativa)
+        return *leitura_.fisica;
     return *principal_;
 }
 
@@ -129,6 +155,18 @@ void TnSQLConnection::StartTransaction(int n) {
     if (n != 1 && !t.propria)
         t.propria = NovaFisica(TModoFisica::Escrita);
     FisicaDe(t).Iniciar(false);
+    if (!leitura_.exportada.empty()) {
+        // Inside the run's snapshot a writing transaction reads that same snapshot, so the run's reads do not
+        // change view when they move into it; a row another workstation changed meanwhile then fails the write
+        // (a serialization error) instead of being overwritten unseen.
+        try {
+            FisicaDe(t).ExecutarDireto("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+            FisicaDe(t).ExecutarDireto("SET TRANSACTION SNAPSHOT '" + leitura_.exportada + "'");
+        } catch (...) {
+            FisicaDe(t).Desfazer();
+            throw;
+        }
+    }
     t.aberta = true;
     t.profundidade = 1;
 }
@@ -156,7 +194,15 @@ void TnSQLConnection::StartTransactionRO(int n) {
         ++t.profundidade;
         return;
     }
-    if (LeituraCompartilhaPrincipal()) {
+    if (LeituraCompartilhaPrincipal() || leitura_.ativa) {
+        if (!leitura_.pontos.empty()) {
+            // PostgreSQL: the unit of work gets a savepoint, so a failed read inside it is undone with it instead
+            // of aborting the snapshot's transaction for every unit after it.
+            t.ponto = "KDOXRO" + std::to_string(++leitura_.proximoPonto);
+            leitura_.fisica->ExecutarDireto("SAVEPOINT " + t.ponto);
+            leitura_.pontos.push_back(t.ponto);
+        }
+        t.naLeitura = leitura_.ativa;
         t.aberta = true;
         t.profundidade = 1;
         return;
@@ -168,26 +214,95 @@ void TnSQLConnection::StartTransactionRO(int n) {
     t.profundidade = 1;
 }
 
+void TnSQLConnection::TerminarRO(TTransacao& t, bool commit) {
+    if (t.naLeitura || !t.propria) { // the snapshot's or the main connection's: nothing of its own to end
+        t.aberta = false;
+        t.naLeitura = false;
+        t.profundidade = 0;
+        std::string ponto = std::move(t.ponto);
+        t.ponto.clear();
+        // Savepoints are a stack: ending one ends those created after it, which are then no longer there to end.
+        auto it = std::find(leitura_.pontos.begin(), leitura_.pontos.end(), ponto);
+        if (ponto.empty() || it == leitura_.pontos.end())
+            return;
+        leitura_.pontos.erase(it, leitura_.pontos.end());
+        if (commit) {
+            try {
+                leitura_.fisica->ExecutarDireto("RELEASE SAVEPOINT " + ponto);
+                return;
+            } catch (const EDatabaseError&) {
+                // a failed read left the unit aborted: its commit undoes it, as a commit of an aborted transaction
+            }
+        }
+        leitura_.fisica->ExecutarDireto("ROLLBACK TO SAVEPOINT " + ponto);
+        leitura_.fisica->ExecutarDireto("RELEASE SAVEPOINT " + ponto);
+        return;
+    }
+    Terminar(t, commit);
+}
+
 void TnSQLConnection::CommitRO(int n) {
     auto it = ro_.find(n);
     if (it == ro_.end() || !it->second.aberta || --it->second.profundidade > 0)
         return;
-    if (!it->second.propria) { // shared with the main connection: nothing of its own to end
-        it->second.aberta = false;
-        return;
-    }
-    Terminar(it->second, true);
+    TerminarRO(it->second, true);
 }
 
 void TnSQLConnection::RollBackRO(int n) {
     auto it = ro_.find(n);
     if (it == ro_.end() || !it->second.aberta || --it->second.profundidade > 0)
         return;
-    if (!it->second.propria) {
-        it->second.aberta = false;
+    TerminarRO(it->second, false);
+}
+
+void TnSQLConnection::IniciarLeituraDaExecucao() {
+    if (leitura_.profundidade++ > 0)
         return;
+    if (LeituraCompartilhaPrincipal() || !LeituraIsolada())
+        return;
+    try {
+        if (!leitura_.fisica)
+            leitura_.fisica = NovaFisica(TModoFisica::Leitura);
+        leitura_.fisica->Iniciar(true);
+        // Both drivers take the snapshot at the first read of the transaction, not at BEGIN: read now, so that
+        // what is committed from here on is not seen. PostgreSQL exports it for the run's writing transactions;
+        // on SQLite a writing transaction excludes every other writer, so nothing commits under it anyway.
+        if (Dialeto() == TDialeto::PostgreSQL) {
+            auto cur = leitura_.fisica->Abrir(TSQLPosicional{"SELECT pg_export_snapshot()", {}}, {});
+            if (cur->Proximo())
+                leitura_.exportada = cur->Valor(0).AsString();
+            leitura_.fisica->ExecutarDireto("SAVEPOINT KDOXLEITURA");
+            leitura_.pontos = {"KDOXLEITURA"};
+        } else {
+            leitura_.fisica->ExecutarDireto("SELECT COUNT(*) FROM sqlite_master");
+        }
+    } catch (...) {
+        leitura_.profundidade = 0;
+        leitura_.exportada.clear();
+        leitura_.pontos.clear();
+        if (leitura_.fisica) {
+            try {
+                leitura_.fisica->Desfazer();
+            } catch (...) {
+            }
+        }
+        throw;
     }
-    Terminar(it->second, false);
+    leitura_.ativa = true;
+}
+
+void TnSQLConnection::TerminarLeituraDaExecucao() {
+    if (leitura_.profundidade == 0 || --leitura_.profundidade > 0)
+        return;
+    for (auto& [n, t] : ro_)
+        if (t.naLeitura)
+            TerminarRO(t, false);
+    if (!leitura_.ativa)
+        return;
+    leitura_.ativa = false;
+    leitura_.exportada.clear();
+    leitura_.pontos.clear();
+    leitura_.fisica->Desfazer(); // nothing was written: ending the read is all there is to do
 }
 
 bool TnSQLConnection::InTransactionRO(int n) const {
@@ -208,13 +323,8 @@ void TnSQLConnection::CommitAll() {
         }
     for (auto& [n, t] : ro_)
         if (t.aberta) {
-            if (!t.propria) {
-                t.aberta = false;
-                t.profundidade = 0;
-                continue;
-            }
             try {
-                Terminar(t, true);
+                TerminarRO(t, true);
             } catch (...) {
                 if (!primeiro)
                     primeiro = std::current_exception();
@@ -224,9 +334,24 @@ void TnSQLConnection::CommitAll() {
         std::rethrow_exception(primeiro);
 }
 
-std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url) {
+TLeituraDaExecucao::TLeituraDaExecucao(TnSQLConnection* conexao) : conexao_(conexao) {
+    if (conexao_)
+        conexao_->IniciarLeituraDaExecucao();
+}
+
+TLeituraDaExecucao::~TLeituraDaExecucao() {
+    if (!conexao_)
+        return;
+    try {
+        conexao_->TerminarLeituraDaExecucao();
+    } catch (...) {
+        // A failed end of a read loses nothing; the run's own failure, if any, is the one worth reporting.
+    }
+}
+
+std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url, TAbertura abertura) {
     if (url.starts_with("sqlite:"))
-        return AbrirSQLite(url.substr(7));
+        return AbrirSQLite(url.substr(7), abertura == TAbertura::CriarSeFaltar);
     if (url.starts_with("postgresql://") || url.starts_with("postgres://") || url.find('=') != std::string::npos)
         return AbrirPostgreSQL(url);
     throw EDatabaseError("Endereço de banco de dados não reconhecido (use sqlite:CAMINHO ou postgresql://...)");

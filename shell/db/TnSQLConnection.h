@@ -102,6 +102,21 @@ class TConexaoFisica;
 // ("sqlite::memory:") cannot be opened twice: there its read-only transactions run on the main connection and see
 // uncommitted writes.
 //
+// The read snapshot of a run. Between IniciarLeituraDaExecucao and the matching TerminarLeituraDaExecucao every
+// read that is not inside a read-write transaction sees the database as it was at the start: a read-only transaction
+// started meanwhile (any number) runs on the snapshot's own physical connection without a transaction of its own, so
+// its start, commit and rollback only count and its units of work keep their boundaries; a query outside every
+// transaction runs there too. What the run's own read-write transactions write is read inside them, as before; a
+// read-only transaction does not see it even after its commit until the snapshot ends. SQLite holds the snapshot as
+// a read transaction in WAL mode; a file in another journal mode (or in memory) has no snapshot readers, and there
+// reads go on as without a snapshot (the conversion puts files in WAL). PostgreSQL holds a REPEATABLE READ READ ONLY
+// transaction, with a savepoint per read-only transaction so that a failed read is undone with its unit of work
+// (and one under the reads outside every unit) instead of aborting the snapshot, and exports its snapshot: a read-write
+// transaction started inside it adopts the same snapshot (REPEATABLE READ), so a run that writes reads one view too,
+// and a row changed by another workstation meanwhile fails the run's write of it with a serialization error. On SQLite
+// a read-write transaction excludes every other writer from its start, so it reads one view as well; only what commits
+// between the snapshot's start and its own is seen by it and not by the read-only reads.
+//
 // Statements are prepared once per physical connection and kept in a cache keyed by the converted text.
 class TnSQLConnection {
 public:
@@ -143,8 +158,18 @@ public:
     void RollBackRO(int n = 1);
     bool InTransactionRO(int n = 1) const;
 
-    // Commits every open transaction, read-only and read-write.
+    // Commits every open transaction, read-only and read-write. The read snapshot of the run is not one of them: it
+    // stays until TerminarLeituraDaExecucao.
     void CommitAll();
+
+    // The read snapshot of a run (see the class comment). Starts nest: only the end that matches the first start
+    // ends it. The snapshot is taken when the first start returns. Raises EDatabaseError when the snapshot cannot be
+    // opened. Ending closes the read-only transactions still open in it; ending one that is not open does nothing.
+    void IniciarLeituraDaExecucao();
+    void TerminarLeituraDaExecucao();
+    // True between the first start and its end, also where the driver holds no snapshot (SQLite in memory or
+    // outside WAL mode).
+    bool EmLeituraDaExecucao() const { return leitura_.profundidade > 0; }
 
     // Internal: the physical connection that a statement of this kind goes to now, and the one of read-write
     // transaction n (the main connection when n is 1); used by TSavepoint. Raises EDatabaseError when n is not open.
@@ -158,8 +183,12 @@ protected:
     virtual std::unique_ptr<TConexaoFisica> NovaFisica(TModoFisica modo) = 0;
     // True when a read-only physical connection cannot see past the main one's transaction (SQLite in memory).
     virtual bool LeituraCompartilhaPrincipal() const { return false; }
+    // True when a read held open on another physical connection keeps its snapshot without stopping the main one
+    // from committing (false for SQLite outside WAL mode, where it would block the run's own writes).
+    virtual bool LeituraIsolada() { return true; }
     // Opens the main physical connection; called by the driver's constructor.
     void IniciarPrincipal();
+    TConexaoFisica& Principal() { return *principal_; }
 
 private:
     struct TPreparado {
@@ -173,9 +202,27 @@ private:
         std::unique_ptr<TConexaoFisica> propria; // null for RW 1 (the main connection) and for shared reads
         bool aberta = false;
         int profundidade = 0;
+        bool naLeitura = false; // a read-only transaction started inside the run's snapshot, which it runs on
+        std::string ponto;      // PostgreSQL: its savepoint in the snapshot's transaction
     };
     TConexaoFisica& FisicaDe(TTransacao& t);
     void Terminar(TTransacao& t, bool commit);
+    // Ends read-only transaction t at its last commit or rollback.
+    void TerminarRO(TTransacao& t, bool commit);
+
+    struct TLeitura {
+        std::unique_ptr<TConexaoFisica> fisica; // kept between runs, like the numbered transactions' connections
+        bool ativa = false;                     // a snapshot is held on `fisica`
+        int profundidade = 0;
+        std::string exportada; // PostgreSQL: the snapshot's id, adopted by the writing transactions of the run
+        // PostgreSQL: the savepoints alive in the snapshot's transaction, oldest first: the base one, then one per
+        // unit of work; empty on SQLite, whose failed statements do not abort the transaction.
+        std::vector<std::string> pontos;
+        uint64_t proximoPonto = 0;
+    };
+    // Runs f on the physical connection a statement of this kind goes to (see NaFisica in the source).
+    template <typename F> auto NaFisica(bool consulta, F&& f);
+    TLeitura leitura_;
 
     std::unique_ptr<TConexaoFisica> principal_;
     std::map<int, TTransacao> rw_;
@@ -183,10 +230,31 @@ private:
     std::unordered_map<std::string, TPreparado> preparados_[2]; // [semConversao]
 };
 
-// Opens a connection from its address: "sqlite:PATH" (the file is created when missing; "sqlite::memory:" for a
-// private in-memory database), "postgresql://..." / "postgres://..." or a libpq "host=... port=..." text. Raises
-// EDatabaseError when the address is not recognised or the database cannot be opened (the message never repeats a
-// server address, which may hold a password).
-std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url);
+// Holds the read snapshot of a connection for its own life (IniciarLeituraDaExecucao in the constructor, the
+// matching end in the destructor, which never throws); does nothing with a null connection.
+class TLeituraDaExecucao {
+public:
+    explicit TLeituraDaExecucao(TnSQLConnection* conexao);
+    ~TLeituraDaExecucao();
+    TLeituraDaExecucao(const TLeituraDaExecucao&) = delete;
+    TLeituraDaExecucao& operator=(const TLeituraDaExecucao&) = delete;
+
+private:
+    TnSQLConnection* conexao_;
+};
+
+// What AbrirConexao does with an SQLite file that does not exist.
+enum class TAbertura {
+    CriarSeFaltar, // creates it (in WAL mode): the conversion, the demo, the tests
+    Existente,     // refuses it: every command that only reads or writes data, so a mistyped path is reported
+};
+
+// Opens a connection from its address: "sqlite:PATH" (or "sqlite:file:PATH?mode=ro" and the other URI forms of
+// SQLite; "sqlite::memory:" for a private in-memory database), "postgresql://..." / "postgres://..." or a libpq
+// "host=... port=..." text. Opening writes nothing to an existing SQLite file: its journal mode is left as it is
+// (AplicarMigracoes sets WAL), so a read-only file can be read. Raises EDatabaseError when the address is not
+// recognised, when the database cannot be opened, or when the SQLite file is missing with TAbertura::Existente
+// (the message names the file). The message never repeats a server address, which may hold a password.
+std::unique_ptr<TnSQLConnection> AbrirConexao(const std::string& url, TAbertura abertura = TAbertura::CriarSeFaltar);
 
 } // namespace ks

@@ -1,6 +1,7 @@
 #include "shell/files/PrepararArquivo.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -71,6 +72,53 @@ fs::path PepararArquivo(const fs::path& path, const std::string& ext) {
             throw Exception("O arquivo de destino é somente leitura: " + destino.string());
     }
     return destino;
+}
+
+std::string ModeloTemporario(const std::string& base) {
+    return base + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+namespace {
+
+// The owner of a temporary name "<...><marca><pid>-XXXXXX", or 0 when the name has another form.
+pid_t DonoDoTemporario(std::string_view nome, std::string_view marca, bool noInicio) {
+    const size_t pos = noInicio ? (nome.starts_with(marca) ? 0 : std::string_view::npos) : nome.rfind(marca);
+    if (pos == std::string_view::npos)
+        return 0;
+    std::string_view resto = nome.substr(pos + marca.size());
+    const size_t hifen = resto.find('-');
+    if (hifen == 0 || hifen == std::string_view::npos || hifen > 9 || resto.size() != hifen + 7)
+        return 0;
+    int64_t pid = 0;
+    for (char c : resto.substr(0, hifen)) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    for (char c : resto.substr(hifen + 1))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return 0;
+    return static_cast<pid_t>(pid);
+}
+
+bool ProcessoEncerrado(pid_t pid) {
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+} // namespace
+
+size_t RemoverTemporariosOrfaos(const fs::path& pasta, std::string_view marca, bool noInicio) {
+    size_t removidos = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+        const std::string nome = it->path().filename().string();
+        if (!ProcessoEncerrado(DonoDoTemporario(nome, marca, noInicio)))
+            continue;
+        std::error_code ecRemover;
+        if (fs::remove_all(it->path(), ecRemover) > 0 && !ecRemover)
+            ++removidos;
+    }
+    return removidos;
 }
 
 } // namespace ks

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace ks {
 
@@ -12,5 +14,16 @@ namespace ks {
 // replaces it only when its run completes. `ext` may be empty (nothing appended); a leading "." is added to an
 // extension given without one.
 std::filesystem::path PepararArquivo(const std::filesystem::path& path, const std::string& ext);
+
+// Temporary files and folders of a run are named "<base><pid>-XXXXXX": the id of the process that owns them, then
+// the six characters mkstemp/mkdtemp choose. Returns that template for this process (for mkstemp/mkdtemp).
+std::string ModeloTemporario(const std::string& base);
+
+// Removes from `pasta` the leftovers of runs killed without a chance to clean up: every entry named
+// "<anything><marca><pid>-XXXXXX" (with `noInicio`, <anything> must be empty) whose owner process is gone
+// (kill(pid, 0) fails with ESRCH), folders with what they hold. Entries of live processes (this one included) and
+// every other name are left alone. A pid taken again by an unrelated process makes its leftover look alive: it is
+// kept, never the other way round. Never throws; returns how many entries were removed.
+size_t RemoverTemporariosOrfaos(const std::filesystem::path& pasta, std::string_view marca, bool noInicio);
 
 } // namespace ks

@@ -9,11 +9,19 @@
 
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
+#include "shell/files/PrepararArquivo.h"
+#include "shell/msg/TnCancelamento.h"
 
 namespace ks {
 
-TextFileWriter::TextFileWriter(std::filesystem::path finalPath, TextFileFormat format)
-    : final_(std::move(finalPath)), format_(format) {
+namespace {
+// What follows the final name in a temporary file's name, before the owner's pid.
+constexpr const char* kMarcaTemporario = ".tmp-";
+} // namespace
+
+TextFileWriter::TextFileWriter(std::filesystem::path finalPath, TextFileFormat format,
+                               const TnCancelamento* cancelamento)
+    : final_(std::move(finalPath)), format_(format), cancelamento_(cancelamento) {
     std::error_code ec;
     const auto folder = final_.parent_path();
     if (!folder.empty()) {
@@ -21,13 +29,20 @@ TextFileWriter::TextFileWriter(std::filesystem::path finalPath, TextFileFormat f
         if (ec)
             Fail("Não foi possível criar a pasta", folder, ec.value());
     }
-    std::string name = final_.string() + ".tmp-XXXXXX";
+    RemoverTemporariosOrfaos(folder.empty() ? std::filesystem::path(".") : folder, kMarcaTemporario, false);
+    std::string name = ModeloTemporario(final_.string() + kMarcaTemporario);
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0)
         Fail("Não foi possível criar o arquivo", name, errno);
     temp_ = name;
     // mkstemp creates the file readable by its owner only; the final file is an ordinary document.
-    ::fchmod(fd_, 0644);
+    if (::fchmod(fd_, 0644) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temp_.c_str());
+        Fail("Não foi possível ajustar as permissões do arquivo", temp_, err);
+    }
     buf_.reserve(BufferSize);
 }
 
@@ -58,6 +73,8 @@ void TextFileWriter::WriteLine(std::string_view utf8) {
 }
 
 void TextFileWriter::Flush() {
+    if (cancelamento_)
+        cancelamento_->Verificar();
     const char* p = buf_.data();
     size_t left = buf_.size();
     while (left > 0) {

@@ -6,6 +6,8 @@
 
 namespace ks {
 
+class TnCancelamento;
+
 // How a TextFileWriter encodes its lines.
 enum class TextFileFormat {
     Cp1252CrLf, // Windows-1252 (a character outside it becomes "?"), every line ended by CR LF: files for authorities
@@ -14,10 +16,14 @@ enum class TextFileFormat {
 
 // The one buffered writer of the text files the system hands to authorities.
 //
-// Lines go to a temporary file "<final name>.tmp-XXXXXX" in the destination folder (created when missing); Commit()
-// flushes it and renames it onto the final name, replacing any file there. A writer destroyed without Commit() (an
-// exception, a cancelled run) removes its temporary file, so a failed run never leaves a truncated file under the
-// final name. Every line, the last included, gets its line end.
+// Lines go to a temporary file "<final name>.tmp-<pid>-XXXXXX" in the destination folder (created when missing);
+// Commit() flushes it and renames it onto the final name, replacing any file there. A writer destroyed without
+// Commit() (an exception, a cancelled run) removes its temporary file, so a failed run never leaves a truncated file
+// under the final name. The temporary files in the folder left by a process that is gone (killed with no chance to
+// clean up) are removed when a writer is created there. Every line, the last included, gets its line end.
+//
+// With a cancel request, each flush of the buffer and Commit() raise ECancelado once it was asked for (the file is
+// then removed as for any failure).
 //
 // I/O failures raise ks::Exception naming the path. Owned by the code that writes the file; not thread-safe, not
 // copyable.
@@ -26,7 +32,9 @@ public:
     static constexpr size_t BufferSize = 64 * 1024;
 
     // Creates the destination folder and the temporary file; raises ks::Exception when either cannot be created.
-    explicit TextFileWriter(std::filesystem::path finalPath, TextFileFormat format = TextFileFormat::Cp1252CrLf);
+    // `cancelamento` (may be null) must outlive the writer.
+    explicit TextFileWriter(std::filesystem::path finalPath, TextFileFormat format = TextFileFormat::Cp1252CrLf,
+                            const TnCancelamento* cancelamento = nullptr);
     // Removes the temporary file unless Commit() succeeded. Never throws.
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
@@ -55,6 +63,7 @@ private:
 
     std::filesystem::path final_, temp_;
     TextFileFormat format_;
+    const TnCancelamento* cancelamento_;
     int fd_ = -1;
     bool committed_ = false;
     std::string buf_;

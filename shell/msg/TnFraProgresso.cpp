@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "shell/core/Text.h"
+#include "shell/msg/TnCancelamento.h"
 
 namespace ks {
 
@@ -47,7 +48,13 @@ void TnFraProgresso::ConfigurarProgressoTotal(int64_t first, int64_t count, std:
     textoTotal_.clear();
 }
 
+void TnFraProgresso::VerificarCancelamento() const {
+    if (cancelamento_)
+        cancelamento_->Verificar();
+}
+
 void TnFraProgresso::IncProgressoTotal(std::string_view texto, int64_t step) {
+    VerificarCancelamento();
     posTotal_ += step;
     textoTotal_.assign(texto);
     if (!visivel_ || modo_ == Modo::Silencioso)

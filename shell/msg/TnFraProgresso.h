@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/msg/TnCancelamento.h"
+
 namespace ks {
 
 // The progress frame of a run: a total bar (steps of the run, with a text) and a partial bar (a count inside the
@@ -14,8 +16,9 @@ namespace ks {
 //    second;
 //  - Linhas (stderr is not a terminal): one line per IncProgressoTotal call, nothing per partial step;
 //  - Silencioso: nothing (tests, the job executor).
-// Nothing is drawn while the frame is hidden (MostrarSimples shows it, Esconder hides it). Owned by the Session;
-// not thread-safe.
+// Nothing is drawn while the frame is hidden (MostrarSimples shows it, Esconder hides it). The step calls
+// (IncProgressoTotal, IncProgressoParcial) are where a run notices that it was cancelled: they raise ECancelado once
+// the frame's cancel request (SetCancelamento) was asked for, shown or not. Owned by the Session; not thread-safe.
 class TnFraProgresso {
 public:
     enum class Modo { Silencioso, Linhas, Terminal };
@@ -27,6 +30,8 @@ public:
     static std::unique_ptr<TnFraProgresso> CriarSilencioso();
 
     Modo GetModo() const { return modo_; }
+    // The cancel request the step calls check (the Session's); nullptr: none. It must outlive the frame.
+    void SetCancelamento(const TnCancelamento* c) { cancelamento_ = c; }
 
     void MostrarSimples();
     // Hides the frame; in Terminal mode ends the live line.
@@ -35,11 +40,14 @@ public:
 
     // Sets the total bar: position `first`, `count` steps, and a caption shown before the step texts.
     void ConfigurarProgressoTotal(int64_t first, int64_t count, std::string caption = {});
-    // Advances the total bar by `step` (0: only the text changes) and shows `texto`.
+    // Advances the total bar by `step` (0: only the text changes) and shows `texto`. Raises ECancelado, before
+    // advancing, when the run was cancelled.
     void IncProgressoTotal(std::string_view texto, int64_t step = 1);
-    // Advances the partial count. Cheap: an add, and every 1024 calls a clock reading; the text is copied only when
-    // the frame is redrawn.
+    // Advances the partial count. Cheap: a relaxed atomic read, an add, and every 1024 calls a clock reading; the
+    // text is copied only when the frame is redrawn. Raises ECancelado, before advancing, when the run was cancelled.
     void IncProgressoParcial(std::string_view texto, int64_t step = 1) {
+        if (cancelamento_)
+            cancelamento_->Verificar();
         parcial_ += step;
         if ((++chamadasParcial_ & 1023u) == 0)
             VerificarRedesenhoParcial(texto);
@@ -56,11 +64,13 @@ public:
     int64_t ContadorParcial() const { return parcial_; }
 
 private:
+    void VerificarCancelamento() const;
     void VerificarRedesenhoParcial(std::string_view texto);
     void Desenhar();
 
     Modo modo_;
     std::ostream* out_;
+    const TnCancelamento* cancelamento_ = nullptr;
     bool visivel_ = false;
     bool linhaViva_ = false; // Terminal: a live line is on screen and needs ending
     bool circularParcial_ = false;

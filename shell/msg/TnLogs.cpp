@@ -1,9 +1,12 @@
 #include "shell/msg/TnLogs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fmt/format.h>
+#include <iostream>
 
 #include "shell/core/Errors.h"
 
@@ -48,7 +51,17 @@ std::string Ocultar(std::string texto, const std::vector<std::string>& segredos)
 
 } // namespace
 
-TnLogs::TnLogs(std::filesystem::path logDir) : dir_(std::move(logDir)) {}
+TnLogs::TnLogs(std::filesystem::path logDir, std::ostream& avisos) : dir_(std::move(logDir)), avisos_(&avisos) {}
+
+TnLogs::TnLogs(std::filesystem::path logDir) : TnLogs(std::move(logDir), std::cerr) {}
+
+void TnLogs::Avisar(const std::filesystem::path& arquivo, const std::string& motivo) {
+    if (avisou_)
+        return;
+    avisou_ = true;
+    *avisos_ << "Aviso: não foi possível gravar o log " << arquivo.string() << " (" << motivo
+             << "); as linhas de log desta execução não serão gravadas nele." << std::endl;
+}
 
 TnLogs::~TnLogs() = default;
 
@@ -62,14 +75,25 @@ void TnLogs::GravarLog(std::string_view nome, std::string_view linha) {
     std::lock_guard lock(mutex_);
     auto it = abertos_.find(nome);
     if (it == abertos_.end()) {
+        if (falhos_.contains(nome))
+            return;
         std::error_code ec;
         std::filesystem::create_directories(dir_, ec);
         std::ofstream f(Caminho(nome), std::ios::app | std::ios::binary);
-        if (!f)
+        if (!f) {
+            const int erro = errno;
+            falhos_.emplace(nome);
+            Avisar(Caminho(nome), ec ? ec.message() : std::strerror(erro));
             return;
+        }
         it = abertos_.emplace(std::string(nome), std::move(f)).first;
     }
     it->second << Carimbo() << ' ' << Ocultar(std::string(linha), segredos_) << '\n' << std::flush;
+    if (!it->second) {
+        // A full disk or a removed file system: reported once, and the stream is reset so a later line may land.
+        it->second.clear();
+        Avisar(Caminho(nome), "falha de gravação");
+    }
 }
 
 void TnLogs::AdicionarSegredo(std::string segredo) {

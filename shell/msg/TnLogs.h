@@ -3,6 +3,8 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,9 @@ namespace ks {
 // Session; may be shared between threads (writes are serialised).
 class TnLogs {
 public:
+    // `avisos` (the process's stderr by default) receives the one report of a log that cannot be written; it must
+    // outlive the logs.
+    explicit TnLogs(std::filesystem::path logDir, std::ostream& avisos);
     explicit TnLogs(std::filesystem::path logDir);
     ~TnLogs();
     TnLogs(const TnLogs&) = delete;
@@ -23,8 +28,9 @@ public:
     const std::filesystem::path& LogDir() const { return dir_; }
 
     // Appends a line to the named log. `nome` must be a plain file name without extension (letters, digits, "_",
-    // "-", "."; not starting with "."): raises Exception otherwise. A failure to write is not reported (logging never
-    // stops a run).
+    // "-", "."; not starting with "."): raises Exception otherwise. A log that cannot be opened or written never
+    // stops a run: the first such failure of these logs is reported once on `avisos`, naming the file and the
+    // reason, and a log that could not be opened is not tried again.
     void GravarLog(std::string_view nome, std::string_view linha);
     // The time log ("tempo").
     void LogarTempo(std::string_view texto) { GravarLog("tempo", texto); }
@@ -40,7 +46,12 @@ public:
     std::string Mascarar(std::string_view texto) const;
 
 private:
+    void Avisar(const std::filesystem::path& arquivo, const std::string& motivo);
+
     std::filesystem::path dir_;
+    std::ostream* avisos_;
+    bool avisou_ = false;
+    std::set<std::string, std::less<>> falhos_;
     mutable std::mutex mutex_;
     std::map<std::string, std::ofstream, std::less<>> abertos_;
     std::vector<std::string> segredos_;

@@ -7,8 +7,12 @@
 namespace ks {
 
 void ExecutarProcesso(TnDMPowerParam& processo) {
-    processo.Validar();
     Session& s = processo.GetSession();
+    // One snapshot from the first read of the run (the validation's) to its last, so that a change committed by
+    // another workstation meanwhile is seen by none of the run's blocks rather than by some.
+    TLeituraDaExecucao leitura(s.TemConexao() ? &s.Conexao() : nullptr);
+    processo.Validar();
+    s.Cancelamento().Verificar();
     TnSQLConnection* con = (!processo.GetNaoCriarTrans() && s.TemConexao()) ? &s.Conexao() : nullptr;
     if (!con || con->InTransaction(1)) {
         processo.Executar();

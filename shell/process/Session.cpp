@@ -6,6 +6,7 @@
 
 #include "shell/core/Errors.h"
 #include "shell/db/TnSQLConnection.h"
+#include "shell/files/PrepararArquivo.h"
 #include "shell/msg/TnFraProgresso.h"
 #include "shell/msg/TnLogs.h"
 #include "shell/process/TnDMManager.h"
@@ -23,6 +24,9 @@ std::filesystem::path RaizTemp(const SessionOptions& o) {
     return ec ? std::filesystem::path("/tmp") : p;
 }
 
+// The start of a run's temporary folder name, before the owner's pid.
+constexpr const char* kMarcaPasta = "kdox-";
+
 bool NomePastaValido(const std::string& nome) {
     return !nome.empty() && nome != "." && nome != ".." && nome.find('/') == std::string::npos &&
            nome.find('\\') == std::string::npos;
@@ -39,6 +43,7 @@ Session::Session(SessionOptions opts) : opts_(std::move(opts)) {
     }
     logDir_ = opts_.logDir.empty() ? RaizTemp(opts_) / "kdox-logs" : opts_.logDir;
     progresso_ = TnFraProgresso::CriarPadrao();
+    progresso_->SetCancelamento(&cancelamento_);
     logs_ = std::make_unique<TnLogs>(logDir_);
     dms_ = std::make_unique<TnDMManager>(*this, opts_.registry ? *opts_.registry : TClassRegistry::Global());
 }
@@ -68,6 +73,7 @@ TnFraProgresso& Session::Progresso() {
 
 void Session::SetProgresso(std::unique_ptr<TnFraProgresso> p) {
     progresso_ = p ? std::move(p) : TnFraProgresso::CriarSilencioso();
+    progresso_->SetCancelamento(&cancelamento_);
 }
 
 TnLogs& Session::Logs() {
@@ -83,7 +89,8 @@ const std::filesystem::path& Session::TempDir() {
         std::filesystem::path raiz = RaizTemp(opts_);
         std::error_code ec;
         std::filesystem::create_directories(raiz, ec);
-        std::string modelo = (raiz / "kdox-XXXXXX").string();
+        RemoverTemporariosOrfaos(raiz, kMarcaPasta, true);
+        std::string modelo = ModeloTemporario((raiz / kMarcaPasta).string());
         std::vector<char> buf(modelo.begin(), modelo.end());
         buf.push_back('\0');
         if (!mkdtemp(buf.data()))

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "shell/msg/TnCancelamento.h"
+
 namespace ks {
 
 class TnSQLConnection;
@@ -39,16 +41,21 @@ public:
     void SetConexao(std::unique_ptr<TnSQLConnection> c);
 
     // The progress frame: by default the stderr renderer (a live bar on a terminal, one line per step otherwise).
+    // Its step calls check the Session's cancel request.
     TnFraProgresso& Progresso();
-    // Replaces the frame; nullptr gives a silent one.
+    // Replaces the frame; nullptr gives a silent one. The new frame checks the Session's cancel request.
     void SetProgresso(std::unique_ptr<TnFraProgresso> p);
+    // The run's cancel request: Cancelar() (any thread) or a signal flag linked to it makes the next progress step
+    // (and the next flush of a writer given it) raise ECancelado.
+    TnCancelamento& Cancelamento() { return cancelamento_; }
     // The named logs, in LogDir() (created on first write).
     TnLogs& Logs();
     // The live data modules created by name; let go of before the rest of the Session ends.
     TnDMManager& DMs();
 
-    // The run's unique temporary folder, created on first use (under tempRoot, named kdox-XXXXXX), so concurrent
-    // runs never touch each other's files. Removed with the Session.
+    // The run's unique temporary folder, created on first use (under tempRoot, named kdox-<pid>-XXXXXX), so
+    // concurrent runs never touch each other's files. Removed with the Session; the folders there of processes that
+    // are gone (killed with no chance to clean up) are removed when it is created.
     const std::filesystem::path& TempDir();
     // A new empty folder under TempDir() (name + a counter when it exists).
     std::filesystem::path NovaPastaTemp(const std::string& name);
@@ -58,6 +65,7 @@ public:
 
 private:
     SessionOptions opts_;
+    TnCancelamento cancelamento_; // before the frame, which points to it
     std::filesystem::path tempDir_, dataDir_, logDir_;
     std::unique_ptr<TnSQLConnection> conexao_;
     std::unique_ptr<TnFraProgresso> progresso_;

@@ -1,0 +1,156 @@
+// The read snapshot of a run, on both drivers: what another connection commits meanwhile is seen by none of the
+// run's reads, whatever transaction they are in, until the snapshot ends.
+#include <gtest/gtest.h>
+
+#include "shell/core/Errors.h"
+#include "shell/db/tests/DbTestSupport.h"
+
+namespace ks {
+namespace {
+
+class DbLeituraExecucao : public teste::DbTeste {
+protected:
+    void SetUp() override {
+        teste::DbTeste::SetUp();
+        if (IsSkipped())
+            return;
+        Conn().ExecuteDirect("CREATE TABLE T (A INTEGER)");
+        Conn().Executar("INSERT INTO T (A) VALUES (1)");
+        outra_ = AbrirConexao(Url());
+    }
+    void TearDown() override {
+        outra_.reset();
+        teste::DbTeste::TearDown();
+    }
+    int64_t Contar() {
+        auto cur = Conn().Abrir("SELECT COUNT(*) FROM T");
+        return cur->Proximo() ? cur->Valor(0).AsInteger() : -1;
+    }
+    // Another workstation commits a row.
+    void OutraGrava() { outra_->Executar("INSERT INTO T (A) VALUES (2)"); }
+
+    std::unique_ptr<TnSQLConnection> outra_;
+};
+
+TEST_P(DbLeituraExecucao, OtherCommitsAreNotSeenUntilTheSnapshotEnds) {
+    Conn().IniciarLeituraDaExecucao();
+    OutraGrava();
+    EXPECT_EQ(Contar(), 1) << "outside every transaction";
+    // The units of work of the run: each read-only transaction, whatever its number, reads the same snapshot.
+    for (int n : {1, 2, 1}) {
+        SCOPED_TRACE(n);
+        Conn().StartTransactionRO(n);
+        Conn().StartTransactionRO(n); // nested starts only count
+        EXPECT_EQ(Contar(), 1);
+        Conn().CommitRO(n);
+        EXPECT_TRUE(Conn().InTransactionRO(n));
+        OutraGrava();
+        EXPECT_EQ(Contar(), 1);
+        Conn().RollBackRO(n);
+        EXPECT_FALSE(Conn().InTransactionRO(n));
+    }
+    EXPECT_EQ(Contar(), 1);
+    Conn().TerminarLeituraDaExecucao();
+    EXPECT_FALSE(Conn().EmLeituraDaExecucao());
+    EXPECT_EQ(Contar(), 5);
+
+    // A second run on the same connection takes a new snapshot.
+    Conn().IniciarLeituraDaExecucao();
+    Conn().StartTransactionRO(1);
+    EXPECT_EQ(Contar(), 5);
+    OutraGrava();
+    EXPECT_EQ(Contar(), 5);
+    Conn().TerminarLeituraDaExecucao();
+    EXPECT_FALSE(Conn().InTransactionRO(1)) << "ending the snapshot ends the transactions still open in it";
+    EXPECT_EQ(Contar(), 6);
+}
+
+TEST_P(DbLeituraExecucao, StartsNestAndOnlyTheOuterEndEndsIt) {
+    Conn().IniciarLeituraDaExecucao();
+    Conn().IniciarLeituraDaExecucao();
+    OutraGrava();
+    Conn().TerminarLeituraDaExecucao();
+    EXPECT_TRUE(Conn().EmLeituraDaExecucao());
+    EXPECT_EQ(Contar(), 1);
+    Conn().TerminarLeituraDaExecucao();
+    EXPECT_EQ(Contar(), 2);
+    EXPECT_NO_THROW(Conn().TerminarLeituraDaExecucao()) << "an end without a start does nothing";
+    EXPECT_FALSE(Conn().EmLeituraDaExecucao());
+}
+
+// The run's own writes go through its read-write transactions, which read what they wrote; the snapshot never
+// holds up their commit, on either driver.
+TEST_P(DbLeituraExecucao, TheRunsOwnWritesAreReadInTheirTransaction) {
+    {
+        TLeituraDaExecucao leitura(&Conn());
+        Conn().StartTransaction(1);
+        Conn().Executar("INSERT INTO T (A) VALUES (3)");
+        EXPECT_EQ(Contar(), 2);
+        Conn().Commit(1);
+        Conn().StartTransactionRO(1);
+        EXPECT_EQ(Contar(), 1) << "read-only reads stay on the snapshot";
+        Conn().CommitRO(1);
+    }
+    EXPECT_FALSE(Conn().EmLeituraDaExecucao());
+    EXPECT_EQ(Contar(), 2);
+    EXPECT_EQ(outra_->Abrir("SELECT COUNT(*) FROM T")->Proximo(), true);
+}
+
+// A file outside WAL mode has no snapshot readers: a held read would block the run's own commit, so the run reads
+// as it would without a snapshot, and its writes go through.
+TEST_P(DbLeituraExecucao, ARollbackJournalFileIsReadWithoutASnapshot) {
+    if (EhPG())
+        GTEST_SKIP() << "SQLite's journal modes";
+    outra_.reset(); // leaving WAL takes the file alone
+    Conn().ExecuteDirect("PRAGMA journal_mode=DELETE");
+    TLeituraDaExecucao leitura(&Conn());
+    EXPECT_TRUE(Conn().EmLeituraDaExecucao());
+    Conn().StartTransaction(1);
+    Conn().Executar("INSERT INTO T (A) VALUES (3)");
+    Conn().Commit(1);
+    EXPECT_EQ(Contar(), 2);
+}
+
+// A failed read (PostgreSQL aborts the transaction it runs in) is undone with its unit of work, or alone outside
+// every unit: the reads after it go on, on the same snapshot. Units may end in any order.
+TEST_P(DbLeituraExecucao, AFailedReadDoesNotSpoilTheSnapshot) {
+    TLeituraDaExecucao leitura(&Conn());
+    OutraGrava();
+    EXPECT_THROW(Conn().Abrir("SELECT * FROM TABELA_INEXISTENTE"), EDatabaseError);
+    EXPECT_EQ(Contar(), 1);
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        Conn().StartTransactionRO(1);
+        EXPECT_THROW(Conn().Abrir("SELECT * FROM TABELA_INEXISTENTE"), EDatabaseError);
+        commit ? Conn().CommitRO(1) : Conn().RollBackRO(1);
+        Conn().StartTransactionRO(2);
+        EXPECT_EQ(Contar(), 1);
+        Conn().CommitRO(2);
+    }
+    Conn().StartTransactionRO(1);
+    Conn().StartTransactionRO(2);
+    EXPECT_EQ(Contar(), 1);
+    Conn().CommitRO(1);
+    EXPECT_EQ(Contar(), 1);
+    Conn().RollBackRO(2);
+    EXPECT_EQ(Contar(), 1);
+}
+
+// On PostgreSQL a writing transaction of the run adopts its snapshot: it reads no other commit either, and a row
+// another workstation changed meanwhile fails the run's write instead of being overwritten unseen.
+TEST_P(DbLeituraExecucao, PostgreSQLWritingTransactionsReadTheRunsSnapshot) {
+    if (!EhPG())
+        GTEST_SKIP() << "on SQLite a writing transaction excludes the other writers";
+    TLeituraDaExecucao leitura(&Conn());
+    OutraGrava();
+    outra_->Executar("UPDATE T SET A = 10 WHERE A = 1");
+    Conn().StartTransaction(1);
+    EXPECT_EQ(Contar(), 1);
+    EXPECT_THROW(Conn().Executar("UPDATE T SET A = 20 WHERE A = 1"), EDatabaseError);
+    Conn().RollBack(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DbLeituraExecucao, KDOX_DB_DRIVERS);
+
+} // namespace
+} // namespace ks
