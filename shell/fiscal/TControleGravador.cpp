@@ -57,7 +57,6 @@ TListaImport TControleGravador::GravarListaLancamento(TListaImport& lista) {
         if (aoGravar_ && !aoGravar_(*obj))
             continue;
         TContagem cont;
-        const auto antes = gravadas_;
         TSavepoint sp(conn_);
         try {
             Gravar(*obj, cont);
@@ -65,8 +64,8 @@ TListaImport TControleGravador::GravarListaLancamento(TListaImport& lista) {
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {
+            // An entry joins gravadas_ only once all its rows are in, so a failed one left no trace there.
             sp.RollBack();
-            gravadas_ = antes;
             if (!permitirErros_)
                 throw;
             ++erros_;
@@ -243,9 +242,10 @@ void TControleGravador::DisplayMovimento(const std::string& caminho, bool exibir
     const std::string chave = caminho + "|movimento";
     msg_->AddInformacao("Movimento do arquivo", caminho, chave);
     for (const auto& [tabela, m] : movimento_)
-        msg_->AddInformacao(tabela + ": " + std::to_string(m.incluidos) + " incluído(s), " +
-                                std::to_string(m.substituidos) + " substituído(s)",
-                            chave);
+        if (m.incluidos || m.substituidos)
+            msg_->AddInformacao(tabela + ": " + std::to_string(m.incluidos) + " incluído(s), " +
+                                    std::to_string(m.substituidos) + " substituído(s)",
+                                chave);
 }
 
 } // namespace ks

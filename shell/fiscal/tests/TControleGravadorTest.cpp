@@ -62,6 +62,7 @@ protected:
             auto r = g.GravarListaLancamento(f.LstLctosCriados());
             Conn().Commit(1);
             movimento_ = g.Movimento();
+            g.DisplayMovimento("ARQ");
             return r;
         } catch (...) {
             Conn().RollBack(1);
@@ -147,7 +148,7 @@ TEST_P(ControleGravadorTest, AFailingEntryIsSkippedWithPermitErrorsAndFailsTheWh
                       (std::vector<std::string>{"1", "3"}));
             EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISENTPRODUTO"), std::vector<std::string>{"2"});
             ASSERT_EQ(arvore_->Raizes().size(), 1u);
-            ASSERT_EQ(arvore_->Raizes()[0]->Filhos().size(), 1u);
+            ASSERT_EQ(arvore_->Raizes()[0]->Filhos().size(), 2u); // the error, then the movement
             const auto& no = *arvore_->Raizes()[0]->Filhos()[0];
             EXPECT_EQ(no.Tipo(), kMsgErro);
             EXPECT_EQ(no.Texto().rfind("Erro ao gravar NF 2 série 1: ", 0), 0u) << no.Texto();
@@ -185,6 +186,10 @@ TEST_P(ControleGravadorTest, ReplacingAnEarlierImportDeletesItsRowsAndReusesItsK
     EXPECT_EQ(movimento_["LCTOFISENT"].substituidos, 1);
     EXPECT_EQ(movimento_["LCTOFISENT"].incluidos, 2);
     EXPECT_EQ(movimento_["LCTOFISENTCFOP"].substituidos, 1);
+    const std::string arvore = arvore_->ComoTexto();
+    EXPECT_NE(arvore.find("    LCTOFISENT: 2 incluído(s), 1 substituído(s)\n"), std::string::npos) << arvore;
+    EXPECT_EQ(arvore.find("LCTOFISENTDIFAL"), std::string::npos) << arvore;
+    EXPECT_NE(arvore.find("    LCTOFISENTPRODUTO: 2 incluído(s), 1 substituído(s)\n"), std::string::npos) << arvore;
 
     // By access key instead: another number, same key, and two copies in one run both stay.
     TImpFabrica h;
