@@ -160,7 +160,7 @@ void TImporterFile::Preencher(TRecord& r, const std::string& linha) {
             if (tipoLayout_ == TTipoLayout::tpVariable) {
                 const auto k = static_cast<size_t>(i);
                 if (k < partes_.size())
-                    c.SetFromText(std::string(partes_[k]));
+                    c.SetFromText(partes_[k]);
                 else
                     c.Clear();
             } else {
@@ -177,14 +177,15 @@ void TImporterFile::Preencher(TRecord& r, const std::string& linha) {
     }
 }
 
-std::string TImporterFile::Decodificar(std::string& bruto) {
+void TImporterFile::Decodificar(std::string& bruto) {
+    // Swapping keeps both buffers alive for the next lines.
     if (EhAscii(bruto))
-        return std::move(bruto);
+        return linha_.swap(bruto);
     if (codificacaoLida_ == TCodificacaoArq::Automatica)
         codificacaoLida_ = EhUtf8Valido(bruto) ? TCodificacaoArq::Utf8 : TCodificacaoArq::Windows1252;
     if (codificacaoLida_ == TCodificacaoArq::Utf8 && EhUtf8Valido(bruto))
-        return std::move(bruto);
-    return Cp1252ToUtf8(bruto);
+        return linha_.swap(bruto);
+    linha_ = Cp1252ToUtf8(bruto);
 }
 
 void TImporterFile::Execute() {
@@ -209,7 +210,8 @@ void TImporterFile::Execute() {
             if (codificacaoLida_ == TCodificacaoArq::Automatica)
                 codificacaoLida_ = TCodificacaoArq::Utf8;
         }
-        const std::string linha = Decodificar(bruto);
+        Decodificar(bruto);
+        const std::string& linha = linha_;
         if (progresso_)
             progresso_->IncProgressoParcial("Lendo arquivo...");
 

@@ -120,7 +120,8 @@ private:
     bool Casa(const TRecord& r, const std::string& linha) const;
     TRecord* Procurar(const std::string& linha);
     void Preencher(TRecord& r, const std::string& linha);
-    std::string Decodificar(std::string& bruto);
+    // Leaves the line's UTF-8 text in linha_.
+    void Decodificar(std::string& bruto);
     std::string Local() const;
 
     TOnErroImportacao onErro_;
@@ -131,6 +132,7 @@ private:
     TCodificacaoArq codificacaoLida_ = TCodificacaoArq::Automatica;
     std::unordered_map<const TRecord*, TIdLayout> ids_;
     std::vector<std::string_view> partes_;
+    std::string linha_;
 };
 
 } // namespace ks

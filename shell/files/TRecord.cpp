@@ -11,6 +11,13 @@ bool EhDigito(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool SoBrancos(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
+}
+
 [[noreturn]] void Invalido(const std::string& campo, const std::string& texto, const char* oQue) {
     throw EConvertError("Campo " + campo + ": '" + texto + "' não é " + oQue);
 }
@@ -117,15 +124,17 @@ std::vector<std::string> SepararLista(const std::string& s) {
 TColuna::TColuna(std::string nome, TTipoCampoArq tipo, int tamanho)
     : nome_(std::move(nome)), tipo_(tipo), tamanho_(tamanho) {}
 
-void TColuna::SetFromText(std::string texto) {
-    texto_ = std::move(texto);
+void TColuna::SetFromText(std::string_view texto) {
+    // assign reuses the field's buffer: reading a line allocates nothing once the fields have grown.
+    texto_.assign(texto);
+    if (tipo_ == TTipoCampoArq::Texto)
+        return;
     valor_ = Variant();
-    if (texto_.empty() || (tipo_ != TTipoCampoArq::Texto && Trim(texto_).empty()))
+    if (SoBrancos(texto_))
         return;
     try {
         switch (tipo_) {
         case TTipoCampoArq::Texto:
-            valor_ = texto_;
             break;
         case TTipoCampoArq::Numerico:
             valor_ = LerNumero(nome_, texto_, separador_, decimais_);
@@ -149,19 +158,25 @@ void TColuna::Clear() {
 }
 
 int64_t TColuna::GetAsInteger() const {
-    return valor_.AsInteger();
+    return GetAsVariant().AsInteger();
 }
 double TColuna::GetAsFloat() const {
-    return valor_.AsFloat();
+    return GetAsVariant().AsFloat();
 }
 Currency TColuna::GetAsCurrency() const {
-    return valor_.AsCurrency();
+    return GetAsVariant().AsCurrency();
 }
 Decimal TColuna::GetAsDecimal() const {
-    return valor_.AsDecimal();
+    return GetAsVariant().AsDecimal();
 }
 TDateTime TColuna::GetAsDateTime() const {
-    return valor_.IsNull() ? TDateTime() : valor_.AsDateTime();
+    return IsNull() ? TDateTime() : GetAsVariant().AsDateTime();
+}
+
+Variant TColuna::GetAsVariant() const {
+    if (tipo_ != TTipoCampoArq::Texto)
+        return valor_;
+    return texto_.empty() ? Variant() : Variant(texto_);
 }
 
 // ---- TColunas ----

@@ -54,11 +54,11 @@ public:
 
     // Sets the field from the text of a line (UTF-8), converting it by the field's kind. Raises EConvertError with
     // "Campo <nome>: <reason>" when the text does not fit the kind; the field is then null.
-    void SetFromText(std::string texto);
+    void SetFromText(std::string_view texto);
     // Empties the field (null).
     void Clear();
 
-    bool IsNull() const { return valor_.IsNull(); }
+    bool IsNull() const { return tipo_ == TTipoCampoArq::Texto ? texto_.empty() : valor_.IsNull(); }
     // The text as read (UTF-8); "" when null.
     const std::string& GetAsString() const { return texto_; }
     // Conversions of the value; a null reads as 0 or the empty date. A text field converts its text (raises
@@ -69,7 +69,7 @@ public:
     Decimal GetAsDecimal() const;
     TDateTime GetAsDateTime() const;
     // The value itself: Null, int64, Decimal, Currency, TDateTime or text by the kind.
-    const Variant& GetAsVariant() const { return valor_; }
+    Variant GetAsVariant() const;
 
 private:
     std::string nome_;
@@ -81,7 +81,7 @@ private:
     char separador_ = ',';
     std::string formatoData_ = "ddmmyyyy";
     std::string texto_;
-    Variant valor_;
+    Variant valor_; // the converted value of the other kinds; a text field keeps only texto_
 };
 
 // The fields of a record layout in line order. Owned by its record.
