@@ -1,0 +1,251 @@
+#include "shell/fiscal/TControleGravador.h"
+
+#include <algorithm>
+
+#include "shell/core/Errors.h"
+#include "shell/db/TSavepoint.h"
+#include "shell/db/TnSQLConnection.h"
+#include "shell/msg/TnControleMensagem.h"
+
+namespace ks {
+
+namespace {
+
+const char* Sufixo(TLado l) {
+    return l == TLado::Ent ? "ENT" : "SAI";
+}
+
+// The child tables of an entry, by their name after "LCTOFIS<side>": every one is keyed by the entry's company,
+// establishment and key, so a replaced entry leaves nothing behind.
+const char* const TabelasFilhas[] = {"PRODUTO", "CFOP", "PISCOFINS", "COMPL", "SUBTRIBUT", "DIFAL"};
+
+// Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
+template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {
+    std::set<int64_t> usados;
+    int64_t maior = 0;
+    for (auto& r : lista) {
+        if (r->Seq.IsNull() || usados.count(r->Seq.Value()))
+            continue;
+        usados.insert(r->Seq.Value());
+        maior = std::max(maior, r->Seq.Value());
+    }
+    usados.clear();
+    for (auto& r : lista) {
+        if (!r->Seq.IsNull() && usados.insert(r->Seq.Value()).second)
+            continue;
+        r->Seq = ++maior;
+    }
+}
+
+} // namespace
+
+TControleGravador::TControleGravador(TnSQLConnection& conn, int64_t codigoEmpresa, bool permitirErros, bool segundoFlag,
+                                     TAoGravarObjeto aoGravar)
+    : conn_(conn), empresa_(codigoEmpresa), permitirErros_(permitirErros), segundoFlag_(segundoFlag),
+      aoGravar_(std::move(aoGravar)), codigos_(conn) {}
+
+void TControleGravador::SetMensagens(TnControleMensagem* msg, std::string chaveArquivo) {
+    msg_ = msg;
+    chaveArquivo_ = std::move(chaveArquivo);
+}
+
+TListaImport TControleGravador::GravarListaLancamento(TListaImport& lista) {
+    TListaImport pendentes = std::move(lista);
+    lista.clear();
+    TListaImport gravados;
+    for (auto& obj : pendentes) {
+        if (aoGravar_ && !aoGravar_(*obj))
+            continue;
+        TContagem cont;
+        TSavepoint sp(conn_);
+        try {
+            Gravar(*obj, cont);
+            sp.Release();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            // An entry joins gravadas_ only once all its rows are in, so a failed one left no trace there.
+            sp.RollBack();
+            if (!permitirErros_)
+                throw;
+            ++erros_;
+            if (msg_)
+                msg_->AddErro("Erro ao gravar " + Descrever(*obj) + ": " + e.what(), chaveArquivo_);
+            continue;
+        }
+        for (const auto& [tabela, m] : cont) {
+            movimento_[tabela].incluidos += m.incluidos;
+            movimento_[tabela].substituidos += m.substituidos;
+        }
+        gravados.push_back(std::move(obj));
+    }
+    return gravados;
+}
+
+std::string TControleGravador::Descrever(const TRegistroImport& obj) const {
+    if (auto* e = dynamic_cast<const TLctoFis*>(&obj))
+        return e->EspecieNF + " " + (e->NumeroNF.IsNull() ? std::string() : std::to_string(e->NumeroNF.Value())) +
+               " série " + e->SerieNF;
+    if (auto* p = dynamic_cast<const TProduto*>(&obj))
+        return "produto " + p->ReferenProduto;
+    return obj.Descricao().classe;
+}
+
+void TControleGravador::Gravar(TRegistroImport& obj, TContagem& cont) {
+    if (auto* e = dynamic_cast<TLctoFis*>(&obj))
+        return GravarLcto(*e, cont);
+    if (auto* p = dynamic_cast<TProduto*>(&obj))
+        return GravarProduto(*p, cont);
+    throw Exception("Gravação de " + obj.Descricao().classe + " não suportada");
+}
+
+void TControleGravador::GravarProduto(TProduto& p, TContagem& cont) {
+    if (p.CodigoEmpresa.IsNull())
+        p.CodigoEmpresa = empresa_;
+    if (p.CodigoProduto.IsNull())
+        p.CodigoProduto = codigos_.Reservar("PRODUTO", "CODIGOPRODUTO", p.CodigoEmpresa.Value());
+    Inserir(p, TLado::Ent, {}, {}, cont);
+}
+
+std::vector<int64_t> TControleGravador::Anteriores(const TLctoFis& e) {
+    const TLado lado = e.Lado();
+    const auto& d = e.Descricao();
+    std::string sql = std::string("SELECT CHAVELCTOFIS") + Sufixo(lado) + " FROM LCTOFIS" + Sufixo(lado) +
+                      " WHERE CODIGOEMPRESA = :pEMPRESA AND CODIGOESTAB = :pESTAB";
+    std::vector<Variant> params;
+    params.reserve(8);
+    params.emplace_back(e.CodigoEmpresa.Value());
+    params.emplace_back(e.CodigoEstab.Value());
+    std::vector<std::string> campos = e.WhereAlternativo();
+    const bool padrao = campos.empty();
+    if (padrao) {
+        campos = {"EspecieNF", "SerieNF", "SubSerieNF", "NumeroNF"};
+        if (lado == TLado::Ent)
+            campos.insert(campos.begin(), "CodigoPessoa");
+    }
+    for (const auto& nome : campos) {
+        const int i = d.Indice(nome);
+        if (i < 0)
+            throw Exception(d.classe + ": atributo " + nome + " inexistente");
+        const auto& c = d.campos[static_cast<size_t>(i)];
+        const Variant v = c.ler(e);
+        // Column names come from the record's own description, never from the file.
+        if (v.IsNull()) {
+            sql += " AND " + c.ColunaDoLado(lado) + " IS NULL";
+        } else {
+            sql += " AND " + c.ColunaDoLado(lado) + " = :pW" + std::to_string(params.size());
+            params.push_back(v);
+        }
+    }
+    if (padrao) {
+        sql += " AND DATALCTOFIS >= :pINICIOMES";
+        params.push_back(e.DataLctoFis.Value().StartOfMonth());
+    }
+    sql += std::string(" ORDER BY CHAVELCTOFIS") + Sufixo(lado);
+    std::vector<int64_t> chaves;
+    auto cur = conn_.Abrir(sql, params);
+    while (cur->Proximo()) {
+        const int64_t k = cur->Valor(0).AsInteger();
+        if (!gravadas_.count({static_cast<int>(lado), k}))
+            chaves.push_back(k);
+    }
+    return chaves;
+}
+
+void TControleGravador::Excluir(TLado lado, int64_t estab, int64_t chave, TContagem& cont) {
+    const std::string base = std::string("LCTOFIS") + Sufixo(lado);
+    const std::string onde =
+        std::string(" WHERE CODIGOEMPRESA = :pEMPRESA AND CODIGOESTAB = :pESTAB AND CHAVELCTOFIS") + Sufixo(lado) +
+        " = :pCHAVE";
+    const std::vector<Variant> params{empresa_, estab, chave};
+    for (const char* filha : TabelasFilhas)
+        cont[base + filha].substituidos += conn_.Executar("DELETE FROM " + base + filha + onde, params);
+    cont[base].substituidos += conn_.Executar("DELETE FROM " + base + onde, params);
+}
+
+void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
+    const TLado lado = e.Lado();
+    if (e.CodigoEmpresa.IsNull())
+        e.CodigoEmpresa = empresa_;
+    if (e.CodigoEstab.IsNull())
+        throw Exception("Lançamento sem estabelecimento");
+    if (e.DataLctoFis.IsNull() || e.DataLctoFis.Value().IsEmpty())
+        throw Exception("Lançamento sem data");
+    const std::string tabela = std::string("LCTOFIS") + Sufixo(lado);
+
+    std::vector<int64_t> anteriores;
+    if (e.DeletarAnterior)
+        anteriores = Anteriores(e);
+    if (!anteriores.empty()) {
+        for (int64_t k : anteriores)
+            Excluir(lado, e.CodigoEstab.Value(), k, cont);
+        e.ChaveLctoFis = anteriores.front();
+    } else {
+        e.ChaveLctoFis = codigos_.Reservar(tabela, "CHAVELCTOFIS" + std::string(Sufixo(lado)), e.CodigoEmpresa.Value());
+    }
+    if (e.OrigemDado.IsNull())
+        e.OrigemDado = 3;
+    if (e.DataHoraLctoFis.IsNull())
+        e.DataHoraLctoFis = TDateTime::Now();
+    Inserir(e, lado, {}, {}, cont);
+
+    const std::vector<std::string> colunasPai{"CODIGOEMPRESA", "CODIGOESTAB",
+                                              "CHAVELCTOFIS" + std::string(Sufixo(lado)), "DATALCTOFIS"};
+    const std::vector<Variant> valoresPai{e.CodigoEmpresa.Value(), e.CodigoEstab.Value(), e.ChaveLctoFis.Value(),
+                                          e.DataLctoFis.Value()};
+    NumerarSeq(e.LctoFisProdutoList);
+    for (const auto& p : e.LctoFisProdutoList)
+        Inserir(*p, lado, colunasPai, valoresPai, cont);
+    for (const auto& c : e.LctoFisCFOPList) {
+        if (c->TipoImposto.IsNull())
+            c->TipoImposto = 1;
+        Inserir(*c, lado, colunasPai, valoresPai, cont);
+    }
+    NumerarSeq(e.LctoFisPISCOFINS);
+    for (const auto& p : e.LctoFisPISCOFINS)
+        Inserir(*p, lado, colunasPai, valoresPai, cont);
+    gravadas_.insert({static_cast<int>(lado), e.ChaveLctoFis.Value()});
+}
+
+void TControleGravador::Inserir(const TRegistroImport& obj, TLado lado, const std::vector<std::string>& colunasPai,
+                                const std::vector<Variant>& valoresPai, TContagem& cont) {
+    const auto& d = obj.Descricao();
+    const std::string tabela = d.TabelaDoLado(lado);
+    // One text per table and side, so the connection's statement cache prepares it once.
+    auto [it, novo] = sqlInsert_.try_emplace(tabela + "#" + std::to_string(colunasPai.size()));
+    if (novo) {
+        std::string colunas, valores;
+        int n = 0;
+        auto adicionar = [&](const std::string& coluna) {
+            colunas += (n ? ", " : "") + coluna;
+            valores += (n ? ", :p" : ":p") + std::to_string(n);
+            ++n;
+        };
+        for (const auto& c : colunasPai)
+            adicionar(c);
+        for (const auto& c : d.campos)
+            if (c.NoLado(lado))
+                adicionar(c.ColunaDoLado(lado));
+        it->second = "INSERT INTO " + tabela + " (" + colunas + ") VALUES (" + valores + ")";
+    }
+    std::vector<Variant> params = valoresPai;
+    for (const auto& c : d.campos)
+        if (c.NoLado(lado))
+            params.push_back(c.ler(obj));
+    conn_.Executar(it->second, params);
+    ++cont[tabela].incluidos;
+}
+
+void TControleGravador::DisplayMovimento(const std::string& caminho, bool exibir) {
+    if (!msg_ || !exibir)
+        return;
+    const std::string chave = caminho + "|movimento";
+    msg_->AddInformacao("Movimento do arquivo", caminho, chave);
+    for (const auto& [tabela, m] : movimento_)
+        if (m.incluidos || m.substituidos)
+            msg_->AddInformacao(tabela + ": " + std::to_string(m.incluidos) + " incluído(s), " +
+                                    std::to_string(m.substituidos) + " substituído(s)",
+                                chave);
+}
+
+} // namespace ks

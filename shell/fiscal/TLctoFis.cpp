@@ -1,0 +1,135 @@
+#include "shell/fiscal/TLctoFis.h"
+
+namespace ks {
+
+#define KS_CAMPO(R, nome) CampoImport(#nome, &R::nome)
+
+const TDescricaoImport& TLctofisCFOP::Descricao() const {
+    using R = TLctofisCFOP;
+    static const TDescricaoImport d{"TLctofisCFOP",
+                                    "LCTOFIS%CFOP",
+                                    {KS_CAMPO(R, CodigoCFOP), KS_CAMPO(R, TipoImposto), KS_CAMPO(R, AliqImposto),
+                                     KS_CAMPO(R, ValorContabilImposto), KS_CAMPO(R, BaseCalculoImposto),
+                                     KS_CAMPO(R, ValorImposto), KS_CAMPO(R, IsentasImposto), KS_CAMPO(R, OutrasImposto),
+                                     KS_CAMPO(R, ValorExValorAdicional), KS_CAMPO(R, CodigoTabCtbFis)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisProduto::Descricao() const {
+    using R = TLctoFisProduto;
+    static const TDescricaoImport d{"TLctoFisProduto",
+                                    "LCTOFIS%PRODUTO",
+                                    {KS_CAMPO(R, Seq),
+                                     KS_CAMPO(R, CodigoProduto),
+                                     KS_CAMPO(R, Quantidade),
+                                     KS_CAMPO(R, UnidadeMedida),
+                                     KS_CAMPO(R, ValorUnitario),
+                                     KS_CAMPO(R, ValorDesconto),
+                                     KS_CAMPO(R, ValorTotal),
+                                     KS_CAMPO(R, CodigoSituacaoTribut),
+                                     KS_CAMPO(R, CodigoCFOP),
+                                     KS_CAMPO(R, BaseCalculoICMS),
+                                     KS_CAMPO(R, AliqICMS),
+                                     KS_CAMPO(R, ValorICMS),
+                                     KS_CAMPO(R, BaseCalculoSubTribut),
+                                     KS_CAMPO(R, AliqSubTribut),
+                                     KS_CAMPO(R, ValorSubTribut),
+                                     KS_CAMPO(R, CSTIPI),
+                                     KS_CAMPO(R, BaseCalculoIPI),
+                                     KS_CAMPO(R, AliqIPI),
+                                     KS_CAMPO(R, ValorIPI),
+                                     KS_CAMPO(R, IsentasICMS),
+                                     KS_CAMPO(R, OutrasICMS),
+                                     KS_CAMPO(R, IndMov),
+                                     KS_CAMPO(R, VlrFrete),
+                                     KS_CAMPO(R, VlrSeguro),
+                                     KS_CAMPO(R, AbatNaoTrib),
+                                     KS_CAMPO(R, ValorDespesa),
+                                     KS_CAMPO(R, BaseCalculoISS),
+                                     KS_CAMPO(R, AliqISS),
+                                     KS_CAMPO(R, ValorISS),
+                                     KS_CAMPO(R, IsentasISS),
+                                     KS_CAMPO(R, OutrasISS),
+                                     CampoImport("DescricaoComplRegC170", &R::DescricaoComplRegC170, {}, true, false),
+                                     CampoImport("QtdeSeloIPI", &R::QtdeSeloIPI, {}, false, true)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisPISCOFINS::Descricao() const {
+    using R = TLctoFisPISCOFINS;
+    static const TDescricaoImport d{"TLctoFisPISCOFINS",
+                                    "LCTOFIS%PISCOFINS",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoProduto), KS_CAMPO(R, CodigoCFOP),
+                                     KS_CAMPO(R, CdSituaTributPis), KS_CAMPO(R, CdSituaTributCofins),
+                                     KS_CAMPO(R, BaseCalculoPisCofins), KS_CAMPO(R, ReceitaPisCofins),
+                                     KS_CAMPO(R, AliqPis), KS_CAMPO(R, ValorPis), KS_CAMPO(R, AliqCofins),
+                                     KS_CAMPO(R, ValorCofins), KS_CAMPO(R, Quantidade)}};
+    return d;
+}
+
+template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
+    return {KS_CAMPO(R, CodigoEmpresa),
+            KS_CAMPO(R, CodigoEstab),
+            CampoImport("ChaveLctoFis", &R::ChaveLctoFis, "CHAVELCTOFIS%"),
+            KS_CAMPO(R, DataLctoFis),
+            KS_CAMPO(R, CodigoPessoa),
+            KS_CAMPO(R, CdModelo),
+            KS_CAMPO(R, EspecieNF),
+            KS_CAMPO(R, SerieNF),
+            KS_CAMPO(R, SubSerieNF),
+            KS_CAMPO(R, NumeroNF),
+            CampoImport("ChaveNFe", &R::ChaveNFe, "CHAVENFE%"),
+            KS_CAMPO(R, DataEmissao),
+            KS_CAMPO(R, ModalidadeFrete),
+            KS_CAMPO(R, ValorContabil),
+            KS_CAMPO(R, VlrDesc),
+            KS_CAMPO(R, VlrAbatNTrib),
+            KS_CAMPO(R, VlrFrete),
+            KS_CAMPO(R, VlrSeguro),
+            KS_CAMPO(R, VlrOutrDesp),
+            KS_CAMPO(R, EmitenteNF),
+            KS_CAMPO(R, CdSituacao),
+            KS_CAMPO(R, IndPagto),
+            KS_CAMPO(R, Cancelada),
+            KS_CAMPO(R, CodigoTipoDctoSintegra),
+            KS_CAMPO(R, OrigemDado),
+            KS_CAMPO(R, CodigoUsuario),
+            KS_CAMPO(R, DataHoraLctoFis)};
+}
+
+const TDescricaoImport& TLctoFisEnt::Descricao() const {
+    using R = TLctoFisEnt;
+    static const TDescricaoImport d = [] {
+        TDescricaoImport x{"TLctoFisEnt", "LCTOFIS%", CamposComuns<R>()};
+        x.campos.push_back(KS_CAMPO(R, DataEntrada));
+        x.campos.push_back(KS_CAMPO(R, ValorFunrural));
+        return x;
+    }();
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSai::Descricao() const {
+    using R = TLctoFisSai;
+    static const TDescricaoImport d = [] {
+        TDescricaoImport x{"TLctoFisSai", "LCTOFIS%", CamposComuns<R>()};
+        for (auto c : {KS_CAMPO(R, NumeroNFFinal), KS_CAMPO(R, DataPrestacaoServico), KS_CAMPO(R, CodigoReducaoZ),
+                       KS_CAMPO(R, CodigoSAT)})
+            x.campos.push_back(std::move(c));
+        return x;
+    }();
+    return d;
+}
+
+const TDescricaoImport& TProduto::Descricao() const {
+    using R = TProduto;
+    static const TDescricaoImport d{"TProduto",
+                                    "PRODUTO",
+                                    {KS_CAMPO(R, CodigoEmpresa), KS_CAMPO(R, CodigoProduto),
+                                     KS_CAMPO(R, ReferenProduto), KS_CAMPO(R, DescrProduto), KS_CAMPO(R, UnidadeMedida),
+                                     KS_CAMPO(R, CodigoNCM), KS_CAMPO(R, IndicadorTipo), KS_CAMPO(R, CodBarra)}};
+    return d;
+}
+
+#undef KS_CAMPO
+
+} // namespace ks

@@ -1,0 +1,174 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/fiscal/TRegistroImport.h"
+
+namespace ks {
+
+// A CFOP row of an entry (LCTOFISENTCFOP / LCTOFISSAICFOP): the book's summary per CFOP, tax kind and rate. Owned
+// by its entry.
+class TLctofisCFOP : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> CodigoCFOP;
+    Nullable<int64_t> TipoImposto; // 1 ICMS, 2 ISS, 3 both
+    Nullable<Currency> AliqImposto;
+    Nullable<Currency> ValorContabilImposto;
+    Nullable<Currency> BaseCalculoImposto;
+    Nullable<Currency> ValorImposto;
+    Nullable<Currency> IsentasImposto;
+    Nullable<Currency> OutrasImposto;
+    Nullable<Currency> ValorExValorAdicional;
+    Nullable<int64_t> CodigoTabCtbFis;
+};
+
+// An item of an entry (LCTOFISENTPRODUTO / LCTOFISSAIPRODUTO). `Seq` numbers it inside the entry; the writer gives
+// the next free number when it is null or repeats one already used. Owned by its entry.
+class TLctoFisProduto : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoProduto;
+    Nullable<Decimal> Quantidade;
+    std::string UnidadeMedida;
+    Nullable<Decimal> ValorUnitario;
+    Nullable<Currency> ValorDesconto;
+    Nullable<Currency> ValorTotal;
+    Nullable<int64_t> CodigoSituacaoTribut;
+    Nullable<int64_t> CodigoCFOP;
+    Nullable<Currency> BaseCalculoICMS;
+    Nullable<Currency> AliqICMS;
+    Nullable<Currency> ValorICMS;
+    Nullable<Currency> BaseCalculoSubTribut;
+    Nullable<Currency> AliqSubTribut;
+    Nullable<Currency> ValorSubTribut;
+    Nullable<int64_t> CSTIPI;
+    Nullable<Currency> BaseCalculoIPI;
+    Nullable<Currency> AliqIPI;
+    Nullable<Currency> ValorIPI;
+    Nullable<Currency> IsentasICMS;
+    Nullable<Currency> OutrasICMS;
+    std::string IndMov;
+    Nullable<Currency> VlrFrete;
+    Nullable<Currency> VlrSeguro;
+    Nullable<Currency> AbatNaoTrib;
+    Nullable<Currency> ValorDespesa;
+    Nullable<Currency> BaseCalculoISS;
+    Nullable<Currency> AliqISS;
+    Nullable<Currency> ValorISS;
+    Nullable<Currency> IsentasISS;
+    Nullable<Currency> OutrasISS;
+    std::string DescricaoComplRegC170; // incoming side only
+    Nullable<int64_t> QtdeSeloIPI;     // outgoing side only
+};
+
+// The PIS/COFINS row of an item (LCTOFISENTPISCOFINS / LCTOFISSAIPISCOFINS), tied to the item by `Seq`. The tax
+// situations are the books' two-digit texts ("01", "50"). Owned by its entry.
+class TLctoFisPISCOFINS : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoProduto;
+    Nullable<int64_t> CodigoCFOP;
+    std::string CdSituaTributPis;
+    std::string CdSituaTributCofins;
+    Nullable<Currency> BaseCalculoPisCofins;
+    Nullable<Currency> ReceitaPisCofins;
+    Nullable<Currency> AliqPis;
+    Nullable<Currency> ValorPis;
+    Nullable<Currency> AliqCofins;
+    Nullable<Currency> ValorCofins;
+    Nullable<Decimal> Quantidade;
+};
+
+// A fiscal entry (LCTOFISENT / LCTOFISSAI) with its rows. The writer sets `ChaveLctoFis` when it stores the entry.
+// Owns its rows. Not thread-safe.
+class TLctoFis : public TRegistroImport {
+public:
+    virtual TLado Lado() const = 0;
+
+    Nullable<int64_t> CodigoEmpresa;
+    Nullable<int64_t> CodigoEstab;
+    Nullable<int64_t> ChaveLctoFis;
+    Nullable<TDateTime> DataLctoFis;
+    Nullable<int64_t> CodigoPessoa;
+    std::string CdModelo;
+    std::string EspecieNF;
+    std::string SerieNF;
+    std::string SubSerieNF;
+    Nullable<int64_t> NumeroNF;
+    std::string ChaveNFe; // CHAVENFEENT / CHAVENFESAI
+    Nullable<TDateTime> DataEmissao;
+    std::string ModalidadeFrete;
+    Nullable<Currency> ValorContabil;
+    Nullable<Currency> VlrDesc;
+    Nullable<Currency> VlrAbatNTrib;
+    Nullable<Currency> VlrFrete;
+    Nullable<Currency> VlrSeguro;
+    Nullable<Currency> VlrOutrDesp;
+    std::string EmitenteNF;
+    Nullable<int64_t> CdSituacao;
+    std::string IndPagto;
+    std::string Cancelada;
+    Nullable<int64_t> CodigoTipoDctoSintegra;
+    Nullable<int64_t> OrigemDado;
+    Nullable<int64_t> CodigoUsuario;
+    Nullable<TDateTime> DataHoraLctoFis;
+
+    std::vector<std::unique_ptr<TLctofisCFOP>> LctoFisCFOPList;
+    std::vector<std::unique_ptr<TLctoFisProduto>> LctoFisProdutoList;
+    std::vector<std::unique_ptr<TLctoFisPISCOFINS>> LctoFisPISCOFINS;
+
+    // Replace the earlier imports of this document when it is written (set by the factory from its flag, or by an
+    // importer for one entry).
+    bool DeletarAnterior = false;
+    // The attributes (property names) that find an earlier import of this document in place of the default match
+    // (company, establishment, person on the incoming side, species, series, sub-series, number and the month of
+    // DataLctoFis); the company and establishment are always part of it. Empty: the default.
+    void DefinirWhereAlternativo(std::vector<std::string> campos) { whereAlternativo_ = std::move(campos); }
+    const std::vector<std::string>& WhereAlternativo() const { return whereAlternativo_; }
+
+protected:
+    // The attributes both sides share, for the sides' descriptions.
+    template <class R> static std::vector<TCampoImport> CamposComuns();
+
+private:
+    std::vector<std::string> whereAlternativo_;
+};
+
+class TLctoFisEnt : public TLctoFis {
+public:
+    TLado Lado() const override { return TLado::Ent; }
+    const TDescricaoImport& Descricao() const override;
+    Nullable<TDateTime> DataEntrada;
+    Nullable<Currency> ValorFunrural;
+};
+
+class TLctoFisSai : public TLctoFis {
+public:
+    TLado Lado() const override { return TLado::Sai; }
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> NumeroNFFinal;
+    Nullable<TDateTime> DataPrestacaoServico;
+    Nullable<int64_t> CodigoReducaoZ;
+    Nullable<int64_t> CodigoSAT;
+};
+
+// A product of the company (PRODUTO), created when a document names one the database lacks. The writer gives it
+// the next CodigoProduto when it has none. Owned by the list it is in.
+class TProduto : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> CodigoEmpresa;
+    Nullable<int64_t> CodigoProduto;
+    std::string ReferenProduto;
+    std::string DescrProduto;
+    std::string UnidadeMedida;
+    std::string CodigoNCM;
+    Nullable<int64_t> IndicadorTipo;
+    std::string CodBarra;
+};
+
+} // namespace ks
