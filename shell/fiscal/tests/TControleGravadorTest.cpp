@@ -92,7 +92,7 @@ TEST_P(ControleGravadorTest, WritesAnEntryWithItsRowsUnderAKeyAfterTheCompanysGr
                     "VALUES (1, 9, 41, '2024-01-05')");
     TImpFabrica f;
     TLctoFisEnt& e = Entrada(f, 123);
-    e.ChaveNFe = "35240300000000000000550010000001231000000010";
+    e.ChaveNFe = "35240300000000000000550010000001231000000015";
     const auto gravados = Gravar(f, false);
     ASSERT_EQ(gravados.size(), 1u);
     EXPECT_TRUE(f.LstLctosCriados().empty());
@@ -101,7 +101,7 @@ TEST_P(ControleGravadorTest, WritesAnEntryWithItsRowsUnderAKeyAfterTheCompanysGr
     EXPECT_EQ(
         Linhas("SELECT CHAVELCTOFISENT, CODIGOESTAB, DATALCTOFIS, CODIGOPESSOA, ESPECIENF, SERIENF, SUBSERIENF, "
                "NUMERONF, CHAVENFEENT, VALORCONTABIL, VLRFRETE, ORIGEMDADO FROM LCTOFISENT WHERE CODIGOESTAB = 2"),
-        (std::vector<std::string>{"42|2|10/03/2024|7|NF|1||123|35240300000000000000550010000001231000000010|100|0|3"}));
+        (std::vector<std::string>{"42|2|10/03/2024|7|NF|1||123|35240300000000000000550010000001231000000015|100|0|3"}));
     EXPECT_EQ(Linhas("SELECT CHAVELCTOFISENT, SEQ, DATALCTOFIS, CODIGOPRODUTO, QUANTIDADE, VALORUNITARIO, VALORTOTAL, "
                      "CODIGOCFOP, ALIQICMS, VALORICMS FROM LCTOFISENTPRODUTO"),
               (std::vector<std::string>{"42|1|10/03/2024|55|2,5|40,123456|100|1102|18|0"}));
