@@ -1032,6 +1032,15 @@ void TnClientDataSet::LoadFromFile(const std::filesystem::path& path) {
         Cancel();
     if (content.defs.empty())
         throw Exception(Err("o arquivo " + path.string() + " não tem campos"));
+    // A filter the file's fields cannot satisfy would otherwise be dropped and show every row: refuse the file
+    // before anything changes instead.
+    if (filtered_ && !Trim(filterText_).empty()) {
+        try {
+            detail::DataSetFilter::Compile(filterText_, content.defs);
+        } catch (const Exception& e) {
+            throw Exception(Err("o arquivo " + path.string() + " não atende ao filtro ativo: " + e.what()));
+        }
+    }
     defs_.Clear();
     for (const auto& d : content.defs)
         defs_.Add(d.Name, d.DataType, d.Size, d.Precision, d.Scale, d.Tag).Visible = d.Visible;
@@ -1051,12 +1060,7 @@ void TnClientDataSet::LoadFromFile(const std::filesystem::path& path) {
     if (!m.keyFields.empty())
         m.BuildIndex();
     m.Touch();
-    try {
-        CompileFilter();
-    } catch (const Exception&) {
-        filtered_ = false;
-        m.filter.reset();
-    }
+    CompileFilter();
     Refresh();
     m.GoFirst();
     NotifyChildren();

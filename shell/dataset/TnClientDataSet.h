@@ -163,7 +163,8 @@ public:
     // naming the file on failure.
     void SaveToFile(const std::filesystem::path& path) const;
     // Replaces definitions and rows with the file's; the dataset is open with the cursor on the first row.
-    // Raises Exception naming the file when it is missing or not a dataset file.
+    // Raises Exception naming the file when it is missing or not a dataset file, or when the active filter names a
+    // field the file lacks (or a value its type cannot read); the dataset is then left as it was.
     void LoadFromFile(const std::filesystem::path& path);
 
     // ---- Part files ----
@@ -231,12 +232,6 @@ private:
     // Rows, orders, cursor, window and link state; kept behind a pointer so reads through const methods may
     // refresh what a master's move left stale.
     std::unique_ptr<Impl> impl_;
-};
-
-// The memory variant the database layer hands out for its in-memory result sets; same behaviour.
-class TnClientDataSetMem : public TnClientDataSet {
-public:
-    using TnClientDataSet::TnClientDataSet;
 };
 
 } // namespace ks
