@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
@@ -376,6 +379,99 @@ int Column::CompareTo(uint32_t row, const Variant& v) const {
     }
     }
     return 0;
+}
+
+namespace {
+
+void PackVarint(unsigned __int128 v, std::string& out) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>(static_cast<uint8_t>(v) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
+// Small magnitudes of either sign in few bytes (zigzag).
+void PackSigned(Decimal::int128 v, std::string& out) {
+    const auto u = static_cast<unsigned __int128>(v);
+    PackVarint((u << 1) ^ static_cast<unsigned __int128>(v >> 127), out);
+}
+
+void PackDouble(double d, std::string& out) {
+    if (d == 0)
+        d = 0; // -0 equals 0
+    char bytes[sizeof d];
+    std::memcpy(bytes, &d, sizeof d);
+    out.append(bytes, sizeof d);
+}
+
+void PackText(std::string_view t, std::string& out) {
+    PackVarint(t.size(), out);
+    out.append(t);
+}
+
+} // namespace
+
+void Column::PackRow(uint32_t row, std::string& out) const {
+    if (kind_ == CellKind::Str) {
+        PackText(strs_[row], out); // null is the empty text
+        return;
+    }
+    if (nulls_[row]) {
+        out.push_back(0);
+        return;
+    }
+    out.push_back(1);
+    switch (kind_) {
+    case CellKind::Int:
+    case CellKind::Cur:
+    case CellKind::Bool:
+        PackSigned(ints_[row], out);
+        break;
+    case CellKind::Float:
+    case CellKind::Date:
+        PackDouble(dbls_[row], out);
+        break;
+    case CellKind::Dec:
+        PackSigned(decs_[row], out);
+        break;
+    case CellKind::Str:
+        break;
+    }
+}
+
+void Column::PackValue(const Variant& v, std::string& out) const {
+    if (kind_ == CellKind::Str) {
+        PackText(v.IsNull() ? std::string_view() : std::string_view(std::get<std::string>(v.Raw())), out);
+        return;
+    }
+    if (v.IsNull()) {
+        out.push_back(0);
+        return;
+    }
+    out.push_back(1);
+    switch (kind_) {
+    case CellKind::Int:
+        PackSigned(std::get<int64_t>(v.Raw()), out);
+        break;
+    case CellKind::Cur:
+        PackSigned(std::get<Currency>(v.Raw()).Raw(), out);
+        break;
+    case CellKind::Bool:
+        PackSigned(std::get<bool>(v.Raw()) ? 1 : 0, out);
+        break;
+    case CellKind::Float:
+        PackDouble(std::get<double>(v.Raw()), out);
+        break;
+    case CellKind::Date:
+        PackDouble(std::get<TDateTime>(v.Raw()).Value(), out);
+        break;
+    case CellKind::Dec:
+        PackSigned(std::get<Decimal>(v.Raw()).Mantissa(), out);
+        break;
+    case CellKind::Str:
+        break;
+    }
 }
 
 // ---- ColumnStore ----

@@ -51,6 +51,11 @@ public:
     int CompareRows(uint32_t a, uint32_t b) const;
     // Order of the slot against a value coerced to this column's field type.
     int CompareTo(uint32_t row, const Variant& coerced) const;
+    // Appends the slot's value to `out` as bytes that are the same exactly when CompareRows finds two slots equal
+    // (and, from PackValue, when CompareTo finds a coerced value equal to the slot); the bytes carry their own
+    // length, so the values of several columns packed one after another stay apart.
+    void PackRow(uint32_t row, std::string& out) const;
+    void PackValue(const Variant& coerced, std::string& out) const;
 
     // Typed access for the file writer and reader (the slot must not be null and of that kind).
     int64_t IntAt(uint32_t row) const { return ints_[row]; }

@@ -1,7 +1,9 @@
 #include "shell/dataset/TnClientDataSet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -36,10 +38,37 @@ struct TnClientDataSet::Impl {
     std::vector<int> keyFields;
     // Any change to the rows bumps dataVersion, which makes every cached index stale.
     uint64_t dataVersion = 0;
+    // Exact-match lookups on the active index (FindKey, the master link, a range whose ends are equal): for a key
+    // prefix of k fields, runs[k - 1] maps the packed bytes of k values (Column::PackRow) to the run of index
+    // positions holding them, so a lookup costs a hash and a comparison of bytes held in the table itself instead of
+    // a binary search through the columns. Built on demand once enough lookups came without a change of order to
+    // pay for the build; dropped when the order changes.
+    static constexpr size_t kInlineKey = 16;
+    struct KeyRun {
+        uint32_t first = 0; // position of the run's first row in the index
+        uint32_t count = 0; // rows in the run; 0 marks an empty slot
+        uint32_t row = 0;   // the run's first row
+        uint32_t len = 0;   // bytes of the packed key: in `key` when up to kInlineKey, else in the table's arena
+        char key[kInlineKey] = {};
+    };
+    struct KeyRuns {
+        std::vector<KeyRun> slots; // open addressing, linear probing; a power of two in size
+        std::string arena;         // packed keys longer than kInlineKey; `key` then holds the offset
+        std::string_view KeyOf(const KeyRun& r) const {
+            if (r.len <= kInlineKey)
+                return {r.key, r.len};
+            uint64_t off;
+            std::memcpy(&off, r.key, sizeof off);
+            return {arena.data() + off, r.len};
+        }
+    };
+    std::vector<KeyRuns> runs;
+    uint64_t lookups = 0; // exact-match lookups since the order last changed
     struct CachedIndex {
         std::vector<int> keys;
         uint64_t version;
         OrderedRows rows;
+        std::vector<KeyRuns> runs;
     };
     std::vector<CachedIndex> cache;
 
@@ -55,9 +84,20 @@ struct TnClientDataSet::Impl {
     std::vector<Variant> rangeLo, rangeHi;
 
     // Master link: the master's field names, compared with our first index fields. linkDirty: the master's current
-    // row changed (or the link itself), so the window is recomputed and the cursor goes to the first row.
+    // row changed (or the link itself), so the cursor goes to the first row, and the link's part of the window is
+    // looked up again unless the master's key is the one it was computed for (linkKey, valid while linkValid).
     std::vector<std::string> linkFields;
     bool linkDirty = false;
+    std::vector<Variant> linkKey;
+    bool linkValid = false;
+    size_t linkLo = 0, linkHi = 0;
+    // The range's part of the window, recomputed when windowDirty.
+    size_t rangeLoPos = 0, rangeHiPos = 0;
+    // Coerced key values and packed bytes of the last lookup, kept to reuse their memory.
+    std::vector<Variant> keyBuf;
+    std::string packBuf;
+    uint32_t firstRow = 0; // the row at the start of the run found, when the last EqualRange used a table
+    bool runFound = false;
     std::vector<TnClientDataSet*> children;
 
     std::unique_ptr<detail::DataSetFilter> filter;
@@ -144,10 +184,134 @@ struct TnClientDataSet::Impl {
         index.Assign(ids);
     }
 
-    void Touch() {
+    // After a change of values that leaves the active order as it was.
+    void TouchValues() {
         ++dataVersion;
         ++viewVersion;
         windowDirty = true;
+    }
+    // After any other change of rows.
+    void Touch() {
+        TouchValues();
+        runs.clear();
+        lookups = 0;
+    }
+
+    static uint64_t HashBytes(std::string_view bytes) {
+        // The library's byte hash, with the bits spread again: slots take the low bits.
+        uint64_t x = std::hash<std::string_view>()(bytes);
+        x ^= x >> 31;
+        x *= 0x7fb5d329728ea185ULL;
+        return x ^ (x >> 27);
+    }
+    void PackRowPrefix(uint32_t row, size_t k, std::string& out) const {
+        out.clear();
+        for (size_t i = 0; i < k; ++i)
+            store.Col(static_cast<size_t>(keyFields[i])).PackRow(row, out);
+    }
+    int CompareRowPrefix(uint32_t a, uint32_t b, size_t k) const {
+        for (size_t i = 0; i < k; ++i)
+            if (int c = store.Col(static_cast<size_t>(keyFields[i])).CompareRows(a, b))
+                return c;
+        return 0;
+    }
+    void BuildRuns(size_t k) {
+        // Rows are read in id order (the columns' own order, so memory is read straight through) and counted into
+        // the table; the index gives each row's position. Rows of one key lie together in the index, so a run is
+        // its smallest position and its count.
+        std::vector<uint32_t> posOf(store.SlotCount(), UINT32_MAX);
+        uint32_t pos = 0;
+        index.ForEach(0, index.Size(), [&](uint32_t id) { posOf[id] = pos++; });
+        KeyRuns& r = runs[k - 1];
+        r.slots.assign(16, KeyRun{});
+        r.arena.clear();
+        size_t used = 0;
+        std::string packed;
+        for (uint32_t id = 0; id < posOf.size(); ++id) {
+            const uint32_t p = posOf[id];
+            if (p == UINT32_MAX)
+                continue;
+            PackRowPrefix(id, k, packed);
+            const size_t mask = r.slots.size() - 1;
+            size_t slot = static_cast<size_t>(HashBytes(packed)) & mask;
+            for (; r.slots[slot].count != 0; slot = (slot + 1) & mask)
+                if (r.slots[slot].len == packed.size() && r.KeyOf(r.slots[slot]) == std::string_view(packed))
+                    break;
+            KeyRun& run = r.slots[slot];
+            if (run.count != 0) {
+                ++run.count;
+                if (p < run.first) {
+                    run.first = p;
+                    run.row = id;
+                }
+                continue;
+            }
+            run = {p, 1, id, static_cast<uint32_t>(packed.size()), {}};
+            if (packed.size() <= kInlineKey) {
+                std::memcpy(run.key, packed.data(), packed.size());
+            } else {
+                const uint64_t off = r.arena.size();
+                r.arena += packed;
+                std::memcpy(run.key, &off, sizeof off);
+            }
+            if (++used * 3 > r.slots.size() * 2)
+                GrowRuns(r);
+        }
+    }
+    void GrowRuns(KeyRuns& r) const {
+        std::vector<KeyRun> old(r.slots.size() * 2);
+        old.swap(r.slots);
+        const size_t mask = r.slots.size() - 1;
+        for (const KeyRun& run : old) {
+            if (run.count == 0)
+                continue;
+            size_t slot = static_cast<size_t>(HashBytes(r.KeyOf(run))) & mask;
+            while (r.slots[slot].count != 0)
+                slot = (slot + 1) & mask;
+            r.slots[slot] = run;
+        }
+    }
+    // The run of index positions [lo, hi) whose first key.size() fields equal `key` (coerced; lo == hi when none),
+    // or false when no table is built for that prefix yet (the caller then searches the index).
+    bool FindRun(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
+        const size_t k = key.size();
+        if (k == 0 || k > keyFields.size())
+            return false;
+        if (runs.size() < keyFields.size())
+            runs.resize(keyFields.size());
+        KeyRuns& r = runs[k - 1];
+        if (r.slots.empty()) {
+            // Building walks every row: worth it once the lookups since the last change of order would have cost
+            // about as much.
+            if (++lookups < 16 + index.Size() / 256)
+                return false;
+            BuildRuns(k);
+        }
+        packBuf.clear();
+        for (size_t i = 0; i < k; ++i)
+            store.Col(static_cast<size_t>(keyFields[i])).PackValue(key[i], packBuf);
+        const std::string_view packed = packBuf;
+        const size_t mask = r.slots.size() - 1;
+        for (size_t slot = static_cast<size_t>(HashBytes(packed)) & mask; r.slots[slot].count != 0;
+             slot = (slot + 1) & mask) {
+            const KeyRun& run = r.slots[slot];
+            if (run.len == packed.size() && r.KeyOf(run) == packed) {
+                lo = run.first;
+                hi = size_t(run.first) + run.count;
+                firstRow = run.row;
+                return true;
+            }
+        }
+        lo = hi = 0;
+        return true;
+    }
+    // The positions [lo, hi) whose first key.size() fields equal `key`, by table or by binary search.
+    void EqualRange(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
+        runFound = FindRun(key, lo, hi);
+        if (runFound)
+            return;
+        lo = LowerBound(key);
+        hi = std::max(lo, UpperBound(key));
     }
 
     bool Visible(size_t p) const {
@@ -404,9 +568,10 @@ void TnClientDataSet::AppendRecord(std::vector<Variant> values) {
     m.Touch();
     if (!rangeSet_ && !master_ && !m.filter) {
         // Nothing hides rows: the window is the whole order and the new row is visible.
-        m.winLo = 0;
-        m.winHi = m.Order().Size();
+        m.winLo = m.rangeLoPos = 0;
+        m.winHi = m.rangeHiPos = m.Order().Size();
         m.windowDirty = false;
+        m.linkValid = false;
         m.SetCursor(p);
         m.bof = m.eof = false;
     } else {
@@ -491,42 +656,62 @@ void TnClientDataSet::Refresh() const {
     if (!Active())
         return;
     bool goFirst = false;
+    bool linkMoved = false;
     if (m.linkDirty) {
         m.linkDirty = false;
-        m.windowDirty = true;
+        linkMoved = true;
         goFirst = true;
     }
+    if (!m.windowDirty && !linkMoved)
+        return;
     if (m.windowDirty) {
         m.windowDirty = false;
-        ++m.viewVersion;
-        size_t lo = 0, hi = m.Order().Size();
+        m.linkValid = false;
+        m.rangeLoPos = 0;
+        m.rangeHiPos = m.Order().Size();
         if (rangeSet_) {
-            lo = std::max(lo, m.LowerBound(m.rangeLo));
-            hi = std::min(hi, m.UpperBound(m.rangeHi));
-        }
-        if (master_) {
-            const TnClientDataSet& ms = *master_;
-            ms.Refresh();
-            const bool masterHasRow = ms.Active() && (ms.state_ == TDataSetState::dsInsert || ms.impl_->hasCur);
-            if (!masterHasRow) {
-                hi = lo;
+            if (m.rangeLo == m.rangeHi) {
+                m.EqualRange(m.rangeLo, m.rangeLoPos, m.rangeHiPos);
             } else {
-                std::vector<Variant> key;
-                key.reserve(m.linkFields.size());
-                for (size_t i = 0; i < m.linkFields.size(); ++i) {
-                    auto it = ms.impl_->fieldByName.find(m.linkFields[i]);
-                    if (it == ms.impl_->fieldByName.end())
-                        throw EnField(m.linkFields[i],
-                                      Err("campo de ligação '" + m.linkFields[i] + "' não encontrado no mestre"));
-                    key.push_back(detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_,
-                                                        ms.GetFieldValue(it->second)));
-                }
-                lo = std::max(lo, m.LowerBound(key));
-                hi = std::min(hi, m.UpperBound(key));
+                m.rangeLoPos = m.LowerBound(m.rangeLo);
+                m.rangeHiPos = m.UpperBound(m.rangeHi);
             }
         }
+    }
+    size_t lo = m.rangeLoPos, hi = m.rangeHiPos;
+    if (master_) {
+        const TnClientDataSet& ms = *master_;
+        ms.Refresh();
+        const bool masterHasRow = ms.Active() && (ms.state_ == TDataSetState::dsInsert || ms.impl_->hasCur);
+        if (!masterHasRow) {
+            m.linkValid = false;
+            hi = lo;
+        } else {
+            std::vector<Variant> key;
+            key.reserve(m.linkFields.size());
+            for (size_t i = 0; i < m.linkFields.size(); ++i) {
+                auto it = ms.impl_->fieldByName.find(m.linkFields[i]);
+                if (it == ms.impl_->fieldByName.end())
+                    throw EnField(m.linkFields[i],
+                                  Err("campo de ligação '" + m.linkFields[i] + "' não encontrado no mestre"));
+                key.push_back(detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_,
+                                                    ms.GetFieldValue(it->second)));
+            }
+            // A master that moved to a row with the same key leaves the rows shown as they were.
+            if (!m.linkValid || key != m.linkKey) {
+                m.EqualRange(key, m.linkLo, m.linkHi);
+                m.linkKey = std::move(key);
+                m.linkValid = true;
+            }
+            lo = std::max(lo, m.linkLo);
+            hi = std::min(hi, m.linkHi);
+        }
+    }
+    hi = std::max(lo, hi);
+    if (lo != m.winLo || hi != m.winHi) {
         m.winLo = lo;
-        m.winHi = std::max(lo, hi);
+        m.winHi = hi;
+        ++m.viewVersion;
     }
     if (goFirst)
         m.GoFirst();
@@ -658,6 +843,7 @@ void TnClientDataSet::Post() {
         return;
     Impl& m = *impl_;
     size_t p;
+    bool orderChanged = true;
     if (state_ == TDataSetState::dsInsert) {
         // The buffer is dropped below: its values (texts above all) move into the store instead of being copied.
         const uint32_t r = m.store.AddRow(std::move(m.buf));
@@ -677,12 +863,20 @@ void TnClientDataSet::Post() {
             m.index.Insert(p, r);
         } else {
             m.store.SetRow(r, m.buf);
-            p = m.keyFields.empty() ? m.PositionInNatural(r) : m.PositionInIndex(r);
+            orderChanged = false;
+            // The row edited is the current one (moving the cursor posts first), so its position is known.
+            if (m.hasCur && m.curRow == r)
+                p = m.cur;
+            else
+                p = m.keyFields.empty() ? m.PositionInNatural(r) : m.PositionInIndex(r);
         }
     }
     state_ = TDataSetState::dsBrowse;
     m.buf.clear();
-    m.Touch();
+    if (orderChanged)
+        m.Touch();
+    else
+        m.TouchValues();
     Refresh();
     m.SettleAt(p);
     NotifyChildren();
@@ -785,18 +979,22 @@ void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
     if (keys == m.keyFields)
         return;
     if (!m.keyFields.empty()) {
-        m.cache.push_back({m.keyFields, m.dataVersion, std::move(m.index)});
+        m.cache.push_back({m.keyFields, m.dataVersion, std::move(m.index), std::move(m.runs)});
         if (m.cache.size() > kCachedIndexes)
             m.cache.erase(m.cache.begin());
     }
     m.index = OrderedRows();
+    m.runs.clear();
+    m.lookups = 0;
     m.keyFields = std::move(keys);
     if (!m.keyFields.empty()) {
         auto hit = std::find_if(m.cache.begin(), m.cache.end(), [&](const Impl::CachedIndex& c) {
             return c.keys == m.keyFields && c.version == m.dataVersion;
         });
         if (hit != m.cache.end()) {
+            // No row changed since this index was active: its order and lookup tables still hold.
             m.index = std::move(hit->rows);
+            m.runs = std::move(hit->runs);
             m.cache.erase(hit);
         } else {
             m.BuildIndex();
@@ -819,17 +1017,20 @@ bool TnClientDataSet::FindKey(const std::vector<Variant>& key) {
         throw Exception(Err("FindKey sem índice ativo"));
     if (key.size() > m.keyFields.size())
         throw Exception(Err("a chave tem mais valores que os campos do índice"));
-    std::vector<Variant> k;
-    k.reserve(key.size());
+    std::vector<Variant>& k = m.keyBuf;
+    k.resize(key.size());
     for (size_t i = 0; i < key.size(); ++i)
-        k.push_back(detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_, key[i]));
+        k[i] = detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_, key[i]);
     Refresh();
-    for (size_t p = std::max(m.LowerBound(k), m.winLo); p < m.winHi; ++p) {
-        const uint32_t id = m.index.At(p);
-        if (m.ComparePrefix(id, k) != 0)
-            break;
+    size_t lo, hi;
+    m.EqualRange(k, lo, hi);
+    for (size_t p = std::max(lo, m.winLo); p < std::min(hi, m.winHi); ++p) {
+        // The run's first row is known from the table; others are read from the index.
+        const uint32_t id = p == lo && m.runFound ? m.firstRow : m.index.At(p);
         if (!m.filter || m.filter->Matches(m.store, id)) {
-            m.SetCursor(p);
+            m.cur = p;
+            m.curRow = id;
+            m.hasCur = true;
             m.bof = m.eof = false;
             NotifyChildren();
             return true;
