@@ -136,6 +136,54 @@ Variant CoerceToField(const TFieldDef& def, Variant&& v) {
 
 // ---- Column ----
 
+std::string_view Column::TextAt(uint64_t place) const {
+    const uint64_t len = place & kLongText;
+    const uint64_t off = place >> kLenBits;
+    if (len == kLongText)
+        return longTexts_[off];
+    return std::string_view(texts_.data() + off, len);
+}
+
+std::string_view Column::StrAt(uint32_t row) const {
+    return TextAt(places_[row]);
+}
+
+uint64_t Column::PlaceText(std::string_view t) {
+    if (t.empty())
+        return 0;
+    if (t.size() >= kLongText) {
+        longTexts_.emplace_back(t);
+        return (uint64_t(longTexts_.size() - 1) << kLenBits) | kLongText;
+    }
+    const bool sharing = textIds_.size() < kSharedTexts;
+    uint64_t hash = 0;
+    if (sharing || !textIds_.empty()) {
+        hash = std::hash<std::string_view>()(t);
+        if (auto it = textIds_.find(hash); it != textIds_.end() && TextAt(it->second) == t)
+            return it->second;
+    }
+    const uint64_t place = (uint64_t(texts_.size()) << kLenBits) | t.size();
+    texts_.append(t);
+    if (sharing)
+        textIds_.emplace(hash, place);
+    return place;
+}
+
+void Column::Widen() {
+    decs_.assign(ints_.begin(), ints_.end());
+    std::vector<int64_t>().swap(ints_);
+    wide_ = true;
+}
+
+void Column::SetDec(uint32_t row, Decimal::int128 v) {
+    if (!wide_ && (v > INT64_MAX || v < INT64_MIN))
+        Widen();
+    if (wide_)
+        decs_[row] = v;
+    else
+        ints_[row] = static_cast<int64_t>(v);
+}
+
 void Column::Reserve(size_t n) {
     nulls_.reserve(n);
     switch (kind_) {
@@ -149,21 +197,29 @@ void Column::Reserve(size_t n) {
         dbls_.reserve(n);
         break;
     case CellKind::Dec:
-        decs_.reserve(n);
+        if (wide_)
+            decs_.reserve(n);
+        else
+            ints_.reserve(n);
         break;
     case CellKind::Str:
-        strs_.reserve(n);
+        places_.reserve(n);
         break;
     }
 }
 
 void Column::Clear() {
-    // Swap with empty vectors so a large dataset gives its memory back when emptied.
+    // Swap with empty containers so a large dataset gives its memory back when emptied.
     std::vector<uint8_t>().swap(nulls_);
     std::vector<int64_t>().swap(ints_);
     std::vector<double>().swap(dbls_);
     std::vector<Decimal::int128>().swap(decs_);
-    std::vector<std::string>().swap(strs_);
+    wide_ = false;
+    std::vector<uint64_t>().swap(places_);
+    std::string().swap(texts_);
+    std::vector<std::string>().swap(longTexts_);
+    std::unordered_map<uint64_t, uint64_t>().swap(textIds_);
+    deadBytes_ = 0;
 }
 
 void Column::PushBackNull() {
@@ -179,10 +235,13 @@ void Column::PushBackNull() {
         dbls_.push_back(0);
         break;
     case CellKind::Dec:
-        decs_.push_back(0);
+        if (wide_)
+            decs_.push_back(0);
+        else
+            ints_.push_back(0);
         break;
     case CellKind::Str:
-        strs_.emplace_back();
+        places_.push_back(0);
         break;
     }
 }
@@ -196,12 +255,13 @@ void Column::PushFloat(double v) {
     dbls_.push_back(v);
 }
 void Column::PushDec(Decimal::int128 v) {
-    nulls_.push_back(0);
-    decs_.push_back(v);
+    PushBackNull();
+    nulls_.back() = 0;
+    SetDec(static_cast<uint32_t>(nulls_.size() - 1), v);
 }
-void Column::PushStr(std::string v) {
+void Column::PushStr(std::string_view v) {
     nulls_.push_back(v.empty() ? 1 : 0);
-    strs_.push_back(std::move(v));
+    places_.push_back(PlaceText(v));
 }
 
 void Column::PushBack(const Variant& v) {
@@ -209,49 +269,51 @@ void Column::PushBack(const Variant& v) {
         PushBackNull();
         return;
     }
-    // Same rules as Set, without writing a null slot first.
     switch (kind_) {
     case CellKind::Int:
-        ints_.push_back(std::get<int64_t>(v.Raw()));
-        break;
+        PushInt(std::get<int64_t>(v.Raw()));
+        return;
     case CellKind::Cur:
-        ints_.push_back(std::get<Currency>(v.Raw()).Raw());
-        break;
+        PushInt(std::get<Currency>(v.Raw()).Raw());
+        return;
     case CellKind::Bool:
-        ints_.push_back(std::get<bool>(v.Raw()) ? 1 : 0);
-        break;
+        PushInt(std::get<bool>(v.Raw()) ? 1 : 0);
+        return;
     case CellKind::Float:
-        dbls_.push_back(std::get<double>(v.Raw()));
-        break;
+        PushFloat(std::get<double>(v.Raw()));
+        return;
     case CellKind::Date:
-        dbls_.push_back(std::get<TDateTime>(v.Raw()).Value());
-        break;
+        PushFloat(std::get<TDateTime>(v.Raw()).Value());
+        return;
     case CellKind::Dec:
-        decs_.push_back(std::get<Decimal>(v.Raw()).Mantissa());
-        break;
-    case CellKind::Str: {
-        const std::string& s = std::get<std::string>(v.Raw());
-        nulls_.push_back(s.empty() ? 1 : 0);
-        strs_.push_back(s);
+        PushDec(std::get<Decimal>(v.Raw()).Mantissa());
+        return;
+    case CellKind::Str:
+        PushStr(std::get<std::string>(v.Raw()));
         return;
     }
-    }
-    nulls_.push_back(0);
-}
-
-void Column::PushBack(Variant&& v) {
-    std::string* s = kind_ == CellKind::Str ? v.TextIf() : nullptr;
-    if (!s) {
-        PushBack(static_cast<const Variant&>(v));
-        return;
-    }
-    // Same rule as Set: empty text is kept as null.
-    nulls_.push_back(s->empty() ? 1 : 0);
-    strs_.push_back(std::move(*s));
 }
 
 void Column::Set(uint32_t row, const Variant& v) {
-    if (v.IsNull() || (kind_ == CellKind::Str && std::get<std::string>(v.Raw()).empty())) {
+    if (kind_ == CellKind::Str) {
+        const std::string_view t = v.IsNull() ? std::string_view() : std::string_view(std::get<std::string>(v.Raw()));
+        const uint64_t old = places_[row];
+        if (TextAt(old) == t)
+            return;
+        // Shared texts (whose place is remembered) may be in use by other slots: only others count as dead.
+        if ((old & kLongText) != kLongText && (old & kLongText) != 0) {
+            auto it = textIds_.find(std::hash<std::string_view>()(TextAt(old)));
+            if (it == textIds_.end() || it->second != old)
+                deadBytes_ += old & kLongText;
+        }
+        nulls_[row] = t.empty() ? 1 : 0;
+        places_[row] = PlaceText(t);
+        // Rebuild once dead bytes outweigh the live ones, so a column edited over and over keeps its size.
+        if (deadBytes_ > 4096 && deadBytes_ * 2 > texts_.size())
+            Compact();
+        return;
+    }
+    if (v.IsNull()) {
         nulls_[row] = 1;
         switch (kind_) {
         case CellKind::Int:
@@ -264,10 +326,9 @@ void Column::Set(uint32_t row, const Variant& v) {
             dbls_[row] = 0;
             break;
         case CellKind::Dec:
-            decs_[row] = 0;
+            SetDec(row, 0);
             break;
         case CellKind::Str:
-            std::string().swap(strs_[row]);
             break;
         }
         return;
@@ -290,12 +351,22 @@ void Column::Set(uint32_t row, const Variant& v) {
         dbls_[row] = std::get<TDateTime>(v.Raw()).Value();
         break;
     case CellKind::Dec:
-        decs_[row] = std::get<Decimal>(v.Raw()).Mantissa();
+        SetDec(row, std::get<Decimal>(v.Raw()).Mantissa());
         break;
     case CellKind::Str:
-        strs_[row] = std::get<std::string>(v.Raw());
         break;
     }
+}
+
+void Column::Compact() {
+    // The old texts move to a scratch column, and each slot's text is placed anew (repeats shared again).
+    Column old(kind_, scale_);
+    old.texts_.swap(texts_);
+    old.longTexts_.swap(longTexts_);
+    textIds_.clear();
+    deadBytes_ = 0;
+    for (uint64_t& p : places_)
+        p = PlaceText(old.TextAt(p));
 }
 
 Variant Column::Get(uint32_t row) const {
@@ -313,9 +384,9 @@ Variant Column::Get(uint32_t row) const {
     case CellKind::Date:
         return Variant(TDateTime(dbls_[row]));
     case CellKind::Dec:
-        return Variant(Decimal(decs_[row], scale_));
+        return Variant(Decimal(DecAt(row), scale_));
     case CellKind::Str:
-        return Variant(strs_[row]);
+        return Variant(std::string(StrAt(row)));
     }
     return Variant();
 }
@@ -327,7 +398,9 @@ void Column::Release(uint32_t row) {
 int Column::CompareRows(uint32_t a, uint32_t b) const {
     if (kind_ == CellKind::Str) {
         // A stored text is never empty (empty text is null), and "" sorts first: no need to read the null flags.
-        const int c = strs_[a].compare(strs_[b]);
+        if (places_[a] == places_[b])
+            return 0;
+        const int c = StrAt(a).compare(StrAt(b));
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     const bool na = nulls_[a] != 0, nb = nulls_[b] != 0;
@@ -342,19 +415,17 @@ int Column::CompareRows(uint32_t a, uint32_t b) const {
     case CellKind::Date:
         return Cmp(dbls_[a], dbls_[b]);
     case CellKind::Dec:
-        return Cmp(decs_[a], decs_[b]);
-    case CellKind::Str: {
-        const int c = strs_[a].compare(strs_[b]);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+        return wide_ ? Cmp(decs_[a], decs_[b]) : Cmp(ints_[a], ints_[b]);
+    case CellKind::Str:
+        break;
     }
     return 0;
 }
 
 int Column::CompareTo(uint32_t row, const Variant& v) const {
     if (kind_ == CellKind::Str) {
-        static const std::string empty;
-        const int c = strs_[row].compare(v.IsNull() ? empty : std::get<std::string>(v.Raw()));
+        const int c =
+            StrAt(row).compare(v.IsNull() ? std::string_view() : std::string_view(std::get<std::string>(v.Raw())));
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     const bool na = nulls_[row] != 0, nb = v.IsNull();
@@ -372,11 +443,9 @@ int Column::CompareTo(uint32_t row, const Variant& v) const {
     case CellKind::Date:
         return Cmp(dbls_[row], std::get<TDateTime>(v.Raw()).Value());
     case CellKind::Dec:
-        return Cmp(decs_[row], std::get<Decimal>(v.Raw()).Mantissa());
-    case CellKind::Str: {
-        const int c = strs_[row].compare(std::get<std::string>(v.Raw()));
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+        return Cmp(DecAt(row), std::get<Decimal>(v.Raw()).Mantissa());
+    case CellKind::Str:
+        break;
     }
     return 0;
 }
@@ -414,7 +483,7 @@ void PackText(std::string_view t, std::string& out) {
 
 void Column::PackRow(uint32_t row, std::string& out) const {
     if (kind_ == CellKind::Str) {
-        PackText(strs_[row], out); // null is the empty text
+        PackText(StrAt(row), out); // null is the empty text
         return;
     }
     if (nulls_[row]) {
@@ -433,7 +502,7 @@ void Column::PackRow(uint32_t row, std::string& out) const {
         PackDouble(dbls_[row], out);
         break;
     case CellKind::Dec:
-        PackSigned(decs_[row], out);
+        PackSigned(DecAt(row), out);
         break;
     case CellKind::Str:
         break;
@@ -498,16 +567,6 @@ void ColumnStore::Clear() {
 uint32_t ColumnStore::AddRow(const std::vector<Variant>& coerced) {
     for (size_t i = 0; i < cols_.size(); ++i)
         cols_[i].PushBack(i < coerced.size() ? coerced[i] : Null);
-    return CommitPushedRow();
-}
-
-uint32_t ColumnStore::AddRow(std::vector<Variant>&& coerced) {
-    for (size_t i = 0; i < cols_.size(); ++i) {
-        if (i < coerced.size())
-            cols_[i].PushBack(std::move(coerced[i]));
-        else
-            cols_[i].PushBack(Null);
-    }
     return CommitPushedRow();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/core/Variant.h"
@@ -38,8 +40,6 @@ public:
     void Clear();
     // Appends a slot holding `coerced` (null allowed).
     void PushBack(const Variant& coerced);
-    // The same, taking the text of `coerced` instead of copying it (other kinds are copied).
-    void PushBack(Variant&& coerced);
     void PushBackNull();
     void Set(uint32_t row, const Variant& coerced);
     // The value at `row` (null when null).
@@ -57,27 +57,51 @@ public:
     void PackRow(uint32_t row, std::string& out) const;
     void PackValue(const Variant& coerced, std::string& out) const;
 
-    // Typed access for the file writer and reader (the slot must not be null and of that kind).
+    // Typed access for the file writer and reader (the slot must not be null and of that kind). A text view is
+    // valid until the column is next changed.
     int64_t IntAt(uint32_t row) const { return ints_[row]; }
     double FloatAt(uint32_t row) const { return dbls_[row]; }
-    Decimal::int128 DecAt(uint32_t row) const { return decs_[row]; }
-    const std::string& StrAt(uint32_t row) const { return strs_[row]; }
+    Decimal::int128 DecAt(uint32_t row) const { return wide_ ? decs_[row] : Decimal::int128(ints_[row]); }
+    std::string_view StrAt(uint32_t row) const;
     void PushInt(int64_t v);
     void PushFloat(double v);
     void PushDec(Decimal::int128 v);
-    void PushStr(std::string v);
+    void PushStr(std::string_view v);
 
 private:
+    // A text's place: its length in the low 24 bits, the offset of its bytes in texts_ above them; a text of
+    // kLongText bytes or more lives whole in longTexts_, the offset being its position there.
+    static constexpr uint64_t kLenBits = 24;
+    static constexpr uint64_t kLongText = (uint64_t(1) << kLenBits) - 1;
+    // Distinct texts shared through textIds_ before a column stops looking for repeats.
+    static constexpr size_t kSharedTexts = 4096;
+
+    uint64_t PlaceText(std::string_view t);
+    std::string_view TextAt(uint64_t place) const;
+    void SetDec(uint32_t row, Decimal::int128 v);
+    void Compact();
+    void Widen();
+
     CellKind kind_;
     int scale_;
     std::vector<uint8_t> nulls_;
-    // Only the vector of the column's kind is used: Int, Cur (raw 10^-4 units) and Bool in ints_; Float and Date
-    // in dbls_; Dec (mantissa at scale_) in decs_; Str in strs_. Null slots hold a zero or empty value, and a text slot
-    // is empty exactly when it is null (empty text is stored as null), which lets text comparisons skip the null flags.
+    // Only the vectors of the column's kind are used: Int, Cur (raw 10^-4 units) and Bool in ints_; Float and Date
+    // in dbls_; Dec (mantissa at scale_) in ints_ while every mantissa fits 64 bits, in decs_ (wide_) once one
+    // does not; Str in texts_. Null slots hold a zero or empty value, and a text slot is empty exactly when it is
+    // null (empty text is stored as null), which lets text comparisons skip the null flags.
     std::vector<int64_t> ints_;
     std::vector<double> dbls_;
     std::vector<Decimal::int128> decs_;
-    std::vector<std::string> strs_;
+    bool wide_ = false;
+    // Texts: one place per slot into a byte arena instead of a heap string per slot. Repeated texts (a register's
+    // name, a unit, an indicator) are stored once: the first kSharedTexts distinct texts are remembered, and a
+    // text seen again takes the remembered place. A text replaced by Set stays in the arena as dead bytes until
+    // they outweigh the live ones and the arena is rebuilt.
+    std::vector<uint64_t> places_;
+    std::string texts_;
+    std::vector<std::string> longTexts_;
+    std::unordered_map<uint64_t, uint64_t> textIds_; // a text's hash to its place (a clash is simply not shared)
+    size_t deadBytes_ = 0;
 };
 
 // Every row slot of a dataset, one Column per field. Row ids are slot numbers, given in creation order and never
@@ -99,8 +123,6 @@ public:
     void Clear();
     // Adds a row of coerced values (one per field, in field order); returns its id.
     uint32_t AddRow(const std::vector<Variant>& coerced);
-    // The same, moving the values out of `coerced` (left with unspecified values).
-    uint32_t AddRow(std::vector<Variant>&& coerced);
     // Registers a row whose cells were pushed column by column (file reader); returns its id.
     uint32_t CommitPushedRow();
     void SetRow(uint32_t row, const std::vector<Variant>& coerced);
