@@ -3,11 +3,11 @@
 // runs by class name from the plug-in (loaded at run time from the folder of this executable, as the launcher does),
 // through the shell's ExecutarProcesso. Reports the file's lines per second (items_per_second), its size, and the peak
 // resident memory (peak_MiB). Two floors follow, measured in the same run: BM_PisoLeitura runs the statements that
-// bring this data shape's rows (block H's inventory dates, items and CST rows, block 0's products in chunks of 500
-// references) on their own connection, prepared once, stepped and read with the typed column calls in a plain loop;
-// BM_GravarMesmosBytes writes the same bytes as the file through a plain buffered std::ofstream. Its counters:
-// razao_processo, the process's time over the write floor, and razao_piso, over both floors together.
-// KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file written.
+// bring this data shape's rows (block H's inventory dates, items and CST rows, block K's stock and correction rows,
+// block 0's products in chunks of 500 references) on their own connection, prepared once, stepped and read with the
+// typed column calls in a plain loop; BM_GravarMesmosBytes writes the same bytes as the file through a plain buffered
+// std::ofstream. Its counters: razao_processo, the process's time over the write floor, and razao_piso, over both
+// floors together. KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file written.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -265,6 +265,25 @@ int64_t LerPiso(const fs::path& banco) {
     cst.Ligar(2, 1);
     cst.Ligar(3, inventario);
     soma += cst.Ler([](sqlite3_stmt*) {});
+
+    // Block K copies its stock and correction rows of the month.
+    for (const char* sql :
+         {"select K.DATALCTOFIS as DT_EST, P.REFERENPRODUTO as COD_ITEM, K.QUANTIDADE as QTD, K.INDICADORESTOQUE as "
+          "IND_EST, K.CODIGOPESSOA as COD_PART from SPEDFISK200 K join PRODUTO P on P.CODIGOEMPRESA = "
+          "K.CODIGOEMPRESA and P.CODIGOPRODUTO = K.CODIGOPRODUTO where K.CODIGOEMPRESA = ?1 and K.CODIGOESTAB = ?2 "
+          "and K.DATALCTOFIS between ?3 and ?4 order by DT_EST, COD_ITEM, IND_EST, COD_PART",
+          "select K.DATAESTOQUE as DT_EST, P.REFERENPRODUTO as COD_ITEM, K.QTDCORRECAOPOS as QTD_COR_POS, "
+          "K.QTDCORRECAONEG as QTD_COR_NEG, K.INDICADORESTOQUE as IND_EST, K.CODIGOPESSOA as COD_PART from "
+          "SPEDFISK280 K join PRODUTO P on P.CODIGOEMPRESA = K.CODIGOEMPRESA and P.CODIGOPRODUTO = K.CODIGOPRODUTO "
+          "where K.CODIGOEMPRESA = ?1 and K.CODIGOESTAB = ?2 and K.DATALCTOFIS between ?3 and ?4 order by DT_EST, "
+          "COD_ITEM, IND_EST, COD_PART"}) {
+        Comando k(db, sql);
+        k.Ligar(1, 1);
+        k.Ligar(2, 1);
+        k.Ligar(3, std::string("2024-03-01"));
+        k.Ligar(4, std::string("2024-03-31"));
+        soma += k.Ler([](sqlite3_stmt*) {});
+    }
 
     constexpr size_t kLote = 500;
     std::string marcadores;

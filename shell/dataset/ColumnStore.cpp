@@ -157,10 +157,16 @@ uint64_t Column::PlaceText(std::string_view t) {
     }
     const bool sharing = textIds_.size() < kSharedTexts;
     uint64_t hash = 0;
-    if (sharing || !textIds_.empty()) {
+    // Once the remembered texts are all taken, looking for repeats goes on only while it finds some: a column of
+    // distinct texts (codes, descriptions) then stops paying for the search.
+    if (sharing || textHits_ * 4 >= textMisses_) {
         hash = std::hash<std::string_view>()(t);
-        if (auto it = textIds_.find(hash); it != textIds_.end() && TextAt(it->second) == t)
+        if (auto it = textIds_.find(hash); it != textIds_.end() && TextAt(it->second) == t) {
+            ++textHits_;
             return it->second;
+        }
+        if (!sharing)
+            ++textMisses_;
     }
     const uint64_t place = (uint64_t(texts_.size()) << kLenBits) | t.size();
     texts_.append(t);
@@ -219,6 +225,7 @@ void Column::Clear() {
     std::string().swap(texts_);
     std::vector<std::string>().swap(longTexts_);
     std::unordered_map<uint64_t, uint64_t>().swap(textIds_);
+    textHits_ = textMisses_ = 0;
     deadBytes_ = 0;
 }
 
@@ -364,6 +371,7 @@ void Column::Compact() {
     old.texts_.swap(texts_);
     old.longTexts_.swap(longTexts_);
     textIds_.clear();
+    textHits_ = textMisses_ = 0;
     deadBytes_ = 0;
     for (uint64_t& p : places_)
         p = PlaceText(old.TextAt(p));

@@ -101,6 +101,7 @@ private:
     std::string texts_;
     std::vector<std::string> longTexts_;
     std::unordered_map<uint64_t, uint64_t> textIds_; // a text's hash to its place (a clash is simply not shared)
+    uint64_t textHits_ = 0, textMisses_ = 0;         // repeats found, and texts not found once textIds_ was full
     size_t deadBytes_ = 0;
 };
 

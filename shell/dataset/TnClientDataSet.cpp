@@ -12,6 +12,7 @@
 #include "shell/dataset/ColumnStore.h"
 #include "shell/dataset/DataSetFile.h"
 #include "shell/dataset/DataSetFilter.h"
+#include "shell/dataset/KeyTable.h"
 #include "shell/dataset/OrderedRows.h"
 
 namespace ks {
@@ -38,30 +39,10 @@ struct TnClientDataSet::Impl {
     std::vector<int> keyFields;
     // Any change to the rows bumps dataVersion, which makes every cached index stale.
     uint64_t dataVersion = 0;
-    // Exact-match lookups on the active index (FindKey, the master link, a range whose ends are equal): for a key
-    // prefix of k fields, runs[k - 1] maps the packed bytes of k values (Column::PackRow) to the run of index
-    // positions holding them, so a lookup costs a hash and a comparison of bytes held in the table itself instead of
-    // a binary search through the columns. Built on demand once enough lookups came without a change of order to
-    // pay for the build; dropped when the order changes.
-    static constexpr size_t kInlineKey = 16;
-    struct KeyRun {
-        uint32_t first = 0; // position of the run's first row in the index
-        uint32_t count = 0; // rows in the run; 0 marks an empty slot
-        uint32_t row = 0;   // the run's first row
-        uint32_t len = 0;   // bytes of the packed key: in `key` when up to kInlineKey, else in the table's arena
-        char key[kInlineKey] = {};
-    };
-    struct KeyRuns {
-        std::vector<KeyRun> slots; // open addressing, linear probing; a power of two in size
-        std::string arena;         // packed keys longer than kInlineKey; `key` then holds the offset
-        std::string_view KeyOf(const KeyRun& r) const {
-            if (r.len <= kInlineKey)
-                return {r.key, r.len};
-            uint64_t off;
-            std::memcpy(&off, r.key, sizeof off);
-            return {arena.data() + off, r.len};
-        }
-    };
+    // Exact-match lookups on the active index (FindKey, the master link, a range whose ends are equal): runs[k - 1]
+    // finds the run of rows whose first k key fields hold given values. Built on demand once enough lookups came
+    // without a change of order to pay for the build; dropped when the order changes.
+    using KeyRuns = detail::KeyTable;
     std::vector<KeyRuns> runs;
     uint64_t lookups = 0; // exact-match lookups since the order last changed
     struct CachedIndex {
@@ -197,13 +178,6 @@ struct TnClientDataSet::Impl {
         lookups = 0;
     }
 
-    static uint64_t HashBytes(std::string_view bytes) {
-        // The library's byte hash, with the bits spread again: slots take the low bits.
-        uint64_t x = std::hash<std::string_view>()(bytes);
-        x ^= x >> 31;
-        x *= 0x7fb5d329728ea185ULL;
-        return x ^ (x >> 27);
-    }
     void PackRowPrefix(uint32_t row, size_t k, std::string& out) const {
         out.clear();
         for (size_t i = 0; i < k; ++i)
@@ -216,60 +190,19 @@ struct TnClientDataSet::Impl {
         return 0;
     }
     void BuildRuns(size_t k) {
-        // Rows are read in id order (the columns' own order, so memory is read straight through) and counted into
-        // the table; the index gives each row's position. Rows of one key lie together in the index, so a run is
-        // its smallest position and its count.
+        // Rows are read in id order (the columns' own order, so memory is read straight through); the index gives
+        // each row's position.
         std::vector<uint32_t> posOf(store.SlotCount(), UINT32_MAX);
         uint32_t pos = 0;
         index.ForEach(0, index.Size(), [&](uint32_t id) { posOf[id] = pos++; });
         KeyRuns& r = runs[k - 1];
-        r.slots.assign(16, KeyRun{});
-        r.arena.clear();
-        size_t used = 0;
+        r.Reset();
         std::string packed;
-        for (uint32_t id = 0; id < posOf.size(); ++id) {
-            const uint32_t p = posOf[id];
-            if (p == UINT32_MAX)
-                continue;
-            PackRowPrefix(id, k, packed);
-            const size_t mask = r.slots.size() - 1;
-            size_t slot = static_cast<size_t>(HashBytes(packed)) & mask;
-            for (; r.slots[slot].count != 0; slot = (slot + 1) & mask)
-                if (r.slots[slot].len == packed.size() && r.KeyOf(r.slots[slot]) == std::string_view(packed))
-                    break;
-            KeyRun& run = r.slots[slot];
-            if (run.count != 0) {
-                ++run.count;
-                if (p < run.first) {
-                    run.first = p;
-                    run.row = id;
-                }
-                continue;
+        for (uint32_t id = 0; id < posOf.size(); ++id)
+            if (posOf[id] != UINT32_MAX) {
+                PackRowPrefix(id, k, packed);
+                r.Add(packed, posOf[id], id);
             }
-            run = {p, 1, id, static_cast<uint32_t>(packed.size()), {}};
-            if (packed.size() <= kInlineKey) {
-                std::memcpy(run.key, packed.data(), packed.size());
-            } else {
-                const uint64_t off = r.arena.size();
-                r.arena += packed;
-                std::memcpy(run.key, &off, sizeof off);
-            }
-            if (++used * 3 > r.slots.size() * 2)
-                GrowRuns(r);
-        }
-    }
-    void GrowRuns(KeyRuns& r) const {
-        std::vector<KeyRun> old(r.slots.size() * 2);
-        old.swap(r.slots);
-        const size_t mask = r.slots.size() - 1;
-        for (const KeyRun& run : old) {
-            if (run.count == 0)
-                continue;
-            size_t slot = static_cast<size_t>(HashBytes(r.KeyOf(run))) & mask;
-            while (r.slots[slot].count != 0)
-                slot = (slot + 1) & mask;
-            r.slots[slot] = run;
-        }
     }
     // The run of index positions [lo, hi) whose first key.size() fields equal `key` (coerced; lo == hi when none),
     // or false when no table is built for that prefix yet (the caller then searches the index).
@@ -280,8 +213,8 @@ struct TnClientDataSet::Impl {
         if (runs.size() < keyFields.size())
             runs.resize(keyFields.size());
         KeyRuns& r = runs[k - 1];
-        if (r.slots.empty()) {
-            // Building walks every row: worth it once the lookups since the last change of order would have cost
+        if (!r.Built()) {
+            // Building reads every row: worth it once the lookups since the last change of order would have cost
             // about as much.
             if (++lookups < 16 + index.Size() / 256)
                 return false;
@@ -290,19 +223,13 @@ struct TnClientDataSet::Impl {
         packBuf.clear();
         for (size_t i = 0; i < k; ++i)
             store.Col(static_cast<size_t>(keyFields[i])).PackValue(key[i], packBuf);
-        const std::string_view packed = packBuf;
-        const size_t mask = r.slots.size() - 1;
-        for (size_t slot = static_cast<size_t>(HashBytes(packed)) & mask; r.slots[slot].count != 0;
-             slot = (slot + 1) & mask) {
-            const KeyRun& run = r.slots[slot];
-            if (run.len == packed.size() && r.KeyOf(run) == packed) {
-                lo = run.first;
-                hi = size_t(run.first) + run.count;
-                firstRow = run.row;
-                return true;
-            }
+        if (const KeyRuns::Run* run = r.Find(packBuf)) {
+            lo = run->first;
+            hi = size_t(run->first) + run->count;
+            firstRow = run->row;
+        } else {
+            lo = hi = 0;
         }
-        lo = hi = 0;
         return true;
     }
     // The positions [lo, hi) whose first key.size() fields equal `key`, by table or by binary search.
