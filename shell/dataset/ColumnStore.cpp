@@ -139,9 +139,11 @@ Variant CoerceToField(const TFieldDef& def, Variant&& v) {
 std::string_view Column::TextAt(uint64_t place) const {
     const uint64_t len = place & kLongText;
     const uint64_t off = place >> kLenBits;
+    if (len == 0)
+        return {};
     if (len == kLongText)
         return longTexts_[off];
-    return std::string_view(texts_.data() + off, len);
+    return texts_.At(off, len);
 }
 
 std::string_view Column::StrAt(uint32_t row) const {
@@ -151,8 +153,9 @@ std::string_view Column::StrAt(uint32_t row) const {
 uint64_t Column::PlaceText(std::string_view t) {
     if (t.empty())
         return 0;
-    if (t.size() >= kLongText) {
+    if (t.size() > TextArena::kMaxText) {
         longTexts_.emplace_back(t);
+        longBytes_ += t.size();
         return (uint64_t(longTexts_.size() - 1) << kLenBits) | kLongText;
     }
     const bool sharing = textIds_.size() < kSharedTexts;
@@ -168,16 +171,17 @@ uint64_t Column::PlaceText(std::string_view t) {
         if (!sharing)
             ++textMisses_;
     }
-    const uint64_t place = (uint64_t(texts_.size()) << kLenBits) | t.size();
-    texts_.append(t);
+    const uint64_t place = (texts_.Append(t) << kLenBits) | t.size();
     if (sharing)
         textIds_.emplace(hash, place);
     return place;
 }
 
 void Column::Widen() {
-    decs_.assign(ints_.begin(), ints_.end());
-    std::vector<int64_t>().swap(ints_);
+    decs_.reserve(ints_.size());
+    for (size_t i = 0; i < ints_.size(); ++i)
+        decs_.push_back(ints_[i]);
+    ints_.clear();
     wide_ = true;
 }
 
@@ -216,14 +220,15 @@ void Column::Reserve(size_t n) {
 
 void Column::Clear() {
     // Swap with empty containers so a large dataset gives its memory back when emptied.
-    std::vector<uint8_t>().swap(nulls_);
-    std::vector<int64_t>().swap(ints_);
-    std::vector<double>().swap(dbls_);
-    std::vector<Decimal::int128>().swap(decs_);
+    nulls_.clear();
+    ints_.clear();
+    dbls_.clear();
+    decs_.clear();
     wide_ = false;
-    std::vector<uint64_t>().swap(places_);
-    std::string().swap(texts_);
+    places_.clear();
+    texts_.clear();
     std::vector<std::string>().swap(longTexts_);
+    longBytes_ = 0;
     std::unordered_map<uint64_t, uint64_t>().swap(textIds_);
     textHits_ = textMisses_ = 0;
     deadBytes_ = 0;
@@ -308,7 +313,9 @@ void Column::Set(uint32_t row, const Variant& v) {
         if (TextAt(old) == t)
             return;
         // Shared texts (whose place is remembered) may be in use by other slots: only others count as dead.
-        if ((old & kLongText) != kLongText && (old & kLongText) != 0) {
+        if ((old & kLongText) == kLongText) {
+            deadBytes_ += TextAt(old).size();
+        } else if (old != 0) {
             auto it = textIds_.find(std::hash<std::string_view>()(TextAt(old)));
             if (it == textIds_.end() || it->second != old)
                 deadBytes_ += old & kLongText;
@@ -316,7 +323,7 @@ void Column::Set(uint32_t row, const Variant& v) {
         nulls_[row] = t.empty() ? 1 : 0;
         places_[row] = PlaceText(t);
         // Rebuild once dead bytes outweigh the live ones, so a column edited over and over keeps its size.
-        if (deadBytes_ > 4096 && deadBytes_ * 2 > texts_.size())
+        if (deadBytes_ > 4096 && deadBytes_ * 2 > texts_.Bytes() + longBytes_)
             Compact();
         return;
     }
@@ -370,11 +377,12 @@ void Column::Compact() {
     Column old(kind_, scale_);
     old.texts_.swap(texts_);
     old.longTexts_.swap(longTexts_);
+    longBytes_ = 0;
     textIds_.clear();
     textHits_ = textMisses_ = 0;
     deadBytes_ = 0;
-    for (uint64_t& p : places_)
-        p = PlaceText(old.TextAt(p));
+    for (size_t i = 0; i < places_.size(); ++i)
+        places_[i] = PlaceText(old.TextAt(places_[i]));
 }
 
 Variant Column::Get(uint32_t row) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/core/Variant.h"
+#include "shell/dataset/Chunked.h"
 #include "shell/dataset/TField.h"
 
 namespace ks::detail {
@@ -69,8 +70,8 @@ public:
     void PushStr(std::string_view v);
 
 private:
-    // A text's place: its length in the low 24 bits, the offset of its bytes in texts_ above them; a text of
-    // kLongText bytes or more lives whole in longTexts_, the offset being its position there.
+    // A text's place: its length in the low 24 bits, its offset in texts_ above them; a text longer than the
+    // arena takes lives whole in longTexts_, the length bits then all set and the offset its position there.
     static constexpr uint64_t kLenBits = 24;
     static constexpr uint64_t kLongText = (uint64_t(1) << kLenBits) - 1;
     // Distinct texts shared through textIds_ before a column stops looking for repeats.
@@ -84,24 +85,25 @@ private:
 
     CellKind kind_;
     int scale_;
-    std::vector<uint8_t> nulls_;
+    Chunked<uint8_t> nulls_;
     // Only the vectors of the column's kind are used: Int, Cur (raw 10^-4 units) and Bool in ints_; Float and Date
     // in dbls_; Dec (mantissa at scale_) in ints_ while every mantissa fits 64 bits, in decs_ (wide_) once one
     // does not; Str in texts_. Null slots hold a zero or empty value, and a text slot is empty exactly when it is
     // null (empty text is stored as null), which lets text comparisons skip the null flags.
-    std::vector<int64_t> ints_;
-    std::vector<double> dbls_;
-    std::vector<Decimal::int128> decs_;
+    Chunked<int64_t> ints_;
+    Chunked<double> dbls_;
+    Chunked<Decimal::int128> decs_;
     bool wide_ = false;
     // Texts: one place per slot into a byte arena instead of a heap string per slot. Repeated texts (a register's
     // name, a unit, an indicator) are stored once: the first kSharedTexts distinct texts are remembered, and a
     // text seen again takes the remembered place. A text replaced by Set stays in the arena as dead bytes until
     // they outweigh the live ones and the arena is rebuilt.
-    std::vector<uint64_t> places_;
-    std::string texts_;
+    Chunked<uint64_t> places_;
+    TextArena texts_;
     std::vector<std::string> longTexts_;
     std::unordered_map<uint64_t, uint64_t> textIds_; // a text's hash to its place (a clash is simply not shared)
     uint64_t textHits_ = 0, textMisses_ = 0;         // repeats found, and texts not found once textIds_ was full
+    size_t longBytes_ = 0;                           // bytes in longTexts_
     size_t deadBytes_ = 0;
 };
 

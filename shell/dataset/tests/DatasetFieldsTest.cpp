@@ -284,7 +284,7 @@ TEST(DatasetFieldStorage, TextsSurviveRepeatedEditsAndRepeats) {
     ds.First();
     ds.Delete();
     model.erase(model.begin());
-    const std::string big(size_t(1) << 24, 'x'); // past the length a text's place holds
+    const std::string big(size_t(1) << 24, 'x'); // far too long for the shared arena
     ds.AppendRecord({big, 6000});
     model.push_back(big);
     size_t k = 0;
