@@ -37,17 +37,15 @@ struct TnClientDataSet::Impl {
     // The active index (when keyFields is not empty): rows by key, ties by id (creation order).
     OrderedRows index;
     std::vector<int> keyFields;
-    // Any change to the rows bumps dataVersion, which makes every cached index stale.
-    uint64_t dataVersion = 0;
     // Exact-match lookups on the active index (FindKey, the master link, a range whose ends are equal): runs[k - 1]
     // finds the run of rows whose first k key fields hold given values. Built on demand once enough lookups came
     // without a change of order to pay for the build; dropped when the order changes.
     using KeyRuns = detail::KeyTable;
     std::vector<KeyRuns> runs;
     uint64_t lookups = 0; // exact-match lookups since the order last changed
+    // Inactive indexes for a quick restore; any change of rows drops them (TouchValues).
     struct CachedIndex {
         std::vector<int> keys;
-        uint64_t version;
         OrderedRows rows;
         std::vector<KeyRuns> runs;
     };
@@ -71,6 +69,8 @@ struct TnClientDataSet::Impl {
     bool linkDirty = false;
     std::vector<Variant> linkKey;
     bool linkValid = false;
+    std::vector<Variant> linkScratch;  // the master's key being read, kept to reuse its memory
+    std::vector<int> linkMasterFields; // positions of linkFields in the master (-1: not looked up yet)
     size_t linkLo = 0, linkHi = 0;
     // The range's part of the window, recomputed when windowDirty.
     size_t rangeLoPos = 0, rangeHiPos = 0;
@@ -167,9 +167,10 @@ struct TnClientDataSet::Impl {
 
     // After a change of values that leaves the active order as it was.
     void TouchValues() {
-        ++dataVersion;
         ++viewVersion;
         windowDirty = true;
+        // Inactive indexes were sorted on the old values: none can be restored any more, so their memory goes now.
+        cache.clear();
     }
     // After any other change of rows.
     void Touch() {
@@ -614,20 +615,26 @@ void TnClientDataSet::Refresh() const {
             m.linkValid = false;
             hi = lo;
         } else {
-            std::vector<Variant> key;
-            key.reserve(m.linkFields.size());
+            std::vector<Variant>& key = m.linkScratch;
+            key.resize(m.linkFields.size());
+            m.linkMasterFields.resize(m.linkFields.size(), -1);
             for (size_t i = 0; i < m.linkFields.size(); ++i) {
-                auto it = ms.impl_->fieldByName.find(m.linkFields[i]);
-                if (it == ms.impl_->fieldByName.end())
-                    throw EnField(m.linkFields[i],
-                                  Err("campo de ligação '" + m.linkFields[i] + "' não encontrado no mestre"));
-                key.push_back(detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_,
-                                                    ms.GetFieldValue(it->second)));
+                // The master's field position is remembered; the master may have re-created its fields since.
+                int& f = m.linkMasterFields[i];
+                if (f < 0 || f >= ms.FieldCount() ||
+                    !SameText(ms.fields_[static_cast<size_t>(f)]->Name(), m.linkFields[i])) {
+                    auto it = ms.impl_->fieldByName.find(m.linkFields[i]);
+                    if (it == ms.impl_->fieldByName.end())
+                        throw EnField(m.linkFields[i],
+                                      Err("campo de ligação '" + m.linkFields[i] + "' não encontrado no mestre"));
+                    f = it->second;
+                }
+                key[i] = detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_, ms.GetFieldValue(f));
             }
             // A master that moved to a row with the same key leaves the rows shown as they were.
             if (!m.linkValid || key != m.linkKey) {
                 m.EqualRange(key, m.linkLo, m.linkHi);
-                m.linkKey = std::move(key);
+                m.linkKey.swap(key);
                 m.linkValid = true;
             }
             lo = std::max(lo, m.linkLo);
@@ -906,7 +913,7 @@ void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
     if (keys == m.keyFields)
         return;
     if (!m.keyFields.empty()) {
-        m.cache.push_back({m.keyFields, m.dataVersion, std::move(m.index), std::move(m.runs)});
+        m.cache.push_back({m.keyFields, std::move(m.index), std::move(m.runs)});
         if (m.cache.size() > kCachedIndexes)
             m.cache.erase(m.cache.begin());
     }
@@ -915,9 +922,8 @@ void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
     m.lookups = 0;
     m.keyFields = std::move(keys);
     if (!m.keyFields.empty()) {
-        auto hit = std::find_if(m.cache.begin(), m.cache.end(), [&](const Impl::CachedIndex& c) {
-            return c.keys == m.keyFields && c.version == m.dataVersion;
-        });
+        auto hit = std::find_if(m.cache.begin(), m.cache.end(),
+                                [&](const Impl::CachedIndex& c) { return c.keys == m.keyFields; });
         if (hit != m.cache.end()) {
             // No row changed since this index was active: its order and lookup tables still hold.
             m.index = std::move(hit->rows);
@@ -1057,6 +1063,7 @@ void TnClientDataSet::SetMasterLink(TnClientDataSet* master, const std::string& 
     DetachFromMaster();
     master_ = master;
     impl_->linkFields = std::move(names);
+    impl_->linkMasterFields.clear();
     master->impl_->children.push_back(this);
     impl_->linkDirty = true;
     NotifyChildren();

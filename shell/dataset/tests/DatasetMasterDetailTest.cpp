@@ -138,3 +138,27 @@ TEST(DatasetMasterDetail, LinkNeedsEnoughIndexFieldsAndSurvivesEitherDestruction
     }
     SUCCEED();
 }
+
+// Consecutive master rows of one key show the same children, the child back on its first row each time; a master
+// re-created with its fields in another order still links by name.
+TEST(DatasetMasterDetail, RepeatedMasterKeysAndAMasterRecreatedInAnotherOrder) {
+    Family f;
+    f.child.SetMasterLink(&f.parent, "CHAVELCTOFIS");
+    f.parent.AppendRecord({"C100", 10});
+    f.parent.AppendRecord({"C100", 10});
+    f.parent.First();
+    for (int i = 0; i < 3; ++i, f.parent.Next()) {
+        ASSERT_EQ(f.parent.FieldByName("CHAVELCTOFIS").AsInteger(), 10);
+        EXPECT_EQ(f.child.FieldByName("NUM_ITEM").AsInteger(), 1) << i;
+        f.child.Last();
+        EXPECT_EQ(VisibleRows(f.child, {"NUM_ITEM"}), (std::vector<std::string>{"1", "2", "3"})) << i;
+    }
+
+    f.parent.Close();
+    f.parent.FieldDefs().Clear();
+    f.parent.FieldDefs().Add("CHAVELCTOFIS", TFieldType::ftLargeint);
+    f.parent.FieldDefs().Add("REG", TFieldType::ftString, 4);
+    f.parent.CreateDataSet();
+    f.parent.AppendRecord({30, "C100"});
+    EXPECT_EQ(VisibleRows(f.child, {"CHAVEPAI", "NUM_ITEM"}), (std::vector<std::string>{"30|1", "30|2"}));
+}
