@@ -26,8 +26,10 @@ Variant CoerceToField(const TFieldDef& def, const Variant& v);
 // The same, moving `v` into the result when it needs no conversion (`v` is then left with an unspecified value).
 Variant CoerceToField(const TFieldDef& def, Variant&& v);
 
-// The values of one field for every row slot, in a typed vector (columnar storage keeps a million-row dataset to a
-// few bytes per cell instead of a Variant per cell). Values written here are already coerced to the field's type.
+// The values of one field for every row slot, in a typed chunked array (columnar storage keeps a million-row dataset
+// to a few bytes per cell instead of a Variant per cell: 8 bytes and a null flag for numbers, dates and decimals of
+// up to 18 digits, 8 bytes and a flag plus the text's bytes, stored once when repeated, for texts). Values written
+// here are already coerced to the field's type.
 class Column {
 public:
     Column(CellKind kind, int scale) : kind_(kind), scale_(scale) {}

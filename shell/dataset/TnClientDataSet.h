@@ -31,7 +31,10 @@ struct TnParteArquivo {
 // by LoadFromFile.
 //
 // Rows live in typed columns; the visible order is the active index (IndexFieldNames, ties in creation order) or the
-// order rows were added in. The index is kept up to date on every Post, AppendRecord and Delete.
+// order rows were added in. The index is kept up to date on every Post, AppendRecord and Delete. Exact-match lookups
+// (FindKey, a master link, a range whose two ends are equal) go through a hash table of the packed key values, built
+// once a run of lookups without a change of order pays for it and dropped at the next such change; other ranges and
+// FindNearest search the index. An index switched away from is kept and comes back as it was while no row changes.
 //
 // Ownership: the dataset owns its fields (TField references stay valid until the field definitions change and the
 // dataset is re-created) and its row maps. A master link holds a plain pointer to the master: the master forgets
