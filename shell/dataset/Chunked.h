@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,32 +23,51 @@ public:
     T& back() { return (*this)[size_ - 1]; }
 
     void push_back(const T& v) {
-        if ((size_ >> kShift) == chunks_.size()) {
-            chunks_.emplace_back();
-            if (chunks_.size() > 1)
-                chunks_.back().reserve(kChunk);
-        }
-        chunks_.back().push_back(v);
+        if ((size_ & (kChunk - 1)) == 0 || size_ == room_)
+            Advance();
+        tail_[size_ & (kChunk - 1)] = v;
         ++size_;
     }
     // Room for n elements in all, made now.
     void reserve(size_t n) {
-        if (n <= size_)
-            return;
-        const size_t chunks = (n + kChunk - 1) >> kShift;
-        chunks_.reserve(chunks);
-        if (!chunks_.empty())
-            chunks_.back().reserve(kChunk);
+        if (n > room_) {
+            MakeRoom(n);
+            if (size_ > 0)
+                tail_ = chunks_[(size_ - 1) >> kShift].data(); // the first chunk may have moved
+        }
     }
     // Gives every chunk back.
     void clear() {
         std::vector<std::vector<T>>().swap(chunks_);
-        size_ = 0;
+        size_ = room_ = 0;
+        tail_ = nullptr;
     }
 
 private:
+    // Chunks are allocated at their final size except the first, which doubles from 16 elements up to kChunk; every
+    // element of a chunk exists (value-initialised), so appending is a store.
+    void MakeRoom(size_t n) {
+        while (room_ < n) {
+            if (chunks_.empty() || chunks_.back().size() == kChunk) {
+                chunks_.emplace_back(chunks_.empty() ? std::min(kChunk, std::max<size_t>(16, n)) : kChunk);
+            } else {
+                std::vector<T>& first = chunks_.back(); // only the first chunk is ever short
+                first.resize(std::min(kChunk, std::max(first.size() * 2, n)));
+            }
+            room_ = (chunks_.size() - 1) * kChunk + chunks_.back().size();
+        }
+    }
+    // Points tail_ at the chunk element size_ goes to, making room first when there is none.
+    void Advance() {
+        if (size_ == room_)
+            MakeRoom(size_ + 1);
+        tail_ = chunks_[size_ >> kShift].data();
+    }
+
     std::vector<std::vector<T>> chunks_;
     size_t size_ = 0;
+    size_t room_ = 0;   // elements that fit in the chunks allocated
+    T* tail_ = nullptr; // the chunk that the next element goes to
 };
 
 // Bytes of many short texts, appended one after another in chunks of 64 KiB that never move, each text whole in one

@@ -136,20 +136,6 @@ Variant CoerceToField(const TFieldDef& def, Variant&& v) {
 
 // ---- Column ----
 
-std::string_view Column::TextAt(uint64_t place) const {
-    const uint64_t len = place & kLongText;
-    const uint64_t off = place >> kLenBits;
-    if (len == 0)
-        return {};
-    if (len == kLongText)
-        return longTexts_[off];
-    return texts_.At(off, len);
-}
-
-std::string_view Column::StrAt(uint32_t row) const {
-    return TextAt(places_[row]);
-}
-
 uint64_t Column::PlaceText(std::string_view t) {
     if (t.empty())
         return 0;

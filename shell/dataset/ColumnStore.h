@@ -65,7 +65,7 @@ public:
     int64_t IntAt(uint32_t row) const { return ints_[row]; }
     double FloatAt(uint32_t row) const { return dbls_[row]; }
     Decimal::int128 DecAt(uint32_t row) const { return wide_ ? decs_[row] : Decimal::int128(ints_[row]); }
-    std::string_view StrAt(uint32_t row) const;
+    std::string_view StrAt(uint32_t row) const { return TextAt(places_[row]); }
     void PushInt(int64_t v);
     void PushFloat(double v);
     void PushDec(Decimal::int128 v);
@@ -80,7 +80,14 @@ private:
     static constexpr size_t kSharedTexts = 4096;
 
     uint64_t PlaceText(std::string_view t);
-    std::string_view TextAt(uint64_t place) const;
+    std::string_view TextAt(uint64_t place) const {
+        const uint64_t len = place & kLongText;
+        if (len == 0)
+            return {};
+        if (len == kLongText)
+            return longTexts_[place >> kLenBits];
+        return texts_.At(place >> kLenBits, len);
+    }
     void SetDec(uint32_t row, Decimal::int128 v);
     void Compact();
     void Widen();

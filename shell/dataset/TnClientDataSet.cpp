@@ -217,7 +217,7 @@ struct TnClientDataSet::Impl {
         if (!r.Built()) {
             // Building reads every row: worth it once the lookups since the last change of order would have cost
             // about as much.
-            if (++lookups < 16 + index.Size() / 256)
+            if (++lookups < 16 + index.Size() / 16)
                 return false;
             BuildRuns(k);
         }
