@@ -144,6 +144,11 @@ uint64_t Column::PlaceText(std::string_view t) {
         longBytes_ += t.size();
         return (uint64_t(longTexts_.size() - 1) << kLenBits) | kLongText;
     }
+    // A column that repeats the text of the row before (a register's name, a unit) is served without hashing.
+    if (lastShared_ != 0 && (lastShared_ & kLongText) == t.size() && TextAt(lastShared_) == t) {
+        ++textHits_;
+        return lastShared_;
+    }
     const bool sharing = textIds_.size() < kSharedTexts;
     uint64_t hash = 0;
     // Once the remembered texts are all taken, looking for repeats goes on only while it finds some: a column of
@@ -152,14 +157,14 @@ uint64_t Column::PlaceText(std::string_view t) {
         hash = std::hash<std::string_view>()(t);
         if (auto it = textIds_.find(hash); it != textIds_.end() && TextAt(it->second) == t) {
             ++textHits_;
-            return it->second;
+            return lastShared_ = it->second;
         }
         if (!sharing)
             ++textMisses_;
     }
     const uint64_t place = (texts_.Append(t) << kLenBits) | t.size();
-    if (sharing)
-        textIds_.emplace(hash, place);
+    if (sharing && textIds_.emplace(hash, place).second)
+        lastShared_ = place;
     return place;
 }
 
@@ -217,6 +222,7 @@ void Column::Clear() {
     longBytes_ = 0;
     std::unordered_map<uint64_t, uint64_t>().swap(textIds_);
     textHits_ = textMisses_ = 0;
+    lastShared_ = 0;
     deadBytes_ = 0;
 }
 
@@ -366,6 +372,7 @@ void Column::Compact() {
     longBytes_ = 0;
     textIds_.clear();
     textHits_ = textMisses_ = 0;
+    lastShared_ = 0;
     deadBytes_ = 0;
     for (size_t i = 0; i < places_.size(); ++i)
         places_[i] = PlaceText(old.TextAt(places_[i]));

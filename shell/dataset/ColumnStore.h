@@ -112,6 +112,7 @@ private:
     std::vector<std::string> longTexts_;
     std::unordered_map<uint64_t, uint64_t> textIds_; // a text's hash to its place (a clash is simply not shared)
     uint64_t textHits_ = 0, textMisses_ = 0;         // repeats found, and texts not found once textIds_ was full
+    uint64_t lastShared_ = 0;                        // the remembered place last placed (0: none)
     size_t longBytes_ = 0;                           // bytes in longTexts_
     size_t deadBytes_ = 0;
 };
