@@ -233,6 +233,30 @@ struct TnClientDataSet::Impl {
         }
         return true;
     }
+    // When the rows of `key` start at position p of the index (the previous row sorts before the key, the row at p
+    // not), sets [lo, hi) to them and returns true; false when they lie elsewhere or run long. A child whose master
+    // walks the same order (the file writer's loops) finds each master's rows right after the last ones, so this
+    // reads a few neighbouring rows instead of looking the key up.
+    bool RunAfter(const std::vector<Variant>& key, size_t p, size_t& lo, size_t& hi) const {
+        constexpr size_t kLongestRun = 64;
+        const size_t n = index.Size();
+        if (p > n || (p > 0 && ComparePrefix(index.At(p - 1), key) >= 0))
+            return false;
+        size_t end = p;
+        while (end < n && end - p < kLongestRun) {
+            const int c = ComparePrefix(index.At(end), key);
+            if (c > 0)
+                break;
+            if (c < 0)
+                return false; // the key sorts further on
+            ++end;
+        }
+        if (end < n && end - p == kLongestRun && ComparePrefix(index.At(end), key) == 0)
+            return false;
+        lo = p;
+        hi = end;
+        return true;
+    }
     // The positions [lo, hi) whose first key.size() fields equal `key`, by table or by binary search.
     void EqualRange(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
         runFound = FindRun(key, lo, hi);
@@ -633,7 +657,8 @@ void TnClientDataSet::Refresh() const {
             }
             // A master that moved to a row with the same key leaves the rows shown as they were.
             if (!m.linkValid || key != m.linkKey) {
-                m.EqualRange(key, m.linkLo, m.linkHi);
+                if (!(m.linkValid && m.RunAfter(key, m.linkHi, m.linkLo, m.linkHi)))
+                    m.EqualRange(key, m.linkLo, m.linkHi);
                 m.linkKey.swap(key);
                 m.linkValid = true;
             }
