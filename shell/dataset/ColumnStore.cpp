@@ -186,7 +186,8 @@ void Column::SetDec(uint32_t row, Decimal::int128 v) {
 }
 
 void Column::Reserve(size_t n) {
-    nulls_.reserve(n);
+    if (kind_ != CellKind::Str)
+        nulls_.reserve(n);
     switch (kind_) {
     case CellKind::Int:
     case CellKind::Cur:
@@ -227,7 +228,8 @@ void Column::Clear() {
 }
 
 void Column::PushBackNull() {
-    nulls_.push_back(1);
+    if (kind_ != CellKind::Str)
+        nulls_.push_back(1);
     switch (kind_) {
     case CellKind::Int:
     case CellKind::Cur:
@@ -264,7 +266,6 @@ void Column::PushDec(Decimal::int128 v) {
     SetDec(static_cast<uint32_t>(nulls_.size() - 1), v);
 }
 void Column::PushStr(std::string_view v) {
-    nulls_.push_back(v.empty() ? 1 : 0);
     places_.push_back(PlaceText(v));
 }
 
@@ -312,7 +313,6 @@ void Column::Set(uint32_t row, const Variant& v) {
             if (it == textIds_.end() || it->second != old)
                 deadBytes_ += old & kLongText;
         }
-        nulls_[row] = t.empty() ? 1 : 0;
         places_[row] = PlaceText(t);
         // Rebuild once dead bytes outweigh the live ones, so a column edited over and over keeps its size.
         if (deadBytes_ > 4096 && deadBytes_ * 2 > texts_.Bytes() + longBytes_)
@@ -379,6 +379,11 @@ void Column::Compact() {
 }
 
 Variant Column::Get(uint32_t row) const {
+    if (kind_ == CellKind::Str) {
+        // A text slot is empty exactly when null: no need to read the null flags.
+        const std::string_view t = StrAt(row);
+        return t.empty() ? Variant() : Variant(std::string(t));
+    }
     if (nulls_[row])
         return Variant();
     switch (kind_) {

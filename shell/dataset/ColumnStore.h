@@ -36,8 +36,8 @@ public:
 
     CellKind Kind() const { return kind_; }
     int Scale() const { return scale_; }
-    size_t Size() const { return nulls_.size(); }
-    bool IsNull(uint32_t row) const { return nulls_[row] != 0; }
+    size_t Size() const { return kind_ == CellKind::Str ? places_.size() : nulls_.size(); }
+    bool IsNull(uint32_t row) const { return kind_ == CellKind::Str ? places_[row] == 0 : nulls_[row] != 0; }
 
     void Reserve(size_t n);
     void Clear();
@@ -97,8 +97,8 @@ private:
     Chunked<uint8_t> nulls_;
     // Only the vectors of the column's kind are used: Int, Cur (raw 10^-4 units) and Bool in ints_; Float and Date
     // in dbls_; Dec (mantissa at scale_) in ints_ while every mantissa fits 64 bits, in decs_ (wide_) once one
-    // does not; Str in texts_. Null slots hold a zero or empty value, and a text slot is empty exactly when it is
-    // null (empty text is stored as null), which lets text comparisons skip the null flags.
+    // does not; Str in places_ and texts_. Null slots hold a zero or empty value. A text slot is empty exactly when
+    // it is null (empty text is stored as null), so text columns keep no null flags.
     Chunked<int64_t> ints_;
     Chunked<double> dbls_;
     Chunked<Decimal::int128> decs_;
