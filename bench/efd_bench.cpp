@@ -2,12 +2,16 @@
 // 100,000 stock rows (block K), one month, SQLite (KDOX_BENCH_EFD_TAMANHO=n sets the three sizes to n). The process
 // runs by class name from the plug-in (loaded at run time from the folder of this executable, as the launcher does),
 // through the shell's ExecutarProcesso. Reports the file's lines per second (items_per_second), its size, and the peak
-// resident memory (peak_MiB). BM_GravarMesmosBytes then writes the same bytes with a plain buffered std::ofstream: the
-// floor of the writing alone; its counter razao_processo is the process's time over that floor.
-// KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file written.
+// resident memory (peak_MiB). Two floors follow, measured in the same run: BM_PisoLeitura runs the statements that
+// bring this data shape's rows (block H's inventory dates, items and CST rows, block K's stock and correction rows,
+// block 0's products in chunks of 500 references) on their own connection, prepared once, stepped and read with the
+// typed column calls in a plain loop; BM_GravarMesmosBytes writes the same bytes as the file through a plain buffered
+// std::ofstream. Its counters: razao_processo, the process's time over the write floor, and razao_piso, over both
+// floors together. KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file written.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -50,6 +54,7 @@ struct Ambiente {
     std::string erro; // why the process cannot run, when it cannot
     fs::path arquivo; // the last file written
     double segundosProcesso = 0;
+    double segundosLeitura = 0; // the read floor
 
     Ambiente() {
         pasta = fs::temp_directory_path() / ("kdox-efd-bench-" + std::to_string(getpid()));
@@ -153,6 +158,172 @@ void BM_ProcessoEFD(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessoEFD)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A statement of the read floor, prepared once on the floor's own connection.
+class Comando {
+public:
+    Comando(sqlite3* db, const std::string& sql) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("piso de leitura: ") + sqlite3_errmsg(db));
+    }
+    ~Comando() { sqlite3_finalize(s_); }
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+
+    void Ligar(int i, int64_t v) { sqlite3_bind_int64(s_, i, v); }
+    void Ligar(int i, const std::string& v) {
+        sqlite3_bind_text(s_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    // Steps through every row, reading each column with the typed call its declared type asks for; `linha` sees
+    // the statement after each step. Returns a sum of what was read, so nothing is optimised away.
+    template <class F> int64_t Ler(F&& linha) {
+        if (tipos_.empty())
+            for (int c = 0; c < sqlite3_column_count(s_); ++c) {
+                const char* d = sqlite3_column_decltype(s_, c);
+                const std::string t = d ? d : "";
+                tipos_.push_back(t.find("INT") != std::string::npos ? 'i'
+                                 : t.find("NUMERIC") != std::string::npos || t.find("DEC") != std::string::npos ||
+                                         t.find("REAL") != std::string::npos || t.find("DOUBLE") != std::string::npos
+                                     ? 'd'
+                                     : 't');
+            }
+        int64_t soma = 0;
+        while (sqlite3_step(s_) == SQLITE_ROW) {
+            for (int c = 0; c < static_cast<int>(tipos_.size()); ++c)
+                switch (tipos_[static_cast<size_t>(c)]) {
+                case 'i':
+                    soma += sqlite3_column_int64(s_, c);
+                    break;
+                case 'd':
+                    soma += static_cast<int64_t>(sqlite3_column_double(s_, c));
+                    break;
+                default:
+                    if (const unsigned char* t = sqlite3_column_text(s_, c))
+                        soma += sqlite3_column_bytes(s_, c) + t[0];
+                }
+            linha(s_);
+        }
+        sqlite3_reset(s_);
+        return soma;
+    }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    std::string tipos_;
+};
+
+// The statements the process runs to read this data shape's rows, read as plainly as the library allows.
+int64_t LerPiso(const fs::path& banco) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(banco.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("piso de leitura: banco não aberto");
+    }
+    struct Fechar {
+        sqlite3* db;
+        ~Fechar() { sqlite3_close(db); }
+    } fechar{db};
+    const std::string inventario = "2024-02-01", fimInventario = "2024-02-29";
+    int64_t soma = 0;
+
+    Comando datas(db, "select L.DATAINVENT, L.MOTIVOINVENTARIO from LCTOINV L where L.CODIGOEMPRESA = ?1 and "
+                      "L.CODIGOESTAB = ?2 and ( L.DATAINVENT between ?3 and ?4) and exists (select 1 from "
+                      "LCTOINVPROPRIEDADE P where P.CODIGOEMPRESA = L.CODIGOEMPRESA and P.CODIGOESTAB = L.CODIGOESTAB "
+                      "and P.DATAINVENT = L.DATAINVENT and P.MOTIVOINVENTARIO = L.MOTIVOINVENTARIO and "
+                      "P.CODIGOPRODUTO = L.CODIGOPRODUTO) group by L.DATAINVENT, L.MOTIVOINVENTARIO order by "
+                      "L.DATAINVENT, L.MOTIVOINVENTARIO");
+    datas.Ligar(1, 1);
+    datas.Ligar(2, 1);
+    datas.Ligar(3, inventario);
+    datas.Ligar(4, fimInventario);
+    soma += datas.Ler([](sqlite3_stmt*) {});
+
+    Comando itens(db, "select L.CODIGOPRODUTO, L.MOTIVOINVENTARIO, P.SEQ, PR.UNIDADEMEDIDA, P.QUANTIDADE as "
+                      "QTDEESTOQUE, P.QUANTIDADE, P.PRECOUNIT, P.VALORIR, PR.REFERENPRODUTO, PR.CONTACTB, "
+                      "P.INDICADORPROPRIEDADE, P.CODIGOPESSOAPART from LCTOINV L join LCTOINVPROPRIEDADE P on "
+                      "P.CODIGOEMPRESA = L.CODIGOEMPRESA and P.CODIGOESTAB = L.CODIGOESTAB and P.DATAINVENT = "
+                      "L.DATAINVENT and P.CODIGOPRODUTO = L.CODIGOPRODUTO and P.MOTIVOINVENTARIO = "
+                      "L.MOTIVOINVENTARIO join PRODUTO PR on PR.CODIGOEMPRESA = L.CODIGOEMPRESA and "
+                      "PR.CODIGOPRODUTO = L.CODIGOPRODUTO where L.CODIGOEMPRESA = ?1 and L.CODIGOESTAB = ?2 and "
+                      "L.DATAINVENT = ?3 and L.MOTIVOINVENTARIO = ?4 order by L.DATAINVENT, L.MOTIVOINVENTARIO, "
+                      "L.CODIGOPRODUTO, P.SEQ, PR.UNIDADEMEDIDA");
+    itens.Ligar(1, 1);
+    itens.Ligar(2, 1);
+    itens.Ligar(3, inventario);
+    itens.Ligar(4, 1);
+    // Block 0 then looks up the products the items name, by reference.
+    std::vector<std::string> referencias;
+    soma += itens.Ler([&](sqlite3_stmt* s) {
+        if (const unsigned char* r = sqlite3_column_text(s, 8))
+            referencias.emplace_back(reinterpret_cast<const char*>(r));
+    });
+
+    Comando cst(db, "select L.DATAINVENT, L.CODIGOPRODUTO, L.MOTIVOINVENTARIO, L.SEQ, L.CST, L.BASECALCULO, "
+                    "L.VALORIMPOSTO from LCTOINVCST L where L.CODIGOEMPRESA = ?1 and L.CODIGOESTAB = ?2 and "
+                    "L.DATAINVENT = ?3 and L.MOTIVOINVENTARIO <> 6 order by L.DATAINVENT, L.MOTIVOINVENTARIO, "
+                    "L.CODIGOPRODUTO, L.SEQ");
+    cst.Ligar(1, 1);
+    cst.Ligar(2, 1);
+    cst.Ligar(3, inventario);
+    soma += cst.Ler([](sqlite3_stmt*) {});
+
+    // Block K copies its stock and correction rows of the month.
+    for (const char* sql :
+         {"select K.DATALCTOFIS as DT_EST, P.REFERENPRODUTO as COD_ITEM, K.QUANTIDADE as QTD, K.INDICADORESTOQUE as "
+          "IND_EST, K.CODIGOPESSOA as COD_PART from SPEDFISK200 K join PRODUTO P on P.CODIGOEMPRESA = "
+          "K.CODIGOEMPRESA and P.CODIGOPRODUTO = K.CODIGOPRODUTO where K.CODIGOEMPRESA = ?1 and K.CODIGOESTAB = ?2 "
+          "and K.DATALCTOFIS between ?3 and ?4 order by DT_EST, COD_ITEM, IND_EST, COD_PART",
+          "select K.DATAESTOQUE as DT_EST, P.REFERENPRODUTO as COD_ITEM, K.QTDCORRECAOPOS as QTD_COR_POS, "
+          "K.QTDCORRECAONEG as QTD_COR_NEG, K.INDICADORESTOQUE as IND_EST, K.CODIGOPESSOA as COD_PART from "
+          "SPEDFISK280 K join PRODUTO P on P.CODIGOEMPRESA = K.CODIGOEMPRESA and P.CODIGOPRODUTO = K.CODIGOPRODUTO "
+          "where K.CODIGOEMPRESA = ?1 and K.CODIGOESTAB = ?2 and K.DATALCTOFIS between ?3 and ?4 order by DT_EST, "
+          "COD_ITEM, IND_EST, COD_PART"}) {
+        Comando k(db, sql);
+        k.Ligar(1, 1);
+        k.Ligar(2, 1);
+        k.Ligar(3, std::string("2024-03-01"));
+        k.Ligar(4, std::string("2024-03-31"));
+        soma += k.Ler([](sqlite3_stmt*) {});
+    }
+
+    constexpr size_t kLote = 500;
+    std::string marcadores;
+    for (size_t i = 0; i < kLote; ++i)
+        marcadores += (i ? ", ?" : "?") + std::to_string(i + 3);
+    Comando produtos(db,
+                     "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, "
+                     "P.INDICADORTIPO, P.CODIGONCM, P.EXIPI, P.CODGEN, C.NUMEROCEST, P.CODLST, PI.ALIQICMS, "
+                     "P.CODCOMB from PRODUTO P join ESTAB EST on P.CODIGOEMPRESA = EST.CODIGOEMPRESA left join "
+                     "CEST C on P.CODIGOCEST = C.CODIGOCEST left join PRODUTOALIQICMS PI on P.CODIGOEMPRESA = "
+                     "PI.CODIGOEMPRESA and P.CODIGOPRODUTO = PI.CODIGOPRODUTO and EST.SIGLAESTADO = "
+                     "PI.SIGLAESTADO where P.CODIGOEMPRESA = ?1 and EST.CODIGOESTAB = ?2 and P.REFERENPRODUTO in (" +
+                         marcadores + ") order by P.REFERENPRODUTO, P.CODIGOPRODUTO");
+    produtos.Ligar(1, 1);
+    produtos.Ligar(2, 1);
+    for (size_t inicio = 0; inicio < referencias.size(); inicio += kLote) {
+        const size_t fim = std::min(referencias.size(), inicio + kLote);
+        for (size_t i = 0; i < kLote; ++i)
+            produtos.Ligar(static_cast<int>(i + 3), referencias[std::min(inicio + i, fim - 1)]);
+        soma += produtos.Ler([](sqlite3_stmt*) {});
+    }
+    return soma;
+}
+
+void BM_PisoLeitura(benchmark::State& state) {
+    auto& a = Amb();
+    if (!a.erro.empty()) {
+        state.SkipWithError(a.erro.c_str());
+        return;
+    }
+    double segundos = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LerPiso(a.pasta / "efd.db"));
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    a.segundosLeitura = segundos / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PisoLeitura)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same bytes as the last file, written line by line through a buffered std::ofstream.
 void BM_GravarMesmosBytes(benchmark::State& state) {
     auto& a = Amb();
@@ -182,6 +353,8 @@ void BM_GravarMesmosBytes(benchmark::State& state) {
     const double piso = segundos / static_cast<double>(state.iterations());
     if (piso > 0)
         state.counters["razao_processo"] = a.segundosProcesso / piso;
+    if (piso + a.segundosLeitura > 0)
+        state.counters["razao_piso"] = a.segundosProcesso / (piso + a.segundosLeitura);
 }
 BENCHMARK(BM_GravarMesmosBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
@@ -137,8 +140,58 @@ Variant CoerceToField(const TFieldDef& def, Variant&& v) {
 
 // ---- Column ----
 
+uint64_t Column::PlaceText(std::string_view t) {
+    if (t.empty())
+        return 0;
+    if (t.size() > TextArena::kMaxText) {
+        longTexts_.emplace_back(t);
+        longBytes_ += t.size();
+        return (uint64_t(longTexts_.size() - 1) << kLenBits) | kLongText;
+    }
+    // A column that repeats the text of the row before (a register's name, a unit) is served without hashing.
+    if (lastShared_ != 0 && (lastShared_ & kLongText) == t.size() && TextAt(lastShared_) == t) {
+        ++textHits_;
+        return lastShared_;
+    }
+    const bool sharing = textIds_.size() < kSharedTexts;
+    uint64_t hash = 0;
+    // Once the remembered texts are all taken, looking for repeats goes on only while it finds some: a column of
+    // distinct texts (codes, descriptions) then stops paying for the search.
+    if (sharing || textHits_ * 4 >= textMisses_) {
+        hash = std::hash<std::string_view>()(t);
+        if (auto it = textIds_.find(hash); it != textIds_.end() && TextAt(it->second) == t) {
+            ++textHits_;
+            return lastShared_ = it->second;
+        }
+        if (!sharing)
+            ++textMisses_;
+    }
+    const uint64_t place = (texts_.Append(t) << kLenBits) | t.size();
+    if (sharing && textIds_.emplace(hash, place).second)
+        lastShared_ = place;
+    return place;
+}
+
+void Column::Widen() {
+    decs_.reserve(ints_.size());
+    for (size_t i = 0; i < ints_.size(); ++i)
+        decs_.push_back(ints_[i]);
+    ints_.clear();
+    wide_ = true;
+}
+
+void Column::SetDec(uint32_t row, Decimal::int128 v) {
+    if (!wide_ && (v > INT64_MAX || v < INT64_MIN))
+        Widen();
+    if (wide_)
+        decs_[row] = v;
+    else
+        ints_[row] = static_cast<int64_t>(v);
+}
+
 void Column::Reserve(size_t n) {
-    nulls_.reserve(n);
+    if (kind_ != CellKind::Str)
+        nulls_.reserve(n);
     switch (kind_) {
     case CellKind::Int:
     case CellKind::Cur:
@@ -150,25 +203,37 @@ void Column::Reserve(size_t n) {
         dbls_.reserve(n);
         break;
     case CellKind::Dec:
-        decs_.reserve(n);
+        if (wide_)
+            decs_.reserve(n);
+        else
+            ints_.reserve(n);
         break;
     case CellKind::Str:
-        strs_.reserve(n);
+        places_.reserve(n);
         break;
     }
 }
 
 void Column::Clear() {
-    // Swap with empty vectors so a large dataset gives its memory back when emptied.
-    std::vector<uint8_t>().swap(nulls_);
-    std::vector<int64_t>().swap(ints_);
-    std::vector<double>().swap(dbls_);
-    std::vector<Decimal::int128>().swap(decs_);
-    std::vector<std::string>().swap(strs_);
+    // Swap with empty containers so a large dataset gives its memory back when emptied.
+    nulls_.clear();
+    ints_.clear();
+    dbls_.clear();
+    decs_.clear();
+    wide_ = false;
+    places_.clear();
+    texts_.clear();
+    std::vector<std::string>().swap(longTexts_);
+    longBytes_ = 0;
+    std::unordered_map<uint64_t, uint64_t>().swap(textIds_);
+    textHits_ = textMisses_ = 0;
+    lastShared_ = 0;
+    deadBytes_ = 0;
 }
 
 void Column::PushBackNull() {
-    nulls_.push_back(1);
+    if (kind_ != CellKind::Str)
+        nulls_.push_back(1);
     switch (kind_) {
     case CellKind::Int:
     case CellKind::Cur:
@@ -180,10 +245,13 @@ void Column::PushBackNull() {
         dbls_.push_back(0);
         break;
     case CellKind::Dec:
-        decs_.push_back(0);
+        if (wide_)
+            decs_.push_back(0);
+        else
+            ints_.push_back(0);
         break;
     case CellKind::Str:
-        strs_.emplace_back();
+        places_.push_back(0);
         break;
     }
 }
@@ -197,12 +265,12 @@ void Column::PushFloat(double v) {
     dbls_.push_back(v);
 }
 void Column::PushDec(Decimal::int128 v) {
-    nulls_.push_back(0);
-    decs_.push_back(v);
+    PushBackNull();
+    nulls_.back() = 0;
+    SetDec(static_cast<uint32_t>(nulls_.size() - 1), v);
 }
-void Column::PushStr(std::string v) {
-    nulls_.push_back(v.empty() ? 1 : 0);
-    strs_.push_back(std::move(v));
+void Column::PushStr(std::string_view v) {
+    places_.push_back(PlaceText(v));
 }
 
 void Column::PushBack(const Variant& v) {
@@ -210,49 +278,52 @@ void Column::PushBack(const Variant& v) {
         PushBackNull();
         return;
     }
-    // Same rules as Set, without writing a null slot first.
     switch (kind_) {
     case CellKind::Int:
-        ints_.push_back(std::get<int64_t>(v.Raw()));
-        break;
+        PushInt(std::get<int64_t>(v.Raw()));
+        return;
     case CellKind::Cur:
-        ints_.push_back(std::get<Currency>(v.Raw()).Raw());
-        break;
+        PushInt(std::get<Currency>(v.Raw()).Raw());
+        return;
     case CellKind::Bool:
-        ints_.push_back(std::get<bool>(v.Raw()) ? 1 : 0);
-        break;
+        PushInt(std::get<bool>(v.Raw()) ? 1 : 0);
+        return;
     case CellKind::Float:
-        dbls_.push_back(std::get<double>(v.Raw()));
-        break;
+        PushFloat(std::get<double>(v.Raw()));
+        return;
     case CellKind::Date:
-        dbls_.push_back(std::get<TDateTime>(v.Raw()).Value());
-        break;
+        PushFloat(std::get<TDateTime>(v.Raw()).Value());
+        return;
     case CellKind::Dec:
-        decs_.push_back(std::get<Decimal>(v.Raw()).Mantissa());
-        break;
-    case CellKind::Str: {
-        const std::string& s = std::get<std::string>(v.Raw());
-        nulls_.push_back(s.empty() ? 1 : 0);
-        strs_.push_back(s);
+        PushDec(std::get<Decimal>(v.Raw()).Mantissa());
+        return;
+    case CellKind::Str:
+        PushStr(std::get<std::string>(v.Raw()));
         return;
     }
-    }
-    nulls_.push_back(0);
-}
-
-void Column::PushBack(Variant&& v) {
-    std::string* s = kind_ == CellKind::Str ? v.TextIf() : nullptr;
-    if (!s) {
-        PushBack(static_cast<const Variant&>(v));
-        return;
-    }
-    // Same rule as Set: empty text is kept as null.
-    nulls_.push_back(s->empty() ? 1 : 0);
-    strs_.push_back(std::move(*s));
 }
 
 void Column::Set(uint32_t row, const Variant& v) {
-    if (v.IsNull() || (kind_ == CellKind::Str && std::get<std::string>(v.Raw()).empty())) {
+    if (kind_ == CellKind::Str) {
+        const std::string_view t = v.IsNull() ? std::string_view() : std::string_view(std::get<std::string>(v.Raw()));
+        const uint64_t old = places_[row];
+        if (TextAt(old) == t)
+            return;
+        // Shared texts (whose place is remembered) may be in use by other slots: only others count as dead.
+        if ((old & kLongText) == kLongText) {
+            deadBytes_ += TextAt(old).size();
+        } else if (old != 0) {
+            auto it = textIds_.find(std::hash<std::string_view>()(TextAt(old)));
+            if (it == textIds_.end() || it->second != old)
+                deadBytes_ += old & kLongText;
+        }
+        places_[row] = PlaceText(t);
+        // Rebuild once dead bytes outweigh the live ones, so a column edited over and over keeps its size.
+        if (deadBytes_ > 4096 && deadBytes_ * 2 > texts_.Bytes() + longBytes_)
+            Compact();
+        return;
+    }
+    if (v.IsNull()) {
         nulls_[row] = 1;
         switch (kind_) {
         case CellKind::Int:
@@ -265,10 +336,9 @@ void Column::Set(uint32_t row, const Variant& v) {
             dbls_[row] = 0;
             break;
         case CellKind::Dec:
-            decs_[row] = 0;
+            SetDec(row, 0);
             break;
         case CellKind::Str:
-            std::string().swap(strs_[row]);
             break;
         }
         return;
@@ -291,15 +361,33 @@ void Column::Set(uint32_t row, const Variant& v) {
         dbls_[row] = std::get<TDateTime>(v.Raw()).Value();
         break;
     case CellKind::Dec:
-        decs_[row] = std::get<Decimal>(v.Raw()).Mantissa();
+        SetDec(row, std::get<Decimal>(v.Raw()).Mantissa());
         break;
     case CellKind::Str:
-        strs_[row] = std::get<std::string>(v.Raw());
         break;
     }
 }
 
+void Column::Compact() {
+    // The old texts move to a scratch column, and each slot's text is placed anew (repeats shared again).
+    Column old(kind_, scale_);
+    old.texts_.swap(texts_);
+    old.longTexts_.swap(longTexts_);
+    longBytes_ = 0;
+    textIds_.clear();
+    textHits_ = textMisses_ = 0;
+    lastShared_ = 0;
+    deadBytes_ = 0;
+    for (size_t i = 0; i < places_.size(); ++i)
+        places_[i] = PlaceText(old.TextAt(places_[i]));
+}
+
 Variant Column::Get(uint32_t row) const {
+    if (kind_ == CellKind::Str) {
+        // A text slot is empty exactly when null: no need to read the null flags.
+        const std::string_view t = StrAt(row);
+        return t.empty() ? Variant() : Variant(std::string(t));
+    }
     if (nulls_[row])
         return Variant();
     switch (kind_) {
@@ -314,9 +402,9 @@ Variant Column::Get(uint32_t row) const {
     case CellKind::Date:
         return Variant(TDateTime(dbls_[row]));
     case CellKind::Dec:
-        return Variant(Decimal(decs_[row], scale_));
+        return Variant(Decimal(DecAt(row), scale_));
     case CellKind::Str:
-        return Variant(strs_[row]);
+        return Variant(std::string(StrAt(row)));
     }
     return Variant();
 }
@@ -328,7 +416,9 @@ void Column::Release(uint32_t row) {
 int Column::CompareRows(uint32_t a, uint32_t b) const {
     if (kind_ == CellKind::Str) {
         // A stored text is never empty (empty text is null), and "" sorts first: no need to read the null flags.
-        const int c = strs_[a].compare(strs_[b]);
+        if (places_[a] == places_[b])
+            return 0;
+        const int c = StrAt(a).compare(StrAt(b));
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     const bool na = nulls_[a] != 0, nb = nulls_[b] != 0;
@@ -343,19 +433,17 @@ int Column::CompareRows(uint32_t a, uint32_t b) const {
     case CellKind::Date:
         return Cmp(dbls_[a], dbls_[b]);
     case CellKind::Dec:
-        return Cmp(decs_[a], decs_[b]);
-    case CellKind::Str: {
-        const int c = strs_[a].compare(strs_[b]);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+        return wide_ ? Cmp(decs_[a], decs_[b]) : Cmp(ints_[a], ints_[b]);
+    case CellKind::Str:
+        break;
     }
     return 0;
 }
 
 int Column::CompareTo(uint32_t row, const Variant& v) const {
     if (kind_ == CellKind::Str) {
-        static const std::string empty;
-        const int c = strs_[row].compare(v.IsNull() ? empty : std::get<std::string>(v.Raw()));
+        const int c =
+            StrAt(row).compare(v.IsNull() ? std::string_view() : std::string_view(std::get<std::string>(v.Raw())));
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     const bool na = nulls_[row] != 0, nb = v.IsNull();
@@ -373,13 +461,104 @@ int Column::CompareTo(uint32_t row, const Variant& v) const {
     case CellKind::Date:
         return Cmp(dbls_[row], std::get<TDateTime>(v.Raw()).Value());
     case CellKind::Dec:
-        return Cmp(decs_[row], std::get<Decimal>(v.Raw()).Mantissa());
-    case CellKind::Str: {
-        const int c = strs_[row].compare(std::get<std::string>(v.Raw()));
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+        return Cmp(DecAt(row), std::get<Decimal>(v.Raw()).Mantissa());
+    case CellKind::Str:
+        break;
     }
     return 0;
+}
+
+namespace {
+
+void PackVarint(unsigned __int128 v, std::string& out) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>(static_cast<uint8_t>(v) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
+// Small magnitudes of either sign in few bytes (zigzag).
+void PackSigned(Decimal::int128 v, std::string& out) {
+    const auto u = static_cast<unsigned __int128>(v);
+    PackVarint((u << 1) ^ static_cast<unsigned __int128>(v >> 127), out);
+}
+
+void PackDouble(double d, std::string& out) {
+    if (d == 0)
+        d = 0; // -0 equals 0
+    char bytes[sizeof d];
+    std::memcpy(bytes, &d, sizeof d);
+    out.append(bytes, sizeof d);
+}
+
+void PackText(std::string_view t, std::string& out) {
+    PackVarint(t.size(), out);
+    out.append(t);
+}
+
+} // namespace
+
+void Column::PackRow(uint32_t row, std::string& out) const {
+    if (kind_ == CellKind::Str) {
+        PackText(StrAt(row), out); // null is the empty text
+        return;
+    }
+    if (nulls_[row]) {
+        out.push_back(0);
+        return;
+    }
+    out.push_back(1);
+    switch (kind_) {
+    case CellKind::Int:
+    case CellKind::Cur:
+    case CellKind::Bool:
+        PackSigned(ints_[row], out);
+        break;
+    case CellKind::Float:
+    case CellKind::Date:
+        PackDouble(dbls_[row], out);
+        break;
+    case CellKind::Dec:
+        PackSigned(DecAt(row), out);
+        break;
+    case CellKind::Str:
+        break;
+    }
+}
+
+void Column::PackValue(const Variant& v, std::string& out) const {
+    if (kind_ == CellKind::Str) {
+        PackText(v.IsNull() ? std::string_view() : std::string_view(std::get<std::string>(v.Raw())), out);
+        return;
+    }
+    if (v.IsNull()) {
+        out.push_back(0);
+        return;
+    }
+    out.push_back(1);
+    switch (kind_) {
+    case CellKind::Int:
+        PackSigned(std::get<int64_t>(v.Raw()), out);
+        break;
+    case CellKind::Cur:
+        PackSigned(std::get<Currency>(v.Raw()).Raw(), out);
+        break;
+    case CellKind::Bool:
+        PackSigned(std::get<bool>(v.Raw()) ? 1 : 0, out);
+        break;
+    case CellKind::Float:
+        PackDouble(std::get<double>(v.Raw()), out);
+        break;
+    case CellKind::Date:
+        PackDouble(std::get<TDateTime>(v.Raw()).Value(), out);
+        break;
+    case CellKind::Dec:
+        PackSigned(std::get<Decimal>(v.Raw()).Mantissa(), out);
+        break;
+    case CellKind::Str:
+        break;
+    }
 }
 
 // ---- ColumnStore ----
@@ -406,16 +585,6 @@ void ColumnStore::Clear() {
 uint32_t ColumnStore::AddRow(const std::vector<Variant>& coerced) {
     for (size_t i = 0; i < cols_.size(); ++i)
         cols_[i].PushBack(i < coerced.size() ? coerced[i] : Null);
-    return CommitPushedRow();
-}
-
-uint32_t ColumnStore::AddRow(std::vector<Variant>&& coerced) {
-    for (size_t i = 0; i < cols_.size(); ++i) {
-        if (i < coerced.size())
-            cols_[i].PushBack(std::move(coerced[i]));
-        else
-            cols_[i].PushBack(Null);
-    }
     return CommitPushedRow();
 }
 

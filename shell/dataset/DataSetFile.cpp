@@ -49,7 +49,7 @@ public:
         buf_.append(p, n);
         MaybeFlush();
     }
-    void Str(const std::string& s) {
+    void Str(std::string_view s) {
         U32(static_cast<uint32_t>(s.size()));
         Bytes(s.data(), s.size());
     }

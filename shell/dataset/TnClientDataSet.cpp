@@ -1,7 +1,9 @@
 #include "shell/dataset/TnClientDataSet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -10,6 +12,7 @@
 #include "shell/dataset/ColumnStore.h"
 #include "shell/dataset/DataSetFile.h"
 #include "shell/dataset/DataSetFilter.h"
+#include "shell/dataset/KeyTable.h"
 #include "shell/dataset/OrderedRows.h"
 
 namespace ks {
@@ -34,12 +37,17 @@ struct TnClientDataSet::Impl {
     // The active index (when keyFields is not empty): rows by key, ties by id (creation order).
     OrderedRows index;
     std::vector<int> keyFields;
-    // Any change to the rows bumps dataVersion, which makes every cached index stale.
-    uint64_t dataVersion = 0;
+    // Exact-match lookups on the active index (FindKey, the master link, a range whose ends are equal): runs[k - 1]
+    // finds the run of rows whose first k key fields hold given values. Built on demand once enough lookups came
+    // without a change of order to pay for the build; dropped when the order changes.
+    using KeyRuns = detail::KeyTable;
+    std::vector<KeyRuns> runs;
+    uint64_t lookups = 0; // exact-match lookups since the order last changed
+    // Inactive indexes for a quick restore; any change of rows drops them (TouchValues).
     struct CachedIndex {
         std::vector<int> keys;
-        uint64_t version;
         OrderedRows rows;
+        std::vector<KeyRuns> runs;
     };
     std::vector<CachedIndex> cache;
 
@@ -55,9 +63,22 @@ struct TnClientDataSet::Impl {
     std::vector<Variant> rangeLo, rangeHi;
 
     // Master link: the master's field names, compared with our first index fields. linkDirty: the master's current
-    // row changed (or the link itself), so the window is recomputed and the cursor goes to the first row.
+    // row changed (or the link itself), so the cursor goes to the first row, and the link's part of the window is
+    // looked up again unless the master's key is the one it was computed for (linkKey, valid while linkValid).
     std::vector<std::string> linkFields;
     bool linkDirty = false;
+    std::vector<Variant> linkKey;
+    bool linkValid = false;
+    std::vector<Variant> linkScratch;  // the master's key being read, kept to reuse its memory
+    std::vector<int> linkMasterFields; // positions of linkFields in the master (-1: not looked up yet)
+    size_t linkLo = 0, linkHi = 0;
+    // The range's part of the window, recomputed when windowDirty.
+    size_t rangeLoPos = 0, rangeHiPos = 0;
+    // Coerced key values and packed bytes of the last lookup, kept to reuse their memory.
+    std::vector<Variant> keyBuf;
+    std::string packBuf;
+    uint32_t firstRow = 0; // the row at the start of the run found, when the last EqualRange used a table
+    bool runFound = false;
     std::vector<TnClientDataSet*> children;
 
     std::unique_ptr<detail::DataSetFilter> filter;
@@ -144,10 +165,105 @@ struct TnClientDataSet::Impl {
         index.Assign(ids);
     }
 
-    void Touch() {
-        ++dataVersion;
+    // After a change of values that leaves the active order as it was.
+    void TouchValues() {
         ++viewVersion;
         windowDirty = true;
+        // Inactive indexes were sorted on the old values: none can be restored any more, so their memory goes now.
+        cache.clear();
+    }
+    // After any other change of rows.
+    void Touch() {
+        TouchValues();
+        runs.clear();
+        lookups = 0;
+    }
+
+    void PackRowPrefix(uint32_t row, size_t k, std::string& out) const {
+        out.clear();
+        for (size_t i = 0; i < k; ++i)
+            store.Col(static_cast<size_t>(keyFields[i])).PackRow(row, out);
+    }
+    int CompareRowPrefix(uint32_t a, uint32_t b, size_t k) const {
+        for (size_t i = 0; i < k; ++i)
+            if (int c = store.Col(static_cast<size_t>(keyFields[i])).CompareRows(a, b))
+                return c;
+        return 0;
+    }
+    void BuildRuns(size_t k) {
+        // Rows are read in id order (the columns' own order, so memory is read straight through); the index gives
+        // each row's position.
+        std::vector<uint32_t> posOf(store.SlotCount(), UINT32_MAX);
+        uint32_t pos = 0;
+        index.ForEach(0, index.Size(), [&](uint32_t id) { posOf[id] = pos++; });
+        KeyRuns& r = runs[k - 1];
+        r.Reset();
+        std::string packed;
+        for (uint32_t id = 0; id < posOf.size(); ++id)
+            if (posOf[id] != UINT32_MAX) {
+                PackRowPrefix(id, k, packed);
+                r.Add(packed, posOf[id], id);
+            }
+    }
+    // The run of index positions [lo, hi) whose first key.size() fields equal `key` (coerced; lo == hi when none),
+    // or false when no table is built for that prefix yet (the caller then searches the index).
+    bool FindRun(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
+        const size_t k = key.size();
+        if (k == 0 || k > keyFields.size())
+            return false;
+        if (runs.size() < keyFields.size())
+            runs.resize(keyFields.size());
+        KeyRuns& r = runs[k - 1];
+        if (!r.Built()) {
+            // Building reads every row: worth it once the lookups since the last change of order would have cost
+            // about as much.
+            if (++lookups < 16 + index.Size() / 16)
+                return false;
+            BuildRuns(k);
+        }
+        packBuf.clear();
+        for (size_t i = 0; i < k; ++i)
+            store.Col(static_cast<size_t>(keyFields[i])).PackValue(key[i], packBuf);
+        if (const KeyRuns::Run* run = r.Find(packBuf)) {
+            lo = run->first;
+            hi = size_t(run->first) + run->count;
+            firstRow = run->row;
+        } else {
+            lo = hi = 0;
+        }
+        return true;
+    }
+    // When the rows of `key` start at position p of the index (the previous row sorts before the key, the row at p
+    // not), sets [lo, hi) to them and returns true; false when they lie elsewhere or run long. A child whose master
+    // walks the same order (the file writer's loops) finds each master's rows right after the last ones, so this
+    // reads a few neighbouring rows instead of looking the key up.
+    bool RunAfter(const std::vector<Variant>& key, size_t p, size_t& lo, size_t& hi) const {
+        constexpr size_t kLongestRun = 64;
+        const size_t n = index.Size();
+        if (p > n || (p > 0 && ComparePrefix(index.At(p - 1), key) >= 0))
+            return false;
+        size_t end = p;
+        while (end < n && end - p < kLongestRun) {
+            const int c = ComparePrefix(index.At(end), key);
+            if (c > 0)
+                break;
+            if (c < 0)
+                return false; // the key sorts further on
+            ++end;
+        }
+        if (end < n && end - p == kLongestRun && ComparePrefix(index.At(end), key) == 0)
+            return false;
+        lo = p;
+        hi = end;
+        return true;
+    }
+    // The positions [lo, hi) whose first key.size() fields equal `key`, by table or by binary search.
+    void EqualRange(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
+        runFound = FindRun(key, lo, hi);
+        if (runFound)
+            return;
+        lo = LowerBound(key);
+        hi = std::max(lo, UpperBound(key));
     }
 
     bool Visible(size_t p) const {
@@ -404,9 +520,10 @@ void TnClientDataSet::AppendRecord(std::vector<Variant> values) {
     m.Touch();
     if (!rangeSet_ && !master_ && !m.filter) {
         // Nothing hides rows: the window is the whole order and the new row is visible.
-        m.winLo = 0;
-        m.winHi = m.Order().Size();
+        m.winLo = m.rangeLoPos = 0;
+        m.winHi = m.rangeHiPos = m.Order().Size();
         m.windowDirty = false;
+        m.linkValid = false;
         m.SetCursor(p);
         m.bof = m.eof = false;
     } else {
@@ -491,42 +608,69 @@ void TnClientDataSet::Refresh() const {
     if (!Active())
         return;
     bool goFirst = false;
+    bool linkMoved = false;
     if (m.linkDirty) {
         m.linkDirty = false;
-        m.windowDirty = true;
+        linkMoved = true;
         goFirst = true;
     }
+    if (!m.windowDirty && !linkMoved)
+        return;
     if (m.windowDirty) {
         m.windowDirty = false;
-        ++m.viewVersion;
-        size_t lo = 0, hi = m.Order().Size();
+        m.linkValid = false;
+        m.rangeLoPos = 0;
+        m.rangeHiPos = m.Order().Size();
         if (rangeSet_) {
-            lo = std::max(lo, m.LowerBound(m.rangeLo));
-            hi = std::min(hi, m.UpperBound(m.rangeHi));
-        }
-        if (master_) {
-            const TnClientDataSet& ms = *master_;
-            ms.Refresh();
-            const bool masterHasRow = ms.Active() && (ms.state_ == TDataSetState::dsInsert || ms.impl_->hasCur);
-            if (!masterHasRow) {
-                hi = lo;
+            if (m.rangeLo == m.rangeHi) {
+                m.EqualRange(m.rangeLo, m.rangeLoPos, m.rangeHiPos);
             } else {
-                std::vector<Variant> key;
-                key.reserve(m.linkFields.size());
-                for (size_t i = 0; i < m.linkFields.size(); ++i) {
+                m.rangeLoPos = m.LowerBound(m.rangeLo);
+                m.rangeHiPos = m.UpperBound(m.rangeHi);
+            }
+        }
+    }
+    size_t lo = m.rangeLoPos, hi = m.rangeHiPos;
+    if (master_) {
+        const TnClientDataSet& ms = *master_;
+        ms.Refresh();
+        const bool masterHasRow = ms.Active() && (ms.state_ == TDataSetState::dsInsert || ms.impl_->hasCur);
+        if (!masterHasRow) {
+            m.linkValid = false;
+            hi = lo;
+        } else {
+            std::vector<Variant>& key = m.linkScratch;
+            key.resize(m.linkFields.size());
+            m.linkMasterFields.resize(m.linkFields.size(), -1);
+            for (size_t i = 0; i < m.linkFields.size(); ++i) {
+                // The master's field position is remembered; the master may have re-created its fields since.
+                int& f = m.linkMasterFields[i];
+                if (f < 0 || f >= ms.FieldCount() ||
+                    !SameText(ms.fields_[static_cast<size_t>(f)]->Name(), m.linkFields[i])) {
                     auto it = ms.impl_->fieldByName.find(m.linkFields[i]);
                     if (it == ms.impl_->fieldByName.end())
                         throw EnField(m.linkFields[i],
                                       Err("campo de ligação '" + m.linkFields[i] + "' não encontrado no mestre"));
-                    key.push_back(detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_,
-                                                        ms.GetFieldValue(it->second)));
+                    f = it->second;
                 }
-                lo = std::max(lo, m.LowerBound(key));
-                hi = std::min(hi, m.UpperBound(key));
+                key[i] = detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_, ms.GetFieldValue(f));
             }
+            // A master that moved to a row with the same key leaves the rows shown as they were.
+            if (!m.linkValid || key != m.linkKey) {
+                if (!(m.linkValid && m.RunAfter(key, m.linkHi, m.linkLo, m.linkHi)))
+                    m.EqualRange(key, m.linkLo, m.linkHi);
+                m.linkKey.swap(key);
+                m.linkValid = true;
+            }
+            lo = std::max(lo, m.linkLo);
+            hi = std::min(hi, m.linkHi);
         }
+    }
+    hi = std::max(lo, hi);
+    if (lo != m.winLo || hi != m.winHi) {
         m.winLo = lo;
-        m.winHi = std::max(lo, hi);
+        m.winHi = hi;
+        ++m.viewVersion;
     }
     if (goFirst)
         m.GoFirst();
@@ -658,6 +802,7 @@ void TnClientDataSet::Post() {
         return;
     Impl& m = *impl_;
     size_t p;
+    bool orderChanged = true;
     if (state_ == TDataSetState::dsInsert) {
         // The buffer is dropped below: its values (texts above all) move into the store instead of being copied.
         const uint32_t r = m.store.AddRow(std::move(m.buf));
@@ -677,12 +822,20 @@ void TnClientDataSet::Post() {
             m.index.Insert(p, r);
         } else {
             m.store.SetRow(r, m.buf);
-            p = m.keyFields.empty() ? m.PositionInNatural(r) : m.PositionInIndex(r);
+            orderChanged = false;
+            // The row edited is the current one (moving the cursor posts first), so its position is known.
+            if (m.hasCur && m.curRow == r)
+                p = m.cur;
+            else
+                p = m.keyFields.empty() ? m.PositionInNatural(r) : m.PositionInIndex(r);
         }
     }
     state_ = TDataSetState::dsBrowse;
     m.buf.clear();
-    m.Touch();
+    if (orderChanged)
+        m.Touch();
+    else
+        m.TouchValues();
     Refresh();
     m.SettleAt(p);
     NotifyChildren();
@@ -785,18 +938,21 @@ void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
     if (keys == m.keyFields)
         return;
     if (!m.keyFields.empty()) {
-        m.cache.push_back({m.keyFields, m.dataVersion, std::move(m.index)});
+        m.cache.push_back({m.keyFields, std::move(m.index), std::move(m.runs)});
         if (m.cache.size() > kCachedIndexes)
             m.cache.erase(m.cache.begin());
     }
     m.index = OrderedRows();
+    m.runs.clear();
+    m.lookups = 0;
     m.keyFields = std::move(keys);
     if (!m.keyFields.empty()) {
-        auto hit = std::find_if(m.cache.begin(), m.cache.end(), [&](const Impl::CachedIndex& c) {
-            return c.keys == m.keyFields && c.version == m.dataVersion;
-        });
+        auto hit = std::find_if(m.cache.begin(), m.cache.end(),
+                                [&](const Impl::CachedIndex& c) { return c.keys == m.keyFields; });
         if (hit != m.cache.end()) {
+            // No row changed since this index was active: its order and lookup tables still hold.
             m.index = std::move(hit->rows);
+            m.runs = std::move(hit->runs);
             m.cache.erase(hit);
         } else {
             m.BuildIndex();
@@ -819,17 +975,20 @@ bool TnClientDataSet::FindKey(const std::vector<Variant>& key) {
         throw Exception(Err("FindKey sem índice ativo"));
     if (key.size() > m.keyFields.size())
         throw Exception(Err("a chave tem mais valores que os campos do índice"));
-    std::vector<Variant> k;
-    k.reserve(key.size());
+    std::vector<Variant>& k = m.keyBuf;
+    k.resize(key.size());
     for (size_t i = 0; i < key.size(); ++i)
-        k.push_back(detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_, key[i]));
+        k[i] = detail::CoerceToField(fields_[static_cast<size_t>(m.keyFields[i])]->def_, key[i]);
     Refresh();
-    for (size_t p = std::max(m.LowerBound(k), m.winLo); p < m.winHi; ++p) {
-        const uint32_t id = m.index.At(p);
-        if (m.ComparePrefix(id, k) != 0)
-            break;
+    size_t lo, hi;
+    m.EqualRange(k, lo, hi);
+    for (size_t p = std::max(lo, m.winLo); p < std::min(hi, m.winHi); ++p) {
+        // The run's first row is known from the table; others are read from the index.
+        const uint32_t id = p == lo && m.runFound ? m.firstRow : m.index.At(p);
         if (!m.filter || m.filter->Matches(m.store, id)) {
-            m.SetCursor(p);
+            m.cur = p;
+            m.curRow = id;
+            m.hasCur = true;
             m.bof = m.eof = false;
             NotifyChildren();
             return true;
@@ -929,6 +1088,7 @@ void TnClientDataSet::SetMasterLink(TnClientDataSet* master, const std::string& 
     DetachFromMaster();
     master_ = master;
     impl_->linkFields = std::move(names);
+    impl_->linkMasterFields.clear();
     master->impl_->children.push_back(this);
     impl_->linkDirty = true;
     NotifyChildren();
@@ -1032,6 +1192,15 @@ void TnClientDataSet::LoadFromFile(const std::filesystem::path& path) {
         Cancel();
     if (content.defs.empty())
         throw Exception(Err("o arquivo " + path.string() + " não tem campos"));
+    // A filter the file's fields cannot satisfy would otherwise be dropped and show every row: refuse the file
+    // before anything changes instead.
+    if (filtered_ && !Trim(filterText_).empty()) {
+        try {
+            detail::DataSetFilter::Compile(filterText_, content.defs);
+        } catch (const Exception& e) {
+            throw Exception(Err("o arquivo " + path.string() + " não atende ao filtro ativo: " + e.what()));
+        }
+    }
     defs_.Clear();
     for (const auto& d : content.defs)
         defs_.Add(d.Name, d.DataType, d.Size, d.Precision, d.Scale, d.Tag).Visible = d.Visible;
@@ -1051,12 +1220,7 @@ void TnClientDataSet::LoadFromFile(const std::filesystem::path& path) {
     if (!m.keyFields.empty())
         m.BuildIndex();
     m.Touch();
-    try {
-        CompileFilter();
-    } catch (const Exception&) {
-        filtered_ = false;
-        m.filter.reset();
-    }
+    CompileFilter();
     Refresh();
     m.GoFirst();
     NotifyChildren();

@@ -31,7 +31,10 @@ struct TnParteArquivo {
 // by LoadFromFile.
 //
 // Rows live in typed columns; the visible order is the active index (IndexFieldNames, ties in creation order) or the
-// order rows were added in. The index is kept up to date on every Post, AppendRecord and Delete.
+// order rows were added in. The index is kept up to date on every Post, AppendRecord and Delete. Exact-match lookups
+// (FindKey, a master link, a range whose two ends are equal) go through a hash table of the packed key values, built
+// once a run of lookups without a change of order pays for it and dropped at the next such change; other ranges and
+// FindNearest search the index. An index switched away from is kept and comes back as it was while no row changes.
 //
 // Ownership: the dataset owns its fields (TField references stay valid until the field definitions change and the
 // dataset is re-created) and its row maps. A master link holds a plain pointer to the master: the master forgets
@@ -163,7 +166,8 @@ public:
     // naming the file on failure.
     void SaveToFile(const std::filesystem::path& path) const;
     // Replaces definitions and rows with the file's; the dataset is open with the cursor on the first row.
-    // Raises Exception naming the file when it is missing or not a dataset file.
+    // Raises Exception naming the file when it is missing or not a dataset file, or when the active filter names a
+    // field the file lacks (or a value its type cannot read); the dataset is then left as it was.
     void LoadFromFile(const std::filesystem::path& path);
 
     // ---- Part files ----
@@ -231,12 +235,6 @@ private:
     // Rows, orders, cursor, window and link state; kept behind a pointer so reads through const methods may
     // refresh what a master's move left stale.
     std::unique_ptr<Impl> impl_;
-};
-
-// The memory variant the database layer hands out for its in-memory result sets; same behaviour.
-class TnClientDataSetMem : public TnClientDataSet {
-public:
-    using TnClientDataSet::TnClientDataSet;
 };
 
 } // namespace ks

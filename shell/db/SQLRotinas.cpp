@@ -25,7 +25,6 @@ public:
 };
 
 class TnSQLDataSet final : public TnClientDataSet, public TConsultaSQL {};
-class TnSQLDataSetMem final : public TnClientDataSetMem, public TConsultaSQL {};
 
 bool Digitos(std::string_view t, size_t a, size_t n) {
     for (size_t k = a; k < a + n; ++k)
@@ -345,15 +344,7 @@ std::shared_ptr<TnClientDataSet> ExecutarSQL(TnSQLConnection& conn, const std::s
     return Abrir<TnSQLDataSet>(conn, sql, params, semConversao);
 }
 
-std::shared_ptr<TnClientDataSetMem> ExecutarSQLMem(TnSQLConnection& conn, const std::string& sql,
-                                                   const std::vector<Variant>& params, bool semConversao) {
-    return Abrir<TnSQLDataSetMem>(conn, sql, params, semConversao);
-}
-
 void RefreshSQL(TnClientDataSet& ds, const std::vector<Variant>& params) {
-    Reabrir(ds, params);
-}
-void RefreshSQLMem(TnClientDataSetMem& ds, const std::vector<Variant>& params) {
     Reabrir(ds, params);
 }
 

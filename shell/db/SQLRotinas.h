@@ -33,18 +33,14 @@ class TnSQLConnection;
 // So FindKey and SetRange on the ORDER BY columns work at once.
 std::shared_ptr<TnClientDataSet> ExecutarSQL(TnSQLConnection& conn, const std::string& sql,
                                              const std::vector<Variant>& params = {}, bool semConversao = false);
-// The same into the memory variant.
-std::shared_ptr<TnClientDataSetMem> ExecutarSQLMem(TnSQLConnection& conn, const std::string& sql,
-                                                   const std::vector<Variant>& params = {}, bool semConversao = false);
 
-// Runs the query of a dataset opened by ExecutarSQL/ExecutarSQLMem again with new parameters, into the same object:
+// Runs the query of a dataset opened by ExecutarSQL again with new parameters, into the same object:
 // the same field objects (row maps stay bound), index, range, filter and master link; the rows are replaced and the
 // cursor goes to the first one. The connection the dataset was opened on must still exist. Raises Exception when
 // the dataset did not come from those routines.
 void RefreshSQL(TnClientDataSet& ds, const std::vector<Variant>& params = {});
-void RefreshSQLMem(TnClientDataSetMem& ds, const std::vector<Variant>& params = {});
 
-// The query text of a dataset opened by ExecutarSQL/ExecutarSQLMem, as it was given; "" for any other dataset.
+// The query text of a dataset opened by ExecutarSQL, as it was given; "" for any other dataset.
 std::string CommandText(const TnClientDataSet& ds);
 
 // Frees the caller's reference to a dataset and clears the variable; nothing happens when it is already empty.

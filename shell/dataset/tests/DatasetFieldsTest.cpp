@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/core/Errors.h"
 #include "shell/dataset/TnClientDataSet.h"
+#include "shell/dataset/tests/DatasetTestUtil.h"
 
 using namespace ks;
 
@@ -190,4 +193,109 @@ TEST(DatasetRowMap, MembersBindByNameAndStayValid) {
     EXPECT_EQ(&m, &ds.RowMap<TMapC100>());
     EXPECT_TRUE(m.NAO_EXISTE.Bound());
     EXPECT_FALSE(m.COD_PART.Bound());
+}
+
+// Decimals are kept in 64 bits while they fit; a value with more digits widens the column, and every value, before
+// and after, reads, sorts, is found and survives a file round trip unchanged.
+TEST(DatasetFieldStorage, DecimalsBeyondSixtyFourBitsWidenTheColumn) {
+    const std::vector<std::string> values = {
+        "0.000001",
+        "-9223372036854.775807",
+        "9223372036854.775807", // the largest mantissas 64 bits hold
+        "9223372036854.775808",
+        "-123456789012345678901.5", // one more, and far more, digits
+        "1.5",
+        "-0.000001",
+    };
+    TnClientDataSet ds("CdsValores");
+    ds.FieldDefs().Add("V", TFieldType::ftFMTBcd, 0, 30, 6);
+    ds.FieldDefs().Add("ID", TFieldType::ftInteger);
+    ds.CreateDataSet();
+    ds.SetIndexFieldNames("V");
+    for (size_t i = 0; i < values.size(); ++i)
+        ds.AppendRecord({Decimal::FromString(values[i]), int(i)});
+    std::vector<std::string> sorted = values;
+    std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+        return Decimal::FromString(a) < Decimal::FromString(b);
+    });
+    auto read = [](TnClientDataSet& d) {
+        std::vector<std::string> out;
+        for (d.First(); !d.Eof(); d.Next())
+            out.push_back(d.FieldByName("V").AsDecimal().ToString());
+        return out;
+    };
+    std::vector<std::string> expected;
+    for (const auto& v : sorted)
+        expected.push_back(Decimal::FromString(v).Rescale(6).ToString());
+    EXPECT_EQ(read(ds), expected);
+    for (const auto& v : values)
+        EXPECT_TRUE(ds.FindKey({Decimal::FromString(v)})) << v;
+
+    // An edit back into 64 bits keeps the wide column right.
+    ASSERT_TRUE(ds.FindKey({Decimal::FromString("-123456789012345678901.5")}));
+    ds.Edit();
+    ds.FieldByName("V").SetAsDecimal(Decimal::FromString("2"));
+    ds.Post();
+    EXPECT_TRUE(ds.FindKey({Decimal::FromString("2")}));
+    EXPECT_FALSE(ds.FindKey({Decimal::FromString("-123456789012345678901.5")}));
+
+    ks::test::TempFolder tmp;
+    ds.SaveToFile(tmp.Path() / "v.cds");
+    TnClientDataSet back;
+    back.LoadFromFile(tmp.Path() / "v.cds");
+    back.SetIndexFieldNames("V");
+    EXPECT_EQ(read(back), read(ds));
+}
+
+// Texts live in one arena per field, repeats stored once: values stay right through edits that replace them over
+// and over (the arena is rebuilt as dead bytes pile up), nulls, repeats, long texts and deletes.
+TEST(DatasetFieldStorage, TextsSurviveRepeatedEditsAndRepeats) {
+    TnClientDataSet ds("CdsTextos");
+    ds.FieldDefs().Add("T", TFieldType::ftMemo);
+    ds.FieldDefs().Add("ID", TFieldType::ftInteger);
+    ds.CreateDataSet();
+    std::vector<std::string> model;
+    auto text = [](int i, int round) {
+        switch (i % 4) {
+        case 0:
+            return std::string("H010"); // the same text in many rows
+        case 1:
+            return std::string(); // null
+        case 2:
+            return "produto " + std::to_string(i * 7 + round); // distinct
+        default:
+            return std::to_string(i) + std::string(size_t(100 + i % 50), char('a' + round)); // longer, distinct
+        }
+    };
+    for (int i = 0; i < 6000; ++i) {
+        model.push_back(text(i, 0));
+        ds.AppendRecord({model.back(), i});
+    }
+    for (int round = 1; round <= 8; ++round)
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const int i = int(ds.FieldByName("ID").AsInteger());
+            if (i % 2 == round % 2)
+                continue;
+            model[size_t(i)] = text(i, round);
+            ds.Edit();
+            ds.FieldByName("T").SetAsString(model[size_t(i)]);
+            ds.Post();
+        }
+    ds.First();
+    ds.Delete();
+    model.erase(model.begin());
+    const std::string big(size_t(1) << 24, 'x'); // far too long for the shared arena
+    ds.AppendRecord({big, 6000});
+    model.push_back(big);
+    size_t k = 0;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++k) {
+        ASSERT_LT(k, model.size());
+        ASSERT_EQ(ds.FieldByName("T").AsString(), model[k]) << k;
+        ASSERT_EQ(ds.FieldByName("T").IsNull(), model[k].empty()) << k;
+    }
+    EXPECT_EQ(k, model.size());
+    ds.SetIndexFieldNames("T;ID");
+    EXPECT_TRUE(ds.FindKey({"H010"}));
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 4);
+    EXPECT_TRUE(ds.FindKey({big}));
 }

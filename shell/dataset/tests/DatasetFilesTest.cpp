@@ -104,6 +104,68 @@ TEST(DatasetFile, BrokenFilesRaiseNamingTheFile) {
     }
 }
 
+// Code and a short text: a layout that shares PEQ with EveryType, as text instead of a number.
+std::unique_ptr<TnClientDataSet> CodeAndText() {
+    auto ds = std::make_unique<TnClientDataSet>("CdsOutro");
+    ds->FieldDefs().Add("CODIGO", TFieldType::ftInteger);
+    ds->FieldDefs().Add("PEQ", TFieldType::ftString, 10);
+    ds->CreateDataSet();
+    ds->AppendRecord({1, "abc"});
+    ds->AppendRecord({2, "xyz"});
+    return ds;
+}
+
+// A file whose fields the active filter cannot be read against is refused, and the dataset keeps its layout, rows
+// and filter: dropping the filter silently would show every row to a caller that asked for some.
+TEST(DatasetFile, LoadRefusesAFileTheActiveFilterDoesNotFit) {
+    TempFolder tmp;
+    CodeAndText()->SaveToFile(tmp.Path() / "outro.cds");
+    auto every = EveryType();
+    AddRows(*every, 0, 8);
+    every->SaveToFile(tmp.Path() / "todos.cds");
+
+    struct Case {
+        bool everyType; // the dataset loaded into: EveryType with 8 rows, or CodeAndText
+        const char* filter;
+        const char* file;
+        int rowsAfter; // -1: the load raises
+    };
+    const Case cases[] = {
+        {true, "PEQ > 0", "todos.cds", 3},         // still fits: applies to the loaded rows
+        {false, "PEQ = 'abc'", "outro.cds", 1},    // the same layout
+        {true, "GRANDE is null", "outro.cds", -1}, // a field the file lacks
+        {false, "CODIGO = 1", "todos.cds", -1},    // likewise
+        {false, "PEQ = 'abc'", "todos.cds", -1},   // a literal the file's integer field cannot read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " / " + c.file);
+        auto target = c.everyType ? EveryType() : CodeAndText();
+        if (c.everyType)
+            AddRows(*target, 0, 8);
+        target->SetFilter(c.filter);
+        target->SetFiltered(true);
+        const std::vector<std::string> fields = c.everyType ? kAll : std::vector<std::string>{"CODIGO", "PEQ"};
+        const auto visible = VisibleRows(*target, fields);
+        const int count = target->FieldCount();
+        if (c.rowsAfter >= 0) {
+            target->LoadFromFile(tmp.Path() / c.file);
+            EXPECT_TRUE(target->Filtered());
+            EXPECT_EQ(target->RecordCount(), c.rowsAfter);
+            continue;
+        }
+        try {
+            target->LoadFromFile(tmp.Path() / c.file);
+            ADD_FAILURE() << "the load should raise";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(target->Filtered());
+        EXPECT_EQ(target->Filter(), c.filter);
+        EXPECT_EQ(target->FieldCount(), count);
+        EXPECT_EQ(VisibleRows(*target, fields), visible);
+    }
+}
+
 // A producer saves batches as parts; a reader loads each part in turn and gets back exactly those rows.
 TEST(DatasetParts, ThreePartsRoundTrip) {
     TempFolder tmp;

@@ -480,3 +480,142 @@ TEST(DatasetReplaceRecords, FailureKeepsTheOldRowsAndEmptySourceEmpties) {
     EXPECT_EQ(ds->RecordCount(), 0);
     EXPECT_TRUE(ds->Eof() && ds->Bof());
 }
+
+// Many exact-match lookups in a row (FindKey on full keys and prefixes, equal-ended ranges, a child following its
+// master) make the dataset look keys up by table instead of by search: every answer must stay the one the index
+// order gives, ties in creation order, nulls as values, also after rows are added and after switching indexes.
+TEST(DatasetIndex, RepeatedLookupsAgreeWithTheIndexOrder) {
+    TnClientDataSet ds("CdsMuitos");
+    ds.FieldDefs().Add("K1", TFieldType::ftInteger);
+    ds.FieldDefs().Add("K2", TFieldType::ftString, 30);
+    ds.FieldDefs().Add("V", TFieldType::ftFMTBcd, 0, 18, 2);
+    ds.FieldDefs().Add("ID", TFieldType::ftInteger);
+    ds.CreateDataSet();
+    struct Row {
+        std::optional<int> k1;
+        std::string k2;
+        int64_t v; // hundredths
+        int id;
+    };
+    std::vector<Row> model;
+    std::mt19937 rng(99);
+    auto rnd = [&](int n) { return int(rng() % unsigned(n)); };
+    auto k1Of = [](const Row& r) { return r.k1 ? Variant(*r.k1) : Variant(); };
+    auto add = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            // Long texts too, so some packed keys do not fit inline.
+            Row r{rnd(15) == 0 ? std::nullopt : std::optional<int>(rnd(40)),
+                  rnd(8) == 0 ? std::string() : std::string(size_t(1 + rnd(3) * 9), char('a' + rnd(4))),
+                  int64_t(rnd(5)) * 125, int(model.size())};
+            ds.AppendRecord({k1Of(r), r.k2, Decimal(r.v, 2), r.id});
+            model.push_back(r);
+        }
+    };
+    add(1500);
+
+    // The ids of the rows whose first fields equal those of row `of`, in index order (ties by creation).
+    auto expected = [&](const std::vector<std::string>& fields, size_t n, const Row& of) {
+        auto same = [&](const Row& a, const Row& b, size_t upto) {
+            for (size_t i = 0; i < upto; ++i) {
+                const std::string& f = fields[i];
+                if ((f == "K1" && a.k1 != b.k1) || (f == "K2" && a.k2 != b.k2) || (f == "V" && a.v != b.v))
+                    return false;
+            }
+            return true;
+        };
+        std::vector<Row> rows;
+        for (const Row& r : model)
+            if (same(r, of, n))
+                rows.push_back(r);
+        // Index order: the remaining index fields, then creation order.
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+            for (const std::string& f : fields) {
+                if (f == "K1" && a.k1 != b.k1)
+                    return a.k1 < b.k1; // nullopt first, as null
+                if (f == "K2" && a.k2 != b.k2)
+                    return a.k2 < b.k2;
+                if (f == "V" && a.v != b.v)
+                    return a.v < b.v;
+            }
+            return false;
+        });
+        std::vector<int> ids;
+        for (const Row& r : rows)
+            ids.push_back(r.id);
+        return ids;
+    };
+    auto keyOf = [&](const std::vector<std::string>& fields, size_t n, const Row& r) {
+        std::vector<Variant> key;
+        for (size_t i = 0; i < n; ++i)
+            key.push_back(fields[i] == "K1" ? k1Of(r) : fields[i] == "K2" ? Variant(r.k2) : Variant(Decimal(r.v, 2)));
+        return key;
+    };
+
+    const std::vector<std::vector<std::string>> indexes = {{"K1", "K2", "V"}, {"K2", "K1"}, {"V", "K2"}};
+    for (int round = 0; round < 2; ++round)
+        for (const auto& fields : indexes) {
+            SCOPED_TRACE(fields[0] + " round " + std::to_string(round));
+            std::string names;
+            for (const auto& f : fields)
+                names += (names.empty() ? "" : ";") + f;
+            ds.SetIndexFieldNames(names);
+            for (int i = 0; i < 400; ++i) {
+                const size_t n = 1 + size_t(rnd(int(fields.size())));
+                Row probe = model[size_t(rnd(int(model.size())))];
+                if (rnd(10) == 0)
+                    probe.k1 = 1000; // no such row
+                const std::vector<int> ids = expected(fields, n, probe);
+                const std::vector<Variant> key = keyOf(fields, n, probe);
+                ASSERT_EQ(ds.FindKey(key), !ids.empty()) << i;
+                if (!ids.empty()) {
+                    ASSERT_EQ(ds.FieldByName("ID").AsInteger(), ids.front()) << i;
+                }
+                if (i % 3 == 0) {
+                    ds.SetRange(key, key);
+                    std::vector<int> seen;
+                    for (ds.First(); !ds.Eof(); ds.Next())
+                        seen.push_back(int(ds.FieldByName("ID").AsInteger()));
+                    ASSERT_EQ(seen, ids) << i;
+                    ds.CancelRange();
+                }
+            }
+            add(20); // the order changes: what was looked up before must not be trusted
+        }
+
+    // A child following a master row by row, the master's key repeating on consecutive rows.
+    TnClientDataSet master("CdsMestre");
+    master.FieldDefs().Add("K1", TFieldType::ftInteger);
+    master.FieldDefs().Add("K2", TFieldType::ftString, 30);
+    master.CreateDataSet();
+    std::vector<Row> probes;
+    for (int i = 0; i < 600; ++i) {
+        const Row& r = model[size_t(rnd(int(model.size())))];
+        const int times = 1 + rnd(3);
+        for (int t = 0; t < times; ++t) {
+            master.AppendRecord({k1Of(r), r.k2});
+            probes.push_back(r);
+        }
+    }
+    ds.SetIndexFieldNames("K1;K2;ID");
+    ds.SetMasterLink(&master, "K1;K2");
+    size_t i = 0;
+    for (master.First(); !master.Eof(); master.Next(), ++i) {
+        std::vector<int> seen;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            seen.push_back(int(ds.FieldByName("ID").AsInteger()));
+        ASSERT_EQ(seen, expected({"K1", "K2"}, 2, probes[i])) << i;
+        if (i == 300) {
+            // A row added to the child under the master's current key shows at once.
+            Row r = probes[i];
+            r.id = int(model.size());
+            ds.AppendRecord({k1Of(r), r.k2, Decimal(r.v, 2), r.id});
+            model.push_back(r);
+            seen.clear();
+            for (ds.First(); !ds.Eof(); ds.Next())
+                seen.push_back(int(ds.FieldByName("ID").AsInteger()));
+            ASSERT_EQ(seen, expected({"K1", "K2"}, 2, probes[i]));
+            ASSERT_EQ(seen.back(), r.id);
+        }
+    }
+    EXPECT_EQ(i, probes.size());
+}

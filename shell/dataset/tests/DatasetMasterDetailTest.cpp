@@ -138,3 +138,64 @@ TEST(DatasetMasterDetail, LinkNeedsEnoughIndexFieldsAndSurvivesEitherDestruction
     }
     SUCCEED();
 }
+
+// Consecutive master rows of one key show the same children, the child back on its first row each time; a master
+// re-created with its fields in another order still links by name.
+TEST(DatasetMasterDetail, RepeatedMasterKeysAndAMasterRecreatedInAnotherOrder) {
+    Family f;
+    f.child.SetMasterLink(&f.parent, "CHAVELCTOFIS");
+    f.parent.AppendRecord({"C100", 10});
+    f.parent.AppendRecord({"C100", 10});
+    f.parent.First();
+    for (int i = 0; i < 3; ++i, f.parent.Next()) {
+        ASSERT_EQ(f.parent.FieldByName("CHAVELCTOFIS").AsInteger(), 10);
+        EXPECT_EQ(f.child.FieldByName("NUM_ITEM").AsInteger(), 1) << i;
+        f.child.Last();
+        EXPECT_EQ(VisibleRows(f.child, {"NUM_ITEM"}), (std::vector<std::string>{"1", "2", "3"})) << i;
+    }
+
+    f.parent.Close();
+    f.parent.FieldDefs().Clear();
+    f.parent.FieldDefs().Add("CHAVELCTOFIS", TFieldType::ftLargeint);
+    f.parent.FieldDefs().Add("REG", TFieldType::ftString, 4);
+    f.parent.CreateDataSet();
+    f.parent.AppendRecord({30, "C100"});
+    EXPECT_EQ(VisibleRows(f.child, {"CHAVEPAI", "NUM_ITEM"}), (std::vector<std::string>{"30|1", "30|2"}));
+}
+
+// A master walked forwards and backwards over keys with long, short and no runs of children: each row shows exactly
+// its own children.
+TEST(DatasetMasterDetail, WalkingTheMasterOverRunsOfEveryLength) {
+    TnClientDataSet parent("CdsPai"), child("CdsFilho");
+    parent.FieldDefs().Add("K", TFieldType::ftInteger);
+    parent.CreateDataSet();
+    child.FieldDefs().Add("K", TFieldType::ftInteger);
+    child.FieldDefs().Add("N", TFieldType::ftInteger);
+    child.CreateDataSet();
+    const std::vector<int> runs = {1, 150, 0, 64, 65, 0, 0, 2, 70}; // children of keys 1, 2, ...
+    for (size_t k = 0; k < runs.size(); ++k) {
+        parent.AppendRecord({int(k + 1)});
+        for (int n = 0; n < runs[k]; ++n)
+            child.AppendRecord({int(k + 1), n});
+    }
+    parent.AppendRecord({int(runs.size() + 1)}); // a last key without children
+    child.SetIndexFieldNames("K;N");
+    parent.SetIndexFieldNames("K");
+    child.SetMasterLink(&parent, "K");
+    auto expect = [&](int k) {
+        const int count = k <= int(runs.size()) ? runs[size_t(k - 1)] : 0;
+        ASSERT_EQ(child.RecordCount(), count) << k;
+        int n = 0;
+        for (child.First(); !child.Eof(); child.Next(), ++n) {
+            ASSERT_EQ(child.FieldByName("K").AsInteger(), k);
+            ASSERT_EQ(child.FieldByName("N").AsInteger(), n);
+        }
+        ASSERT_EQ(n, count) << k;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (parent.First(); !parent.Eof(); parent.Next())
+            expect(int(parent.FieldByName("K").AsInteger()));
+        for (parent.Last(); !parent.Bof(); parent.Prior())
+            expect(int(parent.FieldByName("K").AsInteger()));
+    }
+}

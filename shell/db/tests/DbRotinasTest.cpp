@@ -112,11 +112,6 @@ TEST_P(DbRotinas, RefreshReusaOMesmoObjetoECampos) {
     EXPECT_THROW(RefreshSQL(avulso, {}), Exception);
     EXPECT_EQ(CommandText(avulso), "");
 
-    auto mem = ExecutarSQLMem(Conn(), sql, {1});
-    RefreshSQLMem(*mem, {3});
-    EXPECT_EQ(mem->RecordCount(), 1);
-    EXPECT_EQ(mem->FieldByName("NOME").AsString(), "Gama");
-
     DestruirSQL(ds);
     EXPECT_EQ(ds, nullptr);
     EXPECT_NO_THROW(DestruirSQL(ds));

@@ -1,0 +1,109 @@
+#include "shell/dataset/KeyTable.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+namespace ks::detail {
+
+namespace {
+// Asks the kernel for huge pages under a large table: lookups land anywhere in it, and with small pages nearly every
+// one would also miss the processor's address cache. Only whole 2 MiB stretches inside the table are affected; a
+// kernel that does not offer huge pages ignores the request.
+void HugePages(const void* data, size_t bytes) {
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+} // namespace
+
+uint32_t KeyTable::Hash(std::string_view packed) {
+    // The library's byte hash with its bits spread again: slots take the low bits.
+    uint64_t x = std::hash<std::string_view>()(packed);
+    x ^= x >> 31;
+    x *= 0x7fb5d329728ea185ULL;
+    x ^= x >> 27;
+    return static_cast<uint32_t>(x);
+}
+
+std::string_view KeyTable::KeyOf(const Slot& s) const {
+    if (s.len <= kInline)
+        return {s.key, s.len};
+    uint64_t off;
+    std::memcpy(&off, s.key, sizeof off);
+    return {arena_.data() + off, s.len};
+}
+
+size_t KeyTable::SlotOf(std::string_view packed, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; slots_[slot].run.count != 0; slot = (slot + 1) & mask) {
+        const Slot& s = slots_[slot];
+        if (s.hash == hash && s.len == packed.size() && KeyOf(s) == packed)
+            break;
+    }
+    return slot;
+}
+
+void KeyTable::Grow() {
+    std::vector<Slot> old;
+    old.reserve(slots_.size() * 2);
+    HugePages(old.data(), old.capacity() * sizeof(Slot));
+    old.resize(old.capacity());
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (s.run.count == 0)
+            continue;
+        size_t slot = s.hash & mask;
+        while (slots_[slot].run.count != 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = s;
+    }
+}
+
+void KeyTable::Reset() {
+    slots_.assign(16, Slot{});
+    used_ = 0;
+    arena_.clear();
+}
+
+void KeyTable::Add(std::string_view packed, uint32_t pos, uint32_t row) {
+    // Linear probing stays short up to about four slots in five taken.
+    if ((used_ + 1) * 5 > slots_.size() * 4)
+        Grow();
+    const uint32_t hash = Hash(packed);
+    Slot& s = slots_[SlotOf(packed, hash)];
+    if (s.run.count != 0) {
+        ++s.run.count;
+        if (pos < s.run.first) {
+            s.run.first = pos;
+            s.run.row = row;
+        }
+        return;
+    }
+    ++used_;
+    s.hash = hash;
+    s.run = {pos, 1, row};
+    s.len = static_cast<uint32_t>(packed.size());
+    if (packed.size() <= kInline) {
+        std::memcpy(s.key, packed.data(), packed.size());
+    } else {
+        const uint64_t off = arena_.size();
+        arena_.append(packed);
+        std::memcpy(s.key, &off, sizeof off);
+    }
+}
+
+const KeyTable::Run* KeyTable::Find(std::string_view packed) const {
+    if (slots_.empty())
+        return nullptr;
+    const Slot& s = slots_[SlotOf(packed, Hash(packed))];
+    return s.run.count == 0 ? nullptr : &s.run;
+}
+
+} // namespace ks::detail
