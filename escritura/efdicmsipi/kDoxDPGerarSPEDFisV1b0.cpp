@@ -1271,8 +1271,10 @@ void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(std::vector<std::string> codigos)
 
     // By reference as bytes (the lookup's order, whatever the database's collation), keeping the query's order of
     // codes within one reference: the first, the lowest code, gives the 0200 and the others are only named.
-    std::stable_sort(produtos_.begin(), produtos_.end(),
-                     [](const TProduto0200& a, const TProduto0200& b) { return a.referencia < b.referencia; });
+    // A database that sorts texts by bytes already gave that order.
+    auto porReferencia = [](const TProduto0200& a, const TProduto0200& b) { return a.referencia < b.referencia; };
+    if (!std::is_sorted(produtos_.begin(), produtos_.end(), porReferencia))
+        std::stable_sort(produtos_.begin(), produtos_.end(), porReferencia);
     auto fim = produtos_.begin();
     for (auto it = produtos_.begin(); it != produtos_.end();) {
         auto fimRef =
