@@ -56,8 +56,10 @@ constexpr TCampoRegistro kH010[] = {
     {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
+// The key fields of H020 and H030 (never written) have the types of H010's, so the writer walks them along H010's
+// rows in index order.
 constexpr TCampoRegistro kH020[] = {
-    {"DT_INV", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"DT_INV", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
     {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
     {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
     {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
@@ -71,7 +73,7 @@ constexpr TCampoRegistro kH020[] = {
 // VL_ICMS_ST is an exact decimal like the column it copies: a text copy of a floating value would depend on the
 // machine's number format and show binary noise.
 constexpr TCampoRegistro kH030[] = {
-    {"DT_INV", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"DT_INV", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
     {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
     {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
     {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
