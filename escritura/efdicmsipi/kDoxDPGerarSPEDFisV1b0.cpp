@@ -1173,6 +1173,9 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0190(const std::string& unidade) {
         if (!curUnidades_)
             curUnidades_ = ExecutarSQLCache(kSQLUnidades, {Variant(GetCodigoEmpresa())});
         const std::string unid = ks::UpperCase(unidade);
+        // The unit's rows all hold the unit itself: once listed, it has nothing more to add.
+        if (ds.FindKey({Variant(unid)}))
+            return;
         TRangeTemporario range(*curUnidades_, {Variant(unid)});
         if (curUnidades_->IsEmpty()) {
             if (!ds.FindKey({Variant(unid)}))
@@ -1317,15 +1320,21 @@ TkDoxDPGerarSPEDFisV1b0::TCampos0200::TCampos0200(TnClientDataSet& ds)
 void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampos0200& f, const TProduto0200& p,
                                                const std::string& codItem, const std::string& controle) {
     const int64_t tipo = p.tipo.AsIntegerDef(-1);
-    ds.Append();
-    LimparCds(ds);
-    f.reg.SetValue(Variant("0200"));
-    f.codItem.SetValue(Variant(codItem));
-    f.descrItem.SetValue(Variant(p.descricao));
-    f.codBarra.SetValue(Variant(LimpaTexto(p.codBarra, 0, "0", "L")));
-    f.unidInv.SetValue(Variant(ks::UpperCase(p.unidade)));
-    f.tipoItem.SetValue(Variant(LimpaTexto(p.tipo.AsString(), 2, "0", "L")));
-    f.controle.SetValue(Variant(controle));
+    // The row as LimparCds leaves a fresh one (null texts, zero numbers), filled here and added in one step.
+    std::vector<Variant> linha(static_cast<size_t>(ds.FieldCount()));
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ks::EhCampoNumerico(ds.Fields(i).DataType()))
+            linha[static_cast<size_t>(i)] = Variant(0);
+    auto definir = [&](const ks::TField& campo, Variant valor) {
+        linha[static_cast<size_t>(campo.Index())] = std::move(valor);
+    };
+    definir(f.reg, Variant("0200"));
+    definir(f.codItem, Variant(codItem));
+    definir(f.descrItem, Variant(p.descricao));
+    definir(f.codBarra, Variant(LimpaTexto(p.codBarra, 0, "0", "L")));
+    definir(f.unidInv, Variant(ks::UpperCase(p.unidade)));
+    definir(f.tipoItem, Variant(LimpaTexto(p.tipo.AsString(), 2, "0", "L")));
+    definir(f.controle, Variant(controle));
     if (tipo != 9) { // a service has no NCM
         if (ks::Trim(p.ncm).empty())
             Avisar("Produto " + std::to_string(p.codigo) +
@@ -1333,18 +1342,18 @@ void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampo
                    ks::kMsgAviso);
         const std::string digitos = ks::LimparStrToInteger(p.ncm, "0");
         if (digitos.find_first_not_of('0') != std::string::npos)
-            f.codNcm.SetValue(Variant(LimpaTexto(p.ncm, 0, "0", "L")));
+            definir(f.codNcm, Variant(LimpaTexto(p.ncm, 0, "0", "L")));
     }
-    f.exIpi.SetValue(Variant(p.exIpi));
+    definir(f.exIpi, Variant(p.exIpi));
     const ks::Decimal taxa = p.aliqIcms.IsNull() ? ks::Decimal() : p.aliqIcms.AsDecimal();
-    f.aliqIcms.SetValue(Variant(taxa));
+    definir(f.aliqIcms, Variant(taxa));
     if (taxa == ks::Decimal())
         f.aliqIcms.SetTag(kTagVazioSeZero);
     if (!ks::LimparStrToAlphaNumeric(p.codGen).empty())
-        f.codGen.SetValue(Variant(LimpaTexto(p.codGen, 2, "0", "L")));
-    f.cest.SetValue(Variant(ks::Trim(p.numeroCest).empty() ? p.numeroCest : LimpaTexto(p.numeroCest, 7, "0", "L")));
-    f.codLst.SetValue(Variant(FormataCOD_LST(p.codLst)));
-    ds.Post();
+        definir(f.codGen, Variant(LimpaTexto(p.codGen, 2, "0", "L")));
+    definir(f.cest, Variant(ks::Trim(p.numeroCest).empty() ? p.numeroCest : LimpaTexto(p.numeroCest, 7, "0", "L")));
+    definir(f.codLst, Variant(FormataCOD_LST(p.codLst)));
+    ds.AppendRecord(std::move(linha));
 }
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::string& campo) {
