@@ -8,6 +8,8 @@
 #include "shell/controls/ControleCIAP.h"
 #include "shell/controls/ControleEstab.h"
 #include "shell/controls/ControleSPEDFis.h"
+#include <nlohmann/json.hpp>
+
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
@@ -239,7 +241,10 @@ std::string Marcadores(const char* prefixo, size_t n) {
 }
 
 constexpr size_t kLotePessoas = 1000;
-constexpr size_t kLoteProdutos = 500;
+// The references of one product query as a table of one column, from a single bound JSON array of texts: one query
+// however many references, and no statement text that grows with them.
+constexpr const char* kReferenciasSQLite = "(select value from json_each(:pReferencias))";
+constexpr const char* kReferenciasPostgreSQL = "(select json_array_elements_text(cast(:pReferencias as json)))";
 constexpr int kLimiteParte0150 = 25000;
 constexpr int kLimiteParte0200Anterior = 50000;
 
@@ -308,8 +313,9 @@ const char* const kSQLUnidadesPeriodo =
     "order by 1";
 
 // Product lookup: the per-establishment item type overrides the product's when the company keeps types per
-// establishment; the rate is that of the establishment's state. The references are bound values.
-const std::string kSQLProdutosTipoEstab =
+// establishment; the rate is that of the establishment's state. {REFERENCIAS} is the set of references, bound as one
+// JSON array (see kReferenciasSQLite and kReferenciasPostgreSQL).
+const char* const kSQLProdutosTipoEstab =
     "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, CASE WHEN "
     "PT.INDICADORTIPO IS NOT NULL THEN PT.INDICADORTIPO ELSE P.INDICADORTIPO END INDICADORTIPO, P.CODIGONCM, "
     "P.EXIPI, P.CODGEN, C.NUMEROCEST, P.CODLST, PI.ALIQICMS, P.CODCOMB from PRODUTO P left join CEST C on "
@@ -317,16 +323,15 @@ const std::string kSQLProdutosTipoEstab =
     "PT on P.CODIGOEMPRESA = PT.CODIGOEMPRESA and P.CODIGOPRODUTO = PT.CODIGOPRODUTO and EST.CODIGOESTAB = "
     "PT.CODIGOESTAB left join PRODUTOALIQICMS PI on P.CODIGOEMPRESA = PI.CODIGOEMPRESA and P.CODIGOPRODUTO = "
     "PI.CODIGOPRODUTO and EST.SIGLAESTADO = PI.SIGLAESTADO where P.CODIGOEMPRESA = :pCodigoEmpresa and "
-    "EST.CODIGOESTAB = :pCodigoEstab and P.REFERENPRODUTO in (" +
-    Marcadores("pRef", kLoteProdutos) + ") order by P.REFERENPRODUTO, P.CODIGOPRODUTO";
-const std::string kSQLProdutos =
+    "EST.CODIGOESTAB = :pCodigoEstab and P.REFERENPRODUTO in {REFERENCIAS} order by P.REFERENPRODUTO, "
+    "P.CODIGOPRODUTO";
+const char* const kSQLProdutos =
     "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, P.INDICADORTIPO, "
     "P.CODIGONCM, P.EXIPI, P.CODGEN, C.NUMEROCEST, P.CODLST, PI.ALIQICMS, P.CODCOMB from PRODUTO P join ESTAB EST "
     "on P.CODIGOEMPRESA = EST.CODIGOEMPRESA left join CEST C on P.CODIGOCEST = C.CODIGOCEST left join "
     "PRODUTOALIQICMS PI on P.CODIGOEMPRESA = PI.CODIGOEMPRESA and P.CODIGOPRODUTO = PI.CODIGOPRODUTO and "
     "EST.SIGLAESTADO = PI.SIGLAESTADO where P.CODIGOEMPRESA = :pCodigoEmpresa and EST.CODIGOESTAB = :pCodigoEstab "
-    "and P.REFERENPRODUTO  in (" +
-    Marcadores("pRef", kLoteProdutos) + ") order by P.REFERENPRODUTO, P.CODIGOPRODUTO";
+    "and P.REFERENPRODUTO in {REFERENCIAS} order by P.REFERENPRODUTO, P.CODIGOPRODUTO";
 
 const char* const kSQL0205 =
     "select S.DATAINI , S.DATAALTER , S.VLRANTERIOR , S.NUMCAMPO , P.CODIGOPRODUTO from SPEDFIS0205 S join PRODUTO P "
@@ -1168,6 +1173,9 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0190(const std::string& unidade) {
         if (!curUnidades_)
             curUnidades_ = ExecutarSQLCache(kSQLUnidades, {Variant(GetCodigoEmpresa())});
         const std::string unid = ks::UpperCase(unidade);
+        // The unit's rows all hold the unit itself: once listed, it has nothing more to add.
+        if (ds.FindKey({Variant(unid)}))
+            return;
         TRangeTemporario range(*curUnidades_, {Variant(unid)});
         if (curUnidades_->IsEmpty()) {
             if (!ds.FindKey({Variant(unid)}))
@@ -1208,85 +1216,93 @@ std::string TkDoxDPGerarSPEDFisV1b0::AjustarCodigoFilial(const std::string& codi
     return r;
 }
 
-void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(const std::vector<std::string>& codigos) {
-    std::vector<std::string> novos;
-    for (const auto& c : codigos)
-        if (!c.empty() && referenciasLidas_.insert(c).second)
-            novos.push_back(c);
-    if (novos.empty())
+void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(std::vector<std::string> codigos) {
+    produtos_.clear();
+    std::erase(codigos, std::string());
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    if (codigos.empty())
         return;
 
-    const bool tipoPorEstab = ks::PegarValorCampo(GetSession().Conexao(), "CFGEMPRESAFIS", "UTILIZATIPOITEMESTAB",
+    auto& conn = GetSession().Conexao();
+    const bool tipoPorEstab = ks::PegarValorCampo(conn, "CFGEMPRESAFIS", "UTILIZATIPOITEMESTAB",
                                                   "CODIGOEMPRESA = :pCodigoEmpresa", {Variant(GetCodigoEmpresa())})
                                   .AsIntegerDef(0) == 1;
-    const std::string& sql = tipoPorEstab ? kSQLProdutosTipoEstab : kSQLProdutos;
+    std::string sql = tipoPorEstab ? kSQLProdutosTipoEstab : kSQLProdutos;
+    sql.replace(sql.find("{REFERENCIAS}"), std::string_view("{REFERENCIAS}").size(),
+                conn.Dialeto() == ks::TDialeto::PostgreSQL ? kReferenciasPostgreSQL : kReferenciasSQLite);
+    // A byte that is not UTF-8 cannot be in the database's texts: replaced, its reference simply finds nothing.
+    const std::string referencias =
+        nlohmann::json(codigos).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    codigos = {};
 
-    std::map<std::string, std::vector<int64_t>> repetidos;
-    produtos_.reserve(produtos_.size() + novos.size());
-    posicaoProduto_.reserve(posicaoProduto_.size() + novos.size());
-    for (size_t inicio = 0; inicio < novos.size(); inicio += kLoteProdutos) {
-        const size_t fim = std::min(novos.size(), inicio + kLoteProdutos);
-        std::vector<Variant> params{Variant(GetCodigoEmpresa()), Variant(GetCodigoEstab())};
-        for (size_t i = 0; i < kLoteProdutos; ++i)
-            params.emplace_back(novos[std::min(inicio + i, fim - 1)]); // a short chunk repeats its last reference
-        auto q = ExecutarSQLCache(sql, params);
-        // The fields are looked up once per chunk, not once per row.
-        auto& fCodigo = q->FieldByName("CODIGOPRODUTO");
-        auto& fReferencia = q->FieldByName("REFERENPRODUTO");
-        auto& fDescricao = q->FieldByName("DESCRPRODUTO");
-        auto& fCodBarra = q->FieldByName("CODBARRA");
-        auto& fUnidade = q->FieldByName("UNIDADEMEDIDA");
-        auto& fTipo = q->FieldByName("INDICADORTIPO");
-        auto& fNcm = q->FieldByName("CODIGONCM");
-        auto& fExIpi = q->FieldByName("EXIPI");
-        auto& fCodGen = q->FieldByName("CODGEN");
-        auto& fCest = q->FieldByName("NUMEROCEST");
-        auto& fCodLst = q->FieldByName("CODLST");
-        auto& fAliq = q->FieldByName("ALIQICMS");
-        auto& fCodComb = q->FieldByName("CODCOMB");
-        for (q->First(); !q->Eof(); q->Next()) {
-            const int64_t codigo = fCodigo.AsInteger();
-            std::string referencia = fReferencia.AsString();
-            auto [it, novo] = posicaoProduto_.try_emplace(referencia, static_cast<uint32_t>(produtos_.size()));
-            if (!novo) {
-                // Several products share the reference: the first (lowest code) gives the 0200.
-                auto& lista = repetidos[referencia];
-                if (lista.empty())
-                    lista.push_back(produtos_[it->second].codigo);
-                lista.push_back(codigo);
-                continue;
-            }
-            TProduto0200& p = produtos_.emplace_back();
-            p.codigo = codigo;
-            p.referencia = std::move(referencia);
-            p.descricao = fDescricao.AsString();
-            p.codBarra = fCodBarra.AsString();
-            p.unidade = fUnidade.AsString();
-            p.tipo = fTipo.Value();
-            p.ncm = fNcm.AsString();
-            p.exIpi = fExIpi.AsString();
-            p.codGen = fCodGen.AsString();
-            p.numeroCest = fCest.AsString();
-            p.codLst = fCodLst.Value();
-            p.aliqIcms = fAliq.Value();
-            p.codComb = fCodComb.AsString();
+    // The rows go from the driver's cursor straight into the list, in the query's column order.
+    enum {
+        cCodigo,
+        cReferencia,
+        cDescricao,
+        cCodBarra,
+        cUnidade,
+        cTipo,
+        cNcm,
+        cExIpi,
+        cCodGen,
+        cCest,
+        cCodLst,
+        cAliq,
+        cCodComb
+    };
+    auto cursor = conn.Abrir(sql, {Variant(GetCodigoEmpresa()), Variant(GetCodigoEstab()), Variant(referencias)});
+    while (cursor->Proximo()) {
+        auto texto = [&](int coluna) { return cursor->Valor(coluna).AsString(); };
+        TProduto0200& p = produtos_.emplace_back();
+        p.codigo = cursor->Valor(cCodigo).AsInteger();
+        p.referencia = texto(cReferencia);
+        p.descricao = texto(cDescricao);
+        p.codBarra = texto(cCodBarra);
+        p.unidade = texto(cUnidade);
+        p.tipo = cursor->Valor(cTipo);
+        p.ncm = texto(cNcm);
+        p.exIpi = texto(cExIpi);
+        p.codGen = texto(cCodGen);
+        p.numeroCest = texto(cCest);
+        p.codLst = cursor->Valor(cCodLst);
+        p.aliqIcms = cursor->Valor(cAliq);
+        p.codComb = texto(cCodComb);
+    }
+    cursor.reset();
+
+    // By reference as bytes (the lookup's order, whatever the database's collation), keeping the query's order of
+    // codes within one reference: the first, the lowest code, gives the 0200 and the others are only named.
+    // A database that sorts texts by bytes already gave that order.
+    auto porReferencia = [](const TProduto0200& a, const TProduto0200& b) { return a.referencia < b.referencia; };
+    if (!std::is_sorted(produtos_.begin(), produtos_.end(), porReferencia))
+        std::stable_sort(produtos_.begin(), produtos_.end(), porReferencia);
+    auto fim = produtos_.begin();
+    for (auto it = produtos_.begin(); it != produtos_.end();) {
+        auto fimRef =
+            std::find_if(it, produtos_.end(), [&](const TProduto0200& p) { return p.referencia != it->referencia; });
+        if (fimRef - it > 1) {
+            std::string lista;
+            for (auto r = it; r != fimRef; ++r)
+                lista += (lista.empty() ? "" : ", ") + std::to_string(r->codigo);
+            Avisar("A referência \"" + it->referencia + "\" pertence a mais de um produto (códigos " + lista +
+                       "); o registro 0200 foi gerado com o produto " + std::to_string(it->codigo) + ".",
+                   ks::kMsgAviso);
         }
-        DestruirSQL(q);
+        if (fim != it)
+            *fim = std::move(*it);
+        ++fim;
+        it = fimRef;
     }
-    for (const auto& [ref, codigosRepetidos] : repetidos) {
-        std::string lista;
-        for (auto c : codigosRepetidos)
-            lista += (lista.empty() ? "" : ", ") + std::to_string(c);
-        Avisar("A referência \"" + ref + "\" pertence a mais de um produto (códigos " + lista +
-                   "); o registro 0200 foi gerado com o produto " + std::to_string(codigosRepetidos.front()) + ".",
-               ks::kMsgAviso);
-    }
+    produtos_.erase(fim, produtos_.end());
 }
 
 const TkDoxDPGerarSPEDFisV1b0::TProduto0200*
 TkDoxDPGerarSPEDFisV1b0::EncontrarProduto(const std::string& codigo) const {
-    auto it = posicaoProduto_.find(codigo);
-    return it == posicaoProduto_.end() ? nullptr : &produtos_[it->second];
+    auto it = std::lower_bound(produtos_.begin(), produtos_.end(), codigo,
+                               [](const TProduto0200& p, const std::string& c) { return p.referencia < c; });
+    return it == produtos_.end() || it->referencia != codigo ? nullptr : &*it;
 }
 
 std::optional<ks::Decimal> TkDoxDPGerarSPEDFisV1b0::AliquotaICMSProduto(const std::string& codigo) const {
@@ -1304,15 +1320,21 @@ TkDoxDPGerarSPEDFisV1b0::TCampos0200::TCampos0200(TnClientDataSet& ds)
 void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampos0200& f, const TProduto0200& p,
                                                const std::string& codItem, const std::string& controle) {
     const int64_t tipo = p.tipo.AsIntegerDef(-1);
-    ds.Append();
-    LimparCds(ds);
-    f.reg.SetValue(Variant("0200"));
-    f.codItem.SetValue(Variant(codItem));
-    f.descrItem.SetValue(Variant(p.descricao));
-    f.codBarra.SetValue(Variant(LimpaTexto(p.codBarra, 0, "0", "L")));
-    f.unidInv.SetValue(Variant(ks::UpperCase(p.unidade)));
-    f.tipoItem.SetValue(Variant(LimpaTexto(p.tipo.AsString(), 2, "0", "L")));
-    f.controle.SetValue(Variant(controle));
+    // The row as LimparCds leaves a fresh one (null texts, zero numbers), filled here and added in one step.
+    std::vector<Variant> linha(static_cast<size_t>(ds.FieldCount()));
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (ks::EhCampoNumerico(ds.Fields(i).DataType()))
+            linha[static_cast<size_t>(i)] = Variant(0);
+    auto definir = [&](const ks::TField& campo, Variant valor) {
+        linha[static_cast<size_t>(campo.Index())] = std::move(valor);
+    };
+    definir(f.reg, Variant("0200"));
+    definir(f.codItem, Variant(codItem));
+    definir(f.descrItem, Variant(p.descricao));
+    definir(f.codBarra, Variant(LimpaTexto(p.codBarra, 0, "0", "L")));
+    definir(f.unidInv, Variant(ks::UpperCase(p.unidade)));
+    definir(f.tipoItem, Variant(LimpaTexto(p.tipo.AsString(), 2, "0", "L")));
+    definir(f.controle, Variant(controle));
     if (tipo != 9) { // a service has no NCM
         if (ks::Trim(p.ncm).empty())
             Avisar("Produto " + std::to_string(p.codigo) +
@@ -1320,18 +1342,18 @@ void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampo
                    ks::kMsgAviso);
         const std::string digitos = ks::LimparStrToInteger(p.ncm, "0");
         if (digitos.find_first_not_of('0') != std::string::npos)
-            f.codNcm.SetValue(Variant(LimpaTexto(p.ncm, 0, "0", "L")));
+            definir(f.codNcm, Variant(LimpaTexto(p.ncm, 0, "0", "L")));
     }
-    f.exIpi.SetValue(Variant(p.exIpi));
+    definir(f.exIpi, Variant(p.exIpi));
     const ks::Decimal taxa = p.aliqIcms.IsNull() ? ks::Decimal() : p.aliqIcms.AsDecimal();
-    f.aliqIcms.SetValue(Variant(taxa));
+    definir(f.aliqIcms, Variant(taxa));
     if (taxa == ks::Decimal())
         f.aliqIcms.SetTag(kTagVazioSeZero);
     if (!ks::LimparStrToAlphaNumeric(p.codGen).empty())
-        f.codGen.SetValue(Variant(LimpaTexto(p.codGen, 2, "0", "L")));
-    f.cest.SetValue(Variant(ks::Trim(p.numeroCest).empty() ? p.numeroCest : LimpaTexto(p.numeroCest, 7, "0", "L")));
-    f.codLst.SetValue(Variant(FormataCOD_LST(p.codLst)));
-    ds.Post();
+        definir(f.codGen, Variant(LimpaTexto(p.codGen, 2, "0", "L")));
+    definir(f.cest, Variant(ks::Trim(p.numeroCest).empty() ? p.numeroCest : LimpaTexto(p.numeroCest, 7, "0", "L")));
+    definir(f.codLst, Variant(FormataCOD_LST(p.codLst)));
+    ds.AppendRecord(std::move(linha));
 }
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::string& campo) {
@@ -1366,11 +1388,13 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
     };
 
     {
+        // The products of the codes 0200 does not list yet, read once for this dataset.
         std::vector<std::string> codigos;
         for (ds.First(); !ds.Eof(); ds.Next())
             if (!campoCodigo.IsNull())
-                codigos.push_back(codigoDaLinha());
-        CarregarProdutos(codigos);
+                if (std::string c = codigoDaLinha(); !c.empty() && !cds0200_->FindKey({Variant(c)}))
+                    codigos.push_back(std::move(c));
+        CarregarProdutos(std::move(codigos));
     }
 
     auto& progresso = GetProgresso();
@@ -1437,6 +1461,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
         if (tipoItem == "00")
             PopularCds0221(codItem);
     }
+    produtos_ = {};
 }
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0205(int64_t codigoProduto, const std::string& referencia) {
@@ -1570,8 +1595,9 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
         {
             std::vector<std::string> codigos;
             for (q->First(); !q->Eof(); q->Next())
-                codigos.push_back(Txt(*q, "COD_ITEM"));
-            CarregarProdutos(codigos);
+                if (std::string c = Txt(*q, "COD_ITEM"); !c.empty() && !cds0200_->FindKey({Variant(c)}))
+                    codigos.push_back(std::move(c));
+            CarregarProdutos(std::move(codigos));
         }
         auto adicionar0221 = [&] {
             d221.Append();
@@ -1615,6 +1641,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
             adicionar0221();
         }
     }
+    produtos_ = {};
     SalvarParte0200Anterior();
 }
 

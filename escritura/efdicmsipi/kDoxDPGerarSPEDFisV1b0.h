@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "escritura/efdicmsipi/TDatasetsEFD.h"
@@ -194,8 +193,11 @@ private:
     int64_t ParamSimNao(const char* alias) const;
     ks::TDateTime ParamData(const char* alias) const;
 
-    // Products for the given codes not looked up yet, in chunks of 500 bound values.
-    void CarregarProdutos(const std::vector<std::string>& codigos);
+    // Replaces the products at hand by those of the given references (empty ones ignored), read in one query, kept
+    // one per reference (the lowest code; a reference shared by several products is reported once) in reference
+    // order.
+    void CarregarProdutos(std::vector<std::string> codigos);
+    // The product at hand of the reference; nullptr when none.
     const TProduto0200* EncontrarProduto(const std::string& codigo) const;
     // The item code as looked up: with the establishment distinguishing head-office and branch items, a
     // "CFGFL0..." code loses its first "0".
@@ -242,11 +244,8 @@ private:
     std::optional<bool> FTemRegistro0175_;
     std::shared_ptr<ks::TnClientDataSet> curSPEDFIS0175_, FCdsMunicDifal_;
 
-    // Products by reference (the first of several sharing one): kept in a vector, found through a small map from
-    // the reference to the position; and the references already asked for.
+    // The products of the references of the dataset being collected, by reference (see CarregarProdutos).
     std::vector<TProduto0200> produtos_;
-    std::unordered_map<std::string, uint32_t> posicaoProduto_;
-    std::unordered_set<std::string> referenciasLidas_;
     std::unordered_map<std::string, std::optional<ks::Decimal>> FCasheAliquotaICMSProduto_;
     std::shared_ptr<ks::TnClientDataSet> cur0205_, cur0210_, cur0220_, cur0221_, curUnidades_, curUnidadesPeriodo_;
     // Items already in Cds0200Anterior (its rows leave memory in part files).

@@ -1,9 +1,13 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
 #include "shell/dataset/TIndiceTemporario.h"
+#include "shell/db/TnSQLConnection.h"
 #include "shell/msg/TnLogs.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
@@ -52,8 +56,10 @@ constexpr TCampoRegistro kH010[] = {
     {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
+// The key fields of H020 and H030 (never written) have the types of H010's, so the writer walks them along H010's
+// rows in index order.
 constexpr TCampoRegistro kH020[] = {
-    {"DT_INV", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"DT_INV", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
     {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
     {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
     {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
@@ -67,7 +73,7 @@ constexpr TCampoRegistro kH020[] = {
 // VL_ICMS_ST is an exact decimal like the column it copies: a text copy of a floating value would depend on the
 // machine's number format and show binary noise.
 constexpr TCampoRegistro kH030[] = {
-    {"DT_INV", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"DT_INV", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
     {"MOT_INV", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
     {"COD_ITEM", TFieldType::ftString, 60, 0, 0, kTagNaoGravar},
     {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
@@ -108,10 +114,9 @@ constexpr const char* kSQLItens =
     "L.MOTIVOINVENTARIO, L.CODIGOPRODUTO, P.SEQ, PR.UNIDADEMEDIDA";
 
 constexpr const char* kSQLCST =
-    "select L.DATAINVENT, L.CODIGOPRODUTO, L.MOTIVOINVENTARIO, L.SEQ, L.CST, L.BASECALCULO, L.VALORIMPOSTO from "
+    "select L.MOTIVOINVENTARIO, L.CODIGOPRODUTO, L.SEQ, L.CST, L.BASECALCULO, L.VALORIMPOSTO from "
     "LCTOINVCST L where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATAINVENT = "
     ":pData and L.MOTIVOINVENTARIO <> 6 order by L.DATAINVENT, L.MOTIVOINVENTARIO, L.CODIGOPRODUTO, L.SEQ";
-constexpr const char* kIndiceCST = "DATAINVENT;MOTIVOINVENTARIO;CODIGOPRODUTO;SEQ";
 
 constexpr const char* kSQLMedias =
     "select L.VALORMEDIOICMS, L.VALORMEDIOICMSST, L.VALORMEDIOBCICMSST, L.VALORMEDIOFCP from LCTOINV L join "
@@ -313,90 +318,102 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH005SemMovimento(ks::TDateTime data, con
 }
 
 ks::Decimal TkDoxDPGerarSPEDFisV1bH::PopularCdsH010(ks::TDateTime data, const std::string& motivo) {
-    auto itens =
-        ExecutarSQLCache(kSQLItens, {GetCodigoEmpresa(), GetCodigoEstab(), data.StartOfMonth(), MotivoInteiro(motivo)});
-    ks::TAoSair devolver([&] { DestruirSQL(itens); });
-
-    const auto& d = itens->RowMap<TMapPropriedade>();
+    // The item rows go from the driver's cursor straight into H010's columns, in H010's field order.
+    auto itens = GetSession().Conexao().Abrir(
+        kSQLItens, {GetCodigoEmpresa(), GetCodigoEstab(), data.StartOfMonth(), MotivoInteiro(motivo)});
+    enum {
+        cProduto,
+        cMotivo,
+        cSeq,
+        cUnidade,
+        cEstoque,
+        cQuantidade,
+        cPreco,
+        cValorIR,
+        cReferencia,
+        cConta,
+        cProp,
+        cPart
+    };
     auto& h = *cdsH010_;
-    auto& fReg = h.FieldByName("REG");
-    auto& fSeq = h.FieldByName("SEQ");
-    auto& fMot = h.FieldByName("MOT_INV");
-    auto& fDt = h.FieldByName("DT_INV");
-    auto& fItem = h.FieldByName("COD_ITEM");
-    auto& fUnid = h.FieldByName("UNID");
-    auto& fQtd = h.FieldByName("QTD");
-    auto& fUnit = h.FieldByName("VL_UNIT");
     auto& fValor = h.FieldByName("VL_ITEM");
-    auto& fProp = h.FieldByName("IND_PROP");
-    auto& fPart = h.FieldByName("COD_PART");
-    auto& fCta = h.FieldByName("COD_CTA");
-    auto& fIr = h.FieldByName("VL_ITEM_IR");
-
     const bool comH020 = GetDataInicial() >= kInicioMotivo && motivo != "06";
     const bool comH030 = GetDataInicial() >= kInicioH030 && motivo == "06";
-
+    const ks::Variant vReg("H010"), vMotivo(motivo), vData(data);
+    std::vector<ks::Variant> linha;
     ks::Decimal total = ks::Decimal::FromInt(0);
-    for (itens->First(); !itens->Eof(); itens->Next()) {
-        const ks::Decimal valor = (d.PRECOUNIT.AsDecimal() * d.QUANTIDADE.AsDecimal()).Round(2);
-        h.Append();
-        fReg.SetAsString("H010");
-        fSeq.SetValue(d.SEQ.Value());
-        fMot.SetAsString(motivo);
-        fDt.SetAsDateTime(data);
-        fItem.SetValue(d.REFERENPRODUTO.Value());
-        fUnid.SetAsString(ks::UpperCase(d.UNIDADEMEDIDA.AsString()));
-        fQtd.SetValue(d.QTDEESTOQUE.Value());
-        fUnit.SetValue(d.PRECOUNIT.Value());
-        fValor.SetAsDecimal(valor);
-        fProp.SetValue(d.INDICADORPROPRIEDADE.Value());
-        fCta.SetValue(d.CONTACTB.Value());
-        fIr.SetValue(d.VALORIR.Value());
+    while (itens->Proximo()) {
+        auto v = [&](int coluna) { return itens->Valor(coluna); };
+        const ks::Variant preco = v(cPreco), prop = v(cProp), seq = v(cSeq), referencia = v(cReferencia);
+        const ks::Decimal valor = (preco.AsDecimal() * v(cQuantidade).AsDecimal()).Round(2);
         // Own goods held by the establishment name no participant.
-        if (d.INDICADORPROPRIEDADE.AsInteger() != 0)
-            fPart.SetValue(d.CODIGOPESSOAPART.Value());
-        h.Post();
+        linha = {seq,
+                 vData,
+                 vMotivo,
+                 vReg,
+                 referencia,
+                 ks::Variant(ks::UpperCase(v(cUnidade).AsString())),
+                 v(cEstoque),
+                 preco,
+                 ks::Variant(valor),
+                 prop,
+                 prop.AsInteger() != 0 ? v(cPart) : ks::Variant(),
+                 ks::Variant(),
+                 v(cConta),
+                 v(cValorIR)};
+        h.AppendRecord(std::move(linha));
         total = total + fValor.AsDecimal();
-
+        const int64_t produto = v(cProduto).AsInteger();
         if (comH020)
-            PopularCdsH020(data, d.CODIGOPRODUTO.AsInteger(), d.SEQ.AsInteger(), motivo);
+            PopularCdsH020(data, produto, seq.AsInteger(), motivo, referencia);
         if (comH030)
-            PopularCdsH030(data, d.CODIGOPRODUTO.AsInteger(), d.SEQ.AsInteger(), motivo);
+            PopularCdsH030(data, produto, seq.AsInteger(), motivo);
     }
     return total;
 }
 
+void TkDoxDPGerarSPEDFisV1bH::CarregarCST(ks::TDateTime mes) {
+    LiberarCST();
+    auto cursor = GetSession().Conexao().Abrir(kSQLCST, {GetCodigoEmpresa(), GetCodigoEstab(), mes});
+    while (cursor->Proximo()) {
+        const ks::Variant motivo = cursor->Valor(0), produto = cursor->Valor(1), seq = cursor->Valor(2);
+        // A row without a whole key belongs to no item.
+        if (motivo.IsNull() || produto.IsNull() || seq.IsNull())
+            continue;
+        cst_.push_back({motivo.AsInteger(), produto.AsInteger(), seq.AsInteger(), cursor->Valor(3), cursor->Valor(4),
+                        cursor->Valor(5)});
+    }
+    // The query orders them already; the walk needs the order of the integer keys, whatever the database's.
+    auto menor = [](const TLinhaCST& a, const TLinhaCST& b) {
+        return std::tie(a.motivo, a.produto, a.seq) < std::tie(b.motivo, b.produto, b.seq);
+    };
+    if (!std::is_sorted(cst_.begin(), cst_.end(), menor))
+        std::stable_sort(cst_.begin(), cst_.end(), menor);
+    FDataCstAtual_ = mes;
+}
+
 void TkDoxDPGerarSPEDFisV1bH::PopularCdsH020(ks::TDateTime data, int64_t codigoProduto, int64_t seq,
-                                             const std::string& motivo) {
+                                             const std::string& motivo, const ks::Variant& codItem) {
     const ks::TDateTime mes = data.StartOfMonth();
     if (FDataCstAtual_ != mes)
-        LiberarCST();
-    if (!cdsDadosCST_) {
-        FDataCstAtual_ = mes;
-        cdsDadosCST_ = ExecutarSQLCache(kSQLCST, {GetCodigoEmpresa(), GetCodigoEstab(), mes});
-        if (cdsDadosCST_->IndexFieldNames() != kIndiceCST)
-            cdsDadosCST_->SetIndexFieldNames(kIndiceCST);
-    }
-
-    auto& cst = *cdsDadosCST_;
-    const auto& d = cst.RowMap<TMapCST>();
-    const std::vector<ks::Variant> chave = {mes, MotivoInteiro(motivo), codigoProduto, seq};
-    ks::TRangeTemporario range(cst, chave);
-    // The H020 rows hang under the H010 row just posted: they take its date, item and motive.
-    const ks::Variant dtInv = cdsH010_->FieldByName("DT_INV").Value();
-    const ks::Variant codItem = cdsH010_->FieldByName("COD_ITEM").Value();
-    const ks::Variant motInv = cdsH010_->FieldByName("MOT_INV").Value();
-    for (cst.First(); !cst.Eof(); cst.Next()) {
-        cdsH020_->Append();
-        cdsH020_->FieldByName("DT_INV").SetValue(dtInv);
-        cdsH020_->FieldByName("COD_ITEM").SetValue(codItem);
-        cdsH020_->FieldByName("MOT_INV").SetValue(motInv);
-        cdsH020_->FieldByName("SEQ").SetAsInteger(seq);
-        cdsH020_->FieldByName("REG").SetAsString("H020");
-        cdsH020_->FieldByName("CST_ICMS").SetAsString(ks::PreencherEsquerda(d.CST.AsString(), 3, '0'));
-        cdsH020_->FieldByName("BC_ICMS").SetValue(d.BASECALCULO.Value());
-        cdsH020_->FieldByName("VL_ICMS").SetValue(d.VALORIMPOSTO.Value());
-        cdsH020_->Post();
+        CarregarCST(mes);
+    const auto chave = std::make_tuple(MotivoInteiro(motivo), codigoProduto, seq);
+    auto chaveDe = [](const TLinhaCST& l) { return std::tie(l.motivo, l.produto, l.seq); };
+    // The items come in the rows' key order, so the walk only moves forward. An item whose key is not after the
+    // previous one (a second inventory of the month, a repeated item) starts again where its key starts.
+    if (posCST_ > 0 && chaveDe(cst_[posCST_ - 1]) >= chave)
+        posCST_ =
+            static_cast<size_t>(std::lower_bound(cst_.begin(), cst_.end(), chave,
+                                                 [&](const TLinhaCST& l, const auto& k) { return chaveDe(l) < k; }) -
+                                cst_.begin());
+    while (posCST_ < cst_.size() && chaveDe(cst_[posCST_]) < chave)
+        ++posCST_;
+    // The H020 rows hang under the H010 row just added: they take its date, item and motive.
+    const ks::Variant vData(data), vMotivo(motivo), vSeq(seq), vReg("H020");
+    for (size_t i = posCST_; i < cst_.size() && chaveDe(cst_[i]) == chave; ++i) {
+        const auto& l = cst_[i];
+        cdsH020_->AppendRecord({vData, codItem, vMotivo, vSeq, vReg,
+                                ks::Variant(ks::PreencherEsquerda(l.cst.AsString(), 3, '0')), l.base, l.valor});
     }
 }
 
@@ -437,9 +454,8 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH990() {
 }
 
 void TkDoxDPGerarSPEDFisV1bH::LiberarCST() {
-    if (cdsDadosCST_)
-        cdsDadosCST_->CancelRange();
-    DestruirSQL(cdsDadosCST_);
+    cst_.clear();
+    posCST_ = 0;
     FDataCstAtual_ = ks::TDateTime();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +8,6 @@
 #include "shell/core/DateTime.h"
 #include "shell/core/Decimal.h"
 #include "shell/core/Errors.h"
-#include "shell/dataset/TnRowMap.h"
 #include "shell/process/TnAction.h"
 
 namespace ks {
@@ -21,20 +21,6 @@ namespace kdox {
 class EnH005 : public ks::Exception {
 public:
     using ks::Exception::Exception;
-};
-
-// The month's ICMS rows of the inventory items (LCTOINVCST), bound by column name.
-struct TMapCST : ks::TnRowMap {
-    ks::TFieldRef DATAINVENT, CODIGOPRODUTO, MOTIVOINVENTARIO, SEQ, CST, BASECALCULO, VALORIMPOSTO;
-    KS_ROWMAP(TMapCST, DATAINVENT, CODIGOPRODUTO, MOTIVOINVENTARIO, SEQ, CST, BASECALCULO, VALORIMPOSTO)
-};
-
-// The item rows of one inventory (LCTOINV with LCTOINVPROPRIEDADE and PRODUTO), bound by column name.
-struct TMapPropriedade : ks::TnRowMap {
-    ks::TFieldRef UNIDADEMEDIDA, QTDEESTOQUE, PRECOUNIT, QUANTIDADE, VALORIR, REFERENPRODUTO, CONTACTB,
-        INDICADORPROPRIEDADE, CODIGOPESSOAPART, CODIGOPRODUTO, SEQ;
-    KS_ROWMAP(TMapPropriedade, UNIDADEMEDIDA, QTDEESTOQUE, PRECOUNIT, QUANTIDADE, VALORIR, REFERENPRODUTO, CONTACTB,
-              INDICADORPROPRIEDADE, CODIGOPESSOAPART, CODIGOPRODUTO, SEQ)
 };
 
 // Block H of the EFD ICMS/IPI file: the stock inventory. One H005 per inventory (date and motive) with its items
@@ -68,8 +54,11 @@ public:
     // The H010 rows of the inventory of the month of `data` with motive `motivo` ("01".."06"), with their H020 and
     // H030 rows; returns the sum of their VL_ITEM (the H005 VL_INV). 0 when the inventory has no item.
     ks::Decimal PopularCdsH010(ks::TDateTime data, const std::string& motivo);
-    // The H020 rows of one item row (product, sequence) of the inventory of the month of `data`.
-    void PopularCdsH020(ks::TDateTime data, int64_t codigoProduto, int64_t seq, const std::string& motivo);
+    // The H020 rows of one item row (product, sequence) of the inventory of the month of `data`, under the item code
+    // `codItem` of its H010. Walks the month's ICMS rows forward: called in the items' key order, each row is
+    // looked at once.
+    void PopularCdsH020(ks::TDateTime data, int64_t codigoProduto, int64_t seq, const std::string& motivo,
+                        const ks::Variant& codItem);
     // The H030 row of one item row of the motive-6 inventory of the month of `data`; none when that row is missing.
     void PopularCdsH030(ks::TDateTime data, int64_t codigoProduto, int64_t seq, const std::string& motivo);
     // H990 (H005 + H010 + H020 + H030 + 2) and H001's IND_MOV (0 when H990 counts more than 2 lines).
@@ -94,10 +83,20 @@ protected:
 
 private:
     void LiberarCST();
+    // The month's LCTOINVCST rows in key order (motive, product, sequence), read once per month.
+    void CarregarCST(ks::TDateTime mes);
+
+    // One LCTOINVCST row of the month: its key and what H020 writes of it.
+    struct TLinhaCST {
+        int64_t motivo = 0, produto = 0, seq = 0;
+        ks::Variant cst, base, valor;
+    };
 
     std::shared_ptr<ks::TnClientDataSet> cdsH001_, cdsH005_, cdsH010_, cdsH020_, cdsH030_, cdsH990_;
-    // The month's LCTOINVCST rows (cached query) and the first day of the month it holds; empty date when none.
-    std::shared_ptr<ks::TnClientDataSet> cdsDadosCST_;
+    // The month's ICMS rows and the first day of the month they are of (empty date when none), walked together with
+    // the items: posCST_ is where the last item's rows start.
+    std::vector<TLinhaCST> cst_;
+    size_t posCST_ = 0;
     ks::TDateTime FDataCstAtual_;
     std::vector<std::string> avisos_;
 };

@@ -180,6 +180,69 @@ size_t ContarCamposIndice(const std::string& indice) {
     return DividirCampos(indice).size();
 }
 
+// Whether `filho` can be walked along `pai` by the key fields `chaves` (see TRegistroLigado::passeio), and if so
+// records the fields of both sides in `a`. The child's first index fields take the parent's fields by position, as a
+// master link does; the walk compares the stored values themselves, so each pair must have one type, size,
+// precision and scale (a link would convert the parent's value to the child's field). A filtered or ranged child,
+// or fields a link would refuse, are left to the link.
+bool PrepararPasseio(TRegistroLigado& a, TnClientDataSet& pai, TnClientDataSet& filho, const std::string& chaves) {
+    if (filho.Filtered() || filho.HasRange())
+        return false;
+    const auto nomesPai = DividirCampos(chaves);
+    const auto nomesFilho = DividirCampos(filho.IndexFieldNames());
+    if (nomesPai.empty() || nomesFilho.size() < nomesPai.size())
+        return false;
+    std::vector<const TField*> camposPai, camposFilho;
+    for (size_t i = 0; i < nomesPai.size(); ++i) {
+        const TField* p = pai.FindField(nomesPai[i]);
+        const TField* f = filho.FindField(nomesFilho[i]);
+        if (!p || !f || p->DataType() != f->DataType() || p->Size() != f->Size() || p->Precision() != f->Precision() ||
+            p->Scale() != f->Scale())
+            return false;
+        camposPai.push_back(p);
+        camposFilho.push_back(f);
+    }
+    a.passeio = true;
+    a.camposPai = std::move(camposPai);
+    a.camposFilho = std::move(camposFilho);
+    return true;
+}
+
+// The order of the current row of the fields' dataset against `chave`, field by field (the indexes' order).
+int CompararChave(const std::vector<const TField*>& campos, const std::vector<Variant>& chave) {
+    for (size_t i = 0; i < campos.size(); ++i)
+        if (const int c = campos[i]->Value().Compare(chave[i]); c != 0)
+            return c;
+    return 0;
+}
+
+int CompararChaves(const std::vector<Variant>& a, const std::vector<Variant>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (const int c = a[i].Compare(b[i]); c != 0)
+            return c;
+    return 0;
+}
+
+// Places a walked child on its first row of the parent's current key. A key after the last one moves the cursor
+// forward from where the last key's rows ended; any other (the first, a repeated or a smaller key, or after a
+// callback of the family) seeks it.
+void PosicionarPasseio(TRegistroLigado& a, int64_t geracao) {
+    std::vector<Variant> chave;
+    chave.reserve(a.camposPai.size());
+    for (const TField* p : a.camposPai)
+        chave.push_back(p->Value());
+    const bool adiante = a.geracaoPasseio == geracao && CompararChaves(chave, a.chavePasseio) > 0;
+    a.chavePasseio = std::move(chave);
+    a.geracaoPasseio = geracao;
+    TnClientDataSet& ds = *a.ds;
+    if (!adiante) {
+        ds.FindNearest(a.chavePasseio);
+        return;
+    }
+    while (!ds.Eof() && CompararChave(a.camposFilho, a.chavePasseio) < 0)
+        ds.Next();
+}
+
 } // namespace
 
 int IndiceParte(const TnClientDataSet& ds, std::string_view nome) {
@@ -235,6 +298,16 @@ void TRegistroLigado::Restaurar() noexcept {
     }
     ligado = false;
     indice.reset();
+}
+
+bool TRegistroLigado::ChaveJaGravada(TnClientDataSet& pai) {
+    if (camposChave.empty())
+        return false;
+    std::string chave = ChaveTexto(pai, camposChave);
+    if (chave == ultimaChave)
+        return true;
+    ultimaChave = std::move(chave);
+    return false;
 }
 
 TEscritorRegistros::TEscritorRegistros(const TConjuntoRegistros& datasets) : datasets_(datasets) {}
@@ -310,7 +383,7 @@ void TEscritorRegistros::GravarCds(std::string_view nome, const std::vector<std:
         GravarLinha(plano);
 }
 
-void TEscritorRegistros::Ligar(TRegistroLigado& a, const TNoRegistro& no, TnClientDataSet* pai) {
+void TEscritorRegistros::Ligar(TRegistroLigado& a, const TNoRegistro& no, TnClientDataSet* pai, bool passeio) {
     a.no = &no;
     TnClientDataSet* ds = Cds(no.nome);
     if (!ds || !ds->Active() || no.especial)
@@ -325,34 +398,45 @@ void TEscritorRegistros::Ligar(TRegistroLigado& a, const TNoRegistro& no, TnClie
     if (!indice.empty())
         a.indice = std::make_unique<TIndiceTemporario>(*ds, indice);
     if (pai) {
-        ds->SetMasterLink(pai, no.chaves);
-        a.ligado = true;
+        if (!passeio || !PrepararPasseio(a, *pai, *ds, no.chaves)) {
+            ds->SetMasterLink(pai, no.chaves);
+            a.ligado = true;
+        }
         if (no.umaVezPorChave)
             a.camposChave = DividirCampos(no.chaves);
     }
     a.plano = std::make_unique<TPlanoLinha>(MontarPlano(*ds, no.nome, no.excluir));
     a.filhos.resize(no.filhos.size());
     for (size_t i = 0; i < no.filhos.size(); ++i)
-        Ligar(a.filhos[i], no.filhos[i], ds);
+        Ligar(a.filhos[i], no.filhos[i], ds, passeio);
 }
 
 void TEscritorRegistros::LigarFamilia(TRegistroLigado& destino, const TNoRegistro& raiz) {
-    Ligar(destino, raiz, nullptr);
+    Ligar(destino, raiz, nullptr, false);
 }
 
 void TEscritorRegistros::GravarFamilia(const TNoRegistro& raiz) {
     TRegistroLigado f;
-    LigarFamilia(f, raiz);
+    Ligar(f, raiz, nullptr, true);
     if (!f.ds)
         return;
-    // Writes the rows of `a` visible under its parent's current row, each followed by its children.
+    // Callbacks run so far: a walked child placed before the last one seeks its next key instead of moving on.
+    int64_t geracao = 0;
+    // Writes the rows of `a` visible under its parent's current row (its rows of the parent's key, when walked),
+    // each followed by its children.
     std::function<void(TRegistroLigado&)> gravarFilhos;
     auto gravarLinhas = [&](TRegistroLigado& a) {
         TnClientDataSet& ds = *a.ds;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
+        if (a.passeio)
+            PosicionarPasseio(a, geracao);
+        else
+            ds.First();
+        for (; !ds.Eof() && (!a.passeio || CompararChave(a.camposFilho, a.chavePasseio) == 0); ds.Next()) {
             GravarLinha(*a.plano);
-            if (a.no->aposLinha)
+            if (a.no->aposLinha) {
                 a.no->aposLinha(ds);
+                ++geracao;
+            }
             gravarFilhos(a);
             if (a.no->apenasUm)
                 break;
@@ -362,17 +446,13 @@ void TEscritorRegistros::GravarFamilia(const TNoRegistro& raiz) {
         for (auto& filho : a.filhos) {
             if (filho.no->especial) {
                 filho.no->especial(*a.ds);
+                ++geracao;
                 continue;
             }
             if (!filho.ds)
                 continue;
-            if (!filho.camposChave.empty()) {
-                std::string chave = ChaveTexto(*a.ds, filho.camposChave);
-                if (chave == filho.ultimaChave)
-                    continue;
-                filho.ultimaChave = std::move(chave);
-            }
-            gravarLinhas(filho);
+            if (!filho.ChaveJaGravada(*a.ds))
+                gravarLinhas(filho);
         }
     };
     gravarLinhas(f);

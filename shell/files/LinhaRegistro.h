@@ -90,8 +90,8 @@ struct TNoRegistro {
     std::function<void(TnClientDataSet&)> especial{};
 };
 
-// A family bound for writing: datasets, master links, changed indexes and line plans. Destroying it releases the
-// links and gives back the indexes it changed, also when an error stopped the writer. Not copyable.
+// A family bound for writing: datasets, master links or walks, changed indexes and line plans. Destroying it releases
+// the links and gives back the indexes it changed, also when an error stopped the writer. Not copyable.
 struct TRegistroLigado {
     const TNoRegistro* no = nullptr;
     TnClientDataSet* ds = nullptr; // null: the register is missing, closed, or written by `especial`
@@ -101,6 +101,14 @@ struct TRegistroLigado {
     std::unique_ptr<TIndiceTemporario> indice; // the family's index, while it is written
     std::string ultimaChave;
     std::vector<std::string> camposChave;
+    // A child whose first index fields have the types of its parent's key fields is walked in index order along
+    // with its parent's rows instead of being linked: the parent's key fields, the child's first index fields, the
+    // parent key the cursor was last placed for, and the family's callback count it was placed under (a callback
+    // may move cursors or load parts, and the next row then seeks its key again).
+    bool passeio = false;
+    std::vector<const TField*> camposPai, camposFilho;
+    std::vector<Variant> chavePasseio;
+    int64_t geracaoPasseio = -1;
 
     TRegistroLigado() = default;
     TRegistroLigado(TRegistroLigado&&) = default;
@@ -108,6 +116,9 @@ struct TRegistroLigado {
     ~TRegistroLigado() { Restaurar(); }
     // Releases links and indexes, children first. Never throws; safe to call more than once.
     void Restaurar() noexcept;
+    // For a child written once per key (umaVezPorChave): whether the key of the parent's current row is the one its
+    // rows were last written under, remembering it otherwise. Always false for other children.
+    bool ChaveJaGravada(TnClientDataSet& pai);
 };
 
 // The "|"-delimited line engine: writes the rows of register datasets as lines ("|" before every written field and
@@ -147,7 +158,9 @@ protected:
     void GravarLinha(const TPlanoLinha& plano);
     // Writes every row of the register `nome`; nothing when it is missing or closed.
     void GravarCds(std::string_view nome, const std::vector<std::string>& excluir = {});
-    // Writes the family of `raiz`; nothing when the root is missing or closed.
+    // Writes the family of `raiz`; nothing when the root is missing or closed. A child whose first index fields
+    // have the types of its parent's key fields is read in index order along with its parent (a key after the last
+    // one goes on from where that key's rows ended) instead of through a master link; the rows written are the same.
     void GravarFamilia(const TNoRegistro& raiz);
     // Writes the family once per part of the root (loaded in turn), loading the paged children's parts with it.
     void GravarFamiliaPaginada(const TNoRegistro& raiz);
@@ -161,7 +174,9 @@ protected:
     virtual void AntesDaLinha(const TPlanoLinha& plano);
 
 private:
-    void Ligar(TRegistroLigado& a, const TNoRegistro& no, TnClientDataSet* pai);
+    // With `passeio`, children that can be walked along their parent are (GravarFamilia); otherwise every child is
+    // linked to its parent (LigarFamilia, whose caller moves the cursors itself).
+    void Ligar(TRegistroLigado& a, const TNoRegistro& no, TnClientDataSet* pai, bool passeio);
 
     const TConjuntoRegistros& datasets_;
     TCamposReferencia camposReferencia_;

@@ -277,6 +277,29 @@ TEST_P(Bloco0Itens, CodigosDeItem) {
                                        "registro 0200 foi gerado com o produto 50."});
 }
 
+// The references of a dataset reach the database in one value: quotes, backslashes, accents and references that
+// differ only in case each find their own product, whatever order the database sorts them in; a reference no
+// product has gives nothing.
+TEST_P(Bloco0Itens, ReferenciasNumSoValor) {
+    const std::vector<std::string> referencias = {"P\"Q", "A\\B", "ÇÃO", "b1", "B1", "[1,2]", "Z"};
+    for (size_t i = 0; i < referencias.size(); ++i)
+        F().Produto(
+            {.codigo = static_cast<int>(i) + 1, .referencia = referencias[i], .descricao = "D" + std::to_string(i)});
+    std::vector<Variant> codigos(referencias.begin(), referencias.end());
+    codigos.push_back(Variant("SEMPRODUTO"));
+    auto b0 = CriarEExecutar(Data(1, 3, 2024));
+    b0->PopularCds0200(*Itens("CdsH010", codigos), "COD_ITEM");
+    EXPECT_EQ(Linhas(*b0, "0200"), (std::vector<std::string>{
+                                       "|0200|A\\B|D1|||UN|00|12345678||||||",
+                                       "|0200|B1|D4|||UN|00|12345678||||||",
+                                       "|0200|P\"Q|D0|||UN|00|12345678||||||",
+                                       "|0200|Z|D6|||UN|00|12345678||||||",
+                                       "|0200|[1,2]|D5|||UN|00|12345678||||||",
+                                       "|0200|b1|D3|||UN|00|12345678||||||",
+                                       "|0200|ÇÃO|D2|||UN|00|12345678||||||",
+                                   }));
+}
+
 // An establishment that distinguishes head-office and branch items looks a "CFGFL0..." code up without its first
 // zero when the code's prefix is longer than seven characters.
 TEST_P(Bloco0Itens, CodigoDeFilialDistinguido) {

@@ -83,6 +83,41 @@ TEST_P(BlocoHKRevisao, RegistrosFilhosSeguemOSeuItem) {
     EXPECT_EQ(LinhasH(Data(1, 2, 2024), "31/01/2024"), esperado);
 }
 
+// Items without ICMS rows sit between items with them, an item has rows for only some of its sequences, and a
+// second inventory of the month has rows for an item the first one left without: each H020 goes under its own item
+// and sequence, and none is lost or repeated.
+TEST_P(BlocoHKRevisao, ICMSDoItemSoNaSuaSequenciaEInventario) {
+    F().Produto({.codigo = 10, .referencia = "A10"});
+    F().Produto({.codigo = 20, .referencia = "B20"});
+    F().Produto({.codigo = 30, .referencia = "C30"});
+    const auto dia = Data(1, 1, 2024);
+    HK().Inventario({.data = dia, .motivo = 1, .produto = 10, .itens = {{.seq = 1}, {.seq = 2, .cst = 20, .base = 2}}});
+    HK().Inventario({.data = dia, .motivo = 1, .produto = 20, .itens = {{.seq = 1}}});
+    HK().Inventario(
+        {.data = dia, .motivo = 1, .produto = 30, .itens = {{.seq = 1, .cst = 60, .base = 6}, {.seq = 3, .cst = 61}}});
+    HK().Inventario({.data = dia, .motivo = 2, .produto = 10, .itens = {{.seq = 1}}});
+    HK().Inventario({.data = dia, .motivo = 2, .produto = 20, .itens = {{.seq = 1, .cst = 40, .base = 4}}});
+
+    const std::vector<std::string> esperado = {
+        "|H001|0|",
+        "|H005|31012024|5|01|",
+        "|H010|A10|UN|1|1|1|0|||||",
+        "|H010|A10|UN|1|1|1|0|||||",
+        "|H020|020|2|0|",
+        "|H010|B20|UN|1|1|1|0|||||",
+        "|H010|C30|UN|1|1|1|0|||||",
+        "|H020|060|6|0|",
+        "|H010|C30|UN|1|1|1|0|||||",
+        "|H020|061|0|0|",
+        "|H005|31012024|2|02|",
+        "|H010|A10|UN|1|1|1|0|||||",
+        "|H010|B20|UN|1|1|1|0|||||",
+        "|H020|040|4|0|",
+        "|H990|15|",
+    };
+    EXPECT_EQ(LinhasH(Data(1, 2, 2024), "31/01/2024"), esperado);
+}
+
 // Each register takes only the rows of the run's company, establishment and period, by the period column of its
 // table, with the references of the run's company's products.
 TEST_P(BlocoHKRevisao, BlocoKSoDoEstabelecimentoEPeriodo) {

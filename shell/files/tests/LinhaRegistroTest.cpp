@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,27 @@ public:
     }
     using TEscritorRegistros::GravarCds;
     using TEscritorRegistros::GravarFamilia;
+
+    // The family as master links show it, every child read through its link: what GravarFamilia must write.
+    void GravarPorVinculos(const TNoRegistro& raiz) {
+        TRegistroLigado f;
+        LigarFamilia(f, raiz);
+        if (!f.ds)
+            return;
+        std::function<void(TRegistroLigado&)> linhas = [&](TRegistroLigado& a) {
+            for (a.ds->First(); !a.ds->Eof(); a.ds->Next()) {
+                GravarLinha(*a.plano);
+                if (a.no->aposLinha)
+                    a.no->aposLinha(*a.ds);
+                for (auto& filho : a.filhos)
+                    if (filho.ds && !filho.ChaveJaGravada(*a.ds))
+                        linhas(filho);
+                if (a.no->apenasUm)
+                    break;
+            }
+        };
+        linhas(f);
+    }
 };
 
 constexpr TCampoRegistro kPai[] = {
@@ -150,6 +172,110 @@ TEST(LinhaRegistroFamilia, FilhosSobOPaiPelaChaveTagsEIndiceDevolvido) {
     EXPECT_EQ(filho->IndexFieldNames(), "");
     EXPECT_EQ(filho->Master(), nullptr);
     EXPECT_EQ(filho->RecordCount(), 3);
+}
+
+// Children read in index order along with their parent write what master links write: parents out of key order,
+// repeated parent keys, keys without children, one row per parent, one block per key, grandchildren, a child whose
+// key field has another type than its parent's, and a callback that loads other rows into a grandchild.
+TEST(LinhaRegistroFamilia, FilhosLidosJuntoComOPaiComoPeloVinculo) {
+    constexpr TCampoRegistro kPai2[] = {
+        {"REG", TFieldType::ftString, 4},
+        {"ORDEM", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+        {"CHAVE", TFieldType::ftInteger},
+        {"TIPO", TFieldType::ftString, 2},
+    };
+    constexpr TCampoRegistro kFilho2[] = {
+        {"REG", TFieldType::ftString, 4},
+        {"CHAVE", TFieldType::ftInteger},
+        {"TIPO", TFieldType::ftString, 2},
+        {"N", TFieldType::ftInteger},
+    };
+    constexpr TCampoRegistro kFilhoReal[] = {
+        {"REG", TFieldType::ftString, 4},
+        {"CHAVE", TFieldType::ftFloat},
+        {"N", TFieldType::ftInteger},
+    };
+    constexpr TCampoRegistro kNeto[] = {
+        {"REG", TFieldType::ftString, 4}, {"CHAVE", TFieldType::ftInteger}, {"TIPO", TFieldType::ftString, 2},
+        {"N", TFieldType::ftInteger},     {"M", TFieldType::ftInteger},
+    };
+    auto pai = std::make_shared<TnClientDataSet>("CdsP");
+    auto filho = std::make_shared<TnClientDataSet>("CdsF");
+    auto real = std::make_shared<TnClientDataSet>("CdsR");
+    auto neto = std::make_shared<TnClientDataSet>("CdsN");
+    auto carregar = [&](const std::vector<int>& ordem) {
+        DeclararRegistro(*pai, kPai2, "ORDEM");
+        DeclararRegistro(*filho, kFilho2, "CHAVE;TIPO;N");
+        DeclararRegistro(*real, kFilhoReal);
+        DeclararRegistro(*neto, kNeto);
+        // Parent keys 1..5 in the order given (a key may repeat); children of keys 1, 2, 3 and 5, none of 4.
+        const char* tipos[] = {"", "A", "B", "A", "B", "A"};
+        for (size_t i = 0; i < ordem.size(); ++i)
+            pai->AppendRecord(
+                {Variant("P"), Variant(static_cast<int>(i)), Variant(ordem[i]), Variant(tipos[ordem[i]])});
+        for (int chave : {5, 1, 3, 2, 1, 3, 5})
+            for (int n = 1; n <= 2; ++n) {
+                filho->AppendRecord({Variant("F"), Variant(chave), Variant(tipos[chave]), Variant(chave * 10 + n)});
+                neto->AppendRecord(
+                    {Variant("N"), Variant(chave), Variant(tipos[chave]), Variant(chave * 10 + n), Variant(n)});
+            }
+        for (int chave : {3, 1, 4})
+            real->AppendRecord({Variant("R"), Variant(chave), Variant(chave)});
+    };
+    TConjuntoRegistros conjunto;
+    conjunto.Definir("CdsP", pai);
+    conjunto.Definir("CdsF", filho);
+    conjunto.Definir("CdsR", real);
+    conjunto.Definir("CdsN", neto);
+
+    const TNoRegistro netos{.nome = "CdsN", .chaves = "CHAVE;TIPO;N"};
+    struct Caso {
+        const char* nome;
+        std::vector<int> ordem;
+        TNoRegistro familia;
+    };
+    const Caso casos[] = {
+        {"pai em ordem de chave",
+         {1, 2, 3, 4, 5},
+         {.nome = "CdsP", .filhos = {{.nome = "CdsF", .chaves = "CHAVE;TIPO", .filhos = {netos}}}}},
+        {"pai fora de ordem e chave repetida",
+         {3, 1, 5, 3, 3, 2, 4, 1},
+         {.nome = "CdsP", .filhos = {{.nome = "CdsF", .chaves = "CHAVE;TIPO", .filhos = {netos}}}}},
+        {"uma linha por pai",
+         {2, 1, 3, 5},
+         {.nome = "CdsP", .filhos = {{.nome = "CdsF", .chaves = "CHAVE", .apenasUm = true}}}},
+        {"uma vez por chave",
+         {1, 1, 3, 2, 3, 5},
+         {.nome = "CdsP", .filhos = {{.nome = "CdsF", .chaves = "CHAVE", .umaVezPorChave = true}}}},
+        {"chave de outro tipo",
+         {1, 3, 4, 2},
+         {.nome = "CdsP", .filhos = {{.nome = "CdsR", .chaves = "CHAVE"}, {.nome = "CdsF", .chaves = "CHAVE"}}}},
+        {"chamada que troca as linhas do neto",
+         {1, 2, 3, 5},
+         {.nome = "CdsP",
+          .filhos = {{.nome = "CdsF", .chaves = "CHAVE;TIPO", .filhos = {netos}}},
+          .aposLinha =
+              [&](TnClientDataSet& p) {
+                  // Only the grandchildren of this parent's key stay: a part of their own, as a paged file has.
+                  const int chave = static_cast<int>(p.FieldByName("CHAVE").AsInteger());
+                  neto->EmptyDataSet();
+                  for (int n = 1; n <= 2; ++n)
+                      neto->AppendRecord({Variant("N"), Variant(chave), Variant(p.FieldByName("TIPO").AsString()),
+                                          Variant(chave * 10 + n), Variant(n)});
+              }}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        carregar(c.ordem);
+        Escritor e(conjunto);
+        const auto esperado = e.Gravar([&](Escritor& w) { w.GravarPorVinculos(c.familia); });
+        carregar(c.ordem);
+        const auto linhas = e.Gravar([&](Escritor& w) { w.GravarFamilia(c.familia); });
+        EXPECT_GT(esperado.size(), c.ordem.size());
+        EXPECT_EQ(linhas, esperado);
+        EXPECT_EQ(filho->Master(), nullptr);
+        EXPECT_EQ(neto->Master(), nullptr);
+    }
 }
 
 TEST(LinhaRegistroFamilia, RegistroAusenteOuFechadoNaoGravaNada) {
