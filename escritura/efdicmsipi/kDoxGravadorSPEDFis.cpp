@@ -37,10 +37,6 @@ std::string FormatarMilhar(int64_t v) {
     return v < 0 ? "-" + r : r;
 }
 
-size_t ContarCamposIndice(const std::string& indice) {
-    return DividirCampos(indice).size();
-}
-
 } // namespace
 
 // ---- The writer ----
@@ -98,7 +94,7 @@ std::filesystem::path TkDoxGravadorSPEDFis::GerarArquivoTexto() {
     const std::filesystem::path caminho = pasta + nomeador.MontarNomeArquivo() + ".SPED";
     caminho_ = (params_.pAuto && params_.prepararArquivoDestino) ? params_.prepararArquivoDestino(caminho, ".SPED")
                                                                  : ks::PepararArquivo(caminho, ".SPED");
-    ks::TextFileWriter saida(caminho_);
+    ks::TextFileWriter saida(caminho_, ks::TextFileFormat::Cp1252CrLf, &session_.Cancelamento());
     GravarRegistros(saida);
     saida.Commit();
     nomeArquivo_ = "Arquivo gerado: " + caminho_.string();
@@ -346,7 +342,7 @@ void TkDoxGravadorSPEDFis::GravarFamiliaC500() {
     TnClientDataSet* atual597 = nullptr;
     std::unique_ptr<Plano> plano595, plano597;
     auto preparar = [&](TnClientDataSet& ds, const std::string& indice) {
-        if (ContarCamposIndice(ds.IndexFieldNames()) < DividirCampos(indice).size())
+        if (DividirCampos(ds.IndexFieldNames()).size() < DividirCampos(indice).size())
             ds.SetIndexFieldNames(indice);
     };
     auto especial = [&](TnClientDataSet& c500) {

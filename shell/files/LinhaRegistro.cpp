@@ -1,5 +1,7 @@
 #include "shell/files/LinhaRegistro.h"
 
+#include <utility>
+
 #include "shell/core/Errors.h"
 #include "shell/files/TextFileWriter.h"
 #include "shell/msg/TnFraProgresso.h"
@@ -176,10 +178,6 @@ bool ContemNome(const std::vector<std::string>& lista, std::string_view nome) {
     return false;
 }
 
-size_t ContarCamposIndice(const std::string& indice) {
-    return DividirCampos(indice).size();
-}
-
 // Whether `filho` can be walked along `pai` by the key fields `chaves` (see TRegistroLigado::passeio), and if so
 // records the fields of both sides in `a`. The child's first index fields take the parent's fields by position, as a
 // master link does; the walk compares the stored values themselves, so each pair must have one type, size,
@@ -286,6 +284,32 @@ std::string LimparFormatReferenciaProduto(std::string_view referencia) {
 
 // ---- Line plans and families ----
 
+TRegistroLigado::TRegistroLigado(TRegistroLigado&& o) noexcept {
+    *this = std::move(o);
+}
+
+TRegistroLigado& TRegistroLigado::operator=(TRegistroLigado&& o) noexcept {
+    if (this == &o)
+        return *this;
+    Restaurar();
+    no = o.no;
+    // The source must not release the link and the index it hands over when it is destroyed.
+    ds = std::exchange(o.ds, nullptr);
+    ligado = std::exchange(o.ligado, false);
+    plano = std::move(o.plano);
+    filhos = std::move(o.filhos);
+    o.filhos.clear();
+    indice = std::move(o.indice);
+    ultimaChave = std::move(o.ultimaChave);
+    camposChave = std::move(o.camposChave);
+    passeio = std::exchange(o.passeio, false);
+    camposPai = std::move(o.camposPai);
+    camposFilho = std::move(o.camposFilho);
+    chavePasseio = std::move(o.chavePasseio);
+    geracaoPasseio = std::exchange(o.geracaoPasseio, -1);
+    return *this;
+}
+
 void TRegistroLigado::Restaurar() noexcept {
     for (auto& f : filhos)
         f.Restaurar();
@@ -383,17 +407,28 @@ void TEscritorRegistros::GravarCds(std::string_view nome, const std::vector<std:
         GravarLinha(plano);
 }
 
+namespace {
+// A register that is missing, closed or written by its callback, and its descendants: each knows its node and has
+// no dataset, so code that walks the family by position finds every child in place and writes nothing for them.
+void LigarAusente(TRegistroLigado& a, const TNoRegistro& no) {
+    a.no = &no;
+    a.filhos.resize(no.filhos.size());
+    for (size_t i = 0; i < no.filhos.size(); ++i)
+        LigarAusente(a.filhos[i], no.filhos[i]);
+}
+} // namespace
+
 void TEscritorRegistros::Ligar(TRegistroLigado& a, const TNoRegistro& no, TnClientDataSet* pai, bool passeio) {
     a.no = &no;
     TnClientDataSet* ds = Cds(no.nome);
-    if (!ds || !ds->Active() || no.especial)
+    if (!ds || !ds->Active() || no.especial || (pai && !pai->Active())) {
+        LigarAusente(a, no);
         return;
-    if (pai && !pai->Active())
-        return;
+    }
     a.ds = ds;
     const std::string chavesFilho = no.chavesFilho.empty() ? no.chaves : no.chavesFilho;
     std::string indice = no.ordem;
-    if (indice.empty() && pai && ContarCamposIndice(ds->IndexFieldNames()) < DividirCampos(no.chaves).size())
+    if (indice.empty() && pai && DividirCampos(ds->IndexFieldNames()).size() < DividirCampos(no.chaves).size())
         indice = chavesFilho;
     if (!indice.empty())
         a.indice = std::make_unique<TIndiceTemporario>(*ds, indice);

@@ -111,8 +111,10 @@ struct TRegistroLigado {
     int64_t geracaoPasseio = -1;
 
     TRegistroLigado() = default;
-    TRegistroLigado(TRegistroLigado&&) = default;
-    TRegistroLigado& operator=(TRegistroLigado&&) = default;
+    // Moving hands the link and the index over: the source is left without them, so its destruction releases
+    // nothing the target uses.
+    TRegistroLigado(TRegistroLigado&& o) noexcept;
+    TRegistroLigado& operator=(TRegistroLigado&& o) noexcept;
     ~TRegistroLigado() { Restaurar(); }
     // Releases links and indexes, children first. Never throws; safe to call more than once.
     void Restaurar() noexcept;

@@ -376,6 +376,27 @@ TEST(GravadorEFDOrdem, Familia1900ComPartesDo1923) {
     EXPECT_EQ(r.Gravar(), esperado);
 }
 
+// A 1900 family whose lower registers were never made (no sub-apuração detail, or a block that stopped early):
+// the registers that exist are written, the missing ones are skipped, and nothing reads past the family's children.
+TEST(GravadorEFDOrdem, Familia1900SemOsRegistrosDeBaixo) {
+    {
+        TRegistrosTeste r;
+        r.Cds("Cds1900", "REG,IND_APUR_ICMS");
+        r.Linhas("Cds1900", {{"1900", "3"}});
+        EXPECT_EQ(r.Gravar(), (Linhas{"|1900|3|"}));
+    }
+    {
+        TRegistrosTeste r;
+        r.Cds("Cds1900", "REG,IND_APUR_ICMS");
+        r.Linhas("Cds1900", {{"1900", "3"}});
+        r.Cds("Cds1910", "REG,*IND_APUR_ICMS,DT_INI");
+        r.Linhas("Cds1910", {{"1910", "3", "01032024"}});
+        r.Cds("Cds1926", "REG,*IND_APUR_ICMS,Y");
+        r.Linhas("Cds1926", {{"1926", "3", "obr"}});
+        EXPECT_EQ(r.Gravar(), (Linhas{"|1900|3|", "|1910|01032024|", "|1926|obr|"}));
+    }
+}
+
 // ---- The file ----
 
 class GravadorEFDArquivo : public ks::teste::DbTeste {
