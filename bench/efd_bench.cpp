@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench/efd_gerador.h"
+#include "shell/db/ColacaoSQLite.h"
 #include "shell/msg/TnFraProgresso.h"
 #include "shell/process/ExecutarProcesso.h"
 #include "shell/process/Session.h"
@@ -222,6 +223,7 @@ int64_t LerPiso(const fs::path& banco) {
         sqlite3* db;
         ~Fechar() { sqlite3_close(db); }
     } fechar{db};
+    ks::RegistrarColacaoSQLite(db);
     const std::string inventario = "2024-02-01", fimInventario = "2024-02-29";
     int64_t soma = 0;
 

@@ -20,6 +20,7 @@
 
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
+#include "shell/db/ColacaoSQLite.h"
 #include "shell/db/TConexaoFisica.h"
 #include "shell/db/TiposColuna.h"
 
@@ -547,6 +548,17 @@ private:
 
 std::unique_ptr<TnSQLConnection> AbrirSQLite(const std::string& caminho, bool criar) {
     return std::make_unique<TnSQLiteConnection>(caminho, criar);
+}
+
+void RegistrarColacaoSQLite(sqlite3* db) {
+    auto texto = std::make_unique<TTextoBR>();
+    const std::string colacao(ColacaoSQLite);
+    const int rc = sqlite3_create_collation_v2(db, colacao.c_str(), SQLITE_UTF8, texto.get(), &TTextoBR::Comparar,
+                                               [](void* p) { delete static_cast<TTextoBR*>(p); });
+    // Unlike its other registrations, SQLite does not free the object when this one fails: it stays ours then.
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(std::string("SQLite: não foi possível registrar a colação: ") + sqlite3_errmsg(db));
+    texto.release();
 }
 
 } // namespace ks
