@@ -8,6 +8,7 @@
 #include "shell/dataset/TIndiceTemporario.h"
 #include "shell/db/TTransacaoEscopo.h"
 #include "shell/db/TnSQLConnection.h"
+#include "shell/msg/TnFraProgresso.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
 
@@ -700,7 +701,10 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC170(int64_t _AChave, int32_t _AInd, boo
     auto& c100 = *cdsC100_;
     const int64_t chaveDocumento = c100.FieldByName("CHAVELCTOFIS").AsInteger();
     const bool pisCofinsDuasCasas = GetDataInicial() < kInicio2012;
+    auto& progresso = GetProgresso();
     for (itens.First(); !itens.Eof(); itens.Next()) {
+        // Also where a cancelled run stops.
+        progresso.IncProgressoParcial(c.Name(), 1);
         c.Append();
         LimparCds(c);
         ++FSeq170_;

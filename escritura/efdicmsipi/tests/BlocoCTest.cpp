@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ protected:
     }
 
     std::shared_ptr<TkDoxDPGerarSPEDFisV1bC> RodarC(ks::TDateTime inicio, const std::string& perfil = "A",
-                                                    bool pisCofins = false) {
+                                                    bool pisCofins = false, bool c170NFePropria = false) {
         S().DMs().DestruirDM(kClasseC);
         auto c = std::dynamic_pointer_cast<TkDoxDPGerarSPEDFisV1bC>(S().DMs().CriarDM(kClasseC));
         auto& p = c->PowerParam();
@@ -65,6 +66,7 @@ protected:
         p.Param("pDataFinal").SetAsDate(inicio.EndOfMonth());
         c->SetPerfil(perfil);
         c->SetGeraPISCOFINS(pisCofins);
+        c->SetGerarC170Mod55EmP(c170NFePropria);
         // The block opens its own read-only transaction: the process runs it without one.
         c->Executar();
         c->PopularCdsC990();
@@ -73,6 +75,33 @@ protected:
 
     std::vector<std::string> LinhasC(TkDoxDPGerarSPEDFisV1bC& c) {
         return LinhasDoModulo(S(), c, c.GetDataInicial(), c.GetDataFinal());
+    }
+
+    // The fields of the lines of register `reg` ("C170"), without the register code: field 1 is the first after
+    // REG.
+    static std::vector<std::vector<std::string>> Campos(const std::vector<std::string>& linhas,
+                                                        const std::string& reg) {
+        std::vector<std::vector<std::string>> r;
+        for (const auto& l : LinhasDe(linhas, reg)) {
+            auto campos = ks::Split(l.substr(1, l.size() - 2), '|');
+            r.push_back(std::move(campos));
+        }
+        return r;
+    }
+    // The named fields (by position) of each line of `reg`, joined by "/".
+    static std::vector<std::string> Selecao(const std::vector<std::string>& linhas, const std::string& reg,
+                                            std::initializer_list<int> posicoes) {
+        std::vector<std::string> r;
+        for (const auto& c : Campos(linhas, reg)) {
+            std::string t;
+            bool primeiro = true;
+            for (int p : posicoes) {
+                t += (primeiro ? "" : "/") + c.at(static_cast<size_t>(p));
+                primeiro = false;
+            }
+            r.push_back(t);
+        }
+        return r;
     }
 
     // A purchase of two products in three items (two of them in one CST/CFOP/rate group) with IPI and ST.
@@ -289,6 +318,198 @@ TEST_P(BlocoC, Bloco0ListaParticipantesEItensDosDocumentos) {
         itens.push_back(l.substr(0, l.find('|', 6)));
     EXPECT_EQ(itens, (std::vector<std::string>{"|0200|P10", "|0200|P20"}));
     EXPECT_EQ(LinhasDe(linhas, "0190").size(), 2u);
+}
+
+// IPI reaches the file only for an IPI taxpayer (its latest OPCAOIPI row up to the period start), and on the items
+// only for a CFOP whose configuration computes IPI; the operation value of C190 keeps the IPI in every case.
+TEST_P(BlocoC, IPISoParaContribuinteECfopQueApura) {
+    struct Caso {
+        const char* nome;
+        bool contribuinte;
+        const char* cfopApura;
+        std::string c100;              // VL_IPI
+        std::string c170;              // IND_APUR/CST_IPI/VL_BC_IPI/ALIQ_IPI/VL_IPI
+        std::vector<std::string> c190; // VL_OPR/VL_IPI
+    };
+    const Caso casos[] = {
+        {"contribuinte com CFOP que apura", true, "1", "10", "0/50/100/10/10", {"110/10"}},
+        {"contribuinte com CFOP que nao apura", true, "0", "0", "//0/0/0", {"110/0"}},
+        {"nao contribuinte", false, "1", "0", "/50/0/0/0", {"110/0"}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Conn().Executar("delete from OPCAOIPI", {});
+        if (k.contribuinte)
+            F().Linha("OPCAOIPI", {{"CODIGOEMPRESA", 1},
+                                   {"CODIGOESTAB", 1},
+                                   {"DATAIPI", Data(1, 1, 2020)},
+                                   {"APURAIPI", 1},
+                                   {"PERIODOAPUIPI", "3"}});
+        Conn().Executar("update CFOP set APURAIPI = :pApura where CODIGOCFOP = 1102", {std::string(k.cfopApura)});
+        Conn().Executar("delete from LCTOFISENTPRODUTO", {});
+        Conn().Executar("delete from LCTOFISENTCFOP", {});
+        Conn().Executar("delete from LCTOFISENT", {});
+        Lancamento({.chave = 7001,
+                    .data = Data(5, 3, 2024),
+                    .itens = {{.produto = 10, .valorTotal = 100, .cfop = 1102, .baseIpi = 100, .ipi = 10}}});
+        Conn().Executar("update LCTOFISENTPRODUTO set CSTIPI = 50, ALIQIPI = 10", {});
+
+        const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+        EXPECT_EQ(Selecao(linhas, "C100", {24}), std::vector<std::string>{k.c100});
+        EXPECT_EQ(Selecao(linhas, "C170", {18, 19, 21, 22, 23}), std::vector<std::string>{k.c170});
+        EXPECT_EQ(Selecao(linhas, "C190", {4, 10}), k.c190);
+    }
+}
+
+// PIS and COFINS: by value, by quantity (situation "3" on both), and the substitute's share (situation 05) that the
+// document reports apart; all of it left empty when the file carries no PIS/COFINS.
+TEST_P(BlocoC, PISCOFINSPorValorPorQuantidadeESubstituicao) {
+    Lancamento({.chave = 7001,
+                .data = Data(5, 3, 2024),
+                .itens = {{.produto = 10, .quantidade = 2, .valorTotal = 100, .cfop = 1102},
+                          {.produto = 20, .quantidade = 5, .valorTotal = 50, .cfop = 1102},
+                          {.produto = 10, .quantidade = 1, .valorTotal = 30, .cfop = 1102}}});
+    struct Pis {
+        int seq, produto;
+        const char* cst;
+        double base, aliqPis, aliqCofins, pis, cofins, quantidade;
+    };
+    for (const Pis& p : {Pis{1, 10, "50", 100, 1.65, 7.6, 1.65, 7.6, 2}, Pis{2, 20, "3", 0, 0.1234, 0.5, 0.62, 2.5, 5},
+                         Pis{3, 10, "05", 30, 1.65, 7.6, 0.5, 2.28, 1}})
+        F().Linha("LCTOFISENTPISCOFINS", {{"CODIGOEMPRESA", 1},
+                                          {"CODIGOESTAB", 1},
+                                          {"CHAVELCTOFISENT", 7001},
+                                          {"SEQ", p.seq},
+                                          {"CODIGOPRODUTO", p.produto},
+                                          {"CDSITUATRIBUTPIS", p.cst},
+                                          {"CDSITUATRIBUTCOFINS", p.cst},
+                                          {"BASECALCULOPISCOFINS", Num(p.base)},
+                                          {"ALIQPIS", Num(p.aliqPis, 4)},
+                                          {"ALIQCOFINS", Num(p.aliqCofins, 4)},
+                                          {"VALORPIS", Num(p.pis)},
+                                          {"VALORCOFINS", Num(p.cofins)},
+                                          {"QUANTIDADE", Num(p.quantidade, 6)}});
+
+    const auto com = LinhasC(*RodarC(Data(1, 3, 2024), "A", true));
+    // VL_PIS, VL_COFINS, VL_PIS_ST, VL_COFINS_ST
+    EXPECT_EQ(Selecao(com, "C100", {25, 26, 27, 28}), std::vector<std::string>{"2,27/10,1/0,5/2,28"});
+    // CST_PIS .. VL_PIS, CST_COFINS .. VL_COFINS
+    EXPECT_EQ(
+        Selecao(com, "C170", {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}),
+        (std::vector<std::string>{"50/100/1,65/0/0/1,65/50/100/7,6/0/0/7,6", "03/0/0/5/0,1234/0,62/03/0/0/5/0,5/2,5",
+                                  "05/30/1,65/0/0/0,5/05/30/7,6/0/0/2,28"}));
+
+    const auto sem = LinhasC(*RodarC(Data(1, 3, 2024), "A", false));
+    EXPECT_EQ(Selecao(sem, "C100", {25, 26, 27, 28}), std::vector<std::string>{"///"});
+    for (const auto& c : Selecao(sem, "C170", {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}))
+        EXPECT_EQ(c, "///////////");
+}
+
+// Which documents keep their items in the file once C190 is built: an own NF-e only when asked for (the authority
+// has its items), an NFC-e never (it has no participant nor ST, IPI, PIS and COFINS either), any other always.
+TEST_P(BlocoC, ItensInformadosPorModeloEEmitente) {
+    struct Caso {
+        const char* nome;
+        bool saida;
+        std::string modelo;
+        std::string emitente;
+        std::optional<int> pessoa;
+        bool c170NFePropria;
+        size_t c170;
+        std::string c100; // COD_PART/VL_ICMS_ST
+    };
+    const Caso casos[] = {
+        {"NF-e propria", true, "55", "P", 200, false, 0, "200/2"},
+        {"NF-e propria com itens pedidos", true, "55", "P", 200, true, 1, "200/2"},
+        {"NFC-e", true, "65", "P", std::nullopt, false, 0, "/"},
+        {"NF-e de terceiro", false, "55", "T", 100, false, 1, "100/2"},
+        {"nota modelo 1 propria", true, "01", "P", 200, false, 1, "200/2"},
+    };
+    int64_t chave = 100;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Lancamento(
+            {.saida = k.saida,
+             .chave = ++chave,
+             .data = Data(5, 3, 2024),
+             .pessoa = k.pessoa,
+             .modelo = k.modelo,
+             .numero = chave,
+             .emitente = k.emitente,
+             .itens = {
+                 {.produto = 10, .valorTotal = 10, .cst = 10, .cfop = k.saida ? 5405 : 1102, .baseSt = 20, .st = 2}}});
+        const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024), "A", false, k.c170NFePropria));
+        EXPECT_EQ(LinhasDe(linhas, "C170").size(), k.c170);
+        EXPECT_EQ(Selecao(linhas, "C100", {3, 23}), std::vector<std::string>{k.c100});
+        EXPECT_EQ(Selecao(linhas, "C190", {1, 8}), std::vector<std::string>{"010/2"});
+        Conn().Executar(k.saida ? "delete from LCTOFISSAI" : "delete from LCTOFISENT", {});
+    }
+}
+
+// Profile C reports no item at all, while the summary is still built from them.
+TEST_P(BlocoC, PerfilCNaoInformaItens) {
+    Lancamento(Compra());
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024), "C"));
+    EXPECT_TRUE(LinhasDe(linhas, "C170").empty());
+    EXPECT_EQ(LinhasDe(linhas, "C190").size(), 2u);
+    EXPECT_EQ(LinhasDe(linhas, "C990"), std::vector<std::string>{"|C990|5|"});
+}
+
+// The observation of operation 1779 of a document names its C190 groups; documents of other days read their items
+// from their own day.
+TEST_P(BlocoC, ObservacaoDoDocumentoEItensDeDiasDiferentes) {
+    Lancamento({.chave = 7001,
+                .data = Data(5, 3, 2024),
+                .numero = 1,
+                .itens = {{.produto = 10, .valorTotal = 10, .cfop = 1102}}});
+    Lancamento(
+        {.chave = 7002,
+         .data = Data(20, 3, 2024),
+         .numero = 2,
+         .itens = {{.produto = 20, .valorTotal = 20, .cfop = 2102}, {.produto = 10, .valorTotal = 5, .cfop = 2102}}});
+    F().Linha("LCTOFISENTCOMPL", {{"CODIGOEMPRESA", 1},
+                                  {"CODIGOESTAB", 1},
+                                  {"CHAVELCTOFISENT", 7002},
+                                  {"SEQ", 1},
+                                  {"DATALCTOFIS", Data(20, 3, 2024)},
+                                  {"CODIGOOBS", "OB.1"},
+                                  {"CODIGOOPERACAOFIS", 1779}});
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    EXPECT_EQ(Selecao(linhas, "C100", {7}), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Selecao(linhas, "C170", {1, 2, 10}),
+              (std::vector<std::string>{"1/P10/1102", "1/P20/2102", "2/P10/2102"}));
+    EXPECT_EQ(Selecao(linhas, "C190", {2, 4, 11}), (std::vector<std::string>{"1102/10/", "2102/25/OB1"}));
+}
+
+// The own primary production bought from a rural producer of PR is reported, from 2019, under the fixed item code
+// "EPPP" (the state's code of the product, in any case), so block 0 declares that one item for it.
+TEST_P(BlocoC, ProdutorRuralDoPRUsaCodigoEPPP) {
+    F().Pessoa({.codigo = 300, .nome = "PRODUTOR RURAL", .cnpj = "123.456.789-09", .uf = "PR", .produtorRural = "1"});
+    F().Pessoa({.codigo = 301, .nome = "PRODUTOR PAULISTA", .cnpj = "123.456.789-09", .produtorRural = "1"});
+    F().Linha("PRODUTOCODITEMIPM",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOPRODUTO", 10}, {"SIGLAESTADO", "SP"}, {"CODIGOIPM", "eppp"}});
+    struct Caso {
+        const char* nome;
+        ks::TDateTime inicio;
+        int pessoa;
+        const char* codItem;
+    };
+    const Caso casos[] = {
+        {"produtor do PR em 2019", Data(1, 1, 2019), 300, "EPPP"},
+        {"produtor do PR em 2018", Data(1, 12, 2018), 300, "P10"},
+        {"produtor de outro estado", Data(1, 2, 2019), 301, "P10"},
+    };
+    int64_t chave = 100;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Lancamento({.chave = ++chave,
+                    .data = k.inicio.IncDay(2),
+                    .pessoa = k.pessoa,
+                    .numero = chave,
+                    .itens = {{.produto = 10, .valorTotal = 10, .cfop = 1102}}});
+        const auto linhas = LinhasC(*RodarC(k.inicio));
+        EXPECT_EQ(Selecao(linhas, "C170", {2}), std::vector<std::string>{k.codItem});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoC, KDOX_DB_DRIVERS);
