@@ -56,12 +56,13 @@ protected:
     }
 
     std::shared_ptr<TkDoxDPGerarSPEDFisV1bC> RodarC(ks::TDateTime inicio, const std::string& perfil = "A",
-                                                    bool pisCofins = false, bool c170NFePropria = false) {
+                                                    bool pisCofins = false, bool c170NFePropria = false,
+                                                    int estab = 1) {
         S().DMs().DestruirDM(kClasseC);
         auto c = std::dynamic_pointer_cast<TkDoxDPGerarSPEDFisV1bC>(S().DMs().CriarDM(kClasseC));
         auto& p = c->PowerParam();
         p.Param("pCodigoEmpresa").SetValue("1");
-        p.Param("pCodigoEstab").SetValue("1");
+        p.Param("pCodigoEstab").SetValue(std::to_string(estab));
         p.Param("pDataInicial").SetAsDate(inicio);
         p.Param("pDataFinal").SetAsDate(inicio.EndOfMonth());
         c->SetPerfil(perfil);
@@ -481,23 +482,29 @@ TEST_P(BlocoC, ObservacaoDoDocumentoEItensDeDiasDiferentes) {
     EXPECT_EQ(Selecao(linhas, "C190", {2, 4, 11}), (std::vector<std::string>{"1102/10/", "2102/25/OB1"}));
 }
 
-// The own primary production bought from a rural producer of PR is reported, from 2019, under the fixed item code
-// "EPPP" (the state's code of the product, in any case), so block 0 declares that one item for it.
-TEST_P(BlocoC, ProdutorRuralDoPRUsaCodigoEPPP) {
+// Items bought from rural producers: from 2019 the own primary production of a PR producer is reported under the
+// fixed item code "EPPP" (the state's code of the product, in any case), so block 0 declares that one item for it;
+// the items of an own-issued NF-e for an MG producer whose product has a state code get no 0200 of their own.
+TEST_P(BlocoC, ItensDeProdutorRural) {
     F().Pessoa({.codigo = 300, .nome = "PRODUTOR RURAL", .cnpj = "123.456.789-09", .uf = "PR", .produtorRural = "1"});
     F().Pessoa({.codigo = 301, .nome = "PRODUTOR PAULISTA", .cnpj = "123.456.789-09", .produtorRural = "1"});
+    F().Pessoa({.codigo = 302, .nome = "PRODUTOR MINEIRO", .cnpj = "123.456.789-09", .uf = "MG", .produtorRural = "1"});
     F().Linha("PRODUTOCODITEMIPM",
               {{"CODIGOEMPRESA", 1}, {"CODIGOPRODUTO", 10}, {"SIGLAESTADO", "SP"}, {"CODIGOIPM", "eppp"}});
     struct Caso {
         const char* nome;
         ks::TDateTime inicio;
         int pessoa;
+        const char* emitente;
         const char* codItem;
+        const char* gerarReg;
     };
     const Caso casos[] = {
-        {"produtor do PR em 2019", Data(1, 1, 2019), 300, "EPPP"},
-        {"produtor do PR em 2018", Data(1, 12, 2018), 300, "P10"},
-        {"produtor de outro estado", Data(1, 2, 2019), 301, "P10"},
+        {"produtor do PR em 2019", Data(1, 1, 2019), 300, "T", "EPPP", ""},
+        {"produtor do PR em 2018", Data(1, 12, 2018), 300, "T", "P10", ""},
+        {"produtor de outro estado", Data(1, 2, 2019), 301, "T", "P10", ""},
+        {"NF-e propria de produtor de MG", Data(1, 3, 2019), 302, "P", "P10", "NAOGERA0200"},
+        {"NF-e de terceiro de produtor de MG", Data(1, 4, 2019), 302, "T", "P10", ""},
     };
     int64_t chave = 100;
     for (const auto& k : casos) {
@@ -506,9 +513,52 @@ TEST_P(BlocoC, ProdutorRuralDoPRUsaCodigoEPPP) {
                     .data = k.inicio.IncDay(2),
                     .pessoa = k.pessoa,
                     .numero = chave,
+                    .emitente = k.emitente,
                     .itens = {{.produto = 10, .valorTotal = 10, .cfop = 1102}}});
-        const auto linhas = LinhasC(*RodarC(k.inicio));
-        EXPECT_EQ(Selecao(linhas, "C170", {2}), std::vector<std::string>{k.codItem});
+        auto c = RodarC(k.inicio, "A", false, true);
+        EXPECT_EQ(Selecao(LinhasC(*c), "C170", {2}), std::vector<std::string>{k.codItem});
+        auto c170 = c->Registro("CdsC170");
+        c170->CarregarParte(0);
+        ASSERT_EQ(c170->RecordCount(), 1);
+        EXPECT_EQ(c170->FieldByName("GERARREG").AsString(), k.gerarReg);
+    }
+}
+
+// In RS a supplier's NF-e of special regime (situation 08) without items nor value still gets one C190: CST 090 with
+// the entry's first CFOP and zero values; elsewhere, or in another situation, a document without items has none.
+TEST_P(BlocoC, RSEntradaDeRegimeEspecialSemItensTemC190Zerado) {
+    F().Empresa({.estab = 2,
+                 .uf = "RS",
+                 .nomeEstado = "RIO GRANDE DO SUL",
+                 .municipio = 2,
+                 .codigoRais = 4314902,
+                 .nomeMunicipio = "PORTO ALEGRE",
+                 .cnpj = "11.222.333/0002-62"});
+    struct Caso {
+        const char* nome;
+        int estab;
+        int situacao;
+        std::vector<std::string> c190;
+    };
+    const Caso casos[] = {
+        {"RS, situacao 08", 2, 8, {"|C190|090|2102|0|0|0|0|0|0|0|0||"}},
+        {"RS, situacao 00", 2, 0, {}},
+        {"SP, situacao 08", 1, 8, {}},
+    };
+    int64_t chave = 100;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Lancamento({.estab = k.estab,
+                    .chave = ++chave,
+                    .data = Data(5, 3, 2024),
+                    .numero = chave,
+                    .situacao = k.situacao,
+                    .valorContabil = 0,
+                    .cfops = {{.cfop = 2102}, {.cfop = 2949}}});
+        const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024), "A", false, false, k.estab));
+        EXPECT_EQ(LinhasDe(linhas, "C100").size(), 1u);
+        EXPECT_EQ(LinhasDe(linhas, "C190"), k.c190);
+        Conn().Executar("delete from LCTOFISENT", {});
     }
 }
 
