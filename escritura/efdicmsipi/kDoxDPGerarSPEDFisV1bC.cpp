@@ -140,6 +140,19 @@ constexpr TCampoRegistro kC190[] = {
     {"CDMODELO", TFieldType::ftString, 3, 0, 0, kTagNaoGravar},
 };
 
+// The five key fields repeat the parent C190's CST, CFOP and rate, under which the writer nests the line.
+constexpr TCampoRegistro kC191[] = {
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"CST", TFieldType::ftString, 3, 0, 0, kTagNaoGravar},
+    {"CFOP", TFieldType::ftString, 4, 0, 0, kTagNaoGravar},
+    {"ALIQ", TFieldType::ftFMTBcd, 0, 12, 2, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"VL_FCP_OP", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_FCP_ST", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_FCP_RET", TFieldType::ftFMTBcd, 0, 12, 2},
+};
+
 constexpr TCampoRegistro kC990[] = {
     {"REG", TFieldType::ftString, 4},
     {"QTD_LIN", TFieldType::ftInteger},
@@ -164,6 +177,7 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC100", kC100, kIndiceC100},
     {"CdsC170", kC170, kIndiceC170},
     {"CdsC190", kC190, kIndiceC190},
+    {"CdsC191", kC191},
     {"CdsC990", kC990},
     {"CdsSubApuracao", kSubApuracao},
 };
@@ -268,6 +282,25 @@ std::string MontarSQLC170(bool saida) {
     return sql;
 }
 
+// The FCP sums of one direction by document, CFOP (its first four digits: extensions of one CFOP are one group),
+// situation and rate.
+std::string MontarSQLC191(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    const std::string cfop = "cast(substr(cast(CODIGOCFOP as varchar(10)), 1, 4) as integer)";
+    return "select CHAVELCTOFIS" + l + " as CHAVELCTOFIS, " + cfop +
+           " as CODIGOCFOP, CST, ALIQIMPOSTO, cast(sum(VALORFCPICMS) as numeric(14,2)) as VALORFCPICMS, "
+           "cast(sum(VALORFCPST) as numeric(14,2)) as VALORFCPST, cast(sum(VALORFCPSTRETIDO) as numeric(14,2)) as "
+           "VALORFCPSTRETIDO from LCTOFIS" +
+           l +
+           "SPEDC191 where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between "
+           ":pDataInicial and :pDataFinal group by CHAVELCTOFIS" +
+           l + ", " + cfop + ", CST, ALIQIMPOSTO order by CHAVELCTOFIS" + l + ", " + cfop + ", CST, ALIQIMPOSTO";
+}
+constexpr const char* kIndiceC191 = "CHAVELCTOFIS;CST;CODIGOCFOP;ALIQIMPOSTO";
+
+constexpr const char* kSQLOpcaoC191 =
+    "select GERARC191 from CFGSPEDFIS where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab";
+
 constexpr const char* kSQLOpcaoIPI =
     "select O.APURAIPI, O.PERIODOAPUIPI from OPCAOIPI O where O.CODIGOEMPRESA = :pCodigoEmpresa and O.CODIGOESTAB = "
     ":pCodigoEstab and O.DATAIPI = (select max(X.DATAIPI) from OPCAOIPI X where X.CODIGOEMPRESA = :pCodigoEmpresa and "
@@ -332,6 +365,7 @@ void TkDoxDPGerarSPEDFisV1bC::AoCriar() {
     cdsC100_ = Registro("CdsC100");
     cdsC170_ = Registro("CdsC170");
     cdsC190_ = Registro("CdsC190");
+    cdsC191_ = Registro("CdsC191");
     cdsC990_ = Registro("CdsC990");
 }
 
@@ -377,7 +411,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC001() {
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
-    const int linhas = SomaRegistro(cdsC001_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ + 1;
+    const int linhas =
+        SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ + 1;
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");
@@ -406,6 +441,15 @@ int TkDoxDPGerarSPEDFisV1bC::QtdEmPartes(const std::string& registro) const {
 
 bool TkDoxDPGerarSPEDFisV1bC::EhPEAPartir2019() const {
     return GetDataInicial() >= kInicio2019 && ks::UpperCase(GetUF()) == "PE";
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::DeveGerarC191() {
+    if (GetDataInicial() < kInicio2019)
+        return false;
+    auto q = ExecutarSQLCache(kSQLOpcaoC191, RetornaParansEmpresaEstab());
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    q->First();
+    return !q->Eof() && q->FieldByName("GERARC191").AsString() == "1";
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::DeveGerarC190SemItens(int32_t direcao) const {
@@ -509,6 +553,7 @@ void TkDoxDPGerarSPEDFisV1bC::DescarregarParteC100(const std::string& sufixo) {
 void TkDoxDPGerarSPEDFisV1bC::IniciarDatasetsC100() {
     for (const char* nome : kFamiliaParte)
         AbrirCds(*Registro(nome));
+    AbrirCds(*cdsC191_);
     AbrirCds(*Registro("CdsSubApuracao"));
     FQtdArq_ = FQtdC100_ = FQtdC170_ = FQtdC190_ = 0;
     ApagarArquivosParte();
@@ -544,7 +589,9 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
     ks::TAoSair liberar([&] {
         DestruirSQL(dados);
         DestruirSQL(curDadosC170_);
+        DestruirSQL(curDadosC191_);
     });
+    CarregarDadosC191(direcao);
     dados = ExecutarSQLCache(MontarSQLC100(saida), RetornaParansEmpresaEstabDataIniFim());
     const auto& m = dados->RowMap<TMapC100>();
 
@@ -790,6 +837,37 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC170(int64_t _AChave, int32_t _AInd, boo
 
 // ---- C190 ----
 
+void TkDoxDPGerarSPEDFisV1bC::CarregarDadosC191(int32_t direcao) {
+    DestruirSQL(curDadosC191_);
+    if (!DeveGerarC191())
+        return;
+    curDadosC191_ = ExecutarSQLCache(MontarSQLC191(direcao == 1), RetornaParansEmpresaEstabDataIniFim());
+    curDadosC191_->SetIndexFieldNames(kIndiceC191);
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC191(int64_t _AChave, int32_t _AInd, int64_t _ACST, int64_t _ACFOP,
+                                             const Decimal& _AALIQ) {
+    if (!curDadosC191_)
+        return;
+    auto& fcp = *curDadosC191_;
+    ks::TRangeTemporario faixa(fcp, {Variant(_AChave), Variant(_ACST), Variant(_ACFOP), Variant(_AALIQ)});
+    auto& c = *cdsC191_;
+    for (fcp.First(); !fcp.Eof(); fcp.Next()) {
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("CHAVELCTOFIS").SetAsInteger(fcp.FieldByName("CHAVELCTOFIS").AsInteger());
+        c.FieldByName("IND_OPER").SetAsInteger(_AInd);
+        c.FieldByName("CST").SetAsString(LimpaTexto(fcp.FieldByName("CST").AsString(), 3, "0", "L"));
+        c.FieldByName("CFOP").SetAsString(fcp.FieldByName("CODIGOCFOP").AsString());
+        c.FieldByName("ALIQ").SetAsDecimal(fcp.FieldByName("ALIQIMPOSTO").AsDecimal());
+        c.FieldByName("REG").SetAsString("C191");
+        c.FieldByName("VL_FCP_OP").SetAsDecimal(fcp.FieldByName("VALORFCPICMS").AsDecimal());
+        c.FieldByName("VL_FCP_ST").SetAsDecimal(fcp.FieldByName("VALORFCPST").AsDecimal());
+        c.FieldByName("VL_FCP_RET").SetAsDecimal(fcp.FieldByName("VALORFCPSTRETIDO").AsDecimal());
+        c.Post();
+    }
+}
+
 std::string TkDoxDPGerarSPEDFisV1bC::CodigoObservacaoDocumento(int64_t chave, int32_t ind) {
     const bool saida = ind == 1;
     int& pode = fPodeCODIGOOBSCOMPL_[saida ? 1 : 0];
@@ -839,7 +917,9 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC190(int64_t _AChave, int32_t _AInd, int
             const std::string cfop = itens.FieldByName("CFOP").AsString();
             const Decimal aliq = itens.FieldByName("ALIQ_ICMS").AsDecimal();
             auto item = [&](const char* campo) { return itens.FieldByName(campo).AsDecimal(); };
-            if (g.FindKey({Variant(_AChave), Variant(int64_t{_AInd}), Variant(cst), Variant(cfop), Variant(aliq)})) {
+            const bool novoGrupo =
+                !g.FindKey({Variant(_AChave), Variant(int64_t{_AInd}), Variant(cst), Variant(cfop), Variant(aliq)});
+            if (!novoGrupo) {
                 g.Edit();
             } else {
                 g.Append();
@@ -895,6 +975,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC190(int64_t _AChave, int32_t _AInd, int
             if (CSTComReducao(cst))
                 somar("VL_RED_BC", item("ISENTAS_OUTRAS"));
             g.Post();
+            if (novoGrupo)
+                PopularCdsC191(_AChave, _AInd, Variant(cst).AsIntegerDef(-1), Variant(cfop).AsIntegerDef(-1), aliq);
         }
     }
 

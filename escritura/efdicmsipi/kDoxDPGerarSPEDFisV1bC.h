@@ -65,10 +65,10 @@ struct TnCabecalhoRegC100 {
 };
 
 // Block C of the EFD ICMS/IPI file (goods documents), first share: C001, the documents C100 with their items C170
-// and analytical summary C190, and C990. Every fiscal entry of the period becomes part of one C100 (entries with the
-// same direction, emitter, participant, model, situation, series, number, NF-e key and issue date that follow each
-// other form one document); a document whose situation is not regular (cancelled, denied, voided) keeps only its
-// key fields and has no children.
+// and analytical summary C190 (with its FCP values C191), and C990. Every fiscal entry of the period becomes part of
+// one C100 (entries with the same direction, emitter, participant, model, situation, series, number, NF-e key and issue
+// date that follow each other form one document); a document whose situation is not regular (cancelled, denied, voided)
+// keeps only its key fields and has no children.
 //
 // Created by name ("TkDoxDPGerarSPEDFisV1bC") by the EFD process, which writes the period panel items, sets the base
 // properties and the two options, and calls Executar without a transaction of its own: the module opens its own
@@ -122,12 +122,17 @@ public:
     // The analytical summary of the finished document (`_AChave`, `_AInd`), then the pruning of its items.
     void PopularCdsC190(int64_t _AChave, int32_t _AInd, int64_t _ANuemeroNF, const std::string& _ACodPessoa,
                         const std::string& _ASERIENF, const std::string& _ASUBSERIENF);
+    // The FCP values (C191) of the group (CST, CFOP and rate) of document `_AChave` just created; nothing unless
+    // C191 is reported (DeveGerarC191).
+    void PopularCdsC191(int64_t _AChave, int32_t _AInd, int64_t _ACST, int64_t _ACFOP, const ks::Decimal& _AALIQ);
     // C990 (every line of the block, counting the rows already in part files, plus itself) and C001's IND_MOV (0
     // when the block holds more than C001 and C990). Called by the process once block C has run.
     void PopularCdsC990();
 
     // ---- Shared rules ----
     bool EhPEAPartir2019() const;
+    // Whether C191 is reported: the establishment's EFD settings ask for it and the period starts in 2019 or later.
+    bool DeveGerarC191();
     // True when the document is an incoming RS NF-e of model 55 from a third party, in situation 08 with no value.
     bool DeveGerarC190SemItens(int32_t direcao) const;
     // The first 4 characters of the first CFOP of incoming entry `chave`; "" when it has none.
@@ -158,6 +163,7 @@ protected:
 private:
     void IniciarDatasetsC100();
     void CarregarOpcaoIPI();
+    void CarregarDadosC191(int32_t direcao);
     void DefinirPastasParte();
     void ApagarArquivosParte();
     bool AtingiuLimiteRegistros() const;
@@ -169,7 +175,7 @@ private:
     std::string CodigoObservacaoDocumento(int64_t chave, int32_t ind);
     bool CfopApuraIPI(const std::string& codNat);
 
-    std::shared_ptr<ks::TnClientDataSet> cdsC001_, cdsC100_, cdsC170_, cdsC190_, cdsC990_;
+    std::shared_ptr<ks::TnClientDataSet> cdsC001_, cdsC100_, cdsC170_, cdsC190_, cdsC191_, cdsC990_;
 
     std::vector<std::string> FMsgBlocoC_;
     size_t FPosArrayMsg_ = 0;
@@ -193,6 +199,8 @@ private:
     bool FOptanteIPI_ = false;
     std::string FIndApuIPI_;
     std::shared_ptr<ks::TnClientDataSet> curDadosC170_;
+    // The FCP sums of the direction being walked; null when C191 is not reported.
+    std::shared_ptr<ks::TnClientDataSet> curDadosC191_;
     // Per direction: 0 not yet asked, 1 the period has observation rows of operation 1779, 2 it has none.
     int fPodeCODIGOOBSCOMPL_[2] = {0, 0};
     // CFOP code -> whether its configuration computes IPI.

@@ -562,6 +562,72 @@ TEST_P(BlocoC, RSEntradaDeRegimeEspecialSemItensTemC190Zerado) {
     }
 }
 
+// From 2019, when the establishment asks for it, each C190 group carries the FCP values of its CST, CFOP and rate
+// (the CFOP's extension digits do not split a group); C990 counts those lines too.
+TEST_P(BlocoC, FCPDoGrupoEmC191) {
+    struct Caso {
+        const char* nome;
+        ks::TDateTime inicio;
+        int opcao;
+        std::vector<std::string> linhas; // C190 and C191
+    };
+    const Caso casos[] = {
+        {"2019 com a opcao",
+         Data(1, 1, 2019),
+         1,
+         {"|C190|000|5102|17,5|100|100|17,5|0|0|0|0||", "|C191|3|0,5|0|", "|C190|000|5102|12|50|50|6|0|0|0|0||"}},
+        {"2019 sem a opcao",
+         Data(1, 2, 2019),
+         0,
+         {"|C190|000|5102|17,5|100|100|17,5|0|0|0|0||", "|C190|000|5102|12|50|50|6|0|0|0|0||"}},
+        {"2018 com a opcao",
+         Data(1, 12, 2018),
+         1,
+         {"|C190|000|5102|17,5|100|100|17,5|0|0|0|0||", "|C190|000|5102|12|50|50|6|0|0|0|0||"}},
+    };
+    int64_t chave = 100;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Conn().Executar("delete from CFGSPEDFIS", {});
+        F().Linha("CFGSPEDFIS", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"GERARC191", k.opcao}});
+        const ks::TDateTime dia = k.inicio.IncDay(4);
+        Lancamento(
+            {.saida = true,
+             .chave = ++chave,
+             .data = dia,
+             .pessoa = 200,
+             .modelo = "01",
+             .numero = chave,
+             .emitente = "P",
+             .itens = {
+                 {.produto = 10, .valorTotal = 100, .cfop = 5102, .baseIcms = 100, .aliqIcms = 17.5, .icms = 17.5},
+                 {.produto = 20, .valorTotal = 50, .cfop = 5102, .baseIcms = 50, .aliqIcms = 12, .icms = 6}}});
+        struct Fcp {
+            int seq, cfop;
+            double aliq, fcp, fcpSt;
+        };
+        for (const Fcp& f : {Fcp{1, 5102001, 17.5, 1, 0.5}, Fcp{2, 5102002, 17.5, 2, 0}, Fcp{3, 6102, 12, 9, 9}})
+            F().Linha("LCTOFISSAISPEDC191", {{"CODIGOEMPRESA", 1},
+                                             {"CODIGOESTAB", 1},
+                                             {"CHAVELCTOFISSAI", chave},
+                                             {"SEQ", f.seq},
+                                             {"DATALCTOFIS", dia},
+                                             {"CODIGOCFOP", f.cfop},
+                                             {"CST", 0},
+                                             {"ALIQIMPOSTO", Num(f.aliq)},
+                                             {"VALORFCPICMS", Num(f.fcp)},
+                                             {"VALORFCPST", Num(f.fcpSt)},
+                                             {"VALORFCPSTRETIDO", Num(0)}});
+        const auto linhas = LinhasC(*RodarC(k.inicio));
+        std::vector<std::string> obtidas;
+        for (const auto& l : linhas)
+            if (l.rfind("|C19", 0) == 0)
+                obtidas.push_back(l);
+        EXPECT_EQ(obtidas, k.linhas);
+        EXPECT_EQ(LinhasDe(linhas, "C990"), std::vector<std::string>{"|C990|" + std::to_string(linhas.size()) + "|"});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoC, KDOX_DB_DRIVERS);
 
 } // namespace
