@@ -628,6 +628,51 @@ TEST_P(BlocoC, FCPDoGrupoEmC191) {
     }
 }
 
+// Substitution charged by operation 11400/11443 is the document's: the item shows none, and the document's ST base
+// and value lose the item's (never below zero).
+TEST_P(BlocoC, SubstituicaoDaOperacao11400SaiDoItem) {
+    Lancamento({.chave = 7001,
+                .data = Data(5, 3, 2024),
+                .numero = 1,
+                .itens = {{.produto = 10, .valorTotal = 100, .cst = 10, .cfop = 1102, .baseSt = 100, .st = 18},
+                          {.produto = 20, .valorTotal = 40, .cst = 10, .cfop = 1102, .baseSt = 40}}});
+    Lancamento({.chave = 7002,
+                .data = Data(6, 3, 2024),
+                .numero = 2,
+                .itens = {{.produto = 20, .valorTotal = 40, .cst = 10, .cfop = 1102, .baseSt = 40}}});
+    for (int64_t chave : {7001, 7002})
+        F().Linha("LCTOFISENTSUBTRIBUT", {{"CODIGOEMPRESA", 1},
+                                          {"CODIGOESTAB", 1},
+                                          {"CHAVELCTOFISENT", chave},
+                                          {"SEQ", chave == 7001 ? 2 : 1},
+                                          {"CODIGOPRODUTO", 20},
+                                          {"VALORSUBTRIBUT", Num(5)},
+                                          {"CODIGOOPERACAOFIS", 11400}});
+    // The second document's ST base is its item's alone, and its ST value 0: both end at 0.
+    F().Conn().Executar("update LCTOFISENTPRODUTO set VALORSUBTRIBUT = 0 where SEQ = 2 or CHAVELCTOFISENT = 7002", {});
+
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    // VL_BC_ICMS_ST/VL_ICMS_ST
+    EXPECT_EQ(Selecao(linhas, "C100", {22, 23}), (std::vector<std::string>{"100/13", "0/0"}));
+    EXPECT_EQ(Selecao(linhas, "C170", {15, 17}), (std::vector<std::string>{"100/18", "0/0", "0/0"}));
+    EXPECT_EQ(Selecao(linhas, "C190", {7, 8}), (std::vector<std::string>{"100/18", "0/0"}));
+}
+
+// The non-taxed deduction of an item is part of the line from 2019 on only.
+TEST_P(BlocoC, AbatimentoNaoTributadoDoItemAPartirDe2019) {
+    for (const auto& [inicio, campos] :
+         {std::pair{Data(1, 12, 2018), size_t{37}}, std::pair{Data(1, 1, 2019), size_t{38}}}) {
+        SCOPED_TRACE(inicio.ToString());
+        Lancamento({.chave = inicio.Year(),
+                    .data = inicio.IncDay(1),
+                    .numero = inicio.Year(),
+                    .itens = {{.produto = 10, .valorTotal = 10, .cfop = 1102}}});
+        const auto c170 = Campos(LinhasC(*RodarC(inicio)), "C170");
+        ASSERT_EQ(c170.size(), 1u);
+        EXPECT_EQ(c170[0].size(), campos);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoC, KDOX_DB_DRIVERS);
 
 } // namespace
