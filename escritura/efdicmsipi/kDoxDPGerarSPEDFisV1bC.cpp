@@ -679,7 +679,8 @@ void TkDoxDPGerarSPEDFisV1bC::NovoDocumento(const TMapC100& m, const TnCabecalho
     c.FieldByName("IND_EMIT").SetAsString(cab.emitente == "P" ? "0" : "1");
     c.FieldByName("COD_MOD").SetAsString(cab.modelo);
     c.FieldByName("COD_SIT").SetAsString(cab.situacao);
-    c.FieldByName("SER").SetAsString(m.NUMERONF.IsNull() ? std::string("U") : cab.serie);
+    // The books keep series of up to five characters; the register holds three.
+    c.FieldByName("SER").SetAsString(m.NUMERONF.IsNull() ? std::string("U") : ks::Utf8Left(cab.serie, 3));
     c.FieldByName("NUM_DOC").SetValue(m.NUMERONF.Value());
     c.FieldByName("CHAVELCTOFIS").SetAsInteger(m.CHAVE.AsInteger());
     c.FieldByName("CHV_NFE").SetAsString(cab.chaveNfe);

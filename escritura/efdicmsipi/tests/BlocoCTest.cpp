@@ -244,16 +244,22 @@ TEST_P(BlocoC, SelecaoDeDocumentosPorSituacaoModeloEFrete) {
         std::string modelo;
         int situacao;
         std::string frete;
-        std::vector<std::string> c100; // "COD_MOD/COD_SIT" of each C100
+        std::vector<std::string> c100; // "COD_MOD/COD_SIT/SER" of each C100
+        std::string serie = "1";
+        int finalidade = 0;  // FINALIDADEEMISSAONF (0: none)
+        int tipoCredito = 0; // TIPONOTACREDITO
     };
     const Caso casos[] = {
-        {"situacao 99 escrita 00", Data(1, 3, 2024), false, "55", 99, "1", {"55/00"}},
+        {"situacao 99 escrita 00", Data(1, 3, 2024), false, "55", 99, "1", {"55/00/1"}},
         {"denegada a partir de 2023 fica de fora", Data(1, 3, 2023), true, "55", 4, "1", {}},
         {"inutilizada a partir de 2023 fica de fora", Data(1, 3, 2023), true, "55", 5, "1", {}},
-        {"denegada em 2022 fica com os campos chave", Data(1, 12, 2022), true, "55", 4, "1", {"55/04"}},
+        {"denegada em 2022 fica com os campos chave", Data(1, 12, 2022), true, "55", 4, "1", {"55/04/1"}},
         {"NFC-e de entrada nao e documento do bloco", Data(1, 3, 2024), false, "65", 0, "1", {}},
         {"frete 5 nao e documento do bloco", Data(1, 3, 2024), false, "55", 0, "5", {}},
-        {"modelo 1 escrito 01", Data(1, 3, 2024), false, "1", 0, "9", {"01/00"}},
+        {"modelo 1 escrito 01", Data(1, 3, 2024), false, "1", 0, "9", {"01/00/1"}},
+        {"serie cortada a tres caracteres", Data(1, 3, 2024), false, "55", 0, "1", {"55/00/123"}, "12345"},
+        {"nota de credito do tipo 2 fica de fora", Data(1, 3, 2024), false, "55", 0, "1", {}, "1", 5, 2},
+        {"nota de credito do tipo 3 entra", Data(1, 3, 2024), false, "55", 0, "1", {"55/00/1"}, "1", 5, 3},
     };
     int64_t chave = 100;
     for (const auto& k : casos) {
@@ -263,21 +269,16 @@ TEST_P(BlocoC, SelecaoDeDocumentosPorSituacaoModeloEFrete) {
                     .chave = esta,
                     .data = k.inicio.IncDay(1),
                     .modelo = k.modelo,
+                    .serie = k.serie,
                     .numero = esta,
                     .emitente = k.saida ? "P" : "T",
                     .situacao = k.situacao,
                     .itens = {{.produto = 10, .valorTotal = 10, .cfop = k.saida ? 5102 : 1102}}},
                    k.frete);
-        auto c = RodarC(k.inicio);
-        std::vector<std::string> obtidos;
-        auto c100 = c->Registro("CdsC100");
-        for (int i = 0; i < static_cast<int>(c100->Parts().size()); ++i) {
-            c100->CarregarParte(i);
-            for (c100->First(); !c100->Eof(); c100->Next())
-                obtidos.push_back(c100->FieldByName("COD_MOD").AsString() + "/" +
-                                  c100->FieldByName("COD_SIT").AsString());
-        }
-        EXPECT_EQ(obtidos, k.c100);
+        if (k.finalidade)
+            Conn().Executar("update LCTOFISENT set FINALIDADEEMISSAONF = :pFin, TIPONOTACREDITO = :pTipo",
+                            {k.finalidade, k.tipoCredito});
+        EXPECT_EQ(Selecao(LinhasC(*RodarC(k.inicio)), "C100", {4, 5, 6}), k.c100);
         Conn().Executar(k.saida ? "delete from LCTOFISSAI" : "delete from LCTOFISENT", {});
     }
 }
