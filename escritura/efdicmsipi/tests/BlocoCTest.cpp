@@ -674,6 +674,39 @@ TEST_P(BlocoC, AbatimentoNaoTributadoDoItemAPartirDe2019) {
     }
 }
 
+// A large period is held in part files: once the family passes 34,999 records the next document starts a new part
+// (a document is never split), and the file and C990 still cover every line.
+TEST_P(BlocoC, FamiliaGrandeVaiParaPartesSemDividirDocumento) {
+    constexpr int kItens = 35000;
+    Lancamento({.chave = 7001,
+                .data = Data(5, 3, 2024),
+                .numero = 1,
+                .itens = {{.produto = 10, .valorTotal = 1, .cfop = 1102}}});
+    Conn().Executar("insert into LCTOFISENTPRODUTO (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENT, SEQ, DATALCTOFIS, "
+                    "CODIGOPRODUTO, QUANTIDADE, UNIDADEMEDIDA, VALORTOTAL, CODIGOSITUACAOTRIBUT, CODIGOCFOP, INDMOV) "
+                    "with recursive N(I) as (select 2 union all select I + 1 from N where I < :pUltimo) select 1, 1, "
+                    "7001, I, :pData, 10, 1, 'UN', 1, 0, 1102, '1' from N",
+                    {kItens, Data(5, 3, 2024)});
+    Lancamento({.chave = 7002,
+                .data = Data(6, 3, 2024),
+                .numero = 2,
+                .itens = {{.produto = 20, .valorTotal = 2, .cfop = 1102}}});
+
+    auto c = RodarC(Data(1, 3, 2024));
+    // Two parts of entries (the big document alone, then the next one) and one of exits.
+    auto c100 = c->Registro("CdsC100");
+    ASSERT_EQ(c100->Parts().size(), 3u);
+    EXPECT_EQ(c100->Parts()[0].recordCount, 1);
+    EXPECT_EQ(c100->Parts()[1].recordCount, 1);
+    EXPECT_EQ(c->Registro("CdsC170")->Parts()[0].recordCount, kItens);
+
+    const auto linhas = LinhasC(*c);
+    EXPECT_EQ(Selecao(linhas, "C100", {7}), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(LinhasDe(linhas, "C170").size(), static_cast<size_t>(kItens + 1));
+    EXPECT_EQ(Selecao(linhas, "C190", {4}), (std::vector<std::string>{"35000", "2"}));
+    EXPECT_EQ(LinhasDe(linhas, "C990"), std::vector<std::string>{"|C990|" + std::to_string(linhas.size()) + "|"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoC, KDOX_DB_DRIVERS);
 
 } // namespace
