@@ -73,8 +73,8 @@ struct TnCabecalhoRegC100 {
 // Created by name ("TkDoxDPGerarSPEDFisV1bC") by the EFD process, which writes the period panel items, sets the base
 // properties and the two options, and calls Executar without a transaction of its own: the module opens its own
 // read-only transaction (nested when the caller already holds one). Reads LCTOFISENT/LCTOFISSAI with their items,
-// PIS/COFINS and substitution rows, CFOP, PESSOA, PRODUTO, PRODUTOCODITEMIPM, OPCAOIPI and the observation rows of
-// operation 1779; writes nothing to the database.
+// PIS/COFINS, substitution and FCP (SPEDC191) rows, CFOP, PESSOA, PRODUTO, PRODUTOCODITEMIPM, OPCAOIPI, CFGSPEDFIS
+// and the observation rows of operation 1779; writes nothing to the database.
 //
 // The C100 family lives in part files (a temporary folder per register, one part per spill): the module spills when
 // the family passes 34,999 rows and at the end of each direction, so after Executar the rows are in the parts listed
