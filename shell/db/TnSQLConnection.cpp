@@ -74,6 +74,7 @@ template <typename F> auto TnSQLConnection::NaFisica(bool consulta, F&& f) {
     TConexaoFisica& fisica = FisicaPara(consulta);
     if (&fisica != leitura_.fisica.get() || leitura_.pontos.size() != 1)
         return f(fisica);
+    RestaurarLeitura();
     // A read outside every unit of work, on PostgreSQL's snapshot: its failure would leave the snapshot's transaction
     // aborted for the rest of the run, where on its own it would have failed alone. The snapshot's base savepoint
     // puts it back, with the same snapshot.
@@ -83,6 +84,13 @@ template <typename F> auto TnSQLConnection::NaFisica(bool consulta, F&& f) {
         fisica.ExecutarDireto("ROLLBACK TO SAVEPOINT " + leitura_.pontos.front());
         throw;
     }
+}
+
+void TnSQLConnection::RestaurarLeitura() {
+    // Rows stream one at a time: a read outside every unit can fail after it was opened (on a later row, or on rows
+    // nobody read), past the guard of NaFisica. Its failure is undone before the next statement outside every unit.
+    if (leitura_.ativa && leitura_.pontos.size() == 1 && leitura_.fisica->TransacaoAbortada())
+        leitura_.fisica->ExecutarDireto("ROLLBACK TO SAVEPOINT " + leitura_.pontos.front());
 }
 
 std::unique_ptr<TCursorSQL> TnSQLConnection::Abrir(const std::string& sql, const std::vector<Variant>& params,
@@ -187,6 +195,7 @@ void TnSQLConnection::StartTransactionRO(int n) {
     }
     if (LeituraCompartilhaPrincipal() || leitura_.ativa) {
         if (!leitura_.pontos.empty()) {
+            RestaurarLeitura();
             // PostgreSQL: the unit of work gets a savepoint, so a failed read inside it is undone with it instead
             // of aborting the snapshot's transaction for every unit after it.
             t.ponto = "KDOXRO" + std::to_string(++leitura_.proximoPonto);

@@ -218,6 +218,8 @@ private:
         std::vector<std::string> pontos;
         uint64_t proximoPonto = 0;
     };
+    // PostgreSQL: undoes a failed read outside every unit of work that left the snapshot's transaction aborted.
+    void RestaurarLeitura();
     // Runs f on the physical connection a statement of this kind goes to (see NaFisica in the source).
     template <typename F> auto NaFisica(bool consulta, F&& f);
     TLeitura leitura_;

@@ -136,6 +136,28 @@ TEST_P(DbLeituraExecucao, AFailedReadDoesNotSpoilTheSnapshot) {
     EXPECT_EQ(Contar(), 1);
 }
 
+// A read outside every unit that fails after it was opened (on a later row, or on rows left unread) is undone too:
+// the reads and units after it go on, on the same snapshot.
+TEST_P(DbLeituraExecucao, AReadFailingOnALaterRowDoesNotSpoilTheSnapshot) {
+    teste::CriarTabelaFalhaNaSegundaLinha(Conn());
+    TLeituraDaExecucao leitura(&Conn());
+    OutraGrava();
+    for (bool lerAteAFalha : {true, false}) {
+        SCOPED_TRACE(lerAteAFalha);
+        {
+            auto cur = Conn().Abrir(teste::ConsultaFalhaNaSegundaLinha);
+            ASSERT_TRUE(cur->Proximo());
+            if (lerAteAFalha) {
+                EXPECT_THROW(cur->Proximo(), EDatabaseError);
+            }
+        }
+        EXPECT_EQ(Contar(), 1);
+        Conn().StartTransactionRO(1);
+        EXPECT_EQ(Contar(), 1);
+        Conn().CommitRO(1);
+    }
+}
+
 // A writing transaction of the run reads what is committed, not the snapshot: a row another workstation changed
 // during the run can still be written, and each writing transaction sees what the run's earlier ones committed.
 TEST_P(DbLeituraExecucao, WritingTransactionsReadWhatIsCommitted) {
