@@ -13,6 +13,7 @@
 #include "shell/db/Migracoes.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/db/tests/DbTestSupport.h"
+#include "shell/files/PrepararArquivo.h"
 #include "shell/registry/TClassRegistry.h"
 
 namespace {
@@ -420,8 +421,9 @@ TEST(LauncherRun, ACancellingSignalLeavesNoTemporaryFile) {
     }
 }
 
-// What a run killed with no chance to clean up (-9, a power cut) leaves is recognisable by the owner's pid in its
-// name, and the next run into the same folders removes it once that process is gone; a live process's files stay.
+// What a run killed with no chance to clean up (-9, a power cut) leaves is recognisable by the machine's name and
+// the owner's pid in its name, and the next run into the same folders removes it once that process is gone; a live
+// process's files stay, and so do another machine's.
 TEST(LauncherRun, LeftoversOfAKilledRunAreRemovedByTheNextRun) {
     PastaTemp pasta;
     const std::string db = BancoMigrado(pasta, "k.db");
@@ -430,17 +432,22 @@ TEST(LauncherRun, LeftoversOfAKilledRunAreRemovedByTheNextRun) {
         _exit(0);
     ASSERT_GT(morto, 0);
     waitpid(morto, nullptr, 0);
-    const std::string pidMorto = std::to_string(morto), pidVivo = std::to_string(getpid());
+    // Names carry the machine's name before the pid: another machine's leftovers in a shared folder are not ours.
+    const std::string aqui = ks::MaquinaDosTemporarios() + "-";
+    const std::string pidMorto = aqui + std::to_string(morto), pidVivo = aqui + std::to_string(getpid());
+    const std::string pidDeOutra = "outra-" + std::to_string(morto);
 
     const fs::path destino = pasta / "saida";
     const fs::path temp = pasta / "tmp";
     fs::create_directories(destino);
     fs::create_directories(temp / ("kdox-" + pidMorto + "-aB3xYz") / "Bloco0");
     fs::create_directories(temp / ("kdox-" + pidVivo + "-aB3xYz"));
+    fs::create_directories(temp / ("kdox-" + pidDeOutra + "-aB3xYz"));
     const std::vector<std::string> nomesNoDestino = {
-        "ANTIGO.txt.tmp-" + pidMorto + "-Qw12Er", // removed
-        "arquivo.txt.tmp-" + pidVivo + "-Qw12Er", // its owner is alive
-        "notas.tmp-" + pidMorto + "-curto",       // not a name the system gives
+        "ANTIGO.txt.tmp-" + pidMorto + "-Qw12Er",  // removed
+        "arquivo.txt.tmp-" + pidVivo + "-Qw12Er",  // its owner is alive
+        "notas.tmp-" + pidMorto + "-curto",        // not a name the system gives
+        "OUTRA.txt.tmp-" + pidDeOutra + "-Qw12Er", // another machine's
         "notas.txt",
     };
     for (const auto& n : nomesNoDestino)
@@ -454,9 +461,11 @@ TEST(LauncherRun, LeftoversOfAKilledRunAreRemovedByTheNextRun) {
     std::set<std::string> restantes;
     for (const auto& p : ArquivosEm(destino))
         restantes.insert(p.filename().string());
-    EXPECT_EQ(restantes,
-              (std::set<std::string>{nomesNoDestino[1], nomesNoDestino[2], nomesNoDestino[3], "arquivo.txt"}));
-    EXPECT_EQ(PastasDeExecucao(temp), std::vector<fs::path>{temp / ("kdox-" + pidVivo + "-aB3xYz")});
+    EXPECT_EQ(restantes, (std::set<std::string>{nomesNoDestino[1], nomesNoDestino[2], nomesNoDestino[3],
+                                                nomesNoDestino[4], "arquivo.txt"}));
+    const auto pastas = PastasDeExecucao(temp);
+    EXPECT_EQ(std::set<fs::path>(pastas.begin(), pastas.end()),
+              (std::set<fs::path>{temp / ("kdox-" + pidVivo + "-aB3xYz"), temp / ("kdox-" + pidDeOutra + "-aB3xYz")}));
 }
 
 // ---- The real binary: database conversion and demo, on every driver ----
