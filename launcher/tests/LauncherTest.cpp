@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "launcher/CarregadorPlugins.h"
@@ -479,6 +480,29 @@ protected:
     }
     PastaTemp pasta_;
 };
+
+// A conversion has no run to cancel: a signal ends it as usual instead of being noted and ignored. The conversion is
+// held at its lock (another conversion holds it) while the signal arrives; PostgreSQL shows who waits on it.
+TEST_P(LauncherDb, ASignalEndsAConversion) {
+    if (!EhPG())
+        GTEST_SKIP() << "a waiting conversion is visible on PostgreSQL's lock table";
+    Conn().StartTransaction(1);
+    Conn().ExecuteDirect("SELECT pg_advisory_xact_lock(30224152766736743)"); // the conversion's lock
+    const auto filho = kdox::teste::IniciarKdox({"--db", Url(), "db", "migrate"}, pasta_.Caminho());
+    auto outra = ks::AbrirConexao(Url());
+    bool esperando = false;
+    for (int i = 0; i < 6000 && !esperando; ++i) { // waits for the child to reach the lock, not for a duration
+        auto cur = outra->Abrir("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted");
+        esperando = cur->Proximo() && cur->Valor(0).AsInteger() > 0;
+        if (!esperando)
+            usleep(10000);
+    }
+    kill(filho.pid, SIGTERM);
+    Conn().Commit(1);
+    const auto r = kdox::teste::Aguardar(filho);
+    ASSERT_TRUE(esperando) << r.erros;
+    EXPECT_EQ(r.codigo, 128 + SIGTERM) << r.saida << r.erros;
+}
 
 TEST_P(LauncherDb, MigrateTwiceLeavesTheStructureAndRefreshesTheDefaultJobs) {
     auto primeira = Kdox({"db", "migrate"});
