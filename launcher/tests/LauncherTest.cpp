@@ -364,7 +364,7 @@ TEST(LauncherRun, ReadingNeedsNoWriteAndKeepsTheJournalMode) {
     }
 }
 
-// The temporary folders of runs (kdox-<pid>-XXXXXX) in a folder.
+// The temporary folders of runs (kdox-<host>-<pid>-XXXXXX) in a folder.
 std::vector<fs::path> PastasDeExecucao(const fs::path& pasta) {
     std::vector<fs::path> r;
     std::error_code ec;
