@@ -46,8 +46,8 @@ extern "C" void AoReceberSinal(int sinal) {
 // Ctrl-C, SIGTERM, SIGHUP and SIGPIPE cancel the run instead of killing the process, so the run unwinds: its
 // writers remove their temporary files, the Session its folder, and the tree says the run was cancelled. A second
 // SIGINT, SIGTERM or SIGHUP kills as usual (the handler is reset after the first), for a run stuck where it cannot
-// notice; SIGPIPE keeps the handler, so printing to a closed pipe does not kill the process either. The previous
-// handlers come back when the command line ends.
+// notice; SIGPIPE keeps the handler, so printing to a closed pipe does not kill the process either. Installed for
+// the run of a process only (`run`, each run of `demo`); the previous handlers come back when it ends.
 class TSinaisDeCancelamento {
 public:
     TSinaisDeCancelamento() {
@@ -196,6 +196,8 @@ public:
             out_ << "== " << execucao.titulo << " ==\n";
             auto processo = CriarProcesso(kClasseDemo);
             codigo = std::max(codigo, Executar(*processo, execucao.parametros));
+            if (gSinalRecebido.load(std::memory_order_relaxed) != 0)
+                break; // a cancelled run cancels the demo: the runs after it are not started
             // The next run creates the process again under the same instance name.
             std::shared_ptr<TnDataModule> dm = std::move(processo);
             session_->DMs().Liberar(dm);
@@ -248,6 +250,9 @@ private:
     // Writes the values, validates and runs; the tree goes to stdout. An exception of the run, writing the values
     // included, becomes an error node at the end of the tree and exit code 2.
     int Executar(TnDMPowerParam& processo, const std::vector<std::pair<std::string, std::string>>& valores) {
+        // Only a process's run notices a cancel request: anywhere else (a conversion, the demo's seeding) a
+        // signal ends the program as usual instead of being swallowed.
+        TSinaisDeCancelamento sinais;
         int codigo = kSaidaOk;
         try {
             for (const auto& [alias, valor] : valores)
@@ -356,7 +361,6 @@ int ExecutarLinhaDeComando(int argc, const char* const* argv, std::ostream& out,
         return kSaidaExcecao;
     }
 
-    TSinaisDeCancelamento sinais;
     std::optional<Execucao> x;
     try {
         x.emplace(o, out, err);

@@ -18,9 +18,10 @@ inline constexpr int kSaidaExcecao = 2;  // exception, invalid arguments, unknow
 // go to `err` (progress through the Session's frame, which writes to the process's stderr). Nothing is printed by
 // exit or abort: every failure becomes a message and an exit code. Plug-in classes are registered with the process's
 // class registry for the duration of the call and removed before it returns, so the call may be repeated in one
-// process (tests). While it runs, SIGINT, SIGTERM, SIGHUP and SIGPIPE cancel the run (its tree gets a cancellation
-// node, its temporary files are removed, the exit code is 2) instead of killing the process; the previous handlers
-// are restored before it returns. Not thread-safe.
+// process (tests). While a process runs (`run`, each run of `demo`), SIGINT, SIGTERM, SIGHUP and SIGPIPE cancel
+// the run (its tree gets a cancellation node, its temporary files are removed, the exit code is 2; `demo` starts no
+// further run) instead of killing the process; the previous handlers are restored when the run ends. Elsewhere
+// (`db migrate`, the demo's conversion and seeding) signals act as usual. Not thread-safe.
 int ExecutarLinhaDeComando(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 // The same with the arguments after the program name.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "launcher/CarregadorPlugins.h"
@@ -13,6 +14,7 @@
 #include "shell/db/Migracoes.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/db/tests/DbTestSupport.h"
+#include "shell/files/PrepararArquivo.h"
 #include "shell/registry/TClassRegistry.h"
 
 namespace {
@@ -362,7 +364,7 @@ TEST(LauncherRun, ReadingNeedsNoWriteAndKeepsTheJournalMode) {
     }
 }
 
-// The temporary folders of runs (kdox-<pid>-XXXXXX) in a folder.
+// The temporary folders of runs (kdox-<host>-<pid>-XXXXXX) in a folder.
 std::vector<fs::path> PastasDeExecucao(const fs::path& pasta) {
     std::vector<fs::path> r;
     std::error_code ec;
@@ -420,8 +422,9 @@ TEST(LauncherRun, ACancellingSignalLeavesNoTemporaryFile) {
     }
 }
 
-// What a run killed with no chance to clean up (-9, a power cut) leaves is recognisable by the owner's pid in its
-// name, and the next run into the same folders removes it once that process is gone; a live process's files stay.
+// What a run killed with no chance to clean up (-9, a power cut) leaves is recognisable by the machine's name and
+// the owner's pid in its name, and the next run into the same folders removes it once that process is gone; a live
+// process's files stay, and so do another machine's.
 TEST(LauncherRun, LeftoversOfAKilledRunAreRemovedByTheNextRun) {
     PastaTemp pasta;
     const std::string db = BancoMigrado(pasta, "k.db");
@@ -430,17 +433,22 @@ TEST(LauncherRun, LeftoversOfAKilledRunAreRemovedByTheNextRun) {
         _exit(0);
     ASSERT_GT(morto, 0);
     waitpid(morto, nullptr, 0);
-    const std::string pidMorto = std::to_string(morto), pidVivo = std::to_string(getpid());
+    // Names carry the machine's name before the pid: another machine's leftovers in a shared folder are not ours.
+    const std::string aqui = ks::MaquinaDosTemporarios() + "-";
+    const std::string pidMorto = aqui + std::to_string(morto), pidVivo = aqui + std::to_string(getpid());
+    const std::string pidDeOutra = "outra-" + std::to_string(morto);
 
     const fs::path destino = pasta / "saida";
     const fs::path temp = pasta / "tmp";
     fs::create_directories(destino);
     fs::create_directories(temp / ("kdox-" + pidMorto + "-aB3xYz") / "Bloco0");
     fs::create_directories(temp / ("kdox-" + pidVivo + "-aB3xYz"));
+    fs::create_directories(temp / ("kdox-" + pidDeOutra + "-aB3xYz"));
     const std::vector<std::string> nomesNoDestino = {
-        "ANTIGO.txt.tmp-" + pidMorto + "-Qw12Er", // removed
-        "arquivo.txt.tmp-" + pidVivo + "-Qw12Er", // its owner is alive
-        "notas.tmp-" + pidMorto + "-curto",       // not a name the system gives
+        "ANTIGO.txt.tmp-" + pidMorto + "-Qw12Er",  // removed
+        "arquivo.txt.tmp-" + pidVivo + "-Qw12Er",  // its owner is alive
+        "notas.tmp-" + pidMorto + "-curto",        // not a name the system gives
+        "OUTRA.txt.tmp-" + pidDeOutra + "-Qw12Er", // another machine's
         "notas.txt",
     };
     for (const auto& n : nomesNoDestino)
@@ -454,9 +462,11 @@ TEST(LauncherRun, LeftoversOfAKilledRunAreRemovedByTheNextRun) {
     std::set<std::string> restantes;
     for (const auto& p : ArquivosEm(destino))
         restantes.insert(p.filename().string());
-    EXPECT_EQ(restantes,
-              (std::set<std::string>{nomesNoDestino[1], nomesNoDestino[2], nomesNoDestino[3], "arquivo.txt"}));
-    EXPECT_EQ(PastasDeExecucao(temp), std::vector<fs::path>{temp / ("kdox-" + pidVivo + "-aB3xYz")});
+    EXPECT_EQ(restantes, (std::set<std::string>{nomesNoDestino[1], nomesNoDestino[2], nomesNoDestino[3],
+                                                nomesNoDestino[4], "arquivo.txt"}));
+    const auto pastas = PastasDeExecucao(temp);
+    EXPECT_EQ(std::set<fs::path>(pastas.begin(), pastas.end()),
+              (std::set<fs::path>{temp / ("kdox-" + pidVivo + "-aB3xYz"), temp / ("kdox-" + pidDeOutra + "-aB3xYz")}));
 }
 
 // ---- The real binary: database conversion and demo, on every driver ----
@@ -470,6 +480,29 @@ protected:
     }
     PastaTemp pasta_;
 };
+
+// A conversion has no run to cancel: a signal ends it as usual instead of being noted and ignored. The conversion is
+// held at its lock (another conversion holds it) while the signal arrives; PostgreSQL shows who waits on it.
+TEST_P(LauncherDb, ASignalEndsAConversion) {
+    if (!EhPG())
+        GTEST_SKIP() << "a waiting conversion is visible on PostgreSQL's lock table";
+    Conn().StartTransaction(1);
+    Conn().ExecuteDirect("SELECT pg_advisory_xact_lock(30224152766736743)"); // the conversion's lock
+    const auto filho = kdox::teste::IniciarKdox({"--db", Url(), "db", "migrate"}, pasta_.Caminho());
+    auto outra = ks::AbrirConexao(Url());
+    bool esperando = false;
+    for (int i = 0; i < 6000 && !esperando; ++i) { // waits for the child to reach the lock, not for a duration
+        auto cur = outra->Abrir("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted");
+        esperando = cur->Proximo() && cur->Valor(0).AsInteger() > 0;
+        if (!esperando)
+            usleep(10000);
+    }
+    kill(filho.pid, SIGTERM);
+    Conn().Commit(1);
+    const auto r = kdox::teste::Aguardar(filho);
+    ASSERT_TRUE(esperando) << r.erros;
+    EXPECT_EQ(r.codigo, 128 + SIGTERM) << r.saida << r.erros;
+}
 
 TEST_P(LauncherDb, MigrateTwiceLeavesTheStructureAndRefreshesTheDefaultJobs) {
     auto primeira = Kdox({"db", "migrate"});

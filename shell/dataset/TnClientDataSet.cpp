@@ -571,6 +571,10 @@ void TnClientDataSet::ReplaceRecords(const TnRowSource& next) {
     NotifyChildren();
 }
 
+int TnClientDataSet::TotalRecordCount() const {
+    return Active() ? static_cast<int>(impl_->store.AliveCount()) : 0;
+}
+
 int TnClientDataSet::RecordCount() const {
     if (!Active())
         return 0;

@@ -95,6 +95,8 @@ public:
     void ReplaceRecords(const TnRowSource& next);
     // Visible rows: range, master link and filter apply.
     int RecordCount() const;
+    // Every row held, whatever a range, master link or filter hides; 0 when not open.
+    int TotalRecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
     // 1-based position of the current row among the visible rows; 0 when there is none.
     int RecNo() const;

@@ -152,6 +152,9 @@ class TCursorPG;
 struct TCanalPG {
     PGconn* conn = nullptr;
     TCursorPG* transmitindo = nullptr; // the cursor whose rows are still arriving
+    // The server's error about rows nobody read (a cursor closed before them): it aborted the transaction, and its
+    // commit says why nothing was written.
+    std::string descartado;
     void Liberar();
 };
 
@@ -169,7 +172,9 @@ public:
         try {
             while (transmitindo_)
                 Receber();
-        } catch (...) { // the server's error about rows nobody reads is of no use
+        } catch (const EDatabaseError& e) { // nobody reads these rows: the error is kept for the commit to report
+            canal_->descartado = e.what();
+        } catch (...) {
         }
     }
     TCursorPG(const TCursorPG&) = delete;
@@ -370,8 +375,27 @@ public:
 
     void Iniciar(bool somenteLeitura) override {
         ExecutarDireto(somenteLeitura ? "BEGIN TRANSACTION READ ONLY ISOLATION LEVEL REPEATABLE READ" : "BEGIN");
+        canal_->descartado.clear();
+        somenteLeitura_ = somenteLeitura;
     }
-    void Confirmar() override { ExecutarDireto("COMMIT"); }
+    // The server answers the COMMIT of an aborted transaction with a ROLLBACK, as a normal reply: for a transaction
+    // that writes that is a failure with everything written lost, never a success. A read-only one loses nothing.
+    void Confirmar() override {
+        canal_->Liberar();
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR && !somenteLeitura_) {
+            const std::string causa = std::move(canal_->descartado);
+            canal_->descartado.clear();
+            ExecutarDireto("ROLLBACK");
+            throw EDatabaseError("PostgreSQL: a transação foi desfeita e nada dela foi gravado, porque um comando "
+                                 "dela falhou" +
+                                 (causa.empty() ? std::string() : ":\n" + causa));
+        }
+        TResultado r(PQexec(conn_, "COMMIT"));
+        Conferir(r.get(), "COMMIT");
+        if (!somenteLeitura_ && std::string_view(PQcmdStatus(r.get())) != "COMMIT")
+            throw EDatabaseError("PostgreSQL: a transação foi desfeita pelo servidor e nada dela foi gravado");
+    }
+    bool TransacaoAbortada() const override { return PQtransactionStatus(conn_) == PQTRANS_INERROR; }
     void Desfazer() override {
         canal_->Liberar();
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
@@ -380,6 +404,7 @@ public:
 
 private:
     PGconn* conn_ = nullptr;
+    bool somenteLeitura_ = false; // the open transaction was started read-only
     std::shared_ptr<TCanalPG> canal_ = std::make_shared<TCanalPG>();
     std::unordered_map<std::string, std::string> comandos_; // converted text -> prepared statement name
     uint64_t proximoNome_ = 0;

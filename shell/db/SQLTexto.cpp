@@ -487,8 +487,10 @@ std::string ConverterTiposDDLSQLite(std::string_view s) {
             ++j;
         if (j < s.size() && s[j] == '(') {
             const size_t fecha = s.find(')', j);
-            if (fecha == std::string_view::npos)
-                break; // unbalanced: the rest as it is, for the database to complain
+            if (fecha == std::string_view::npos) {
+                out.append(s.substr(i)); // unbalanced: the rest as it is, for the database to complain
+                break;
+            }
             out.append(s.substr(i, fecha + 1 - i));
             i = fecha + 1;
         }

@@ -27,6 +27,9 @@ public:
     virtual void Iniciar(bool somenteLeitura) = 0;
     virtual void Confirmar() = 0;
     virtual void Desfazer() = 0;
+    // A statement failed in the open transaction, which refuses every other one until it is rolled back (or back to a
+    // savepoint). Only PostgreSQL aborts a transaction so; false while a query's rows are still arriving.
+    virtual bool TransacaoAbortada() const { return false; }
 };
 
 // Driver constructors (SQLiteDriver.cpp, PGDriver.cpp). `criar`: a missing SQLite file is created (else refused).

@@ -74,6 +74,7 @@ template <typename F> auto TnSQLConnection::NaFisica(bool consulta, F&& f) {
     TConexaoFisica& fisica = FisicaPara(consulta);
     if (&fisica != leitura_.fisica.get() || leitura_.pontos.size() != 1)
         return f(fisica);
+    RestaurarLeitura();
     // A read outside every unit of work, on PostgreSQL's snapshot: its failure would leave the snapshot's transaction
     // aborted for the rest of the run, where on its own it would have failed alone. The snapshot's base savepoint
     // puts it back, with the same snapshot.
@@ -83,6 +84,13 @@ template <typename F> auto TnSQLConnection::NaFisica(bool consulta, F&& f) {
         fisica.ExecutarDireto("ROLLBACK TO SAVEPOINT " + leitura_.pontos.front());
         throw;
     }
+}
+
+void TnSQLConnection::RestaurarLeitura() {
+    // Rows stream one at a time: a read outside every unit can fail after it was opened (on a later row, or on rows
+    // nobody read), past the guard of NaFisica. Its failure is undone before the next statement outside every unit.
+    if (leitura_.ativa && leitura_.pontos.size() == 1 && leitura_.fisica->TransacaoAbortada())
+        leitura_.fisica->ExecutarDireto("ROLLBACK TO SAVEPOINT " + leitura_.pontos.front());
 }
 
 std::unique_ptr<TCursorSQL> TnSQLConnection::Abrir(const std::string& sql, const std::vector<Variant>& params,
@@ -154,19 +162,10 @@ void TnSQLConnection::StartTransaction(int n) {
         throw EDatabaseError("Transação " + std::to_string(n) + " já está ativa");
     if (n != 1 && !t.propria)
         t.propria = NovaFisica(TModoFisica::Escrita);
+    // Inside the run's snapshot too a writing transaction reads what is committed (READ COMMITTED): it must see
+    // what the run's earlier transactions committed, and a row or key counter another workstation changed meanwhile
+    // must still be writable, not fail with a serialization error.
     FisicaDe(t).Iniciar(false);
-    if (!leitura_.exportada.empty()) {
-        // Inside the run's snapshot a writing transaction reads that same snapshot, so the run's reads do not
-        // change view when they move into it; a row another workstation changed meanwhile then fails the write
-        // (a serialization error) instead of being overwritten unseen.
-        try {
-            FisicaDe(t).ExecutarDireto("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-            FisicaDe(t).ExecutarDireto("SET TRANSACTION SNAPSHOT '" + leitura_.exportada + "'");
-        } catch (...) {
-            FisicaDe(t).Desfazer();
-            throw;
-        }
-    }
     t.aberta = true;
     t.profundidade = 1;
 }
@@ -196,6 +195,7 @@ void TnSQLConnection::StartTransactionRO(int n) {
     }
     if (LeituraCompartilhaPrincipal() || leitura_.ativa) {
         if (!leitura_.pontos.empty()) {
+            RestaurarLeitura();
             // PostgreSQL: the unit of work gets a savepoint, so a failed read inside it is undone with it instead
             // of aborting the snapshot's transaction for every unit after it.
             t.ponto = "KDOXRO" + std::to_string(++leitura_.proximoPonto);
@@ -265,12 +265,9 @@ void TnSQLConnection::IniciarLeituraDaExecucao() {
             leitura_.fisica = NovaFisica(TModoFisica::Leitura);
         leitura_.fisica->Iniciar(true);
         // Both drivers take the snapshot at the first read of the transaction, not at BEGIN: read now, so that
-        // what is committed from here on is not seen. PostgreSQL exports it for the run's writing transactions;
-        // on SQLite a writing transaction excludes every other writer, so nothing commits under it anyway.
+        // what is committed from here on is not seen.
         if (Dialeto() == TDialeto::PostgreSQL) {
-            auto cur = leitura_.fisica->Abrir(TSQLPosicional{"SELECT pg_export_snapshot()", {}}, {});
-            if (cur->Proximo())
-                leitura_.exportada = cur->Valor(0).AsString();
+            leitura_.fisica->ExecutarDireto("SELECT 1");
             leitura_.fisica->ExecutarDireto("SAVEPOINT KDOXLEITURA");
             leitura_.pontos = {"KDOXLEITURA"};
         } else {
@@ -278,7 +275,6 @@ void TnSQLConnection::IniciarLeituraDaExecucao() {
         }
     } catch (...) {
         leitura_.profundidade = 0;
-        leitura_.exportada.clear();
         leitura_.pontos.clear();
         if (leitura_.fisica) {
             try {
@@ -300,7 +296,6 @@ void TnSQLConnection::TerminarLeituraDaExecucao() {
     if (!leitura_.ativa)
         return;
     leitura_.ativa = false;
-    leitura_.exportada.clear();
     leitura_.pontos.clear();
     leitura_.fisica->Desfazer(); // nothing was written: ending the read is all there is to do
 }

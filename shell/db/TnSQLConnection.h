@@ -111,11 +111,10 @@ class TConexaoFisica;
 // a read transaction in WAL mode; a file in another journal mode (or in memory) has no snapshot readers, and there
 // reads go on as without a snapshot (the conversion puts files in WAL). PostgreSQL holds a REPEATABLE READ READ ONLY
 // transaction, with a savepoint per read-only transaction so that a failed read is undone with its unit of work
-// (and one under the reads outside every unit) instead of aborting the snapshot, and exports its snapshot: a read-write
-// transaction started inside it adopts the same snapshot (REPEATABLE READ), so a run that writes reads one view too,
-// and a row changed by another workstation meanwhile fails the run's write of it with a serialization error. On SQLite
-// a read-write transaction excludes every other writer from its start, so it reads one view as well; only what commits
-// between the snapshot's start and its own is seen by it and not by the read-only reads.
+// (and one under the reads outside every unit) instead of aborting the snapshot. A read-write transaction, on both
+// drivers, is not on the snapshot: it reads what is committed when it runs (on PostgreSQL, READ COMMITTED), so it sees
+// what the run's earlier read-write transactions committed, and a row (or key counter) another workstation changed
+// during the run can still be written. On SQLite a read-write transaction excludes every other writer from its start.
 //
 // Statements are prepared once per physical connection and kept in a cache keyed by the converted text.
 class TnSQLConnection {
@@ -214,12 +213,13 @@ private:
         std::unique_ptr<TConexaoFisica> fisica; // kept between runs, like the numbered transactions' connections
         bool ativa = false;                     // a snapshot is held on `fisica`
         int profundidade = 0;
-        std::string exportada; // PostgreSQL: the snapshot's id, adopted by the writing transactions of the run
         // PostgreSQL: the savepoints alive in the snapshot's transaction, oldest first: the base one, then one per
         // unit of work; empty on SQLite, whose failed statements do not abort the transaction.
         std::vector<std::string> pontos;
         uint64_t proximoPonto = 0;
     };
+    // PostgreSQL: undoes a failed read outside every unit of work that left the snapshot's transaction aborted.
+    void RestaurarLeitura();
     // Runs f on the physical connection a statement of this kind goes to (see NaFisica in the source).
     template <typename F> auto NaFisica(bool consulta, F&& f);
     TLeitura leitura_;

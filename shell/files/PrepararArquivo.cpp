@@ -74,18 +74,34 @@ fs::path PepararArquivo(const fs::path& path, const std::string& ext) {
     return destino;
 }
 
+const std::string& MaquinaDosTemporarios() {
+    static const std::string maquina = [] {
+        char nome[256] = {};
+        if (::gethostname(nome, sizeof nome - 1) != 0 || !nome[0])
+            return std::string("maquina");
+        std::string r = nome;
+        for (char& c : r)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'))
+                c = '-';
+        return r;
+    }();
+    return maquina;
+}
+
 std::string ModeloTemporario(const std::string& base) {
-    return base + std::to_string(::getpid()) + "-XXXXXX";
+    return base + MaquinaDosTemporarios() + "-" + std::to_string(::getpid()) + "-XXXXXX";
 }
 
 namespace {
 
-// The owner of a temporary name "<...><marca><pid>-XXXXXX", or 0 when the name has another form.
+// The owner of a temporary name "<...><marca><this host>-<pid>-XXXXXX" (with `noInicio`, <...> is empty), or 0
+// when the name has another form or another machine's name.
 pid_t DonoDoTemporario(std::string_view nome, std::string_view marca, bool noInicio) {
-    const size_t pos = noInicio ? (nome.starts_with(marca) ? 0 : std::string_view::npos) : nome.rfind(marca);
+    const std::string prefixo = std::string(marca) + MaquinaDosTemporarios() + "-";
+    const size_t pos = noInicio ? (nome.starts_with(prefixo) ? 0 : std::string_view::npos) : nome.rfind(prefixo);
     if (pos == std::string_view::npos)
         return 0;
-    std::string_view resto = nome.substr(pos + marca.size());
+    std::string_view resto = nome.substr(pos + prefixo.size());
     const size_t hifen = resto.find('-');
     if (hifen == 0 || hifen == std::string_view::npos || hifen > 9 || resto.size() != hifen + 7)
         return 0;
@@ -107,15 +123,22 @@ bool ProcessoEncerrado(pid_t pid) {
 
 } // namespace
 
-size_t RemoverTemporariosOrfaos(const fs::path& pasta, std::string_view marca, bool noInicio) {
+size_t RemoverTemporariosOrfaos(const fs::path& pasta, std::string_view marca, TTemporario tipo) {
+    const bool ehPasta = tipo == TTemporario::Pasta;
     size_t removidos = 0;
     std::error_code ec;
     for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
         const std::string nome = it->path().filename().string();
-        if (!ProcessoEncerrado(DonoDoTemporario(nome, marca, noInicio)))
+        if (!ProcessoEncerrado(DonoDoTemporario(nome, marca, ehPasta)))
+            continue;
+        // The entry itself, never what a link points to: a user's link or folder under such a name stays.
+        std::error_code ecTipo;
+        const auto estado = it->symlink_status(ecTipo);
+        if (ecTipo || (ehPasta ? !fs::is_directory(estado) : !fs::is_regular_file(estado)))
             continue;
         std::error_code ecRemover;
-        if (fs::remove_all(it->path(), ecRemover) > 0 && !ecRemover)
+        const bool removido = ehPasta ? fs::remove_all(it->path(), ecRemover) > 0 : fs::remove(it->path(), ecRemover);
+        if (removido && !ecRemover)
             ++removidos;
     }
     return removidos;

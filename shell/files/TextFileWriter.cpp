@@ -15,7 +15,7 @@
 namespace ks {
 
 namespace {
-// What follows the final name in a temporary file's name, before the owner's pid.
+// What follows the final name in a temporary file's name, before the machine's name and the owner's pid.
 constexpr const char* kMarcaTemporario = ".tmp-";
 } // namespace
 
@@ -29,7 +29,8 @@ TextFileWriter::TextFileWriter(std::filesystem::path finalPath, TextFileFormat f
         if (ec)
             Fail("Não foi possível criar a pasta", folder, ec.value());
     }
-    RemoverTemporariosOrfaos(folder.empty() ? std::filesystem::path(".") : folder, kMarcaTemporario, false);
+    RemoverTemporariosOrfaos(folder.empty() ? std::filesystem::path(".") : folder, kMarcaTemporario,
+                             TTemporario::Arquivo);
     std::string name = ModeloTemporario(final_.string() + kMarcaTemporario);
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0)

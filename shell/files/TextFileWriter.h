@@ -16,11 +16,12 @@ enum class TextFileFormat {
 
 // The one buffered writer of the text files the system hands to authorities.
 //
-// Lines go to a temporary file "<final name>.tmp-<pid>-XXXXXX" in the destination folder (created when missing);
-// Commit() flushes it and renames it onto the final name, replacing any file there. A writer destroyed without
-// Commit() (an exception, a cancelled run) removes its temporary file, so a failed run never leaves a truncated file
-// under the final name. The temporary files in the folder left by a process that is gone (killed with no chance to
-// clean up) are removed when a writer is created there. Every line, the last included, gets its line end.
+// Lines go to a temporary file "<final name>.tmp-<host>-<pid>-XXXXXX" in the destination folder (created when
+// missing); Commit() flushes it and renames it onto the final name, replacing any file there. A writer destroyed
+// without Commit() (an exception, a cancelled run) removes its temporary file, so a failed run never leaves a
+// truncated file under the final name. The temporary files in the folder left by a process of this machine that is
+// gone (killed with no chance to clean up) are removed when a writer is created there; other machines' are left
+// alone (the folder may be shared). Every line, the last included, gets its line end.
 //
 // With a cancel request, each flush of the buffer and Commit() raise ECancelado once it was asked for (the file is
 // then removed as for any failure).

@@ -24,7 +24,7 @@ std::filesystem::path RaizTemp(const SessionOptions& o) {
     return ec ? std::filesystem::path("/tmp") : p;
 }
 
-// The start of a run's temporary folder name, before the owner's pid.
+// The start of a run's temporary folder name, before the machine's name and the owner's pid.
 constexpr const char* kMarcaPasta = "kdox-";
 
 bool NomePastaValido(const std::string& nome) {
@@ -89,7 +89,7 @@ const std::filesystem::path& Session::TempDir() {
         std::filesystem::path raiz = RaizTemp(opts_);
         std::error_code ec;
         std::filesystem::create_directories(raiz, ec);
-        RemoverTemporariosOrfaos(raiz, kMarcaPasta, true);
+        RemoverTemporariosOrfaos(raiz, kMarcaPasta, TTemporario::Pasta);
         std::string modelo = ModeloTemporario((raiz / kMarcaPasta).string());
         std::vector<char> buf(modelo.begin(), modelo.end());
         buf.push_back('\0');

@@ -53,9 +53,9 @@ public:
     // The live data modules created by name; let go of before the rest of the Session ends.
     TnDMManager& DMs();
 
-    // The run's unique temporary folder, created on first use (under tempRoot, named kdox-<pid>-XXXXXX), so
-    // concurrent runs never touch each other's files. Removed with the Session; the folders there of processes that
-    // are gone (killed with no chance to clean up) are removed when it is created.
+    // The run's unique temporary folder, created on first use (under tempRoot, named kdox-<host>-<pid>-XXXXXX),
+    // so concurrent runs never touch each other's files. Removed with the Session; the folders there of processes
+    // of this machine that are gone (killed with no chance to clean up) are removed when it is created.
     const std::filesystem::path& TempDir();
     // A new empty folder under TempDir() (name + a counter when it exists).
     std::filesystem::path NovaPastaTemp(const std::string& name);

@@ -156,7 +156,9 @@ void TnDMRegistros::CopiarRegistro(const TRegistroModulo& r, const std::vector<V
         }
         return true;
     };
-    if (destino->RecordCount() == 0) {
+    // Only a register holding no row at all may have its rows replaced: rows a filter, range or master link hides
+    // are rows all the same.
+    if (destino->TotalRecordCount() == 0) {
         destino->ReplaceRecords(linha);
         return;
     }

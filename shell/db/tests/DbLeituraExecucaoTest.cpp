@@ -136,18 +136,58 @@ TEST_P(DbLeituraExecucao, AFailedReadDoesNotSpoilTheSnapshot) {
     EXPECT_EQ(Contar(), 1);
 }
 
-// On PostgreSQL a writing transaction of the run adopts its snapshot: it reads no other commit either, and a row
-// another workstation changed meanwhile fails the run's write instead of being overwritten unseen.
-TEST_P(DbLeituraExecucao, PostgreSQLWritingTransactionsReadTheRunsSnapshot) {
-    if (!EhPG())
-        GTEST_SKIP() << "on SQLite a writing transaction excludes the other writers";
+// A read outside every unit that fails after it was opened (on a later row, or on rows left unread) is undone too:
+// the reads and units after it go on, on the same snapshot.
+TEST_P(DbLeituraExecucao, AReadFailingOnALaterRowDoesNotSpoilTheSnapshot) {
+    teste::CriarTabelaFalhaNaSegundaLinha(Conn());
     TLeituraDaExecucao leitura(&Conn());
     OutraGrava();
+    for (bool lerAteAFalha : {true, false}) {
+        SCOPED_TRACE(lerAteAFalha);
+        {
+            auto cur = Conn().Abrir(teste::ConsultaFalhaNaSegundaLinha);
+            ASSERT_TRUE(cur->Proximo());
+            if (lerAteAFalha) {
+                EXPECT_THROW(cur->Proximo(), EDatabaseError);
+            }
+        }
+        EXPECT_EQ(Contar(), 1);
+        Conn().StartTransactionRO(1);
+        EXPECT_EQ(Contar(), 1);
+        Conn().CommitRO(1);
+    }
+}
+
+// A writing transaction of the run reads what is committed, not the snapshot: a row another workstation changed
+// during the run can still be written, and each writing transaction sees what the run's earlier ones committed.
+TEST_P(DbLeituraExecucao, WritingTransactionsReadWhatIsCommitted) {
+    TLeituraDaExecucao leitura(&Conn());
+    EXPECT_EQ(Contar(), 1);
     outra_->Executar("UPDATE T SET A = 10 WHERE A = 1");
     Conn().StartTransaction(1);
-    EXPECT_EQ(Contar(), 1);
-    EXPECT_THROW(Conn().Executar("UPDATE T SET A = 20 WHERE A = 1"), EDatabaseError);
-    Conn().RollBack(1);
+    EXPECT_EQ(Conn().Executar("UPDATE T SET A = 20 WHERE A = 10"), 1);
+    Conn().Commit(1);
+    int64_t esperado = 20;
+    for (int n : {1, 2, 1}) {
+        SCOPED_TRACE(n);
+        Conn().StartTransaction(n);
+        EXPECT_EQ(Conn().Executar("UPDATE T SET A = A + 1 WHERE A = :A", {Variant(esperado)}), 1)
+            << "the previous writing transaction's commit is seen";
+        Conn().Commit(n);
+        ++esperado;
+    }
+    // Another workstation reserving keys in between does not stop the run's own reservation.
+    Conn().ExecuteDirect("CREATE TABLE K (NOME VARCHAR(20) PRIMARY KEY, N INTEGER)");
+    for (int i = 0; i < 2; ++i) {
+        outra_->Executar("INSERT INTO K (NOME, N) VALUES ('X', 1) ON CONFLICT (NOME) DO UPDATE SET N = K.N + 1");
+        Conn().StartTransaction(1);
+        Conn().Executar("INSERT INTO K (NOME, N) VALUES ('X', 1) ON CONFLICT (NOME) DO UPDATE SET N = K.N + 1");
+        auto cur = Conn().Abrir("SELECT N FROM K");
+        ASSERT_TRUE(cur->Proximo());
+        EXPECT_EQ(cur->Valor(0).AsInteger(), 2 * (i + 1));
+        cur.reset();
+        Conn().Commit(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DbLeituraExecucao, KDOX_DB_DRIVERS);

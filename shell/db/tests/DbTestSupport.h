@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -141,6 +142,15 @@ private:
     std::unique_ptr<TBancoTeste> banco_;
     std::unique_ptr<TnSQLConnection> conn_;
 };
+
+// A query that gives its first row and fails on the second (an integer overflow on both drivers), once
+// CriarTabelaFalhaNaSegundaLinha made its table: a read that fails after it was opened, as rows stream in.
+inline constexpr const char* ConsultaFalhaNaSegundaLinha = "SELECT ABS(B) FROM FALHA";
+inline void CriarTabelaFalhaNaSegundaLinha(TnSQLConnection& conn) {
+    conn.ExecuteDirect("CREATE TABLE FALHA (B BIGINT)");
+    conn.Executar("INSERT INTO FALHA (B) VALUES (1)");
+    conn.Executar("INSERT INTO FALHA (B) VALUES (:B)", {Variant(std::numeric_limits<int64_t>::min())});
+}
 
 } // namespace ks::teste
 

@@ -134,6 +134,36 @@ TEST_P(DbTransacao, SavepointDesfazSoOTrechoComFalha) {
     EXPECT_EQ(v, (std::vector<int64_t>{1, 3, 6}));
 }
 
+// A commit never reports success with the writes lost. PostgreSQL aborts the transaction at a read that fails after
+// it was opened, even on rows nobody read: its commit fails and nothing of it stays. SQLite fails the read alone,
+// and only when its failing row is read.
+TEST_P(DbTransacao, UmaLeituraQueFalhaNaoDeixaOCommitPerderAEscritaCalado) {
+    auto& c = Conn();
+    teste::CriarTabelaFalhaNaSegundaLinha(c);
+    for (bool lerAteAFalha : {false, true}) {
+        SCOPED_TRACE(lerAteAFalha);
+        c.StartTransaction(1);
+        Inserir(1);
+        {
+            auto cur = c.Abrir(teste::ConsultaFalhaNaSegundaLinha);
+            ASSERT_TRUE(cur->Proximo());
+            if (lerAteAFalha) {
+                EXPECT_THROW(cur->Proximo(), EDatabaseError);
+            }
+        }
+        bool confirmou = true;
+        try {
+            c.Commit(1);
+        } catch (const EDatabaseError&) {
+            confirmou = false;
+        }
+        EXPECT_FALSE(c.InTransaction(1));
+        EXPECT_EQ(Linhas(c), confirmou ? 1 : 0);
+        EXPECT_EQ(confirmou, !EhPG());
+        c.Executar("DELETE FROM T");
+    }
+}
+
 TEST_P(DbTransacao, TransacaoFechadaAoDestruirAConexao) {
     {
         auto c = AbrirConexao(Url());

@@ -144,6 +144,8 @@ TEST(DbTextoDDL, DecimaisETextosComoOSQLiteOsDeclara) {
         {"CREATE INDEX T_V ON T (V)", "CREATE INDEX T_V ON T (V)"},
         {"select CAST(V AS NUMERIC(15,2)) from T", "select CAST(V AS NUMERIC(15,2)) from T"},
         {"PRAGMA journal_mode=WAL", "PRAGMA journal_mode=WAL"},
+        // an unbalanced type keeps the rest of the statement, for the database to complain about it
+        {"ALTER TABLE T ADD COLUMN X NUMERIC(15, 2 NOT NULL", "ALTER TABLE T ADD COLUMN X NUMERIC_REAL(15, 2 NOT NULL"},
     };
     for (const auto& [sql, esperado] : casos)
         EXPECT_EQ(ConverterTiposDDLSQLite(sql), esperado) << sql;

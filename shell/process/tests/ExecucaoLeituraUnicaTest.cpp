@@ -73,7 +73,10 @@ TEST_P(ExecucaoLeituraUnica, ChangesCommittedDuringTheRunAreNotMixedIn) {
         const int64_t noInicio = antes->Valor(0).AsInteger();
         antes.reset();
         ExecutarProcesso(*p);
-        EXPECT_EQ(leituras.contagens, std::vector<int64_t>(4, noInicio));
+        // Every read of the run's units and outside its transactions sees the start; a read inside the
+        // read-write transaction (the last one, when the process holds it) reads what is committed, as its writes do.
+        const int64_t ultima = naoCriarTrans ? noInicio : noInicio + 3;
+        EXPECT_EQ(leituras.contagens, (std::vector<int64_t>{noInicio, noInicio, noInicio, ultima}));
         EXPECT_FALSE(t.S().Conexao().EmLeituraDaExecucao());
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -132,6 +133,35 @@ TEST_F(ModuloRegistros, ConsultasDoBlocoSaoLiberadasAoFimDaExecucao) {
         ASSERT_TRUE(dm->consulta);
         EXPECT_FALSE(dm->EstaNoCache(dm->consulta.get()));
         EXPECT_EQ(dm->consulta->FieldByName("X").AsInteger(), 1);
+    }
+}
+
+// A copied register keeps the rows it already holds, hidden ones included: the query's rows come after them.
+TEST_F(ModuloRegistros, CopiarRegistroMantemAsLinhasOcultas) {
+    t.S().SetConexao(AbrirConexao("sqlite::memory:"));
+    auto dm = std::dynamic_pointer_cast<TkTesteBloco>(t.S().DMs().CriarDM("TkTesteBloco"));
+    ASSERT_TRUE(dm);
+    const TRegistroModulo copiado = {"CdsX200", kX100, "CHAVE", "select 2 as CHAVE, 5.5 as VL"};
+    const std::pair<const char*, std::function<void(TnClientDataSet&)>> ocultar[] = {
+        {"nada", [](TnClientDataSet&) {}},
+        {"filtro",
+         [](TnClientDataSet& ds) {
+             ds.SetFilter("CHAVE = 9");
+             ds.SetFiltered(true);
+         }},
+        {"intervalo", [](TnClientDataSet& ds) { ds.SetRange({Variant(9)}, {Variant(9)}); }},
+    };
+    for (const auto& [nome, oculta] : ocultar) {
+        SCOPED_TRACE(nome);
+        auto x200 = dm->DeclararRegistro(copiado.componente, copiado.campos, copiado.indice);
+        x200->AppendRecord({Variant("X200"), Variant(1), Variant(0)});
+        oculta(*x200);
+        dm->CopiarRegistro(copiado, {});
+        x200->SetFiltered(false);
+        x200->CancelRange();
+        EXPECT_EQ(x200->RecordCount(), 2);
+        x200->First();
+        EXPECT_EQ(x200->FieldByName("CHAVE").AsInteger(), 1);
     }
 }
 
