@@ -247,6 +247,9 @@ constexpr const char* kReferenciasSQLite = "(select value from json_each(:pRefer
 constexpr const char* kReferenciasPostgreSQL = "(select json_array_elements_text(cast(:pReferencias as json)))";
 constexpr int kLimiteParte0150 = 25000;
 constexpr int kLimiteParte0200Anterior = 50000;
+// The rows of a dataset whose products are read and held at once: the products of a whole block of items would
+// otherwise sit in memory together.
+constexpr int kLoteProdutos = 2000;
 
 // ---- Queries ----
 
@@ -1282,7 +1285,7 @@ void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(std::vector<std::string> codigos)
     for (auto it = produtos_.begin(); it != produtos_.end();) {
         auto fimRef =
             std::find_if(it, produtos_.end(), [&](const TProduto0200& p) { return p.referencia != it->referencia; });
-        if (fimRef - it > 1) {
+        if (fimRef - it > 1 && referenciasAvisadas_.insert(it->referencia).second) {
             std::string lista;
             for (auto r = it; r != fimRef; ++r)
                 lista += (lista.empty() ? "" : ", ") + std::to_string(r->codigo);
@@ -1303,6 +1306,28 @@ TkDoxDPGerarSPEDFisV1b0::EncontrarProduto(const std::string& codigo) const {
     auto it = std::lower_bound(produtos_.begin(), produtos_.end(), codigo,
                                [](const TProduto0200& p, const std::string& c) { return p.referencia < c; });
     return it == produtos_.end() || it->referencia != codigo ? nullptr : &*it;
+}
+
+void TkDoxDPGerarSPEDFisV1b0::PorLotesDeProdutos(TnClientDataSet& ds, const std::function<std::string()>& codigo,
+                                                 const std::function<void()>& tratar) {
+    referenciasAvisadas_.clear();
+    const int total = ds.RecordCount();
+    for (int inicio = 0; inicio < total; inicio += kLoteProdutos) {
+        const int fim = std::min(total, inicio + kLoteProdutos);
+        std::vector<std::string> codigos;
+        ds.First();
+        ds.MoveBy(inicio);
+        for (int i = inicio; i < fim; ++i, ds.Next())
+            if (std::string c = codigo(); !c.empty())
+                codigos.push_back(std::move(c));
+        CarregarProdutos(std::move(codigos));
+        ds.First();
+        ds.MoveBy(inicio);
+        for (int i = inicio; i < fim; ++i, ds.Next())
+            tratar();
+    }
+    produtos_ = {};
+    referenciasAvisadas_.clear();
 }
 
 std::optional<ks::Decimal> TkDoxDPGerarSPEDFisV1b0::AliquotaICMSProduto(const std::string& codigo) const {
@@ -1387,25 +1412,23 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
         return distingue ? AjustarCodigoFilial(c) : c;
     };
 
-    {
-        // The products of the codes 0200 does not list yet, read once for this dataset.
-        std::vector<std::string> codigos;
-        for (ds.First(); !ds.Eof(); ds.Next())
-            if (!campoCodigo.IsNull())
-                if (std::string c = codigoDaLinha(); !c.empty() && !cds0200_->FindKey({Variant(c)}))
-                    codigos.push_back(std::move(c));
-        CarregarProdutos(std::move(codigos));
-    }
+    // The products of the codes 0200 does not list yet, read once for each lot of rows.
+    auto codigoSemProduto = [&] {
+        if (campoCodigo.IsNull())
+            return std::string();
+        std::string c = codigoDaLinha();
+        return c.empty() || cds0200_->FindKey({Variant(c)}) ? std::string() : c;
+    };
 
     auto& progresso = GetProgresso();
     const std::string textoProgresso = "Gerando: " + cds0200_->Name();
     const TCampos0200 campos0200(*cds0200_);
-    for (ds.First(); !ds.Eof(); ds.Next()) {
+    PorLotesDeProdutos(ds, codigoSemProduto, [&] {
         if (eh1400 || eh1923 || ehC170) {
             if (eh1400 && ufPulaVazio1400 && campoCodItem && ks::Trim(campoCodItem->AsString()).empty())
-                continue;
+                return;
             if (campoGerarReg && ks::Trim(campoGerarReg->AsString()) == "NAOGERA0200")
-                continue;
+                return;
         }
         if ((ehC170 || eh1400) && campoCodItem && campoCodItem->AsString() == "EPPP") {
             // The establishment's own primary product: one fixed item, whatever its rows hold.
@@ -1422,20 +1445,20 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
                 d.Post();
                 PopularCds0190("UN");
             }
-            continue;
+            return;
         }
         progresso.IncProgressoParcial(textoProgresso, 1);
         const std::string codigo = codigoDaLinha();
         if (codigo.empty())
-            continue;
+            return;
         const std::string escrito = (codigoEscrito && campoCodItem) ? campoCodItem->AsString() : std::string();
         if (cds0200_->FindKey({Variant(codigo)}))
-            continue;
+            return;
         if (ufPulaTransporte && campoTransporte && !campoTransporte->IsNull() && campoTransporte->AsBoolean())
-            continue;
+            return;
         const TProduto0200* p = EncontrarProduto(codigo);
         if (!p)
-            continue;
+            return;
 
         if (auto [aliq, nova] = FCasheAliquotaICMSProduto_.try_emplace(codigo); nova)
             aliq->second = p->aliqIcms.IsNull() ? std::nullopt : std::optional<ks::Decimal>(p->aliqIcms.AsDecimal());
@@ -1460,8 +1483,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
         PopularCds0220(p->codigo, usoConsumo ? std::string("USOCONSUMO") : codItem);
         if (tipoItem == "00")
             PopularCds0221(codItem);
-    }
-    produtos_ = {};
+    });
 }
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0205(int64_t codigoProduto, const std::string& referencia) {
@@ -1592,13 +1614,10 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
         TIndiceTemporario i200(d200, "CONTROLE");
         TIndiceTemporario i221(d221, "COD_ITEM;COD_ITEM_ATOMICO");
         TIndiceTemporario iAtual(*cds0200_, "COD_ITEM");
-        {
-            std::vector<std::string> codigos;
-            for (q->First(); !q->Eof(); q->Next())
-                if (std::string c = Txt(*q, "COD_ITEM"); !c.empty() && !cds0200_->FindKey({Variant(c)}))
-                    codigos.push_back(std::move(c));
-            CarregarProdutos(std::move(codigos));
-        }
+        auto codigoSemProduto = [&] {
+            std::string c = Txt(*q, "COD_ITEM");
+            return c.empty() || cds0200_->FindKey({Variant(c)}) ? std::string() : c;
+        };
         auto adicionar0221 = [&] {
             d221.Append();
             LimparCds(d221);
@@ -1617,18 +1636,18 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
         auto& progresso = GetProgresso();
         const std::string textoProgresso = "Gerando: " + d200.Name();
         const TCampos0200 campos0200(d200);
-        for (q->First(); !q->Eof(); q->Next()) {
+        PorLotesDeProdutos(*q, codigoSemProduto, [&] {
             progresso.IncProgressoParcial(textoProgresso, 1);
             const std::string codigo = Txt(*q, "COD_ITEM");
             if (codigo.empty() || cds0200_->FindKey({Variant(codigo)}))
-                continue;
+                return;
             if (itens0200Anterior_.count(codigo)) {
                 adicionar0221();
-                continue;
+                return;
             }
             const TProduto0200* p = EncontrarProduto(codigo);
             if (!p)
-                continue;
+                return;
             // A part is closed only between items, so an item's 0221 rows always share its part.
             if (d200.RecordCount() + d221.RecordCount() >= kLimiteParte0200Anterior)
                 SalvarParte0200Anterior();
@@ -1639,9 +1658,8 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
             itens0200Anterior_.insert(codigo);
             PopularCds0190(ks::UpperCase(p->unidade));
             adicionar0221();
-        }
+        });
     }
-    produtos_ = {};
     SalvarParte0200Anterior();
 }
 
