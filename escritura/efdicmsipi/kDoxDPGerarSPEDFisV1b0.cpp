@@ -1332,7 +1332,7 @@ void TkDoxDPGerarSPEDFisV1b0::PorLotesDeProdutos(TnClientDataSet& ds, const std:
 
 std::optional<ks::Decimal> TkDoxDPGerarSPEDFisV1b0::AliquotaICMSProduto(const std::string& codigo) const {
     auto it = FCasheAliquotaICMSProduto_.find(codigo);
-    return it == FCasheAliquotaICMSProduto_.end() ? std::nullopt : it->second;
+    return it == FCasheAliquotaICMSProduto_.end() ? std::nullopt : std::optional<ks::Decimal>(it->second);
 }
 
 TkDoxDPGerarSPEDFisV1b0::TCampos0200::TCampos0200(TnClientDataSet& ds)
@@ -1371,6 +1371,9 @@ void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampo
     }
     definir(f.exIpi, Variant(p.exIpi));
     const ks::Decimal taxa = p.aliqIcms.IsNull() ? ks::Decimal() : p.aliqIcms.AsDecimal();
+    // Only the items that have a rate are kept: the others answer "none" by being absent.
+    if (!p.aliqIcms.IsNull())
+        FCasheAliquotaICMSProduto_.try_emplace(controle, taxa);
     definir(f.aliqIcms, Variant(taxa));
     if (taxa == ks::Decimal())
         f.aliqIcms.SetTag(kTagVazioSeZero);
@@ -1460,8 +1463,6 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
         if (!p)
             return;
 
-        if (auto [aliq, nova] = FCasheAliquotaICMSProduto_.try_emplace(codigo); nova)
-            aliq->second = p->aliqIcms.IsNull() ? std::nullopt : std::optional<ks::Decimal>(p->aliqIcms.AsDecimal());
         const std::string codItem = ks::Utf8Left(escrito.empty() ? codigo : escrito, 60);
         PreencherCds0200(*cds0200_, campos0200, *p, codItem, codigo);
         const std::string tipoItem = LimpaTexto(p->tipo.AsString(), 2, "0", "L");
@@ -1651,9 +1652,6 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
             // A part is closed only between items, so an item's 0221 rows always share its part.
             if (d200.RecordCount() + d221.RecordCount() >= kLimiteParte0200Anterior)
                 SalvarParte0200Anterior();
-            if (auto [aliq, nova] = FCasheAliquotaICMSProduto_.try_emplace(codigo); nova)
-                aliq->second =
-                    p->aliqIcms.IsNull() ? std::nullopt : std::optional<ks::Decimal>(p->aliqIcms.AsDecimal());
             PreencherCds0200(d200, campos0200, *p, codigo, codigo);
             itens0200Anterior_.insert(codigo);
             PopularCds0190(ks::UpperCase(p->unidade));

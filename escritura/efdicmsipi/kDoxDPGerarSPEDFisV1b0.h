@@ -253,7 +253,8 @@ private:
     std::vector<TProduto0200> produtos_;
     // The shared references already reported by the PorLotesDeProdutos call running.
     std::set<std::string> referenciasAvisadas_;
-    std::unordered_map<std::string, std::optional<ks::Decimal>> FCasheAliquotaICMSProduto_;
+    // The ICMS rate of the item codes written to 0200 (or its previous-layout twin) whose product has one.
+    std::unordered_map<std::string, ks::Decimal> FCasheAliquotaICMSProduto_;
     std::shared_ptr<ks::TnClientDataSet> cur0205_, cur0210_, cur0220_, cur0221_, curUnidades_, curUnidadesPeriodo_;
     // Items already in Cds0200Anterior (its rows leave memory in part files).
     std::set<std::string> itens0200Anterior_;
