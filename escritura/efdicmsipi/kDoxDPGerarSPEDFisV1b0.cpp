@@ -1237,7 +1237,7 @@ void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(std::vector<std::string> codigos)
     // A byte that is not UTF-8 cannot be in the database's texts: replaced, its reference simply finds nothing.
     const std::string referencias =
         nlohmann::json(codigos).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    codigos = {};
+    std::vector<std::string>().swap(codigos);
 
     // The rows go from the driver's cursor straight into the list, in the query's column order.
     enum {
@@ -1326,7 +1326,7 @@ void TkDoxDPGerarSPEDFisV1b0::PorLotesDeProdutos(TnClientDataSet& ds, const std:
         for (int i = inicio; i < fim; ++i, ds.Next())
             tratar();
     }
-    produtos_ = {};
+    std::vector<TProduto0200>().swap(produtos_);
     referenciasAvisadas_.clear();
 }
 
@@ -2056,36 +2056,43 @@ void RegistrarkDoxDPGerarSPEDFisV1b0(ks::TClassRegistry& registry) {
 
 namespace {
 
-// Every text of `campo` in `ds`: in each part file in turn when it has part files, in its rows otherwise.
-void ColetarTextos(TnClientDataSet& ds, const std::string& campo, std::unordered_set<std::string>& textos) {
+// Moves into `usados` the texts of `chaves` that `campo` of `ds` holds: in each part file in turn when it has part
+// files, in its rows otherwise.
+void MarcarUsados(TnClientDataSet& ds, const std::string& campo, std::unordered_set<std::string>& chaves,
+                  std::unordered_set<std::string>& usados) {
+    ds.FieldByName(campo); // a referrer without the field is a fault, whatever the master still looks for
     auto ler = [&] {
         auto& f = ds.FieldByName(campo);
-        for (ds.First(); !ds.Eof(); ds.Next())
-            textos.insert(f.AsString());
+        for (ds.First(); !ds.Eof() && !chaves.empty(); ds.Next())
+            if (auto no = chaves.extract(f.AsString()))
+                usados.insert(std::move(no));
     };
     if (ds.Parts().empty()) {
         ler();
         return;
     }
-    for (int i = 0; i < static_cast<int>(ds.Parts().size()); ++i) {
+    for (int i = 0; i < static_cast<int>(ds.Parts().size()) && !chaves.empty(); ++i) {
         ds.CarregarParte(i);
         ler();
     }
 }
 
 // Deletes the rows of `mestre` whose `campo` no open referring dataset holds under the same name. A row's key is
-// compared as text, so an integer field of a referrer meets the text field of the master.
+// compared as text, so an integer field of a referrer meets the text field of the master. Only the master's keys
+// are held while the referrers, which may be far longer, are read.
 void Podar(TDatasetsEFD& datasets, const char* mestre, const char* campo, const std::vector<std::string>& referencias) {
     TnClientDataSet* m = datasets.Obter(mestre);
     if (!m || !m->Active())
         return;
-    std::unordered_set<std::string> usados;
+    auto& chave = m->FieldByName(campo);
+    std::unordered_set<std::string> chaves, usados;
+    for (m->First(); !m->Eof(); m->Next())
+        chaves.insert(chave.AsString());
     for (const auto& nome : referencias) {
         TnClientDataSet* r = datasets.Obter(nome);
         if (r && r->Active())
-            ColetarTextos(*r, campo, usados);
+            MarcarUsados(*r, campo, chaves, usados);
     }
-    auto& chave = m->FieldByName(campo);
     m->First();
     while (!m->Eof()) {
         if (usados.count(chave.AsString()))

@@ -456,7 +456,7 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH990() {
 void TkDoxDPGerarSPEDFisV1bH::LiberarCST() {
     // Given back, not only emptied: the module lives until the file is written, and a month's rows are as many as
     // its items.
-    cst_ = {};
+    std::vector<TLinhaCST>().swap(cst_);
     posCST_ = 0;
     FDataCstAtual_ = ks::TDateTime();
 }
