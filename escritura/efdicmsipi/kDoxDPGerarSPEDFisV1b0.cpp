@@ -247,6 +247,9 @@ constexpr const char* kReferenciasSQLite = "(select value from json_each(:pRefer
 constexpr const char* kReferenciasPostgreSQL = "(select json_array_elements_text(cast(:pReferencias as json)))";
 constexpr int kLimiteParte0150 = 25000;
 constexpr int kLimiteParte0200Anterior = 50000;
+// The rows of a dataset whose products are read and held at once: the products of a whole block of items would
+// otherwise sit in memory together.
+constexpr int kLoteProdutos = 2000;
 
 // ---- Queries ----
 
@@ -1234,7 +1237,7 @@ void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(std::vector<std::string> codigos)
     // A byte that is not UTF-8 cannot be in the database's texts: replaced, its reference simply finds nothing.
     const std::string referencias =
         nlohmann::json(codigos).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    codigos = {};
+    std::vector<std::string>().swap(codigos);
 
     // The rows go from the driver's cursor straight into the list, in the query's column order.
     enum {
@@ -1282,7 +1285,7 @@ void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(std::vector<std::string> codigos)
     for (auto it = produtos_.begin(); it != produtos_.end();) {
         auto fimRef =
             std::find_if(it, produtos_.end(), [&](const TProduto0200& p) { return p.referencia != it->referencia; });
-        if (fimRef - it > 1) {
+        if (fimRef - it > 1 && referenciasAvisadas_.insert(it->referencia).second) {
             std::string lista;
             for (auto r = it; r != fimRef; ++r)
                 lista += (lista.empty() ? "" : ", ") + std::to_string(r->codigo);
@@ -1305,9 +1308,31 @@ TkDoxDPGerarSPEDFisV1b0::EncontrarProduto(const std::string& codigo) const {
     return it == produtos_.end() || it->referencia != codigo ? nullptr : &*it;
 }
 
+void TkDoxDPGerarSPEDFisV1b0::PorLotesDeProdutos(TnClientDataSet& ds, const std::function<std::string()>& codigo,
+                                                 const std::function<void()>& tratar) {
+    referenciasAvisadas_.clear();
+    const int total = ds.RecordCount();
+    for (int inicio = 0; inicio < total; inicio += kLoteProdutos) {
+        const int fim = std::min(total, inicio + kLoteProdutos);
+        std::vector<std::string> codigos;
+        ds.First();
+        ds.MoveBy(inicio);
+        for (int i = inicio; i < fim; ++i, ds.Next())
+            if (std::string c = codigo(); !c.empty())
+                codigos.push_back(std::move(c));
+        CarregarProdutos(std::move(codigos));
+        ds.First();
+        ds.MoveBy(inicio);
+        for (int i = inicio; i < fim; ++i, ds.Next())
+            tratar();
+    }
+    std::vector<TProduto0200>().swap(produtos_);
+    referenciasAvisadas_.clear();
+}
+
 std::optional<ks::Decimal> TkDoxDPGerarSPEDFisV1b0::AliquotaICMSProduto(const std::string& codigo) const {
     auto it = FCasheAliquotaICMSProduto_.find(codigo);
-    return it == FCasheAliquotaICMSProduto_.end() ? std::nullopt : it->second;
+    return it == FCasheAliquotaICMSProduto_.end() ? std::nullopt : std::optional<ks::Decimal>(it->second);
 }
 
 TkDoxDPGerarSPEDFisV1b0::TCampos0200::TCampos0200(TnClientDataSet& ds)
@@ -1346,6 +1371,9 @@ void TkDoxDPGerarSPEDFisV1b0::PreencherCds0200(TnClientDataSet& ds, const TCampo
     }
     definir(f.exIpi, Variant(p.exIpi));
     const ks::Decimal taxa = p.aliqIcms.IsNull() ? ks::Decimal() : p.aliqIcms.AsDecimal();
+    // Only the items that have a rate are kept: the others answer "none" by being absent.
+    if (!p.aliqIcms.IsNull())
+        FCasheAliquotaICMSProduto_.try_emplace(controle, taxa);
     definir(f.aliqIcms, Variant(taxa));
     if (taxa == ks::Decimal())
         f.aliqIcms.SetTag(kTagVazioSeZero);
@@ -1387,25 +1415,23 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
         return distingue ? AjustarCodigoFilial(c) : c;
     };
 
-    {
-        // The products of the codes 0200 does not list yet, read once for this dataset.
-        std::vector<std::string> codigos;
-        for (ds.First(); !ds.Eof(); ds.Next())
-            if (!campoCodigo.IsNull())
-                if (std::string c = codigoDaLinha(); !c.empty() && !cds0200_->FindKey({Variant(c)}))
-                    codigos.push_back(std::move(c));
-        CarregarProdutos(std::move(codigos));
-    }
+    // The products of the codes 0200 does not list yet, read once for each lot of rows.
+    auto codigoSemProduto = [&] {
+        if (campoCodigo.IsNull())
+            return std::string();
+        std::string c = codigoDaLinha();
+        return c.empty() || cds0200_->FindKey({Variant(c)}) ? std::string() : c;
+    };
 
     auto& progresso = GetProgresso();
     const std::string textoProgresso = "Gerando: " + cds0200_->Name();
     const TCampos0200 campos0200(*cds0200_);
-    for (ds.First(); !ds.Eof(); ds.Next()) {
+    PorLotesDeProdutos(ds, codigoSemProduto, [&] {
         if (eh1400 || eh1923 || ehC170) {
             if (eh1400 && ufPulaVazio1400 && campoCodItem && ks::Trim(campoCodItem->AsString()).empty())
-                continue;
+                return;
             if (campoGerarReg && ks::Trim(campoGerarReg->AsString()) == "NAOGERA0200")
-                continue;
+                return;
         }
         if ((ehC170 || eh1400) && campoCodItem && campoCodItem->AsString() == "EPPP") {
             // The establishment's own primary product: one fixed item, whatever its rows hold.
@@ -1422,23 +1448,21 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
                 d.Post();
                 PopularCds0190("UN");
             }
-            continue;
+            return;
         }
         progresso.IncProgressoParcial(textoProgresso, 1);
         const std::string codigo = codigoDaLinha();
         if (codigo.empty())
-            continue;
+            return;
         const std::string escrito = (codigoEscrito && campoCodItem) ? campoCodItem->AsString() : std::string();
         if (cds0200_->FindKey({Variant(codigo)}))
-            continue;
+            return;
         if (ufPulaTransporte && campoTransporte && !campoTransporte->IsNull() && campoTransporte->AsBoolean())
-            continue;
+            return;
         const TProduto0200* p = EncontrarProduto(codigo);
         if (!p)
-            continue;
+            return;
 
-        if (auto [aliq, nova] = FCasheAliquotaICMSProduto_.try_emplace(codigo); nova)
-            aliq->second = p->aliqIcms.IsNull() ? std::nullopt : std::optional<ks::Decimal>(p->aliqIcms.AsDecimal());
         const std::string codItem = ks::Utf8Left(escrito.empty() ? codigo : escrito, 60);
         PreencherCds0200(*cds0200_, campos0200, *p, codItem, codigo);
         const std::string tipoItem = LimpaTexto(p->tipo.AsString(), 2, "0", "L");
@@ -1460,8 +1484,7 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200(TnClientDataSet& ds, const std::str
         PopularCds0220(p->codigo, usoConsumo ? std::string("USOCONSUMO") : codItem);
         if (tipoItem == "00")
             PopularCds0221(codItem);
-    }
-    produtos_ = {};
+    });
 }
 
 void TkDoxDPGerarSPEDFisV1b0::PopularCds0205(int64_t codigoProduto, const std::string& referencia) {
@@ -1592,13 +1615,10 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
         TIndiceTemporario i200(d200, "CONTROLE");
         TIndiceTemporario i221(d221, "COD_ITEM;COD_ITEM_ATOMICO");
         TIndiceTemporario iAtual(*cds0200_, "COD_ITEM");
-        {
-            std::vector<std::string> codigos;
-            for (q->First(); !q->Eof(); q->Next())
-                if (std::string c = Txt(*q, "COD_ITEM"); !c.empty() && !cds0200_->FindKey({Variant(c)}))
-                    codigos.push_back(std::move(c));
-            CarregarProdutos(std::move(codigos));
-        }
+        auto codigoSemProduto = [&] {
+            std::string c = Txt(*q, "COD_ITEM");
+            return c.empty() || cds0200_->FindKey({Variant(c)}) ? std::string() : c;
+        };
         auto adicionar0221 = [&] {
             d221.Append();
             LimparCds(d221);
@@ -1617,31 +1637,27 @@ void TkDoxDPGerarSPEDFisV1b0::PopularCds0200Anterior2024() {
         auto& progresso = GetProgresso();
         const std::string textoProgresso = "Gerando: " + d200.Name();
         const TCampos0200 campos0200(d200);
-        for (q->First(); !q->Eof(); q->Next()) {
+        PorLotesDeProdutos(*q, codigoSemProduto, [&] {
             progresso.IncProgressoParcial(textoProgresso, 1);
             const std::string codigo = Txt(*q, "COD_ITEM");
             if (codigo.empty() || cds0200_->FindKey({Variant(codigo)}))
-                continue;
+                return;
             if (itens0200Anterior_.count(codigo)) {
                 adicionar0221();
-                continue;
+                return;
             }
             const TProduto0200* p = EncontrarProduto(codigo);
             if (!p)
-                continue;
+                return;
             // A part is closed only between items, so an item's 0221 rows always share its part.
             if (d200.RecordCount() + d221.RecordCount() >= kLimiteParte0200Anterior)
                 SalvarParte0200Anterior();
-            if (auto [aliq, nova] = FCasheAliquotaICMSProduto_.try_emplace(codigo); nova)
-                aliq->second =
-                    p->aliqIcms.IsNull() ? std::nullopt : std::optional<ks::Decimal>(p->aliqIcms.AsDecimal());
             PreencherCds0200(d200, campos0200, *p, codigo, codigo);
             itens0200Anterior_.insert(codigo);
             PopularCds0190(ks::UpperCase(p->unidade));
             adicionar0221();
-        }
+        });
     }
-    produtos_ = {};
     SalvarParte0200Anterior();
 }
 
@@ -2040,36 +2056,43 @@ void RegistrarkDoxDPGerarSPEDFisV1b0(ks::TClassRegistry& registry) {
 
 namespace {
 
-// Every text of `campo` in `ds`: in each part file in turn when it has part files, in its rows otherwise.
-void ColetarTextos(TnClientDataSet& ds, const std::string& campo, std::unordered_set<std::string>& textos) {
+// Moves into `usados` the texts of `chaves` that `campo` of `ds` holds: in each part file in turn when it has part
+// files, in its rows otherwise.
+void MarcarUsados(TnClientDataSet& ds, const std::string& campo, std::unordered_set<std::string>& chaves,
+                  std::unordered_set<std::string>& usados) {
+    ds.FieldByName(campo); // a referrer without the field is a fault, whatever the master still looks for
     auto ler = [&] {
         auto& f = ds.FieldByName(campo);
-        for (ds.First(); !ds.Eof(); ds.Next())
-            textos.insert(f.AsString());
+        for (ds.First(); !ds.Eof() && !chaves.empty(); ds.Next())
+            if (auto no = chaves.extract(f.AsString()))
+                usados.insert(std::move(no));
     };
     if (ds.Parts().empty()) {
         ler();
         return;
     }
-    for (int i = 0; i < static_cast<int>(ds.Parts().size()); ++i) {
+    for (int i = 0; i < static_cast<int>(ds.Parts().size()) && !chaves.empty(); ++i) {
         ds.CarregarParte(i);
         ler();
     }
 }
 
 // Deletes the rows of `mestre` whose `campo` no open referring dataset holds under the same name. A row's key is
-// compared as text, so an integer field of a referrer meets the text field of the master.
+// compared as text, so an integer field of a referrer meets the text field of the master. Only the master's keys
+// are held while the referrers, which may be far longer, are read.
 void Podar(TDatasetsEFD& datasets, const char* mestre, const char* campo, const std::vector<std::string>& referencias) {
     TnClientDataSet* m = datasets.Obter(mestre);
     if (!m || !m->Active())
         return;
-    std::unordered_set<std::string> usados;
+    auto& chave = m->FieldByName(campo);
+    std::unordered_set<std::string> chaves, usados;
+    for (m->First(); !m->Eof(); m->Next())
+        chaves.insert(chave.AsString());
     for (const auto& nome : referencias) {
         TnClientDataSet* r = datasets.Obter(nome);
         if (r && r->Active())
-            ColetarTextos(*r, campo, usados);
+            MarcarUsados(*r, campo, chaves, usados);
     }
-    auto& chave = m->FieldByName(campo);
     m->First();
     while (!m->Eof()) {
         if (usados.count(chave.AsString()))

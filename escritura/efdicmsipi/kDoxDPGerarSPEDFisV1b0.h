@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -197,6 +198,10 @@ private:
     // one per reference (the lowest code; a reference shared by several products is reported once) in reference
     // order.
     void CarregarProdutos(std::vector<std::string> codigos);
+    // Runs `tratar` on every row of `ds`, a lot of rows at a time, with the products of the codes `codigo` gives for
+    // the rows of the lot ("" for none) at hand. A reference shared by several products is reported once per call.
+    void PorLotesDeProdutos(ks::TnClientDataSet& ds, const std::function<std::string()>& codigo,
+                            const std::function<void()>& tratar);
     // The product at hand of the reference; nullptr when none.
     const TProduto0200* EncontrarProduto(const std::string& codigo) const;
     // The item code as looked up: with the establishment distinguishing head-office and branch items, a
@@ -246,7 +251,10 @@ private:
 
     // The products of the references of the dataset being collected, by reference (see CarregarProdutos).
     std::vector<TProduto0200> produtos_;
-    std::unordered_map<std::string, std::optional<ks::Decimal>> FCasheAliquotaICMSProduto_;
+    // The shared references already reported by the PorLotesDeProdutos call running.
+    std::set<std::string> referenciasAvisadas_;
+    // The ICMS rate of the item codes written to 0200 (or its previous-layout twin) whose product has one.
+    std::unordered_map<std::string, ks::Decimal> FCasheAliquotaICMSProduto_;
     std::shared_ptr<ks::TnClientDataSet> cur0205_, cur0210_, cur0220_, cur0221_, curUnidades_, curUnidadesPeriodo_;
     // Items already in Cds0200Anterior (its rows leave memory in part files).
     std::set<std::string> itens0200Anterior_;

@@ -454,7 +454,9 @@ void TkDoxDPGerarSPEDFisV1bH::PopularCdsH990() {
 }
 
 void TkDoxDPGerarSPEDFisV1bH::LiberarCST() {
-    cst_.clear();
+    // Given back, not only emptied: the module lives until the file is written, and a month's rows are as many as
+    // its items.
+    std::vector<TLinhaCST>().swap(cst_);
     posCST_ = 0;
     FDataCstAtual_ = ks::TDateTime();
 }

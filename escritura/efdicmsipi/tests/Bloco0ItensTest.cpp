@@ -277,6 +277,32 @@ TEST_P(Bloco0Itens, CodigosDeItem) {
                                        "registro 0200 foi gerado com o produto 50."});
 }
 
+// A dataset longer than the rows whose products are read at once: items at either side of where one read ends and
+// the next begins each give their 0200 once, and a shared reference first met on a row that gives no 0200 is still
+// reported once.
+TEST_P(Bloco0Itens, DatasetLongoLidoAosPoucos) {
+    F().Produto({.codigo = 10, .referencia = "P10"});
+    F().Produto({.codigo = 20, .referencia = "P20"});
+    F().Produto({.codigo = 51, .referencia = "DUP", .descricao = "SEGUNDO"});
+    F().Produto({.codigo = 50, .referencia = "DUP", .descricao = "PRIMEIRO"});
+    std::vector<std::vector<Variant>> linhas;
+    for (int i = 0; i < 4500; ++i)
+        linhas.push_back({Variant("SEM" + std::to_string(i)), Variant("")});
+    linhas[0] = {Variant("DUP"), Variant("NAOGERA0200")};
+    linhas[1999] = {Variant("P10"), Variant("")};
+    linhas[2000] = {Variant("P20"), Variant("")};
+    linhas[2001] = {Variant("P10"), Variant("")};
+    linhas[4499] = {Variant("DUP"), Variant("")};
+    auto b0 = CriarEExecutar(Data(1, 3, 2024));
+    b0->PopularCds0200(*DatasetBloco("CdsC170", {{"COD_ITEM"}, {"GERARREG"}}, linhas), "COD_ITEM");
+    EXPECT_EQ(Linhas(*b0, "0200"), (std::vector<std::string>{"|0200|DUP|PRIMEIRO|||UN|00|12345678||||||",
+                                                             "|0200|P10|PRODUTO TESTE|||UN|00|12345678||||||",
+                                                             "|0200|P20|PRODUTO TESTE|||UN|00|12345678||||||"}));
+    EXPECT_EQ(MensagensDoItem(),
+              std::vector<std::string>{"A referência \"DUP\" pertence a mais de um produto (códigos 50, 51); o "
+                                       "registro 0200 foi gerado com o produto 50."});
+}
+
 // The references of a dataset reach the database in one value: quotes, backslashes, accents and references that
 // differ only in case each find their own product, whatever order the database sorts them in; a reference no
 // product has gives nothing.

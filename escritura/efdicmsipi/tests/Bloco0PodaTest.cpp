@@ -91,6 +91,13 @@ TEST(Bloco0Poda, RegistrosSemReferenciaSaem) {
          {{"CdsC195", {{"X"}}, false, false}, {"CdsB460", {{"Y"}}}, {"CdsD760", {{"Z"}}}},
          Data(1, 3, 2024),
          {"Y", "Z"}},
+        {"0450 todo citado pelo primeiro",
+         "Cds0450",
+         "COD_INF",
+         {"7", "8", "7"},
+         {{"CdsC110", {{"8", "7", "9"}}}, {"CdsC500", {{"1"}, {"8"}}, true}},
+         Data(1, 3, 2024),
+         {"7", "8", "7"}},
         {"0205 de item sem 0200",
          "Cds0205",
          "COD_ITEM",
@@ -134,12 +141,15 @@ TEST(Bloco0Poda, RegistrosSemReferenciaSaem) {
     }
 }
 
-// A master that was not taken is left alone; a referring dataset without the key field stops the run.
+// A master that was not taken is left alone; a referring dataset without the key field stops the run, even when
+// the master has no row left to look for.
 TEST(Bloco0Poda, MestreAusenteOuReferenciaSemCampo) {
     TDatasetsEFD datasets;
     EXPECT_NO_THROW(LimparCds0205(datasets));
     datasets.Definir("Cds0450", Dataset("Cds0450", "COD_INF", {"1"}));
     datasets.Definir("CdsC500", Dataset("CdsC500", "OUTRO", {"1"}));
+    EXPECT_THROW(LimparCds0450(datasets), ks::EnField);
+    datasets.Definir("Cds0450", Dataset("Cds0450", "COD_INF", {}));
     EXPECT_THROW(LimparCds0450(datasets), ks::EnField);
 }
 
