@@ -14,6 +14,7 @@
 #include "shell/core/Object.h"
 #include "shell/core/Variant.h"
 #include "shell/dataset/TField.h"
+#include "shell/dataset/TnRowBuilder.h"
 #include "shell/dataset/TnRowMap.h"
 
 namespace ks {
@@ -93,6 +94,12 @@ public:
     // does, but the rows go straight into the columns and the index is built once at the end. When `next` or a
     // conversion raises, the dataset keeps the rows it had. Raises Exception when the dataset is not open.
     void ReplaceRecords(const TnRowSource& next);
+    // Fills `row` (every field null at each call) with the next row's values by type and returns true, or returns
+    // false when there are no more rows.
+    using TnTypedRowSource = std::function<bool(TnRowBuilder& row)>;
+    // ReplaceRecords with rows built by type: the same rows, orders, cursor and conversions, without a Variant per
+    // value where the value is already of its field's kind.
+    void ReplaceRecordsTyped(const TnTypedRowSource& next);
     // Visible rows: range, master link and filter apply.
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }

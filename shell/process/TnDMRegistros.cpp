@@ -157,7 +157,18 @@ void TnDMRegistros::CopiarRegistro(const TRegistroModulo& r, const std::vector<V
         return true;
     };
     if (destino->RecordCount() == 0) {
-        destino->ReplaceRecords(linha);
+        destino->ReplaceRecordsTyped([&](TnRowBuilder& valores) {
+            if (!cursor->Proximo())
+                return false;
+            for (size_t i = 0; i < origens.size(); ++i) {
+                const auto& o = origens[i];
+                if (o.coluna < 0)
+                    valores.SetText(static_cast<int>(i), codigo);
+                else
+                    LerCampo(*cursor, o.coluna, valores, static_cast<int>(i), o.texto);
+            }
+            return true;
+        });
         return;
     }
     for (std::vector<Variant> valores; linha(valores);)
