@@ -167,20 +167,20 @@ private:
 
 // The values of a column with no declared type (an expression): floating values come from decimal arithmetic (the
 // schema has no floating columns) and are read as decimals at the expressions' fixed scale.
-template <class R> auto LerExpressao(sqlite3_stmt* s, int i, int tipo, const R& r) -> decltype(r.Nulo()) {
+template <class R> auto LerExpressao(sqlite3_value* s, int tipo, const R& r) -> decltype(r.Nulo()) {
     switch (tipo) {
     case SQLITE_INTEGER:
-        return r.Inteiro(sqlite3_column_int64(s, i));
+        return r.Inteiro(sqlite3_value_int64(s));
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(s, i);
+        const double v = sqlite3_value_double(s);
         return std::isfinite(v) ? r.Exato(DecimalDeDouble(v, EscalaExpressao)) : r.Real(v);
     }
     case SQLITE_TEXT:
-        return r.Texto(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                        static_cast<size_t>(sqlite3_column_bytes(s, i))));
+        return r.Texto(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(s)),
+                                        static_cast<size_t>(sqlite3_value_bytes(s))));
     default: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-        return r.Texto(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(s));
+        return r.Texto(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(s))));
     }
     }
 }
@@ -236,16 +236,18 @@ public:
 private:
     // One body for both ways of reading.
     template <class R> auto LerCom(int i, const R& r) const -> decltype(r.Nulo()) {
-        sqlite3_stmt* s = c_->stmt;
         const TColunaSQL& col = colunas_.at(static_cast<size_t>(i));
-        const int tipo = sqlite3_column_type(s, i);
+        // The column's value read once through its value object: each sqlite3_column_* call would look the
+        // column up again (the connection is used by one thread, as the value object requires).
+        sqlite3_value* s = sqlite3_column_value(c_->stmt, i);
+        const int tipo = sqlite3_value_type(s);
         if (tipo == SQLITE_NULL)
             return r.Nulo();
         if (col.tipo == TTipoColuna::Desconhecido)
-            return LerExpressao(s, i, tipo, r);
+            return LerExpressao(s, tipo, r);
         switch (tipo) {
         case SQLITE_INTEGER: {
-            const int64_t v = sqlite3_column_int64(s, i);
+            const int64_t v = sqlite3_value_int64(s);
             switch (col.tipo) {
             case TTipoColuna::Numerico:
                 return r.Exato(col.escala >= 0 ? Decimal(v, 0).Rescale(col.escala) : Decimal(v, 0));
@@ -262,7 +264,7 @@ private:
             }
         }
         case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(s, i);
+            const double v = sqlite3_value_double(s);
             switch (col.tipo) {
             case TTipoColuna::Numerico:
                 if (!std::isfinite(v))
@@ -281,13 +283,13 @@ private:
             }
         }
         case SQLITE_TEXT: {
-            std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                               static_cast<size_t>(sqlite3_column_bytes(s, i)));
+            std::string_view t(reinterpret_cast<const char*>(sqlite3_value_text(s)),
+                               static_cast<size_t>(sqlite3_value_bytes(s)));
             return col.tipo == TTipoColuna::Texto ? r.Texto(t) : r.Variante(ValorDeTexto(col, t));
         }
         default: { // BLOB: the bytes
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-            return r.Texto(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(s));
+            return r.Texto(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(s))));
         }
         }
     }
