@@ -514,8 +514,18 @@ void TnClientDataSet::AppendRecord(std::vector<Variant> values) {
                             std::to_string(fields_.size()) + ")"));
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = detail::CoerceToField(fields_[i]->def_, std::move(values[i]));
+    PlaceAppended(impl_->store.AddRow(std::move(values)));
+}
+
+void TnClientDataSet::AppendRecordsTyped(const TnTypedRowSource& next) {
+    CheckBrowseMode();
+    TnRowBuilder row(CurrentDefs());
+    for (row.Clear(); next(row); row.Clear())
+        PlaceAppended(row.Commit(impl_->store));
+}
+
+void TnClientDataSet::PlaceAppended(uint32_t r) {
     Impl& m = *impl_;
-    const uint32_t r = m.store.AddRow(std::move(values));
     const size_t p = m.PlaceNewRow(r, npos);
     m.Touch();
     if (!rangeSet_ && !master_ && !m.filter) {

@@ -100,6 +100,9 @@ public:
     // ReplaceRecords with rows built by type: the same rows, orders, cursor and conversions, without a Variant per
     // value where the value is already of its field's kind.
     void ReplaceRecordsTyped(const TnTypedRowSource& next);
+    // AppendRecord for each row built by type, converted the same way; a row whose value raises is not added (the
+    // rows before it stay).
+    void AppendRecordsTyped(const TnTypedRowSource& next);
     // Visible rows: range, master link and filter apply.
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
@@ -219,6 +222,8 @@ private:
     std::string Err(const std::string& text) const; // the message, prefixed with the component name
     void CheckActive() const;
     void CheckBrowseMode();
+    // Puts the row just added to the store in the orders and moves the cursor to it, as AppendRecord does.
+    void PlaceAppended(uint32_t row);
     std::vector<TFieldDef> CurrentDefs() const;
     void InstallFields(const std::vector<TFieldDef>& defs);
     std::vector<int> ResolveIndex(const std::string& names) const;

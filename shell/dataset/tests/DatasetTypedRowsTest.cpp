@@ -192,3 +192,51 @@ TEST(DatasetTypedRows, ReplacingIsAllOrNothingAndIndexed) {
     }),
                  Exception);
 }
+
+// Appending rows built by type gives what AppendRecord gives for the same values: the rows in index order, the
+// cursor on the last one added. A row with a value out of range is not added; the rows before it stay.
+TEST(DatasetTypedRows, AppendingMatchesAppendRecord) {
+    auto make = [] {
+        auto ds = std::make_unique<TnClientDataSet>("CdsTipado");
+        ds->FieldDefs().Add("COD", TFieldType::ftSmallint);
+        ds->FieldDefs().Add("NOME", TFieldType::ftString, 3);
+        ds->CreateDataSet();
+        ds->AppendRecord({5, "meio"});
+        ds->SetIndexFieldNames("COD");
+        return ds;
+    };
+    const struct {
+        int64_t cod;
+        const char* nome;
+    } rows[] = {{9, "fim"}, {1, "início"}, {70000, "fora"}, {7, "nunca"}};
+
+    auto byVariant = make();
+    for (const auto& r : rows) {
+        if (r.cod > 32767) {
+            EXPECT_THROW(byVariant->AppendRecord({r.cod, r.nome}), EConvertError);
+            break;
+        }
+        byVariant->AppendRecord({r.cod, r.nome});
+    }
+    auto byType = make();
+    size_t k = 0;
+    EXPECT_THROW(byType->AppendRecordsTyped([&](TnRowBuilder& row) {
+        if (k == std::size(rows))
+            return false;
+        row.SetText(1, rows[k].nome);
+        row.SetInt(0, rows[k].cod);
+        ++k;
+        return true;
+    }),
+                 EConvertError);
+
+    auto dump = [](TnClientDataSet& ds) {
+        std::string s = "cursor " + ds.FieldByName("COD").AsString() + ":";
+        for (ds.First(); !ds.Eof(); ds.Next())
+            s += " " + ds.FieldByName("COD").AsString() + "=" + ds.FieldByName("NOME").AsString();
+        return s;
+    };
+    const std::string typed = dump(*byType);
+    EXPECT_EQ(typed, dump(*byVariant));
+    EXPECT_EQ(typed, "cursor 1: 1=iní 5=mei 9=fim");
+}
