@@ -514,8 +514,18 @@ void TnClientDataSet::AppendRecord(std::vector<Variant> values) {
                             std::to_string(fields_.size()) + ")"));
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = detail::CoerceToField(fields_[i]->def_, std::move(values[i]));
+    PlaceAppended(impl_->store.AddRow(std::move(values)));
+}
+
+void TnClientDataSet::AppendRecordsTyped(const TnTypedRowSource& next) {
+    CheckBrowseMode();
+    TnRowBuilder row(CurrentDefs());
+    for (row.Clear(); next(row); row.Clear())
+        PlaceAppended(row.Commit(impl_->store));
+}
+
+void TnClientDataSet::PlaceAppended(uint32_t r) {
     Impl& m = *impl_;
-    const uint32_t r = m.store.AddRow(std::move(values));
     const size_t p = m.PlaceNewRow(r, npos);
     m.Touch();
     if (!rangeSet_ && !master_ && !m.filter) {
@@ -535,18 +545,27 @@ void TnClientDataSet::AppendRecord(std::vector<Variant> values) {
 
 void TnClientDataSet::ReplaceRecords(const TnRowSource& next) {
     CheckActive();
+    std::vector<Variant> row(fields_.size());
+    ReplaceRecordsTyped([&](TnRowBuilder& b) {
+        if (!next(row))
+            return false;
+        if (row.size() != fields_.size())
+            throw Exception(Err("a linha tem " + std::to_string(row.size()) + " valores para " +
+                                std::to_string(fields_.size()) + " campos"));
+        for (size_t i = 0; i < row.size(); ++i)
+            b.SetValue(static_cast<int>(i), std::move(row[i]));
+        return true;
+    });
+}
+
+void TnClientDataSet::ReplaceRecordsTyped(const TnTypedRowSource& next) {
+    CheckActive();
     // The new rows are built aside, so a source that fails half-way leaves the old ones in place.
     std::vector<TFieldDef> defs = CurrentDefs();
     ColumnStore store(defs);
-    std::vector<Variant> row(defs.size());
-    while (next(row)) {
-        if (row.size() != defs.size())
-            throw Exception(Err("a linha tem " + std::to_string(row.size()) + " valores para " +
-                                std::to_string(defs.size()) + " campos"));
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = detail::CoerceToField(defs[i], std::move(row[i]));
-        store.AddRow(std::move(row));
-    }
+    TnRowBuilder row(std::move(defs));
+    for (row.Clear(); next(row); row.Clear())
+        row.Commit(store);
     if (state_ != TDataSetState::dsBrowse)
         Cancel();
     Impl& m = *impl_;

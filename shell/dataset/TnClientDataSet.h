@@ -14,6 +14,7 @@
 #include "shell/core/Object.h"
 #include "shell/core/Variant.h"
 #include "shell/dataset/TField.h"
+#include "shell/dataset/TnRowBuilder.h"
 #include "shell/dataset/TnRowMap.h"
 
 namespace ks {
@@ -93,6 +94,15 @@ public:
     // does, but the rows go straight into the columns and the index is built once at the end. When `next` or a
     // conversion raises, the dataset keeps the rows it had. Raises Exception when the dataset is not open.
     void ReplaceRecords(const TnRowSource& next);
+    // Fills `row` (every field null at each call) with the next row's values by type and returns true, or returns
+    // false when there are no more rows.
+    using TnTypedRowSource = std::function<bool(TnRowBuilder& row)>;
+    // ReplaceRecords with rows built by type: the same rows, orders, cursor and conversions, without a Variant per
+    // value where the value is already of its field's kind.
+    void ReplaceRecordsTyped(const TnTypedRowSource& next);
+    // AppendRecord for each row built by type, converted the same way; a row whose value raises is not added (the
+    // rows before it stay).
+    void AppendRecordsTyped(const TnTypedRowSource& next);
     // Visible rows: range, master link and filter apply.
     int RecordCount() const;
     // Every row held, whatever a range, master link or filter hides; 0 when not open.
@@ -214,6 +224,8 @@ private:
     std::string Err(const std::string& text) const; // the message, prefixed with the component name
     void CheckActive() const;
     void CheckBrowseMode();
+    // Puts the row just added to the store in the orders and moves the cursor to it, as AppendRecord does.
+    void PlaceAppended(uint32_t row);
     std::vector<TFieldDef> CurrentDefs() const;
     void InstallFields(const std::vector<TFieldDef>& defs);
     std::vector<int> ResolveIndex(const std::string& names) const;

@@ -158,6 +158,37 @@ TLinhas LerLinhas(TCursorSQL& cur) {
     return linhas;
 }
 
+// One value of a cursor into one field of a row being built: as the cursor's Valor would be converted by
+// AppendRecord, after the changes asked for.
+class TParaCampo final : public TReceptorValor {
+public:
+    TnRowBuilder* linha = nullptr;
+    int campo = 0;
+    bool paraData = false;        // ISO date texts become dates
+    bool numeroComoTexto = false; // numbers become their decimal text ("5,5")
+
+    void Nulo() override { linha->SetNull(campo); }
+    void Inteiro(int64_t v) override { numeroComoTexto ? Valor(Variant(v)) : linha->SetInt(campo, v); }
+    void Real(double v) override { numeroComoTexto ? Valor(Variant(v)) : linha->SetFloat(campo, v); }
+    void Exato(const Decimal& v) override { numeroComoTexto ? Valor(Variant(v)) : linha->SetDecimal(campo, v); }
+    void Data(TDateTime v) override { linha->SetDateTime(campo, v); }
+    void Logico(bool v) override { linha->SetBool(campo, v); }
+    void Texto(std::string_view v) override {
+        if (paraData)
+            linha->SetDateTime(campo, DataISO(std::string(v)));
+        else
+            linha->SetText(campo, v);
+    }
+    void Valor(Variant&& v) override {
+        if (paraData && v.Type() == VarType::String)
+            linha->SetDateTime(campo, DataISO(std::get<std::string>(v.Raw())));
+        else if (numeroComoTexto && v.IsNumeric())
+            linha->SetValue(campo, Variant(v.AsDecimal().ToString()));
+        else
+            linha->SetValue(campo, std::move(v));
+    }
+};
+
 // ISO date texts of the columns that hold dates become dates.
 void TextoParaData(std::vector<Variant>& linha, const std::vector<bool>& paraData) {
     for (size_t i = 0; i < linha.size() && i < paraData.size(); ++i)
@@ -165,16 +196,18 @@ void TextoParaData(std::vector<Variant>& linha, const std::vector<bool>& paraDat
             linha[i] = Variant(DataISO(std::get<std::string>(linha[i].Raw())));
 }
 
-// Replaces the dataset's rows with the cursor's, read straight into its columns.
+// Replaces the dataset's rows with the cursor's, read by type straight into its columns.
 void Preencher(TnClientDataSet& ds, TCursorSQL& cur, const std::vector<bool>& paraData) {
-    const bool datas = std::find(paraData.begin(), paraData.end(), true) != paraData.end();
-    ds.ReplaceRecords([&](std::vector<Variant>& linha) {
+    TParaCampo para;
+    ds.ReplaceRecordsTyped([&](TnRowBuilder& linha) {
         if (!cur.Proximo())
             return false;
-        for (size_t i = 0; i < linha.size(); ++i)
-            linha[i] = cur.Valor(static_cast<int>(i));
-        if (datas)
-            TextoParaData(linha, paraData);
+        para.linha = &linha;
+        for (int i = 0; i < linha.Count(); ++i) {
+            para.campo = i;
+            para.paraData = static_cast<size_t>(i) < paraData.size() && paraData[static_cast<size_t>(i)];
+            cur.Ler(i, para);
+        }
         return true;
     });
 }
@@ -346,6 +379,14 @@ std::shared_ptr<TnClientDataSet> ExecutarSQL(TnSQLConnection& conn, const std::s
 
 void RefreshSQL(TnClientDataSet& ds, const std::vector<Variant>& params) {
     Reabrir(ds, params);
+}
+
+void LerCampo(const TCursorSQL& cur, int coluna, TnRowBuilder& linha, int campo, bool numeroComoTexto) {
+    TParaCampo para;
+    para.linha = &linha;
+    para.campo = campo;
+    para.numeroComoTexto = numeroComoTexto;
+    cur.Ler(coluna, para);
 }
 
 std::string CommandText(const TnClientDataSet& ds) {

@@ -10,6 +10,7 @@
 namespace ks {
 
 class TnSQLConnection;
+class TCursorSQL;
 
 // The query routines every process uses. They are free functions taking the connection (the Session's, as a rule)
 // rather than members of it, so the connection stays a plain driver interface and the dataset layer is not pulled
@@ -39,6 +40,10 @@ std::shared_ptr<TnClientDataSet> ExecutarSQL(TnSQLConnection& conn, const std::s
 // cursor goes to the first one. The connection the dataset was opened on must still exist. Raises Exception when
 // the dataset did not come from those routines.
 void RefreshSQL(TnClientDataSet& ds, const std::vector<Variant>& params = {});
+
+// Puts column `coluna` of the cursor's current row into field `campo` of `linha`, converted as AppendRecord would
+// convert the cursor's Valor; with `numeroComoTexto` a number becomes its decimal text first ("5,5", "1234").
+void LerCampo(const TCursorSQL& cur, int coluna, TnRowBuilder& linha, int campo, bool numeroComoTexto = false);
 
 // The query text of a dataset opened by ExecutarSQL, as it was given; "" for any other dataset.
 std::string CommandText(const TnClientDataSet& ds);

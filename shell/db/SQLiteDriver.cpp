@@ -167,7 +167,46 @@ private:
 
 // The values of a column with no declared type (an expression): floating values come from decimal arithmetic (the
 // schema has no floating columns) and are read as decimals at the expressions' fixed scale.
-Variant ValorDeExpressao(sqlite3_stmt* s, int i, int tipo);
+template <class R> auto LerExpressao(sqlite3_value* s, int tipo, const R& r) -> decltype(r.Nulo()) {
+    switch (tipo) {
+    case SQLITE_INTEGER:
+        return r.Inteiro(sqlite3_value_int64(s));
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_value_double(s);
+        return std::isfinite(v) ? r.Exato(DecimalDeDouble(v, EscalaExpressao)) : r.Real(v);
+    }
+    case SQLITE_TEXT:
+        return r.Texto(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(s)),
+                                        static_cast<size_t>(sqlite3_value_bytes(s))));
+    default: {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(s));
+        return r.Texto(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(s))));
+    }
+    }
+}
+
+// The two ways a value is read: built into a Variant (returned), or handed to a receptor by type.
+struct TComoVariant {
+    Variant Nulo() const { return Variant(); }
+    Variant Inteiro(int64_t v) const { return Variant(v); }
+    Variant Real(double v) const { return Variant(v); }
+    Variant Exato(const Decimal& v) const { return Variant(v); }
+    Variant Logico(bool v) const { return Variant(v); }
+    Variant Texto(std::string_view v) const { return Variant(std::string(v)); }
+    Variant Valor(Variant&& v) const { return std::move(v); }
+    Variant Variante(Variant&& v) const { return std::move(v); }
+};
+struct TParaReceptor {
+    TReceptorValor& r;
+    void Nulo() const { r.Nulo(); }
+    void Inteiro(int64_t v) const { r.Inteiro(v); }
+    void Real(double v) const { r.Real(v); }
+    void Exato(const Decimal& v) const { r.Exato(v); }
+    void Logico(bool v) const { r.Logico(v); }
+    void Texto(std::string_view v) const { r.Texto(v); }
+    void Valor(Variant&& v) const { r.Valor(std::move(v)); }
+    void Variante(Variant&& v) const { r.Variante(std::move(v)); }
+};
 
 class TCursorSQLite final : public TCursorSQL {
 public:
@@ -191,87 +230,75 @@ public:
             ErroSQLite(db_, sql_);
         return false;
     }
-    Variant Valor(int i) const override {
-        sqlite3_stmt* s = c_->stmt;
+    Variant Valor(int i) const override { return LerCom(i, TComoVariant{}); }
+    void Ler(int i, TReceptorValor& r) const override { LerCom(i, TParaReceptor{r}); }
+
+private:
+    // One body for both ways of reading.
+    template <class R> auto LerCom(int i, const R& r) const -> decltype(r.Nulo()) {
         const TColunaSQL& col = colunas_.at(static_cast<size_t>(i));
-        const int tipo = sqlite3_column_type(s, i);
+        // The column's value read once through its value object: each sqlite3_column_* call would look the
+        // column up again (the connection is used by one thread, as the value object requires).
+        sqlite3_value* s = sqlite3_column_value(c_->stmt, i);
+        const int tipo = sqlite3_value_type(s);
         if (tipo == SQLITE_NULL)
-            return Variant();
+            return r.Nulo();
         if (col.tipo == TTipoColuna::Desconhecido)
-            return ValorDeExpressao(s, i, tipo);
+            return LerExpressao(s, tipo, r);
         switch (tipo) {
         case SQLITE_INTEGER: {
-            const int64_t v = sqlite3_column_int64(s, i);
+            const int64_t v = sqlite3_value_int64(s);
             switch (col.tipo) {
             case TTipoColuna::Numerico:
-                return col.escala >= 0 ? Variant(Decimal(v, 0).Rescale(col.escala)) : Variant(Decimal(v, 0));
+                return r.Exato(col.escala >= 0 ? Decimal(v, 0).Rescale(col.escala) : Decimal(v, 0));
             case TTipoColuna::Real:
-                return Variant(static_cast<double>(v));
+                return r.Real(static_cast<double>(v));
             case TTipoColuna::Booleano:
-                return Variant(v != 0);
+                return r.Logico(v != 0);
             case TTipoColuna::Data:
             case TTipoColuna::DataHora:
             case TTipoColuna::Hora:
                 ErroValorColuna(col, std::to_string(v));
             default:
-                return Variant(v);
+                return r.Inteiro(v);
             }
         }
         case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(s, i);
+            const double v = sqlite3_value_double(s);
             switch (col.tipo) {
             case TTipoColuna::Numerico:
                 if (!std::isfinite(v))
                     ErroValorColuna(col, NumeroSQL(v));
-                return Variant(DecimalDeDouble(v, col.escala >= 0 ? col.escala : EscalaExpressao));
+                return r.Exato(DecimalDeDouble(v, col.escala >= 0 ? col.escala : EscalaExpressao));
             case TTipoColuna::Inteiro:
                 if (v != std::trunc(v) || std::fabs(v) >= 9.2e18)
                     ErroValorColuna(col, NumeroSQL(v));
-                return Variant(static_cast<int64_t>(v));
+                return r.Inteiro(static_cast<int64_t>(v));
             case TTipoColuna::Real:
-                return Variant(v);
+                return r.Real(v);
             case TTipoColuna::Texto:
-                return Variant(NumeroSQL(v));
+                return r.Valor(Variant(NumeroSQL(v)));
             default:
                 ErroValorColuna(col, NumeroSQL(v));
             }
         }
         case SQLITE_TEXT: {
-            std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                               static_cast<size_t>(sqlite3_column_bytes(s, i)));
-            return col.tipo == TTipoColuna::Texto ? Variant(std::string(t)) : ValorDeTexto(col, t);
+            std::string_view t(reinterpret_cast<const char*>(sqlite3_value_text(s)),
+                               static_cast<size_t>(sqlite3_value_bytes(s)));
+            return col.tipo == TTipoColuna::Texto ? r.Texto(t) : r.Variante(ValorDeTexto(col, t));
         }
         default: { // BLOB: the bytes
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-            return Variant(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(s));
+            return r.Texto(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(s))));
         }
         }
     }
 
-private:
     std::shared_ptr<TComando> c_;
     sqlite3* db_;
     std::string sql_;
     bool fim_ = false;
 };
-
-Variant ValorDeExpressao(sqlite3_stmt* s, int i, int tipo) {
-    switch (tipo) {
-    case SQLITE_INTEGER:
-        return Variant(static_cast<int64_t>(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(s, i);
-        return std::isfinite(v) ? Variant(DecimalDeDouble(v, EscalaExpressao)) : Variant(v);
-    }
-    case SQLITE_TEXT:
-        return Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                   static_cast<size_t>(sqlite3_column_bytes(s, i))));
-    default: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-        return Variant(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
-    }
-    }
-}
 
 // The exact decimal as SQLite would read it from its text: the nearest floating value, never a product or quotient
 // of floating values on the way.

@@ -71,6 +71,43 @@ struct TColunaSQL {
 // the column's type cannot hold (a text in a numeric or date column) raises EDatabaseError naming the table and
 // column. Owned by the caller; it must be destroyed before the transaction it was opened in ends and
 // before its connection. Not thread-safe.
+// Takes one value of a row in its own type, so that a reader can keep it in typed storage without a Variant on
+// the way. A text view is valid until the cursor moves.
+class TReceptorValor {
+public:
+    virtual void Nulo() = 0;
+    virtual void Inteiro(int64_t v) = 0;
+    virtual void Real(double v) = 0;
+    virtual void Exato(const Decimal& v) = 0;
+    virtual void Data(TDateTime v) = 0;
+    virtual void Logico(bool v) = 0;
+    virtual void Texto(std::string_view v) = 0;
+    // Any other value (a Currency, a text the reader built).
+    virtual void Valor(Variant&& v) = 0;
+    // `v` handed on by its type.
+    void Variante(Variant&& v) {
+        switch (v.Type()) {
+        case VarType::Null:
+            return Nulo();
+        case VarType::Int:
+            return Inteiro(std::get<int64_t>(v.Raw()));
+        case VarType::Double:
+            return Real(std::get<double>(v.Raw()));
+        case VarType::Decimal:
+            return Exato(std::get<Decimal>(v.Raw()));
+        case VarType::DateTime:
+            return Data(std::get<TDateTime>(v.Raw()));
+        case VarType::Bool:
+            return Logico(std::get<bool>(v.Raw()));
+        default:
+            return Valor(std::move(v));
+        }
+    }
+
+protected:
+    ~TReceptorValor() = default;
+};
+
 class TCursorSQL {
 public:
     virtual ~TCursorSQL() = default;
@@ -79,6 +116,8 @@ public:
     virtual bool Proximo() = 0;
     // Value of column i (0-based) of the current row; only valid after Proximo() returned true.
     virtual Variant Valor(int i) const = 0;
+    // The same value handed to `r` in its own type.
+    virtual void Ler(int i, TReceptorValor& r) const { r.Variante(Valor(i)); }
 
 protected:
     std::vector<TColunaSQL> colunas_;

@@ -137,33 +137,26 @@ void TnDMRegistros::CopiarRegistro(const TRegistroModulo& r, const std::vector<V
             throw Exception("Registro " + codigo + ": a consulta não traz o campo " + f.Name());
         origens.push_back({coluna, f.DataType() == TFieldType::ftString});
     }
-    auto linha = [&](std::vector<Variant>& valores) {
+    // Numbers reach text fields in the file's own format: decimal comma, no thousands separator, only the decimals
+    // the value has ("5,5", "1234", "0,125"), whatever the machine's settings.
+    auto linha = [&](TnRowBuilder& valores) {
         if (!cursor->Proximo())
             return false;
-        valores.resize(origens.size());
         for (size_t i = 0; i < origens.size(); ++i) {
             const auto& o = origens[i];
-            if (o.coluna < 0) {
-                valores[i] = Variant(codigo);
-                continue;
-            }
-            Variant v = cursor->Valor(o.coluna);
-            // Numbers reach text fields in the file's own format: decimal comma, no thousands separator, only the
-            // decimals the value has ("5,5", "1234", "0,125"), whatever the machine's settings.
-            if (o.texto && v.IsNumeric())
-                v = v.AsDecimal().ToString();
-            valores[i] = std::move(v);
+            if (o.coluna < 0)
+                valores.SetText(static_cast<int>(i), codigo);
+            else
+                LerCampo(*cursor, o.coluna, valores, static_cast<int>(i), o.texto);
         }
         return true;
     };
     // Only a register holding no row at all may have its rows replaced: rows a filter, range or master link hides
     // are rows all the same.
-    if (destino->TotalRecordCount() == 0) {
-        destino->ReplaceRecords(linha);
-        return;
-    }
-    for (std::vector<Variant> valores; linha(valores);)
-        destino->AppendRecord(valores);
+    if (destino->TotalRecordCount() == 0)
+        destino->ReplaceRecordsTyped(linha);
+    else
+        destino->AppendRecordsTyped(linha);
 }
 
 bool TnDMRegistros::EstaNoCache(const TnClientDataSet* ds) const {

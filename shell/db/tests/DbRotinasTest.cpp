@@ -162,6 +162,59 @@ TEST_P(DbRotinas, TiposDosCamposDoResultado) {
     EXPECT_EQ(totais->FieldByName("TOTAL").AsCurrency(), Currency::FromString("0,3"));
 }
 
+// Records what a cursor hands over by type, as the Variant it stands for.
+class TGravador final : public TReceptorValor {
+public:
+    Variant valor;
+    void Nulo() override { valor = Variant(); }
+    void Inteiro(int64_t v) override { valor = Variant(v); }
+    void Real(double v) override { valor = Variant(v); }
+    void Exato(const Decimal& v) override { valor = Variant(v); }
+    void Data(TDateTime v) override { valor = Variant(v); }
+    void Logico(bool v) override { valor = Variant(v); }
+    void Texto(std::string_view v) override { valor = Variant(std::string(v)); }
+    void Valor(Variant&& v) override { valor = std::move(v); }
+};
+
+// Reading a column by type hands over the very value Valor gives, of the same type (decimals at the same scale),
+// for every kind of column and expression, nulls and empty texts included; a query's dataset and a register copied
+// from it hold those values.
+TEST_P(DbRotinas, LeituraPorTipoDaOMesmoValor) {
+    Conn().Executar("CREATE TABLE TIPOS (I INTEGER, S VARCHAR(5), N NUMERIC(15,2), D DATE, T TIMESTAMP, B BIGINT)");
+    Conn().Executar("INSERT INTO TIPOS VALUES (1, 'ação', 10.5, :pD, :pT, 9000000000)",
+                    {TDateTime::EncodeDate(2024, 2, 29), TDateTime::EncodeDateTime(2024, 2, 29, 13, 45, 0)});
+    Conn().Executar("INSERT INTO TIPOS VALUES (NULL, '', NULL, NULL, NULL, NULL)");
+    const std::string sql = "select I, S, N, D, T, B, N * 3 as CONTA, I + 1 as SOMA, S || 'x' as JUNTO, "
+                            "coalesce(D, :pPadrao) as QUANDO from TIPOS order by I";
+    const std::vector<Variant> params = {TDateTime::EncodeDate(2024, 1, 1)};
+    auto cur = Conn().Abrir(sql, params);
+    int linhas = 0;
+    while (cur->Proximo()) {
+        ++linhas;
+        for (int i = 0; i < static_cast<int>(cur->Colunas().size()); ++i) {
+            SCOPED_TRACE(cur->Colunas()[static_cast<size_t>(i)].nome + " linha " + std::to_string(linhas));
+            const Variant esperado = cur->Valor(i);
+            TGravador g;
+            cur->Ler(i, g);
+            ASSERT_EQ(g.valor.Type(), esperado.Type());
+            if (esperado.Type() == VarType::Decimal) {
+                EXPECT_EQ(g.valor.AsDecimal().Scale(), esperado.AsDecimal().Scale());
+            }
+            EXPECT_EQ(g.valor.IsNull() ? "null" : g.valor.AsString(), esperado.IsNull() ? "null" : esperado.AsString());
+        }
+    }
+    EXPECT_EQ(linhas, 2);
+    auto ds = ExecutarSQL(Conn(), sql, params);
+    ds->Last();
+    EXPECT_EQ(ds->FieldByName("S").AsString(), "ação");
+    EXPECT_EQ(ds->FieldByName("N").AsDecimal().Scale(), 2);
+    EXPECT_EQ(ds->FieldByName("CONTA").AsDecimal(), Decimal::FromString("31.5"));
+    EXPECT_EQ(ds->FieldByName("QUANDO").AsDateTime(), TDateTime::EncodeDate(2024, 2, 29));
+    ds->First();
+    EXPECT_TRUE(ds->FieldByName("S").IsNull()); // empty text is null
+    EXPECT_TRUE(ds->FieldByName("N").IsNull());
+}
+
 TEST_P(DbRotinas, PegarValorCampo) {
     auto& c = Conn();
     EXPECT_EQ(PegarValorCampo(c, "ESTAB", "NOME", "CODIGOEMPRESA = :pEmp and CODIGOESTAB = :pEstab", {2, 3}),

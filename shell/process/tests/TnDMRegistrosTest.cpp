@@ -165,5 +165,54 @@ TEST_F(ModuloRegistros, CopiarRegistroMantemAsLinhasOcultas) {
     }
 }
 
+constexpr TCampoRegistro kY200[] = {
+    {"REG", TFieldType::ftString, 4},  {"COD", TFieldType::ftInteger},         {"DESCR", TFieldType::ftString, 5},
+    {"QTD", TFieldType::ftString, 10}, {"VL", TFieldType::ftFMTBcd, 0, 15, 2},
+};
+const TRegistroModulo kRegistrosCopia[] = {
+    {"CdsY200", kY200, "", "select COD, DESCR, QTD, VL from ITENS where COD > :pMin order by COD"},
+};
+
+// Copies its register from the query twice: into the empty register, then onto the rows already there.
+class TkCopiaBloco : public TnDMRegistros {
+public:
+    using TnDMRegistros::TnDMRegistros;
+    std::shared_ptr<TnClientDataSet> y200;
+
+protected:
+    std::span<const TRegistroModulo> TabelaRegistros() const override { return kRegistrosCopia; }
+    void AoCriar() override { y200 = Registro("CdsY200"); }
+    void ExecutarModulo() override {
+        CopiarRegistro(kRegistrosCopia[0], {0});
+        CopiarRegistro(kRegistrosCopia[0], {2});
+    }
+};
+
+// A register copied from a query takes each column by its field's name, the register code in REG, numbers in a
+// text field as the file writes them (decimal comma, only the decimals they have), empty texts as null and texts
+// cut to the field's size; a second copy adds its rows after those already there.
+TEST_F(ModuloRegistros, RegistroCopiadoDaConsulta) {
+    t.S().SetConexao(AbrirConexao("sqlite::memory:"));
+    auto& c = t.S().Conexao();
+    c.Executar("CREATE TABLE ITENS (COD INTEGER, DESCR VARCHAR(20), QTD NUMERIC(15,3), VL NUMERIC(15,2))");
+    c.Executar("INSERT INTO ITENS VALUES (1, 'parafuso', 5.5, 10.5), (2, '', 1234, NULL), (3, 'ação', 0.125, 7)");
+    nRegisterClass<TkCopiaBloco>(t.registry, "TkCopiaBloco");
+    auto dm = std::dynamic_pointer_cast<TkCopiaBloco>(t.S().DMs().CriarDM("TkCopiaBloco"));
+    ASSERT_TRUE(dm);
+    dm->Executar();
+    std::string linhas;
+    for (dm->y200->First(); !dm->y200->Eof(); dm->y200->Next()) {
+        for (int i = 0; i < dm->y200->FieldCount(); ++i) {
+            const TField& f = dm->y200->Fields(i);
+            linhas += (i ? "|" : "") + (f.IsNull() ? std::string("null") : f.AsString());
+        }
+        linhas += "\n";
+    }
+    EXPECT_EQ(linhas, "Y200|1|paraf|5,5|10,5\n"
+                      "Y200|2|null|1234|null\n"
+                      "Y200|3|ação|0,125|7\n"
+                      "Y200|3|ação|0,125|7\n");
+}
+
 } // namespace
 } // namespace ks
