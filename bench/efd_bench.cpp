@@ -291,14 +291,14 @@ int64_t LerPiso(const fs::path& banco) {
     std::string marcadores;
     for (size_t i = 0; i < kLote; ++i)
         marcadores += (i ? ", ?" : "?") + std::to_string(i + 3);
-    Comando produtos(db,
-                     "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, "
-                     "P.INDICADORTIPO, P.CODIGONCM, P.EXIPI, P.CODGEN, C.NUMEROCEST, P.CODLST, PI.ALIQICMS, "
-                     "P.CODCOMB from PRODUTO P join ESTAB EST on P.CODIGOEMPRESA = EST.CODIGOEMPRESA left join "
-                     "CEST C on P.CODIGOCEST = C.CODIGOCEST left join PRODUTOALIQICMS PI on P.CODIGOEMPRESA = "
-                     "PI.CODIGOEMPRESA and P.CODIGOPRODUTO = PI.CODIGOPRODUTO and EST.SIGLAESTADO = "
-                     "PI.SIGLAESTADO where P.CODIGOEMPRESA = ?1 and EST.CODIGOESTAB = ?2 and P.REFERENPRODUTO in (" +
-                         marcadores + ") order by P.REFERENPRODUTO, P.CODIGOPRODUTO");
+    Comando produtos(
+        db, "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, "
+            "P.INDICADORTIPO, P.CODIGONCM, P.EXIPI, P.CODGEN, C.NUMEROCEST, P.CODLST, PI.ALIQICMS, "
+            "P.CODCOMB from PRODUTO P join ESTAB EST on P.CODIGOEMPRESA = EST.CODIGOEMPRESA left join "
+            "CEST C on P.CODIGOCEST = C.CODIGOCEST left join PRODUTOALIQICMS PI on P.CODIGOEMPRESA = "
+            "PI.CODIGOEMPRESA and P.CODIGOPRODUTO = PI.CODIGOPRODUTO and EST.SIGLAESTADO = "
+            "PI.SIGLAESTADO where P.CODIGOEMPRESA = ?1 and EST.CODIGOESTAB = ?2 and (P.REFERENPRODUTO || '') in (" +
+                marcadores + ") order by (P.REFERENPRODUTO || ''), P.CODIGOPRODUTO");
     produtos.Ligar(1, 1);
     produtos.Ligar(2, 1);
     for (size_t inicio = 0; inicio < referencias.size(); inicio += kLote) {

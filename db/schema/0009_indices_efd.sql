@@ -1,5 +1,5 @@
--- The product lookup of the EFD file reads the products of a list of references in reference then code order: with
--- the code in the index after the reference, the rows of one reference come out already in that order and the
--- lookup needs no sort. It serves every lookup the reference-only index served, which it replaces.
-DROP INDEX PRODUTO_REFERENPRODUTO;
-CREATE INDEX PRODUTO_REFERENCIA_CODIGO ON PRODUTO (CODIGOEMPRESA, REFERENPRODUTO, CODIGOPRODUTO);
+-- The EFD file looks its products up by a list of references, wanting them by reference, then by code. Equal texts
+-- are byte-equal under the database's collation, so the lookup may compare the reference without it: on SQLite
+-- REFERENPRODUTO || '' carries no collation, and its seeks and its order through this index cost no collation call,
+-- with the rows of one reference coming out by code, unsorted.
+CREATE INDEX PRODUTO_REFERENCIA_BYTES ON PRODUTO (CODIGOEMPRESA, (REFERENPRODUTO || ''), CODIGOPRODUTO);

@@ -318,6 +318,9 @@ const char* const kSQLUnidadesPeriodo =
 // Product lookup: the per-establishment item type overrides the product's when the company keeps types per
 // establishment; the rate is that of the establishment's state. {REFERENCIAS} is the set of references, bound as one
 // JSON array (see kReferenciasSQLite and kReferenciasPostgreSQL).
+// The reference is compared and ordered as "REFERENPRODUTO || ''", a text without the column's collation: equal
+// references are byte-equal anyway, and so SQLite seeks and orders them by their bytes through the index
+// PRODUTO_REFERENCIA_BYTES, with no collation call and no sort.
 const char* const kSQLProdutosTipoEstab =
     "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, CASE WHEN "
     "PT.INDICADORTIPO IS NOT NULL THEN PT.INDICADORTIPO ELSE P.INDICADORTIPO END INDICADORTIPO, P.CODIGONCM, "
@@ -326,7 +329,7 @@ const char* const kSQLProdutosTipoEstab =
     "PT on P.CODIGOEMPRESA = PT.CODIGOEMPRESA and P.CODIGOPRODUTO = PT.CODIGOPRODUTO and EST.CODIGOESTAB = "
     "PT.CODIGOESTAB left join PRODUTOALIQICMS PI on P.CODIGOEMPRESA = PI.CODIGOEMPRESA and P.CODIGOPRODUTO = "
     "PI.CODIGOPRODUTO and EST.SIGLAESTADO = PI.SIGLAESTADO where P.CODIGOEMPRESA = :pCodigoEmpresa and "
-    "EST.CODIGOESTAB = :pCodigoEstab and P.REFERENPRODUTO in {REFERENCIAS} order by P.REFERENPRODUTO, "
+    "EST.CODIGOESTAB = :pCodigoEstab and (P.REFERENPRODUTO || '') in {REFERENCIAS} order by (P.REFERENPRODUTO || ''), "
     "P.CODIGOPRODUTO";
 const char* const kSQLProdutos =
     "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, P.INDICADORTIPO, "
@@ -334,7 +337,7 @@ const char* const kSQLProdutos =
     "on P.CODIGOEMPRESA = EST.CODIGOEMPRESA left join CEST C on P.CODIGOCEST = C.CODIGOCEST left join "
     "PRODUTOALIQICMS PI on P.CODIGOEMPRESA = PI.CODIGOEMPRESA and P.CODIGOPRODUTO = PI.CODIGOPRODUTO and "
     "EST.SIGLAESTADO = PI.SIGLAESTADO where P.CODIGOEMPRESA = :pCodigoEmpresa and EST.CODIGOESTAB = :pCodigoEstab "
-    "and P.REFERENPRODUTO in {REFERENCIAS} order by P.REFERENPRODUTO, P.CODIGOPRODUTO";
+    "and (P.REFERENPRODUTO || '') in {REFERENCIAS} order by (P.REFERENPRODUTO || ''), P.CODIGOPRODUTO";
 
 const char* const kSQL0205 =
     "select S.DATAINI , S.DATAALTER , S.VLRANTERIOR , S.NUMCAMPO , P.CODIGOPRODUTO from SPEDFIS0205 S join PRODUTO P "
