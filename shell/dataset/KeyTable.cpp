@@ -49,12 +49,17 @@ size_t KeyTable::SlotOf(std::string_view packed, uint32_t hash) const {
     return slot;
 }
 
+void KeyTable::Allocate(size_t slots) {
+    std::vector<Slot> fresh;
+    fresh.reserve(slots);
+    HugePages(fresh.data(), fresh.capacity() * sizeof(Slot));
+    fresh.resize(slots);
+    fresh.swap(slots_);
+}
+
 void KeyTable::Grow() {
-    std::vector<Slot> old;
-    old.reserve(slots_.size() * 2);
-    HugePages(old.data(), old.capacity() * sizeof(Slot));
-    old.resize(old.capacity());
-    old.swap(slots_);
+    std::vector<Slot> old = std::move(slots_);
+    Allocate(old.size() * 2);
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
         if (s.run.count == 0)
@@ -66,17 +71,21 @@ void KeyTable::Grow() {
     }
 }
 
-void KeyTable::Reset() {
-    slots_.assign(16, Slot{});
+void KeyTable::Reset(size_t keys) {
+    // Room for `keys` within the load Add keeps to, so a table built from a known number of rows never grows.
+    size_t slots = 16;
+    while (slots * 4 < (keys + 1) * 5)
+        slots *= 2;
+    slots_.clear();
+    Allocate(slots);
     used_ = 0;
     arena_.clear();
 }
 
-void KeyTable::Add(std::string_view packed, uint32_t pos, uint32_t row) {
+void KeyTable::Add(std::string_view packed, uint32_t hash, uint32_t pos, uint32_t row) {
     // Linear probing stays short up to about four slots in five taken.
     if ((used_ + 1) * 5 > slots_.size() * 4)
         Grow();
-    const uint32_t hash = Hash(packed);
     Slot& s = slots_[SlotOf(packed, hash)];
     if (s.run.count != 0) {
         ++s.run.count;

@@ -19,12 +19,19 @@ public:
         uint32_t row = 0;   // the row at `first`
     };
 
-    // A table made by the default constructor is not built; Reset builds an empty one, which rows are added to.
+    // A table made by the default constructor is not built; Reset builds an empty one, which rows are added to,
+    // sized at once for `keys` distinct keys (more still fit: the table then grows).
     bool Built() const { return !slots_.empty(); }
-    void Reset();
+    void Reset(size_t keys = 0);
+    // The hash a key is stored and found by.
+    static uint32_t Hash(std::string_view packed);
+    // Asks for the slot a key of this hash starts its probe at, ahead of an Add: rows added in a batch then wait for
+    // memory together instead of one after another.
+    void Prefetch(uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)], 1); }
     // Counts the row at position `pos` into the run of its key: a new run, or one more row of an existing run
     // (whose first position and row become these when `pos` is smaller).
-    void Add(std::string_view packed, uint32_t pos, uint32_t row);
+    void Add(std::string_view packed, uint32_t hash, uint32_t pos, uint32_t row);
+    void Add(std::string_view packed, uint32_t pos, uint32_t row) { Add(packed, Hash(packed), pos, row); }
     // The run of the key; nullptr when no row has it.
     const Run* Find(std::string_view packed) const;
 
@@ -38,10 +45,10 @@ private:
         uint32_t len = 0; // bytes of the key: in `key` up to kInline, else in arena_ at the offset `key` holds
         char key[kInline] = {};
     };
-    static uint32_t Hash(std::string_view packed);
     std::string_view KeyOf(const Slot& s) const;
     size_t SlotOf(std::string_view packed, uint32_t hash) const; // the key's slot, or the empty slot it would take
     void Grow();
+    void Allocate(size_t slots);
 
     std::vector<Slot> slots_; // open addressing with linear probing, a power of two in size
     size_t used_ = 0;

@@ -197,13 +197,35 @@ struct TnClientDataSet::Impl {
         uint32_t pos = 0;
         index.ForEach(0, index.Size(), [&](uint32_t id) { posOf[id] = pos++; });
         KeyRuns& r = runs[k - 1];
-        r.Reset();
-        std::string packed;
-        for (uint32_t id = 0; id < posOf.size(); ++id)
-            if (posOf[id] != UINT32_MAX) {
-                PackRowPrefix(id, k, packed);
-                r.Add(packed, posOf[id], id);
+        r.Reset(index.Size());
+        // Keys go in by batches: packed and hashed first, their slots asked for, then added, so the misses of a
+        // large table overlap instead of queueing one per row.
+        constexpr size_t kBatch = 16;
+        std::string packed, one;
+        uint32_t ends[kBatch], hashes[kBatch], ids[kBatch];
+        size_t n = 0;
+        const auto flush = [&] {
+            size_t from = 0;
+            for (size_t i = 0; i < n; ++i) {
+                r.Add(std::string_view(packed).substr(from, ends[i] - from), hashes[i], posOf[ids[i]], ids[i]);
+                from = ends[i];
             }
+            packed.clear();
+            n = 0;
+        };
+        for (uint32_t id = 0; id < posOf.size(); ++id) {
+            if (posOf[id] == UINT32_MAX)
+                continue;
+            PackRowPrefix(id, k, one);
+            packed += one;
+            ends[n] = static_cast<uint32_t>(packed.size());
+            hashes[n] = KeyRuns::Hash(one);
+            r.Prefetch(hashes[n]);
+            ids[n++] = id;
+            if (n == kBatch)
+                flush();
+        }
+        flush();
     }
     // The run of index positions [lo, hi) whose first key.size() fields equal `key` (coerced; lo == hi when none),
     // or false when no table is built for that prefix yet (the caller then searches the index).
