@@ -39,7 +39,8 @@ private:
     static constexpr size_t kInline = 12;
     // One slot holds everything a lookup reads, so a lookup that lands anywhere in a large table touches one
     // cache line (two slots share a line).
-    struct Slot {
+    // Aligned so that no slot straddles two cache lines.
+    struct alignas(32) Slot {
         uint32_t hash = 0;
         Run run;          // run.count == 0: the slot is empty
         uint32_t len = 0; // bytes of the key: in `key` up to kInline, else in arena_ at the offset `key` holds

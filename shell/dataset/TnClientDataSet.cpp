@@ -106,16 +106,16 @@ struct TnClientDataSet::Impl {
         return c < 0 || (c == 0 && a < b);
     }
     // Compares the row's first key.size() index fields with `key` (coerced).
-    int ComparePrefix(uint32_t row, const std::vector<Variant>& key) const {
+    int ComparePrefix(uint32_t row, std::span<const Variant> key) const {
         for (size_t i = 0; i < key.size(); ++i)
             if (int c = store.Col(static_cast<size_t>(keyFields[i])).CompareTo(row, key[i]))
                 return c;
         return 0;
     }
-    size_t LowerBound(const std::vector<Variant>& key) const {
+    size_t LowerBound(std::span<const Variant> key) const {
         return index.PartitionPoint([&](uint32_t id) { return ComparePrefix(id, key) < 0; });
     }
-    size_t UpperBound(const std::vector<Variant>& key) const {
+    size_t UpperBound(std::span<const Variant> key) const {
         return index.PartitionPoint([&](uint32_t id) { return ComparePrefix(id, key) <= 0; });
     }
     // Where row r belongs in the index; appends in key order take the O(1) path.
@@ -229,7 +229,7 @@ struct TnClientDataSet::Impl {
     }
     // The run of index positions [lo, hi) whose first key.size() fields equal `key` (coerced; lo == hi when none),
     // or false when no table is built for that prefix yet (the caller then searches the index).
-    bool FindRun(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
+    bool FindRun(std::span<const Variant> key, size_t& lo, size_t& hi) {
         const size_t k = key.size();
         if (k == 0 || k > keyFields.size())
             return false;
@@ -259,7 +259,7 @@ struct TnClientDataSet::Impl {
     // not), sets [lo, hi) to them and returns true; false when they lie elsewhere or run long. A child whose master
     // walks the same order (the file writer's loops) finds each master's rows right after the last ones, so this
     // reads a few neighbouring rows instead of looking the key up.
-    bool RunAfter(const std::vector<Variant>& key, size_t p, size_t& lo, size_t& hi) const {
+    bool RunAfter(std::span<const Variant> key, size_t p, size_t& lo, size_t& hi) const {
         constexpr size_t kLongestRun = 64;
         const size_t n = index.Size();
         if (p > n || (p > 0 && ComparePrefix(index.At(p - 1), key) >= 0))
@@ -280,7 +280,7 @@ struct TnClientDataSet::Impl {
         return true;
     }
     // The positions [lo, hi) whose first key.size() fields equal `key`, by table or by binary search.
-    void EqualRange(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
+    void EqualRange(std::span<const Variant> key, size_t& lo, size_t& hi) {
         runFound = FindRun(key, lo, hi);
         if (runFound)
             return;
@@ -1013,7 +1013,7 @@ void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
     }
 }
 
-bool TnClientDataSet::FindKey(const std::vector<Variant>& key) {
+bool TnClientDataSet::FindKey(std::span<const Variant> key) {
     CheckBrowseMode();
     Impl& m = *impl_;
     if (m.keyFields.empty())
