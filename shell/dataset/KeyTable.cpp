@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -22,7 +23,7 @@ void HugePages(const void* data, size_t bytes) {
 } // namespace
 
 uint32_t KeyTable::Hash(std::string_view packed) {
-    // The library's byte hash with its bits spread again: slots take the low bits.
+    // The library's byte hash with its bits spread again, so every bit of the 32 kept depends on every byte.
     uint64_t x = std::hash<std::string_view>()(packed);
     x ^= x >> 31;
     x *= 0x7fb5d329728ea185ULL;
@@ -39,9 +40,8 @@ std::string_view KeyTable::KeyOf(const Slot& s) const {
 }
 
 size_t KeyTable::SlotOf(std::string_view packed, uint32_t hash) const {
-    const size_t mask = slots_.size() - 1;
-    size_t slot = hash & mask;
-    for (; slots_[slot].run.count != 0; slot = (slot + 1) & mask) {
+    size_t slot = Home(hash);
+    for (; slots_[slot].run.count != 0; slot = Next(slot)) {
         const Slot& s = slots_[slot];
         if (s.hash == hash && s.len == packed.size() && KeyOf(s) == packed)
             break;
@@ -60,22 +60,20 @@ void KeyTable::Allocate(size_t slots) {
 void KeyTable::Grow() {
     std::vector<Slot> old = std::move(slots_);
     Allocate(old.size() * 2);
-    const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
         if (s.run.count == 0)
             continue;
-        size_t slot = s.hash & mask;
+        size_t slot = Home(s.hash);
         while (slots_[slot].run.count != 0)
-            slot = (slot + 1) & mask;
+            slot = Next(slot);
         slots_[slot] = s;
     }
 }
 
 void KeyTable::Reset(size_t keys) {
-    // Room for `keys` within the load Add keeps to, so a table built from a known number of rows never grows.
-    size_t slots = 16;
-    while (slots * 4 < (keys + 1) * 5)
-        slots *= 2;
+    // Room for `keys` within the load Add keeps to, so a table built from a known number of rows never grows;
+    // no more, since every byte of a large table is one more to clear and to miss in cache.
+    const size_t slots = std::max<size_t>(16, ((keys + 1) * 5 + 3) / 4);
     slots_.clear();
     Allocate(slots);
     used_ = 0;

@@ -27,7 +27,7 @@ public:
     static uint32_t Hash(std::string_view packed);
     // Asks for the slot a key of this hash starts its probe at, ahead of an Add: rows added in a batch then wait for
     // memory together instead of one after another.
-    void Prefetch(uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)], 1); }
+    void Prefetch(uint32_t hash) const { __builtin_prefetch(&slots_[Home(hash)], 1); }
     // Counts the row at position `pos` into the run of its key: a new run, or one more row of an existing run
     // (whose first position and row become these when `pos` is smaller).
     void Add(std::string_view packed, uint32_t hash, uint32_t pos, uint32_t row);
@@ -47,11 +47,14 @@ private:
         char key[kInline] = {};
     };
     std::string_view KeyOf(const Slot& s) const;
+    // The slot a key's probe starts at: the hash scaled to the table, which then needs no power-of-two size.
+    size_t Home(uint32_t hash) const { return size_t((uint64_t(hash) * slots_.size()) >> 32); }
+    size_t Next(size_t slot) const { return slot + 1 == slots_.size() ? 0 : slot + 1; }
     size_t SlotOf(std::string_view packed, uint32_t hash) const; // the key's slot, or the empty slot it would take
     void Grow();
     void Allocate(size_t slots);
 
-    std::vector<Slot> slots_; // open addressing with linear probing, a power of two in size
+    std::vector<Slot> slots_; // open addressing with linear probing
     size_t used_ = 0;
     std::string arena_;
 };

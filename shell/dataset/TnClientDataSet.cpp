@@ -238,8 +238,8 @@ struct TnClientDataSet::Impl {
         KeyRuns& r = runs[k - 1];
         if (!r.Built()) {
             // Building reads every row: worth it once the lookups since the last change of order would have cost
-            // about as much.
-            if (++lookups < 16 + index.Size() / 16)
+            // about as much. A search of a large index costs about as much as adding 30 rows to the table.
+            if (++lookups < 16 + index.Size() / 32)
                 return false;
             BuildRuns(k);
         }
