@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 namespace ks::detail {
 
@@ -23,12 +22,28 @@ void HugePages(const void* data, size_t bytes) {
 } // namespace
 
 uint32_t KeyTable::Hash(std::string_view packed) {
-    // The library's byte hash with its bits spread again, so every bit of the 32 kept depends on every byte.
-    uint64_t x = std::hash<std::string_view>()(packed);
-    x ^= x >> 31;
-    x *= 0x7fb5d329728ea185ULL;
-    x ^= x >> 27;
-    return static_cast<uint32_t>(x);
+    // Keys are a few packed fields, mostly under 16 bytes: read eight bytes at a time, each word mixed in by a
+    // multiplication, then every bit spread over the 32 kept. Cheaper than a general byte hash on such keys.
+    const auto mix = [](uint64_t h, uint64_t w) {
+        h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
+        return h ^ (h >> 31);
+    };
+    uint64_t h = packed.size() * 0x9e3779b97f4a7c15ULL;
+    size_t i = 0;
+    for (; i + 8 <= packed.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, packed.data() + i, 8);
+        h = mix(h, w);
+    }
+    if (i < packed.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, packed.data() + i, packed.size() - i);
+        h = mix(h, w);
+    }
+    h ^= h >> 29;
+    h *= 0x94d049bb133111ebULL;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
 }
 
 std::string_view KeyTable::KeyOf(const Slot& s) const {
