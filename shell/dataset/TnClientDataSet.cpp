@@ -285,7 +285,15 @@ struct TnClientDataSet::Impl {
         if (runFound)
             return;
         lo = LowerBound(key);
-        hi = std::max(lo, UpperBound(key));
+        // The rows from lo on sort at or after the key: a short run of equal ones ends within a few steps forward
+        // (each O(1)), which spares a second search over the whole index.
+        constexpr size_t kShortRun = 16;
+        const size_t n = index.Size();
+        hi = lo;
+        while (hi < n && hi - lo < kShortRun && ComparePrefix(index.At(hi), key) == 0)
+            ++hi;
+        if (hi - lo == kShortRun)
+            hi = std::max(lo, UpperBound(key));
     }
 
     bool Visible(size_t p) const {
