@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -134,7 +135,8 @@ void BM_FindEditOrAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_FindEditOrAppend)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FindKeyRandom(benchmark::State& state) {
+// Random full-key lookups, each key made by `find(ds, ind, doc, item)`.
+template <typename Find> void FindKeysAtRandom(benchmark::State& state, Find find) {
     TnClientDataSet& ds = Loaded();
     ResetPeak();
     RowGen gen(kRows);
@@ -143,13 +145,33 @@ void BM_FindKeyRandom(benchmark::State& state) {
         int found = 0;
         for (int i = 0; i < kRows; ++i) {
             const int64_t doc = gen.docs[rng() % gen.docs.size()];
-            found += ds.FindKey({doc % 3 == 0 ? "1" : "0", doc, int(rng() % 5) + 1}) ? 1 : 0;
+            found += find(ds, doc % 3 == 0 ? "1" : "0", doc, int(rng() % 5) + 1) ? 1 : 0;
         }
         benchmark::DoNotOptimize(found);
         Report(state, kRows);
     }
 }
+
+// The key as a braced list of values at every call.
+void BM_FindKeyRandom(benchmark::State& state) {
+    FindKeysAtRandom(state, [](TnClientDataSet& ds, const char* ind, int64_t doc, int item) {
+        return ds.FindKey({ind, doc, item});
+    });
+}
 BENCHMARK(BM_FindKeyRandom)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The key kept in one array whose values are overwritten for each lookup. Run after BM_FindKeyRandom, it finds the
+// lookup table already built; run alone, it pays for the build as that one does.
+void BM_FindKeyRandomReusedKey(benchmark::State& state) {
+    std::array<Variant, 3> key;
+    FindKeysAtRandom(state, [&key](TnClientDataSet& ds, const char* ind, int64_t doc, int item) {
+        key[0] = ind;
+        key[1] = doc;
+        key[2] = item;
+        return ds.FindKey(key);
+    });
+}
+BENCHMARK(BM_FindKeyRandomReusedKey)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Ranges on the first two of three index fields, each about a tenth of the keys, reading three fields per row.
 void BM_RangeScanPrefix(benchmark::State& state) {

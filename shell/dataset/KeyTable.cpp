@@ -2,9 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 namespace ks::detail {
 
@@ -22,12 +22,28 @@ void HugePages(const void* data, size_t bytes) {
 } // namespace
 
 uint32_t KeyTable::Hash(std::string_view packed) {
-    // The library's byte hash with its bits spread again: slots take the low bits.
-    uint64_t x = std::hash<std::string_view>()(packed);
-    x ^= x >> 31;
-    x *= 0x7fb5d329728ea185ULL;
-    x ^= x >> 27;
-    return static_cast<uint32_t>(x);
+    // Keys are a few packed fields, mostly under 16 bytes: read eight bytes at a time, each word mixed in by a
+    // multiplication, then every bit spread over the 32 kept. Cheaper than a general byte hash on such keys.
+    const auto mix = [](uint64_t h, uint64_t w) {
+        h = (h ^ w) * 0xbf58476d1ce4e5b9ULL;
+        return h ^ (h >> 31);
+    };
+    uint64_t h = packed.size() * 0x9e3779b97f4a7c15ULL;
+    size_t i = 0;
+    for (; i + 8 <= packed.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, packed.data() + i, 8);
+        h = mix(h, w);
+    }
+    if (i < packed.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, packed.data() + i, packed.size() - i);
+        h = mix(h, w);
+    }
+    h ^= h >> 29;
+    h *= 0x94d049bb133111ebULL;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
 }
 
 std::string_view KeyTable::KeyOf(const Slot& s) const {
@@ -39,9 +55,8 @@ std::string_view KeyTable::KeyOf(const Slot& s) const {
 }
 
 size_t KeyTable::SlotOf(std::string_view packed, uint32_t hash) const {
-    const size_t mask = slots_.size() - 1;
-    size_t slot = hash & mask;
-    for (; slots_[slot].run.count != 0; slot = (slot + 1) & mask) {
+    size_t slot = Home(hash);
+    for (; slots_[slot].run.count != 0; slot = Next(slot)) {
         const Slot& s = slots_[slot];
         if (s.hash == hash && s.len == packed.size() && KeyOf(s) == packed)
             break;
@@ -49,34 +64,41 @@ size_t KeyTable::SlotOf(std::string_view packed, uint32_t hash) const {
     return slot;
 }
 
+void KeyTable::Allocate(size_t slots) {
+    std::vector<Slot> fresh;
+    fresh.reserve(slots);
+    HugePages(fresh.data(), fresh.capacity() * sizeof(Slot));
+    fresh.resize(slots);
+    fresh.swap(slots_);
+}
+
 void KeyTable::Grow() {
-    std::vector<Slot> old;
-    old.reserve(slots_.size() * 2);
-    HugePages(old.data(), old.capacity() * sizeof(Slot));
-    old.resize(old.capacity());
-    old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
+    std::vector<Slot> old = std::move(slots_);
+    Allocate(old.size() * 2);
     for (const Slot& s : old) {
         if (s.run.count == 0)
             continue;
-        size_t slot = s.hash & mask;
+        size_t slot = Home(s.hash);
         while (slots_[slot].run.count != 0)
-            slot = (slot + 1) & mask;
+            slot = Next(slot);
         slots_[slot] = s;
     }
 }
 
-void KeyTable::Reset() {
-    slots_.assign(16, Slot{});
+void KeyTable::Reset(size_t keys) {
+    // Room for `keys` within the load Add keeps to, so a table built from a known number of rows never grows;
+    // no more, since every byte of a large table is one more to clear and to miss in cache.
+    const size_t slots = std::max<size_t>(16, ((keys + 1) * 5 + 3) / 4);
+    slots_.clear();
+    Allocate(slots);
     used_ = 0;
     arena_.clear();
 }
 
-void KeyTable::Add(std::string_view packed, uint32_t pos, uint32_t row) {
+void KeyTable::Add(std::string_view packed, uint32_t hash, uint32_t pos, uint32_t row) {
     // Linear probing stays short up to about four slots in five taken.
     if ((used_ + 1) * 5 > slots_.size() * 4)
         Grow();
-    const uint32_t hash = Hash(packed);
     Slot& s = slots_[SlotOf(packed, hash)];
     if (s.run.count != 0) {
         ++s.run.count;

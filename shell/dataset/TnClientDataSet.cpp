@@ -106,16 +106,16 @@ struct TnClientDataSet::Impl {
         return c < 0 || (c == 0 && a < b);
     }
     // Compares the row's first key.size() index fields with `key` (coerced).
-    int ComparePrefix(uint32_t row, const std::vector<Variant>& key) const {
+    int ComparePrefix(uint32_t row, std::span<const Variant> key) const {
         for (size_t i = 0; i < key.size(); ++i)
             if (int c = store.Col(static_cast<size_t>(keyFields[i])).CompareTo(row, key[i]))
                 return c;
         return 0;
     }
-    size_t LowerBound(const std::vector<Variant>& key) const {
+    size_t LowerBound(std::span<const Variant> key) const {
         return index.PartitionPoint([&](uint32_t id) { return ComparePrefix(id, key) < 0; });
     }
-    size_t UpperBound(const std::vector<Variant>& key) const {
+    size_t UpperBound(std::span<const Variant> key) const {
         return index.PartitionPoint([&](uint32_t id) { return ComparePrefix(id, key) <= 0; });
     }
     // Where row r belongs in the index; appends in key order take the O(1) path.
@@ -197,17 +197,39 @@ struct TnClientDataSet::Impl {
         uint32_t pos = 0;
         index.ForEach(0, index.Size(), [&](uint32_t id) { posOf[id] = pos++; });
         KeyRuns& r = runs[k - 1];
-        r.Reset();
-        std::string packed;
-        for (uint32_t id = 0; id < posOf.size(); ++id)
-            if (posOf[id] != UINT32_MAX) {
-                PackRowPrefix(id, k, packed);
-                r.Add(packed, posOf[id], id);
+        r.Reset(index.Size());
+        // Keys go in by batches: packed and hashed first, their slots asked for, then added, so the misses of a
+        // large table overlap instead of queueing one per row.
+        constexpr size_t kBatch = 16;
+        std::string packed, one;
+        uint32_t ends[kBatch], hashes[kBatch], ids[kBatch];
+        size_t n = 0;
+        const auto flush = [&] {
+            size_t from = 0;
+            for (size_t i = 0; i < n; ++i) {
+                r.Add(std::string_view(packed).substr(from, ends[i] - from), hashes[i], posOf[ids[i]], ids[i]);
+                from = ends[i];
             }
+            packed.clear();
+            n = 0;
+        };
+        for (uint32_t id = 0; id < posOf.size(); ++id) {
+            if (posOf[id] == UINT32_MAX)
+                continue;
+            PackRowPrefix(id, k, one);
+            packed += one;
+            ends[n] = static_cast<uint32_t>(packed.size());
+            hashes[n] = KeyRuns::Hash(one);
+            r.Prefetch(hashes[n]);
+            ids[n++] = id;
+            if (n == kBatch)
+                flush();
+        }
+        flush();
     }
     // The run of index positions [lo, hi) whose first key.size() fields equal `key` (coerced; lo == hi when none),
     // or false when no table is built for that prefix yet (the caller then searches the index).
-    bool FindRun(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
+    bool FindRun(std::span<const Variant> key, size_t& lo, size_t& hi) {
         const size_t k = key.size();
         if (k == 0 || k > keyFields.size())
             return false;
@@ -216,8 +238,8 @@ struct TnClientDataSet::Impl {
         KeyRuns& r = runs[k - 1];
         if (!r.Built()) {
             // Building reads every row: worth it once the lookups since the last change of order would have cost
-            // about as much.
-            if (++lookups < 16 + index.Size() / 16)
+            // about as much. A search of a large index costs about as much as adding 30 rows to the table.
+            if (++lookups < 16 + index.Size() / 32)
                 return false;
             BuildRuns(k);
         }
@@ -237,7 +259,7 @@ struct TnClientDataSet::Impl {
     // not), sets [lo, hi) to them and returns true; false when they lie elsewhere or run long. A child whose master
     // walks the same order (the file writer's loops) finds each master's rows right after the last ones, so this
     // reads a few neighbouring rows instead of looking the key up.
-    bool RunAfter(const std::vector<Variant>& key, size_t p, size_t& lo, size_t& hi) const {
+    bool RunAfter(std::span<const Variant> key, size_t p, size_t& lo, size_t& hi) const {
         constexpr size_t kLongestRun = 64;
         const size_t n = index.Size();
         if (p > n || (p > 0 && ComparePrefix(index.At(p - 1), key) >= 0))
@@ -258,12 +280,20 @@ struct TnClientDataSet::Impl {
         return true;
     }
     // The positions [lo, hi) whose first key.size() fields equal `key`, by table or by binary search.
-    void EqualRange(const std::vector<Variant>& key, size_t& lo, size_t& hi) {
+    void EqualRange(std::span<const Variant> key, size_t& lo, size_t& hi) {
         runFound = FindRun(key, lo, hi);
         if (runFound)
             return;
         lo = LowerBound(key);
-        hi = std::max(lo, UpperBound(key));
+        // The rows from lo on sort at or after the key: a short run of equal ones ends within a few steps forward
+        // (each O(1)), which spares a second search over the whole index.
+        constexpr size_t kShortRun = 16;
+        const size_t n = index.Size();
+        hi = lo;
+        while (hi < n && hi - lo < kShortRun && ComparePrefix(index.At(hi), key) == 0)
+            ++hi;
+        if (hi - lo == kShortRun)
+            hi = std::max(lo, UpperBound(key));
     }
 
     bool Visible(size_t p) const {
@@ -991,7 +1021,7 @@ void TnClientDataSet::SetIndexFieldNames(const std::string& names) {
     }
 }
 
-bool TnClientDataSet::FindKey(const std::vector<Variant>& key) {
+bool TnClientDataSet::FindKey(std::span<const Variant> key) {
     CheckBrowseMode();
     Impl& m = *impl_;
     if (m.keyFields.empty())

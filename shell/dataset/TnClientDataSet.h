@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -146,7 +147,11 @@ public:
     // Positions on the first visible row whose first key.size() index fields equal `key` (values converted to the
     // field types). Returns false and leaves the cursor where it was when there is none. Raises Exception when
     // there is no index or more values than index fields.
-    bool FindKey(const std::vector<Variant>& key);
+    // A braced list of values is looked up where it stands, without copying it into a vector first.
+    bool FindKey(std::span<const Variant> key);
+    bool FindKey(std::initializer_list<Variant> key) {
+        return FindKey(std::span<const Variant>(key.begin(), key.size()));
+    }
     // Positions on the first visible row whose index prefix is >= `key`; on Eof state when every row is smaller.
     void FindNearest(const std::vector<Variant>& key);
     // Restricts the visible rows to those whose index prefix lies between lo and hi, both inclusive. lo and hi

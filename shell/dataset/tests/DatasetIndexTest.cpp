@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <random>
+#include <span>
 
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
@@ -132,12 +134,20 @@ TEST(DatasetFindKey, PrefixNullsConversionAndIndexChanges) {
         {{2, "a", 5}, std::nullopt},
         {{3}, std::nullopt},
     };
+    // One array reused for every case, stale values left past the key's length: only the span's values count.
+    std::array<Variant, 3> reused = {9, "z", 99};
     for (const auto& c : cases) {
         ds->FindKey({1, "b"}); // a known position to check "unchanged" against
         ASSERT_EQ(ds->FieldByName("ID").AsInteger(), 2);
         const bool found = ds->FindKey(c.key);
         EXPECT_EQ(found, c.id.has_value()) << ::testing::PrintToString(c.key.size());
         EXPECT_EQ(ds->FieldByName("ID").AsInteger(), c.id.value_or(2)) << "case with first key " << c.key[0].AsString();
+
+        ds->FindKey({1, "b"});
+        std::copy(c.key.begin(), c.key.end(), reused.begin());
+        EXPECT_EQ(ds->FindKey(std::span<const Variant>(reused.data(), c.key.size())), found);
+        EXPECT_EQ(ds->FieldByName("ID").AsInteger(), c.id.value_or(2))
+            << "reused array, first key " << c.key[0].AsString();
     }
 
     ds->SetIndexFieldNames("c");
