@@ -4,13 +4,14 @@
 // through the shell's ExecutarProcesso. Reports the file's lines per second (items_per_second), its size, and the peak
 // resident memory (peak_MiB). Two floors follow, measured in the same run: BM_PisoLeitura runs the statements that
 // bring this data shape's rows (block H's inventory dates, items and CST rows, block K's stock and correction rows,
-// block 0's products in chunks of 500 references) on their own connection, prepared once, stepped and read with the
-// typed column calls in a plain loop; BM_GravarMesmosBytes writes the same bytes as the file through a plain buffered
-// std::ofstream. Its counters: razao_processo, the process's time over the write floor, and razao_piso, over both
-// floors together. KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file written.
+// block 0's products by batches of 2,000 references bound as one JSON array) on their own connection, prepared once,
+// stepped and read with the typed column calls in a plain loop; BM_GravarMesmosBytes writes the same bytes as the file
+// through a plain buffered std::ofstream. Its counters: razao_processo, the process's time over the write floor, and
+// razao_piso, over both floors together. KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file written.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -287,24 +288,23 @@ int64_t LerPiso(const fs::path& banco) {
         soma += k.Ler([](sqlite3_stmt*) {});
     }
 
-    constexpr size_t kLote = 500;
-    std::string marcadores;
-    for (size_t i = 0; i < kLote; ++i)
-        marcadores += (i ? ", ?" : "?") + std::to_string(i + 3);
-    Comando produtos(
-        db, "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, "
-            "P.INDICADORTIPO, P.CODIGONCM, P.EXIPI, P.CODGEN, C.NUMEROCEST, P.CODLST, PI.ALIQICMS, "
-            "P.CODCOMB from PRODUTO P join ESTAB EST on P.CODIGOEMPRESA = EST.CODIGOEMPRESA left join "
-            "CEST C on P.CODIGOCEST = C.CODIGOCEST left join PRODUTOALIQICMS PI on P.CODIGOEMPRESA = "
-            "PI.CODIGOEMPRESA and P.CODIGOPRODUTO = PI.CODIGOPRODUTO and EST.SIGLAESTADO = "
-            "PI.SIGLAESTADO where P.CODIGOEMPRESA = ?1 and EST.CODIGOESTAB = ?2 and (P.REFERENPRODUTO || '') in (" +
-                marcadores + ") order by (P.REFERENPRODUTO || ''), P.CODIGOPRODUTO");
+    // As block 0 does: the references of a batch of rows bound as one JSON array.
+    constexpr size_t kLote = 2000;
+    Comando produtos(db, "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, "
+                         "P.INDICADORTIPO, P.CODIGONCM, P.EXIPI, P.CODGEN, C.NUMEROCEST, P.CODLST, PI.ALIQICMS, "
+                         "P.CODCOMB from PRODUTO P join ESTAB EST on P.CODIGOEMPRESA = EST.CODIGOEMPRESA left join "
+                         "CEST C on P.CODIGOCEST = C.CODIGOCEST left join PRODUTOALIQICMS PI on P.CODIGOEMPRESA = "
+                         "PI.CODIGOEMPRESA and P.CODIGOPRODUTO = PI.CODIGOPRODUTO and EST.SIGLAESTADO = "
+                         "PI.SIGLAESTADO where P.CODIGOEMPRESA = ?1 and EST.CODIGOESTAB = ?2 and (P.REFERENPRODUTO || "
+                         "'') in (select value from json_each(?3)) order by (P.REFERENPRODUTO || ''), "
+                         "P.CODIGOPRODUTO");
     produtos.Ligar(1, 1);
     produtos.Ligar(2, 1);
     for (size_t inicio = 0; inicio < referencias.size(); inicio += kLote) {
         const size_t fim = std::min(referencias.size(), inicio + kLote);
-        for (size_t i = 0; i < kLote; ++i)
-            produtos.Ligar(static_cast<int>(i + 3), referencias[std::min(inicio + i, fim - 1)]);
+        produtos.Ligar(3, nlohmann::json(std::vector<std::string>(referencias.begin() + static_cast<long>(inicio),
+                                                                  referencias.begin() + static_cast<long>(fim)))
+                              .dump());
         soma += produtos.Ler([](sqlite3_stmt*) {});
     }
     return soma;

@@ -32,12 +32,7 @@ protected:
         ProcessoEFDTeste::SetUp();
         if (IsSkipped())
             return;
-        kdox::RegistrarkDoxDPGerarSPEDFisV1b0(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1b9(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bB(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bG(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bH(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bK(Registro());
+        RegistrarBlocosEFD(Registro());
         ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(Registro());
         f_ = std::make_unique<TFixtureEFD>(Conn());
         f_->Esquema().Empresa().Apuracao(Data(1, 3, 2024), Data(31, 3, 2024));

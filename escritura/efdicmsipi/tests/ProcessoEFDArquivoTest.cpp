@@ -113,12 +113,7 @@ protected:
         ProcessoEFDTeste::SetUp();
         if (IsSkipped())
             return;
-        kdox::RegistrarkDoxDPGerarSPEDFisV1b0(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1b9(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bB(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bG(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bH(Registro());
-        kdox::RegistrarkDoxDPGerarSPEDFisV1bK(Registro());
+        RegistrarBlocosEFD(Registro());
         f_ = std::make_unique<TFixtureEFD>(Conn());
         f_->Esquema().Empresa();
     }
@@ -360,12 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoEFDArquivoComDados, KDOX_DB_DRIVERS);
 // rows they refer to are normalised.
 TEST(ProcessoEFDListaFormatCampos, EveryEntryNamesAFieldOfItsDataset) {
     ks::teste::SessaoTeste s;
-    kdox::RegistrarkDoxDPGerarSPEDFisV1b0(s.registry);
-    kdox::RegistrarkDoxDPGerarSPEDFisV1bB(s.registry);
-    kdox::RegistrarkDoxDPGerarSPEDFisV1bG(s.registry);
-    kdox::RegistrarkDoxDPGerarSPEDFisV1bH(s.registry);
-    kdox::RegistrarkDoxDPGerarSPEDFisV1bK(s.registry);
-    kdox::RegistrarkDoxDPGerarSPEDFisV1b9(s.registry);
+    RegistrarBlocosEFD(s.registry);
     const auto lista = kdox::ListaFormatCamposEFD();
     std::set<std::string> verificados;
     for (const char* classe : {"TkDoxDPGerarSPEDFisV1b0", "TkDoxDPGerarSPEDFisV1bB", "TkDoxDPGerarSPEDFisV1bG",

@@ -14,6 +14,12 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisv1.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "shell/core/Errors.h"
@@ -214,6 +220,16 @@ inline std::vector<std::string> AliasesDoBloco(const std::string& bloco) {
 
 // A database test with a Session over it (private registry, private temporary folder, silent progress) and an
 // output folder for the files.
+// Registers the block modules the plug-in offers the process (0, 9, B, G, H and K), as the plug-in itself does.
+inline void RegistrarBlocosEFD(ks::TClassRegistry& registro) {
+    kdox::RegistrarkDoxDPGerarSPEDFisV1b0(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1b9(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bB(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bG(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bH(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bK(registro);
+}
+
 class ProcessoEFDTeste : public ks::teste::DbTeste {
 protected:
     void SetUp() override {
