@@ -243,8 +243,6 @@ std::string Marcadores(const char* prefixo, size_t n) {
 constexpr size_t kLotePessoas = 1000;
 // The references of one product query as a table of one column, from a single bound JSON array of texts: one query
 // however many references, and no statement text that grows with them.
-constexpr const char* kReferenciasSQLite = "(select value from json_each(:pReferencias))";
-constexpr const char* kReferenciasPostgreSQL = "(select json_array_elements_text(cast(:pReferencias as json)))";
 constexpr int kLimiteParte0150 = 25000;
 constexpr int kLimiteParte0200Anterior = 50000;
 // The rows of a dataset whose products are read and held at once: the products of a whole block of items would
@@ -316,8 +314,8 @@ const char* const kSQLUnidadesPeriodo =
     "order by 1";
 
 // Product lookup: the per-establishment item type overrides the product's when the company keeps types per
-// establishment; the rate is that of the establishment's state. {REFERENCIAS} is the set of references, bound as one
-// JSON array (see kReferenciasSQLite and kReferenciasPostgreSQL).
+// establishment; the rate is that of the establishment's state. The references are one parameter, a JSON array
+// (the shell's {lista( escape).
 // The reference is compared and ordered as "REFERENPRODUTO || ''", a text without the column's collation: equal
 // references are byte-equal anyway, and so SQLite seeks and orders them by their bytes through the index
 // PRODUTO_REFERENCIA_BYTES, with no collation call and no sort.
@@ -329,7 +327,8 @@ const char* const kSQLProdutosTipoEstab =
     "PT on P.CODIGOEMPRESA = PT.CODIGOEMPRESA and P.CODIGOPRODUTO = PT.CODIGOPRODUTO and EST.CODIGOESTAB = "
     "PT.CODIGOESTAB left join PRODUTOALIQICMS PI on P.CODIGOEMPRESA = PI.CODIGOEMPRESA and P.CODIGOPRODUTO = "
     "PI.CODIGOPRODUTO and EST.SIGLAESTADO = PI.SIGLAESTADO where P.CODIGOEMPRESA = :pCodigoEmpresa and "
-    "EST.CODIGOESTAB = :pCodigoEstab and (P.REFERENPRODUTO || '') in {REFERENCIAS} order by (P.REFERENPRODUTO || ''), "
+    "EST.CODIGOESTAB = :pCodigoEstab and (P.REFERENPRODUTO || '') in {lista(:pReferencias)} order by (P.REFERENPRODUTO "
+    "|| ''), "
     "P.CODIGOPRODUTO";
 const char* const kSQLProdutos =
     "select P.CODIGOPRODUTO, P.REFERENPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, P.INDICADORTIPO, "
@@ -337,7 +336,7 @@ const char* const kSQLProdutos =
     "on P.CODIGOEMPRESA = EST.CODIGOEMPRESA left join CEST C on P.CODIGOCEST = C.CODIGOCEST left join "
     "PRODUTOALIQICMS PI on P.CODIGOEMPRESA = PI.CODIGOEMPRESA and P.CODIGOPRODUTO = PI.CODIGOPRODUTO and "
     "EST.SIGLAESTADO = PI.SIGLAESTADO where P.CODIGOEMPRESA = :pCodigoEmpresa and EST.CODIGOESTAB = :pCodigoEstab "
-    "and (P.REFERENPRODUTO || '') in {REFERENCIAS} order by (P.REFERENPRODUTO || ''), P.CODIGOPRODUTO";
+    "and (P.REFERENPRODUTO || '') in {lista(:pReferencias)} order by (P.REFERENPRODUTO || ''), P.CODIGOPRODUTO";
 
 const char* const kSQL0205 =
     "select S.DATAINI , S.DATAALTER , S.VLRANTERIOR , S.NUMCAMPO , P.CODIGOPRODUTO from SPEDFIS0205 S join PRODUTO P "
@@ -1235,8 +1234,6 @@ void TkDoxDPGerarSPEDFisV1b0::CarregarProdutos(std::vector<std::string> codigos)
                                                   "CODIGOEMPRESA = :pCodigoEmpresa", {Variant(GetCodigoEmpresa())})
                                   .AsIntegerDef(0) == 1;
     std::string sql = tipoPorEstab ? kSQLProdutosTipoEstab : kSQLProdutos;
-    sql.replace(sql.find("{REFERENCIAS}"), std::string_view("{REFERENCIAS}").size(),
-                conn.Dialeto() == ks::TDialeto::PostgreSQL ? kReferenciasPostgreSQL : kReferenciasSQLite);
     // A byte that is not UTF-8 cannot be in the database's texts: replaced, its reference simply finds nothing.
     const std::string referencias =
         nlohmann::json(codigos).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

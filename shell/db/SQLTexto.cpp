@@ -330,6 +330,14 @@ private:
                 return "kdox_addmonths(" + a[2] + ", " + a[1] + ")";
             return "(" + a[2] + " + (" + a[1] + ") * INTERVAL '1 month')";
         }
+        if (SameText(nome, "lista")) {
+            // The texts of one JSON array parameter as a set: a list of any length is one bound value, so the
+            // statement is prepared once whatever the list's size and no value is spliced into it.
+            ExigirArgs(nome, a, 1, 1);
+            if (lite)
+                return "(select value from json_each(" + a[0] + "))";
+            return "(select json_array_elements_text(cast(" + a[0] + " as json)))";
+        }
         if (SameText(nome, "LCASE")) {
             ExigirArgs(nome, a, 1, 1);
             return "LOWER(" + a[0] + ")";

@@ -19,6 +19,8 @@ enum class TDialeto { SQLite, PostgreSQL };
 //   {IFNULL(a, b)}               COALESCE(a, b)
 //   {month(x)} / {year(x)}       the month / year of a date as an integer
 //   {fn TIMESTAMPADD(MONTH,n,d)} d plus n months, the day kept and clipped to the end of a shorter month
+//   {lista(:p)}                  the texts of the JSON array bound to :p, as a set ("X in {lista(:pCodigos)}"):
+//                                json_each on SQLite, json_array_elements_text on PostgreSQL
 //   {LCASE(x)} / {UCASE(x)}      LOWER(x) / UPPER(x)
 //   {substring(x, start, len)}   SUBSTR(x, start, len)
 //   {CONVERT(x, type)}           CAST(x AS type)

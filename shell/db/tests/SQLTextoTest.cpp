@@ -65,6 +65,8 @@ TEST(DbTextoEscapes, ConvertidosPorDialeto) {
         {"{month(L.DATA)}", "CAST(strftime('%m', L.DATA) AS INTEGER)", "CAST(EXTRACT(MONTH FROM L.DATA) AS INTEGER)"},
         {"{year(L.DATA)}", "CAST(strftime('%Y', L.DATA) AS INTEGER)", "CAST(EXTRACT(YEAR FROM L.DATA) AS INTEGER)"},
         {"{fn TIMESTAMPADD(MONTH, Q - 1, D)}", "kdox_addmonths(D, Q - 1)", "(D + (Q - 1) * INTERVAL '1 month')"},
+        {"R in {lista(:pRefs)}", "R in (select value from json_each(:pRefs))",
+         "R in (select json_array_elements_text(cast(:pRefs as json)))"},
         {"{LCASE(X)}={uCase(Y)}", "LOWER(X)=UPPER(Y)", "LOWER(X)=UPPER(Y)"},
         {"{substring(CAST(C as varchar(10)), 1, 4)}", "SUBSTR(CAST(C as varchar(10)), 1, 4)",
          "SUBSTR(CAST(C as varchar(10)), 1, 4)"},
