@@ -5,6 +5,7 @@
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxGravadorSPEDFis.h"
 #include "shell/controls/ControleEstab.h"
@@ -310,7 +311,9 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     item_ = InformacaoVisual("C  -  Notas/Documentos Fiscais", ks::kMsgGrupo);
     GerarBlocoC();
     LimparCdsC171aC178();
-    // Block C's C990 count (PopularCdsC990) is called here once the block C module is part of the run.
+    // C990 counts what the pruning left.
+    if (auto* blocoC = dynamic_cast<TkDoxDPGerarSPEDFisV1bC*>(Modulo("C").dm.get()))
+        blocoC->PopularCdsC990();
 
     item_ = InformacaoVisual("D  -  Documentos de Fretes", ks::kMsgGrupo);
     GerarBlocoD();
@@ -528,9 +531,21 @@ void TkDoxDPGerarSPEDFisv1::GerarBlocoC() {
                           {.pisCofins = true, .municPadrao = true, .somenteAberEncer = true}, TArvore::Propria);
     if (!dm)
         return AvisarBlocoIndisponivel(m);
-    // Block C opens its own read-only transaction. Its duplicate and own-NF-e C170 switches, its messages
-    // (MsgBlocoC under the heading, Avisos as notices) and its 0450 list are taken here once its module exists.
+    // Another class registered under the block's name has no block C switches, messages nor 0450 list: only the
+    // datasets are taken from it.
+    auto* blocoC = dynamic_cast<TkDoxDPGerarSPEDFisV1bC*>(dm);
+    if (blocoC) {
+        blocoC->SetGerarRegDuplicata(PowerParam().Param("pGerarRegDuplicata").AsInteger() == 1);
+        blocoC->SetGerarC170Mod55EmP(PowerParam().Param("pGerarC170Mod55EmP").AsInteger() == 1);
+    }
+    // Block C opens its own read-only transaction.
     RodarBloco(*dm, TTransacao::Sem);
+    if (blocoC) {
+        while (blocoC->ProximaMsg())
+            MsgTree(item_, blocoC->GetMsgBlocoC(), ks::kMsgErro);
+        for (const auto& aviso : blocoC->Avisos())
+            InformacaoVisual(aviso, ks::kMsgAviso);
+    }
     TomarDatasets(*dm, {"C001", "C100", "C101", "C105", "C110", "C111", "C112", "C113", "C114", "C116", "C115",
                         "C120", "C130", "C140", "C141", "C160", "C165", "C170", "C171", "C172", "C173", "C174",
                         "C175", "C176", "C177", "C178", "C179", "C180", "C181", "C185", "C186", "C190", "C191",

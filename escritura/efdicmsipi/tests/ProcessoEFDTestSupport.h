@@ -17,6 +17,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
@@ -225,6 +226,7 @@ inline void RegistrarBlocosEFD(ks::TClassRegistry& registro) {
     kdox::RegistrarkDoxDPGerarSPEDFisV1b0(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1b9(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bB(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bC(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bG(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bH(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bK(registro);
