@@ -1,10 +1,12 @@
-// The EFD ICMS/IPI process on a synthetic establishment: 100,000 products, 100,000 inventory rows (block H) and
-// 100,000 stock rows (block K), one month, SQLite (KDOX_BENCH_EFD_TAMANHO=n sets the three sizes to n). The process
+// The EFD ICMS/IPI process on a synthetic establishment: 100,000 products, 100,000 inventory rows (block H),
+// 100,000 stock rows (block K) and 100,000 goods documents of 3 items each (block C), one month, SQLite
+// (KDOX_BENCH_EFD_TAMANHO=n sets the four sizes to n). The process
 // runs by class name from the plug-in (loaded at run time from the folder of this executable, as the launcher does),
 // through the shell's ExecutarProcesso. Reports the file's lines per second (items_per_second), its size, and the peak
 // resident memory (peak_MiB). Two floors follow, measured in the same run: BM_PisoLeitura runs the statements that
 // bring this data shape's rows (block H's inventory dates, items and CST rows, block K's stock and correction rows,
-// block 0's products by batches of 2,000 references bound as one JSON array) on their own connection, prepared once,
+// block C's documents of each direction and their items day by day, block 0's products by batches of 2,000 references
+// bound as one JSON array) on their own connection, prepared once,
 // stepped and read with the typed column calls in a plain loop; BM_GravarMesmosBytes writes the same bytes as the file
 // through a plain buffered std::ofstream. Its counters: razao_processo, the process's time over the write floor, and
 // razao_piso, over both floors together. KDOX_BENCH_EFD_SAIDA=path keeps a copy of the file written.
@@ -23,6 +25,7 @@
 #include <string>
 
 #include "bench/efd_gerador.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "shell/db/ColacaoSQLite.h"
 #include "shell/msg/TnFraProgresso.h"
 #include "shell/process/ExecutarProcesso.h"
@@ -63,11 +66,11 @@ struct Ambiente {
         fs::create_directories(pasta);
         url = "sqlite:" + (pasta / "efd.db").string();
         auto conn = ks::AbrirConexao(url);
-        // KDOX_BENCH_EFD_TAMANHO sets the three sizes at once for a quick look (default 100,000).
+        // KDOX_BENCH_EFD_TAMANHO sets the four sizes at once for a quick look (default 100,000).
         int n = 100'000;
         if (const char* t = std::getenv("KDOX_BENCH_EFD_TAMANHO"); t && *t)
             n = std::atoi(t);
-        kdox::bench::GerarEstabelecimentoEFD(*conn, {.produtos = n, .inventario = n, .estoqueK = n});
+        kdox::bench::GerarEstabelecimentoEFD(*conn, {.produtos = n, .inventario = n, .estoqueK = n, .documentos = n});
         CarregarPlugin();
     }
     ~Ambiente() {
@@ -174,6 +177,11 @@ public:
     void Ligar(int i, int64_t v) { sqlite3_bind_int64(s_, i, v); }
     void Ligar(int i, const std::string& v) {
         sqlite3_bind_text(s_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    // By name (":pCodigoEmpresa"), for the statements the process's own modules give.
+    template <class T> void Ligar(const char* nome, const T& v) {
+        if (const int i = sqlite3_bind_parameter_index(s_, nome))
+            Ligar(i, v);
     }
     // Steps through every row, reading each column with the typed call its declared type asks for; `linha` sees
     // the statement after each step. Returns a sum of what was read, so nothing is optimised away.
@@ -286,6 +294,26 @@ int64_t LerPiso(const fs::path& banco) {
         k.Ligar(3, std::string("2024-03-01"));
         k.Ligar(4, std::string("2024-03-31"));
         soma += k.Ler([](sqlite3_stmt*) {});
+    }
+
+    // Block C walks each direction's documents of the month and reads their items one day at a time.
+    for (const bool saida : {false, true}) {
+        Comando documentos(db, kdox::TkDoxDPGerarSPEDFisV1bC::TextoSQLDocumentos(saida));
+        Comando itensC170(db, kdox::TkDoxDPGerarSPEDFisV1bC::TextoSQLItens(saida));
+        for (Comando* c : {&documentos, &itensC170}) {
+            c->Ligar(":pCodigoEmpresa", int64_t{1});
+            c->Ligar(":pCodigoEstab", int64_t{1});
+        }
+        documentos.Ligar(":pDataInicial", std::string("2024-03-01"));
+        documentos.Ligar(":pDataFinal", std::string("2024-03-31"));
+        soma += documentos.Ler([](sqlite3_stmt*) {});
+        for (int dia = 1; dia <= 31; ++dia) {
+            char data[11];
+            std::snprintf(data, sizeof data, "2024-03-%02d", dia);
+            itensC170.Ligar(":pDataInicial", std::string(data));
+            itensC170.Ligar(":pDataFinal", std::string(data));
+            soma += itensC170.Ler([](sqlite3_stmt*) {});
+        }
     }
 
     // As block 0 does: the references of a batch of rows bound as one JSON array.

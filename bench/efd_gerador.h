@@ -2,7 +2,9 @@
 // A synthetic establishment for the EFD benchmarks: company 1 / establishment 1 (the tests' common fixture, with
 // March 2024 assessed) plus, at a chosen size, products with distinct references, one inventory row per product
 // (the February inventory that March's file reports in block H, with its ICMS row) and block K stock rows at the end
-// of March. Every row is a plain INSERT with bound parameters, all in one transaction.
+// of March, and goods documents of March (block C): purchases and sales of model 55 NF-e, alternating, spread over the
+// month's days, each with its items and one ICMS row per CFOP. Every row is a plain INSERT with bound parameters, all
+// in one transaction.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -16,6 +18,8 @@ struct TTamanhoEFD {
     int produtos = 100'000;
     int inventario = 100'000; // inventory rows, one per product (at most `produtos`)
     int estoqueK = 100'000;   // K200 rows (cycling over the products)
+    int documentos = 100'000; // fiscal entries of goods, half incoming and half outgoing
+    int itensPorDocumento = 3;
 };
 
 // The period the generated data is for.
@@ -63,6 +67,60 @@ inline void GerarEstabelecimentoEFD(ks::TnSQLConnection& c, const TTamanhoEFD& t
         for (int i = 0; i < t.estoqueK; ++i) {
             const int produto = t.produtos ? 1 + i % t.produtos : 1;
             c.Executar(insK200, {fimMes, produto, ks::Decimal(ks::Decimal::int128(10 + i % 1000), 1)});
+        }
+
+        f.Cfop(1102, "Compra para comercialização");
+        f.Cfop(5102, "Venda de mercadoria adquirida");
+        const std::string insLcto[2] = {
+            "insert into LCTOFISENT (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENT, DATALCTOFIS, CODIGOPESSOA, "
+            "CDMODELO, ESPECIENF, SERIENF, NUMERONF, CHAVENFEENT, DATAEMISSAO, DATAENTRADA, VALORCONTABIL, "
+            "EMITENTENF, CDSITUACAO, CANCELADA, MODALIDADEFRETE) values (1, 1, :pChave, :pData, 100, '55', 'NFE', "
+            "'1', :pNumero, :pChaveNfe, :pData, :pData, :pValor, 'T', 0, '0', '1')",
+            "insert into LCTOFISSAI (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, DATALCTOFIS, CODIGOPESSOA, "
+            "CDMODELO, ESPECIENF, SERIENF, NUMERONF, CHAVENFESAI, DATAEMISSAO, VALORCONTABIL, EMITENTENF, "
+            "CDSITUACAO, CANCELADA, MODALIDADEFRETE) values (1, 1, :pChave, :pData, 100, '55', 'NFE', '1', "
+            ":pNumero, :pChaveNfe, :pData, :pValor, 'T', 0, '0', '0')"};
+        const std::string insItem[2] = {
+            "insert into LCTOFISENTPRODUTO (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENT, SEQ, DATALCTOFIS, "
+            "CODIGOPRODUTO, QUANTIDADE, UNIDADEMEDIDA, VALORUNITARIO, VALORTOTAL, CODIGOSITUACAOTRIBUT, CODIGOCFOP, "
+            "INDMOV, BASECALCULOICMS, ALIQICMS, VALORICMS) values (1, 1, :pChave, :pSeq, :pData, :pProduto, :pQtd, "
+            "'UN', :pUnit, :pTotal, 0, 1102, '0', :pTotal, 18, :pIcms)",
+            "insert into LCTOFISSAIPRODUTO (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, SEQ, DATALCTOFIS, "
+            "CODIGOPRODUTO, QUANTIDADE, UNIDADEMEDIDA, VALORUNITARIO, VALORTOTAL, CODIGOSITUACAOTRIBUT, CODIGOCFOP, "
+            "INDMOV, BASECALCULOICMS, ALIQICMS, VALORICMS) values (1, 1, :pChave, :pSeq, :pData, :pProduto, :pQtd, "
+            "'UN', :pUnit, :pTotal, 0, 5102, '0', :pTotal, 18, :pIcms)"};
+        const std::string insCfop[2] = {
+            "insert into LCTOFISENTCFOP (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENT, CODIGOCFOP, TIPOIMPOSTO, "
+            "ALIQIMPOSTO, DATALCTOFIS, VALORCONTABILIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO) values (1, 1, "
+            ":pChave, 1102, 1, 18, :pData, :pValor, :pValor, :pIcms)",
+            "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, "
+            "ALIQIMPOSTO, DATALCTOFIS, VALORCONTABILIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO) values (1, 1, "
+            ":pChave, 5102, 1, 18, :pData, :pValor, :pValor, :pIcms)"};
+        const ks::Decimal aliquota(18, 2);
+        const int dias = InicioEFD().EndOfMonth().Day();
+        for (int d = 0; d < t.documentos; ++d) {
+            const int lado = d % 2;
+            const int64_t chave = 1 + d;
+            const ks::TDateTime data =
+                InicioEFD().IncDay(static_cast<int>(static_cast<int64_t>(d) * dias / std::max(1, t.documentos)));
+            ks::Decimal valor, icms;
+            for (int i = 1; i <= t.itensPorDocumento; ++i) {
+                const int produto = t.produtos ? 1 + (d * t.itensPorDocumento + i) % t.produtos : 1;
+                const ks::Decimal qtd = ks::Decimal::FromInt(1 + (d + i) % 9);
+                const ks::Decimal unit(ks::Decimal::int128(100 + (d * 7 + i) % 9900), 2);
+                const ks::Decimal total = (qtd * unit).Round(2);
+                const ks::Decimal imposto = (total * aliquota).Round(2);
+                c.Executar(insItem[lado], {chave, i, data, produto, qtd, unit, total, imposto});
+                valor = valor + total;
+                icms = icms + imposto;
+            }
+            // A key of the usual shape: state 35, March 2024, the supplier's CNPJ, model 55, series 1, the number.
+            const std::string numero = std::to_string(chave);
+            const std::string chaveNfe = "352403" + std::string("44555666000181") + "55001" +
+                                         std::string(9 - std::min<size_t>(9, numero.size()), '0') + numero + "1" +
+                                         "00000000" + "0";
+            c.Executar(insLcto[lado], {chave, data, chave, chaveNfe, valor});
+            c.Executar(insCfop[lado], {chave, data, valor, icms});
         }
         c.Commit(1);
     } catch (...) {

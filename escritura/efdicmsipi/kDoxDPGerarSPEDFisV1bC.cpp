@@ -427,6 +427,14 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     cdsC001_->Post();
 }
 
+std::string TkDoxDPGerarSPEDFisV1bC::TextoSQLDocumentos(bool saida) {
+    return MontarSQLC100(saida);
+}
+
+std::string TkDoxDPGerarSPEDFisV1bC::TextoSQLItens(bool saida) {
+    return MontarSQLC170(saida);
+}
+
 int TkDoxDPGerarSPEDFisV1bC::QtdEmPartes(const std::string& registro) const {
     if (ks::SameText(registro, "C100"))
         return FQtdC100_;

@@ -147,6 +147,12 @@ public:
     // Whether an item must produce no 0200: incoming, MG rural producer with a state code, own-issued NF-e.
     bool ItemSemCadastro0200(const TMapC170& m, int32_t ind, bool produtorRural, const std::string& ufPessoa) const;
 
+    // The statements the document walk reads, as run (the benchmark's read floor runs the same ones): the documents
+    // of one direction over the period, and the items of one direction over a day window; named parameters
+    // :pCodigoEmpresa, :pCodigoEstab, :pDataInicial and :pDataFinal.
+    static std::string TextoSQLDocumentos(bool saida);
+    static std::string TextoSQLItens(bool saida);
+
     // Records of each family register already moved to part files.
     int QtdEmPartes(const std::string& registro) const;
 
