@@ -1,6 +1,6 @@
-// The EFD process end to end with the real block modules (0, B, G, H, K, 9) and the writer: a small database built
-// with the fixture, the run by class name as the launcher does it, and the written file read back line by line.
-// Blocks C, D, E and 1 have no module yet: the run says so and the file holds the other blocks.
+// The EFD process end to end with the real block modules (0, B, C, G, H, K, 9) and the writer: a small database
+// built with the fixture, the run by class name as the launcher does it, and the written file read back line by line.
+// Blocks D, E and 1 have no module yet: the run says so and the file holds the other blocks.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -326,6 +326,57 @@ TEST_P(ProcessoEFDArquivoComDados, ItemCodesOfHeadOfficeAndBranchesAreNormalised
     for (const auto& l : ComPrefixo(linhas, "|0200|"))
         itens.insert(Campos(l).at(1));
     EXPECT_EQ(itens, (std::set<std::string>{"P10A", "P20"}));
+}
+
+// Goods documents of the month reach block C, and block 0 lists what they refer to; the own NF-e's items are kept
+// only when the panel asks for them, and every count of blocks C and 9 follows what was written.
+TEST_P(ProcessoEFDArquivoComDados, GoodsDocumentsReachBlockCAndBlockZero) {
+    for (int cfop : {1102, 5102})
+        f_->Cfop(cfop, "CFOP " + std::to_string(cfop));
+    const TLancamentoEFD documentos[] = {
+        {.chave = 501,
+         .data = Data(5, 3, 2024),
+         .pessoa = 102,
+         .numero = 77,
+         .itens = {{.produto = 99, .quantidade = 2, .valorTotal = 60, .cfop = 1102}}},
+        {.saida = true,
+         .chave = 601,
+         .data = Data(8, 3, 2024),
+         .pessoa = 101,
+         .numero = 88,
+         .emitente = "P",
+         .itens = {{.produto = 10, .quantidade = 1, .valorTotal = 40, .cfop = 5102}}},
+    };
+    for (const auto& l : documentos) {
+        f_->Lancamento(l);
+        Conn().Executar(l.saida ? "update LCTOFISSAI set MODALIDADEFRETE = '9' where CHAVELCTOFISSAI = :pChave"
+                                : "update LCTOFISENT set MODALIDADEFRETE = '1' where CHAVELCTOFISENT = :pChave",
+                        {l.chave});
+    }
+    for (const char* itensNFePropria : {"0", "1"}) {
+        SCOPED_TRACE(itensNFePropria);
+        auto painel = PainelComH();
+        painel.insert_or_assign("pGerarC170Mod55EmP", itensNFePropria);
+        const auto linhas = Gerar(painel);
+        VerificarEstrutura(linhas);
+        ASSERT_EQ(ComPrefixo(linhas, "|C100|").size(), 2u);
+        const auto c170 = ComPrefixo(linhas, "|C170|");
+        ASSERT_EQ(c170.size(), std::string(itensNFePropria) == "1" ? 2u : 1u);
+        EXPECT_EQ(Campos(c170[0]).at(2), "P99");
+        EXPECT_EQ(ComPrefixo(linhas, "|C190|").size(), 2u);
+        EXPECT_TRUE(Tem(linhas, "|C001|0|"));
+
+        std::set<std::string> participantes, itens, unidades;
+        for (const auto& l : ComPrefixo(linhas, "|0150|"))
+            participantes.insert(Campos(l).at(1));
+        for (const auto& l : ComPrefixo(linhas, "|0200|"))
+            itens.insert(Campos(l).at(1));
+        for (const auto& l : ComPrefixo(linhas, "|0190|"))
+            unidades.insert(Campos(l).at(1));
+        EXPECT_EQ(participantes, (std::set<std::string>{"100", "101", "102"}));
+        EXPECT_EQ(itens, (std::set<std::string>{"P.10-A", "P20", "P99"}));
+        EXPECT_EQ(unidades, (std::set<std::string>{"UN", "KG", "CX"}));
+    }
 }
 
 // A failure of the writing itself, once the file is named: the caller still learns which file the run was writing.
