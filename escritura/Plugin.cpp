@@ -4,6 +4,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bD.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
@@ -12,11 +13,12 @@
 #include "shell/siblings/TkTalDPGerarLctoBemCretidoTotal.h"
 
 extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::TClassRegistry& registry) {
-    // EFD ICMS/IPI: the process and its block modules (blocks D, E and 1 come from their own units later).
+    // EFD ICMS/IPI: the process and its block modules (blocks E and 1 come from their own units later).
     kdox::RegistrarkDoxDPGerarSPEDFisv1(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1b0(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bB(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bC(registry);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bD(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bG(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bH(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bK(registry);

@@ -18,6 +18,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bD.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
@@ -227,6 +228,7 @@ inline void RegistrarBlocosEFD(ks::TClassRegistry& registro) {
     kdox::RegistrarkDoxDPGerarSPEDFisV1b9(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bB(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bC(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bD(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bG(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bH(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bK(registro);

@@ -1,0 +1,127 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "shell/core/DateTime.h"
+#include "shell/dataset/TnRowMap.h"
+#include "shell/process/TnAction.h"
+
+namespace ks {
+class TClassRegistry;
+class TFamiliaPartes;
+} // namespace ks
+
+namespace kdox {
+
+// One transport document of the day (the D100 source of one direction), bound by column name. The incoming query has
+// no DATAPRESTACAOSERVICO: that member stays unbound there.
+struct TMapD100 : ks::TnRowMap {
+    ks::TFieldRef IND_EMIT, CODIGOPESSOA, CDMODELO, SERIENF, SUBSERIENF, NUMERONF, ESPECIENF, DATAEMISSAO, DATALCTOFIS,
+        VALORCONTABIL, VLRDESC, BASECALCULOICMS, VALORICMS, VALORNTRIBUTADO, CHAVE, CHAVENFE, CONTACTB, MODALIDADEFRETE,
+        CDSITUACAO, EMITENTENF, CONTACFOP, CODIGORAISORIG, CODIGORAISDEST, SIGLAESTADOORIGEM, SIGLAESTADODESTINO,
+        CHAVENFEREF, TIPOCTE, DATAPRESTACAOSERVICO;
+    KS_ROWMAP(TMapD100, IND_EMIT, CODIGOPESSOA, CDMODELO, SERIENF, SUBSERIENF, NUMERONF, ESPECIENF, DATAEMISSAO,
+              DATALCTOFIS, VALORCONTABIL, VLRDESC, BASECALCULOICMS, VALORICMS, VALORNTRIBUTADO, CHAVE, CHAVENFE,
+              CONTACTB, MODALIDADEFRETE, CDSITUACAO, EMITENTENF, CONTACFOP, CODIGORAISORIG, CODIGORAISDEST,
+              SIGLAESTADOORIGEM, SIGLAESTADODESTINO, CHAVENFEREF, TIPOCTE, DATAPRESTACAOSERVICO)
+};
+
+// Block D of the EFD ICMS/IPI file (transport and communication documents), first share: D001, the transport
+// documents D100 with their complements D101 to D170 and analytical totals D190, and D990. The other families
+// (D195/D197, D300 to D761) are declared and stay empty.
+//
+// Created by name ("TkDoxDPGerarSPEDFisV1bD") by the EFD process, which writes the period panel items, sets the
+// profile, PIS/COFINS switch, default municipality and block-E-only switch, and runs Executar inside its read-only
+// transaction. Reads LCTOFISENT/LCTOFISSAI with their CFOP, item, substitution, DIFAL and complement rows,
+// LCTOFISSAISPEDD130, LCTOFISSAICONFRETE, CFOP, PRODUTO, MUNICIPIO and ESTADO; writes nothing to the database.
+//
+// The documents are read one day at a time, entries first, and each document's children are found by key range in
+// the day's sources. D100, D190, D195 and D197 are saved together in numbered part files (a temporary folder per
+// register) whenever the four together pass 29,999 rows and at the end of each day, so after Executar their rows are
+// in the parts each dataset lists (Parts()), not in memory; the part files are deleted when the module is freed.
+// Register datasets ("CdsD001" ... "CdsD990", "CdsSubApuracao") are components of the module, valid until it is
+// freed. Not thread-safe.
+class TkDoxDPGerarSPEDFisV1bD : public TkDoxDPGerarSPEDFisBase {
+public:
+    explicit TkDoxDPGerarSPEDFisV1bD(ks::Session& session);
+    ~TkDoxDPGerarSPEDFisV1bD() override;
+
+    // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
+
+    // ---- Register steps ----
+    // One D001 with IND_MOV 1, then every family of the block.
+    void PopularCdsD001();
+    // Both directions of the period, one day at a time: every D100 with its children, saved to part files. With
+    // SomenteAberEncer only the datasets are emptied.
+    void PopularCdsD100();
+    // The children of document `chave` (incoming when `ind` is 0) under the current D100.
+    void PopularCdsD101(int64_t chave, int32_t ind);
+    void PopularCdsD110(int64_t chave, int32_t ind);
+    void PopularCdsD120(int64_t chave, int32_t ind);
+    void PopularCdsD130(int64_t chave, int32_t ind, const std::string& modelo);
+    void PopularCdsD140(int64_t chave, int32_t ind);
+    void PopularCdsD150(int64_t chave, int32_t ind);
+    // The cargo of an issued document, each dispatch with its collection/delivery places (D161) and, for the models
+    // that carry them, the documents transported (D162).
+    void PopularCdsD160(int64_t chave, const std::string& modelo);
+    void PopularCdsD161(int64_t chave, int32_t seq);
+    void PopularCdsD162(int64_t chave, int32_t seq);
+    void PopularCdsD170(int64_t chave, int32_t ind);
+    // The analytical totals by CST, CFOP and rate of the document, with its observation code (cut to 10).
+    void PopularCdsD190(int64_t chave, int32_t ind, const std::string& codObs);
+    // D990 (every line of the block, counting the rows already in part files, plus itself) and D001's IND_MOV (0
+    // when the block holds more than D001 and D990).
+    void PopularCdsD990();
+
+    // Records of D100, D190, D195 or D197 already moved to part files (0 for any other register).
+    int QtdEmPartes(const std::string& registro) const;
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void AoCriar() override;
+    // D100 without its two municipality fields before the 2018 layout (version 12).
+    void ConfigurarRegistrosVersao() override;
+    // The base's run, the per-state layout of D197, then D001 (with every family) and D990.
+    void ExecutarModulo() override;
+    // Deletes the part files.
+    void AoLiberar() override;
+
+private:
+    void ConfigurarRegistrosUF();
+    void SetarCarregarDados(bool v);
+    void SetarDirTempCaptionCDS();
+    bool VerificarQtdParaGravarCds() const;
+    void GravarTempRegistroD100(const std::string& indicador);
+    void LimparTemps();
+    void PassarDirecao(int32_t ind);
+    void NovoDocumento(const TMapD100& m, int32_t ind, const std::string& codInf);
+    void FilhosDoDocumento(const TMapD100& m, int32_t ind, const std::string& codObs);
+    // The day's source of a child family: opened on first use, re-read when `carregar` is set (then cleared).
+    ks::TnClientDataSet& FonteDoDia(std::shared_ptr<ks::TnClientDataSet>& fonte, bool& carregar, const std::string& sql,
+                                    const std::string& indice);
+    // ESTAB-independent: whether the state is Brazilian (ESTADO.ESTADOBRASIL 1); states not found are not.
+    bool EstadoBrasileiro(const std::string& uf);
+
+    std::shared_ptr<ks::TnClientDataSet> cdsD001_, cdsD100_, cdsD101_, cdsD110_, cdsD120_, cdsD130_, cdsD140_, cdsD150_,
+        cdsD160_, cdsD161_, cdsD162_, cdsD170_, cdsD190_, cdsD195_, cdsD197_, cdsD990_;
+
+    // Day window of the D100 family: both ends are always the same day.
+    ks::TDateTime FDataIniD100_, FDataFimD100_;
+    bool FCarregarD110_ = true, FCarregarD120_ = true, FCarregarD130_ = true, FCarregarD150_ = true,
+         FCarregarD160_ = true, FCarregarD161_ = true, FCarregarD170_ = true, FCarregarD190_ = true;
+    std::shared_ptr<ks::TnClientDataSet> FCurDadosD101_, curDadosD110_, curDadosD120_, curDadosD130_, curDadosD140_,
+        curDadosD150_, curDadosD160_, curDadosD161_, curDadosD170_, curDadosD190_, curDadosObs_;
+
+    // D100, D190, D195 and D197, saved together.
+    std::unique_ptr<ks::TFamiliaPartes> familia_;
+    std::vector<std::pair<std::string, bool>> estadosBrasil_;
+};
+
+// Registers TkDoxDPGerarSPEDFisV1bD by its class name.
+void RegistrarkDoxDPGerarSPEDFisV1bD(ks::TClassRegistry& registry);
+
+} // namespace kdox

@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/dataset/TnClientDataSet.h"
+
+namespace ks {
+
+class Session;
+
+// A family of register datasets that are saved to part files together, so that a parent register and its children
+// always share a numbered set: the i-th part of every member belongs together. Each member gets a temporary folder
+// of the run; a set is saved when the members together pass a row limit (asked before each new parent) and whenever
+// the caller closes a stretch of reading. After a save the members are empty and their rows are in the parts they
+// list (TnClientDataSet::Parts()).
+//
+// Owned by the block module that fills the members; the members themselves stay owned by the module. Apagar (also
+// run by the destructor) deletes every part file and folder. Not thread-safe.
+class TFamiliaPartes {
+public:
+    // `membros` in saving order; `limite` the number of rows the members may hold together before AtingiuLimite.
+    TFamiliaPartes(std::vector<std::shared_ptr<TnClientDataSet>> membros, int limite);
+    ~TFamiliaPartes();
+    TFamiliaPartes(const TFamiliaPartes&) = delete;
+    TFamiliaPartes& operator=(const TFamiliaPartes&) = delete;
+
+    // Gives every member without one a new temporary folder of the session, named after the member.
+    void DefinirPastas(Session& sessao);
+    // True when the members' rows together are more than the limit (closed members count 0).
+    bool AtingiuLimite() const;
+    // Saves one set: the set number rises by one and each member is saved as "<n>_<sufixo>_<member name>.cds" in its
+    // folder, its rows added to its count, and emptied. Members without rows still get their (empty) part, so the
+    // sets stay aligned.
+    void Descarregar(const std::string& sufixo);
+    // Rows of member `nome` (its component name, any case) saved so far; 0 for a name that is not a member.
+    int Qtd(const std::string& nome) const;
+    // Sets saved so far.
+    int QtdConjuntos() const { return conjuntos_; }
+    // Deletes every part file and folder, forgets the counts and leaves the members without a folder.
+    void Apagar() noexcept;
+
+private:
+    std::vector<std::shared_ptr<TnClientDataSet>> membros_;
+    std::vector<int> qtds_;
+    std::vector<std::filesystem::path> pastas_;
+    int limite_;
+    int conjuntos_ = 0;
+};
+
+} // namespace ks
