@@ -236,6 +236,78 @@ constexpr TCampoRegistro kD197[] = {KD_CHAVES,
                                     {"VL_OUTROS", TFieldType::ftFMTBcd, 0, 14, 2, kTagVazioSeZero},
                                     KD_LINHA,
                                     {"VL_OUTROS_FORMAT", TFieldType::ftString, 1, 0, 0, kTagNaoGravar}};
+// Communication services. D500's values keep nulls where the books have none (written empty).
+constexpr TCampoRegistro kD500[] = {{"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"IND_OPER", TFieldType::ftInteger},
+                                    {"IND_EMIT", TFieldType::ftString, 1},
+                                    {"COD_PART", TFieldType::ftString, 60},
+                                    {"COD_MOD", TFieldType::ftString, 2},
+                                    {"COD_SIT", TFieldType::ftString, 2},
+                                    {"SER", TFieldType::ftString, 10},
+                                    {"SUB", TFieldType::ftString, 2},
+                                    {"NUM_DOC", TFieldType::ftString, 9},
+                                    {"DT_DOC", TFieldType::ftDateTime},
+                                    {"DT_A_P", TFieldType::ftDateTime},
+                                    KD_VALOR("VL_DOC"),
+                                    KD_VALOR("VL_DESC"),
+                                    KD_VALOR("VL_SERV"),
+                                    KD_VALOR("VL_SERV_NT"),
+                                    KD_VALOR("VL_TERC"),
+                                    KD_VALOR("VL_DA"),
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    {"COD_INF", TFieldType::ftString, 6},
+                                    KD_VALOR("VL_PIS"),
+                                    KD_VALOR("VL_COFINS"),
+                                    {"COD_CTA", TFieldType::ftString, 60},
+                                    {"TP_ASSINANTE", TFieldType::ftString, 1},
+                                    KD_LINHA};
+constexpr TCampoRegistro kD510[] = {KD_CHAVES,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"NUM_ITEM", TFieldType::ftInteger},
+                                    {"COD_ITEM", TFieldType::ftString, 60},
+                                    {"COD_CLASS", TFieldType::ftString, 4},
+                                    {"QTD", TFieldType::ftFMTBcd, 0, 15, 3},
+                                    {"UNID", TFieldType::ftString, 10},
+                                    KD_VALOR("VL_ITEM"),
+                                    KD_VALOR("VL_DESC"),
+                                    {"CST_ICMS", TFieldType::ftString, 3},
+                                    {"CFOP", TFieldType::ftString, 4},
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("ALIQ_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    KD_VALOR("VL_BC_ICMS_ST"),
+                                    KD_VALOR("VL_ICMS_ST"),
+                                    {"IND_REC", TFieldType::ftString, 1},
+                                    {"COD_PART", TFieldType::ftString, 10},
+                                    KD_VALOR("VL_PIS"),
+                                    KD_VALOR("VL_COFINS"),
+                                    {"COD_CTA", TFieldType::ftString, 10},
+                                    {"VL_RED_BC", TFieldType::ftFMTBcd, 0, 15, 4, kTagNaoGravar},
+                                    KD_LINHA};
+constexpr TCampoRegistro kD530[] = {KD_CHAVES,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"IND_SERV", TFieldType::ftString, 1},
+                                    {"DT_INI_SERV", TFieldType::ftDateTime},
+                                    {"DT_FIN_SERV", TFieldType::ftDateTime},
+                                    {"PER_FISCAL", TFieldType::ftString, 6},
+                                    {"COD_AREA", TFieldType::ftString, 10},
+                                    {"TERMINAL", TFieldType::ftString, 50},
+                                    KD_LINHA};
+constexpr TCampoRegistro kD590[] = {KD_CHAVES,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"CST_ICMS", TFieldType::ftString, 3},
+                                    {"CFOP", TFieldType::ftString, 4},
+                                    KD_VALOR("ALIQ_ICMS"),
+                                    KD_VALOR("VL_OPR"),
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    KD_VALOR("VL_BC_ICMS_ST"),
+                                    KD_VALOR("VL_ICMS_ST"),
+                                    KD_VALOR("VL_RED_BC"),
+                                    {"COD_OBS", TFieldType::ftString, 10},
+                                    KD_LINHA};
 constexpr TCampoRegistro kSubApuracao[] = {
     {"COD_AJUSTE_POS3", TFieldType::ftInteger},
     {"COD_AJUSTE_POS4", TFieldType::ftInteger},
@@ -267,6 +339,10 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsD190", kD190, kIndiceDoc},
     {"CdsD195", kD195, kIndiceDocSeq},
     {"CdsD197", kD197, "CHAVELCTOFIS;IND_OPER;SEQ;CHAVECONTROLE"},
+    {"CdsD500", kD500, kIndiceDoc},
+    {"CdsD510", kD510, "CHAVELCTOFIS;IND_OPER;NUM_ITEM"},
+    {"CdsD530", kD530, kIndiceDoc},
+    {"CdsD590", kD590, kIndiceDoc},
     {"CdsD990", kD990},
     {"CdsSubApuracao", kSubApuracao, "COD_AJUSTE_POS3;COD_AJUSTE_POS4"},
 };
@@ -280,7 +356,8 @@ constexpr const char* kModelosD = "'7', '8', '9', '07', '08', '8B', '09', '10', 
 
 // Registers counted by D990 from memory (D100, D190, D195 and D197 are counted from their part files).
 constexpr const char* kContadosEmMemoria[] = {"CdsD101", "CdsD110", "CdsD120", "CdsD130", "CdsD140",
-                                              "CdsD150", "CdsD160", "CdsD161", "CdsD162", "CdsD170"};
+                                              "CdsD150", "CdsD160", "CdsD161", "CdsD162", "CdsD170",
+                                              "CdsD500", "CdsD510", "CdsD530", "CdsD590"};
 
 const TDateTime kFim2024 = TDateTime::EncodeDate(2024, 12, 31);
 
@@ -447,6 +524,116 @@ std::string MontarSQLD190(bool saida) {
            " order by I." + k + ", I.CODIGOSITUACAOTRIBUT, I.CODIGOCFOP, I.ALIQICMS, " + seq;
 }
 
+// The communication documents (models 21 and 22) of one direction in the period, one row per document. An output
+// that a master file (Convênio 115) of the period covers by series, model, number range and dates is reported
+// there, not here.
+std::string MontarSQLD500(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    const std::string k = "CHAVELCTOFIS" + l;
+    const std::string data = saida ? "L.DATAPRESTACAOSERVICO" : "L.DATAEMISSAO";
+    const std::string grupo = "L." + k +
+                              ", L.CODIGOPESSOA, L.NUMERONF, L.ESPECIENF, L.SERIENF, L.SUBSERIENF, L.DATALCTOFIS, "
+                              "L.CDMODELO, L.CDSITUACAO, L.EMITENTENF, X.VALORTERCEIRO, X.TIPOASSINANTE, " +
+                              data;
+    std::string sql = "select L." + k +
+                      " as CHAVE, L.CODIGOPESSOA, L.NUMERONF, L.ESPECIENF, L.SERIENF, L.SUBSERIENF, L.DATALCTOFIS, "
+                      "L.CDMODELO, L.CDSITUACAO, L.EMITENTENF, X.VALORTERCEIRO, X.TIPOASSINANTE, " +
+                      data + (saida ? " as DATAPRESTACAOSERVICO" : " as DATAEMISSAO") +
+                      ", cast(sum(L.VALORCONTABIL) as numeric(15,2)) as VALORCONTABIL, cast(sum(L.VLRDESC) as "
+                      "numeric(15,2)) as VLRDESC, cast(sum(L.VLRFRETE) as numeric(15,2)) as VLRFRETE, "
+                      "cast(sum(L.VLROUTRDESP) as numeric(15,2)) as VLROUTRDESP from LCTOFIS" +
+                      l + " L left join LCTOFIS" + l +
+                      "SPEDD500 X on X.CODIGOEMPRESA = L.CODIGOEMPRESA and X.CODIGOESTAB = L.CODIGOESTAB and X." + k +
+                      " = L." + k +
+                      " where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS "
+                      "between :pDataInicial and :pDataFinal and L.CDMODELO in ('21', '22')";
+    if (saida)
+        sql += " and not exists (select 1 from LCTOFISSAISPEDD695 M where M.CODIGOEMPRESA = L.CODIGOEMPRESA and "
+               "M.CODIGOESTAB = L.CODIGOESTAB and M.DATALCTOFIS between :pDataInicial and :pDataFinal and "
+               "M.SERIENF = L.SERIENF and M.CODIGOMODELO = L.CDMODELO and ((L.NUMERONF between M.NUMERONFINI and "
+               "M.NUMERONFFIM) or (L.NUMERONFFINAL between M.NUMERONFINI and M.NUMERONFFIM)) and L.DATALCTOFIS "
+               "between M.DATALCTOFISINI and M.DATALCTOFISFIM)";
+    // The books impose no order; the file lists the documents by date and key, the same on every driver.
+    return sql + " group by " + grupo + " order by L.DATALCTOFIS, L." + k;
+}
+
+// A document's totals of the period (T1 and T4): its CFOP rows' sums and the greatest ledger account of their CFOPs.
+std::string MontarSQLD500Totais(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    return "select cast(sum(F.BASECALCULOIMPOSTO) as numeric(15,2)) as BASECALCULOIMPOSTO, "
+           "cast(sum(F.ISENTASIMPOSTO) as numeric(15,2)) as ISENTASIMPOSTO, cast(sum(F.OUTRASIMPOSTO) as "
+           "numeric(15,2)) as OUTRASIMPOSTO, cast(sum(F.VALORIMPOSTO) as numeric(15,2)) as VALORIMPOSTO, "
+           "max(C.CONTACTBLIVRO) as CONTACTBLIVRO from LCTOFIS" +
+           l +
+           "CFOP F left join CFOP C on C.CODIGOEMPRESA = F.CODIGOEMPRESA and C.CODIGOESTAB = F.CODIGOESTAB and "
+           "C.CODIGOCFOP = F.CODIGOCFOP where F.CODIGOEMPRESA = :pCodigoEmpresa and F.CODIGOESTAB = "
+           ":pCodigoEstab and F.DATALCTOFIS between :pDataInicial and :pDataFinal and F.CHAVELCTOFIS" +
+           l + " = :pChave";
+}
+
+// A document's complement rows of the period (T2: the first one's 0450 code; entries' D590: the greatest
+// observation code).
+std::string MontarSQLD500Complementos(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    return "select C.CODOBS0450, C.CODIGOOBS from LCTOFIS" + l +
+           "COMPL C where C.CODIGOEMPRESA = :pCodigoEmpresa and C.CODIGOESTAB = :pCodigoEstab and C.DATALCTOFIS "
+           "between :pDataInicial and :pDataFinal and C.CHAVELCTOFIS" +
+           l + " = :pChave order by C.SEQ";
+}
+
+// A document's PIS and COFINS of the period (T3).
+std::string MontarSQLD500PisCofins(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    return "select cast(sum(P.VALORPIS) as numeric(15,2)) as VALORPIS, cast(sum(P.VALORCOFINS) as numeric(15,2)) as "
+           "VALORCOFINS from LCTOFIS" +
+           l +
+           "PISCOFINS P where P.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and "
+           "P.DATALCTOFIS between :pDataInicial and :pDataFinal and P.CHAVELCTOFIS" +
+           l + " = :pChave";
+}
+
+// The items of an output with their D510 complement (items without one are not reported).
+constexpr const char* kSQLD510 =
+    "select I.SEQ, P.REFERENPRODUTO, X.CODIGOCLASS, I.QUANTIDADE, I.UNIDADEMEDIDA, I.VALORTOTAL, I.VALORDESCONTO, "
+    "I.CODIGOSITUACAOTRIBUT, I.CODIGOCFOP, I.BASECALCULOICMS, I.ALIQICMS, I.VALORICMS, I.BASECALCULOSUBTRIBUT, "
+    "I.VALORSUBTRIBUT, X.INDRECEITA, X.CODIGOPESSOA, PC.VALORPIS, PC.VALORCOFINS, P.CONTACTB, I.ISENTASICMS, "
+    "I.OUTRASICMS from LCTOFISSAIPRODUTO I join LCTOFISSAIPRODUTOSPEDD510 X on X.CODIGOEMPRESA = I.CODIGOEMPRESA and "
+    "X.CODIGOESTAB = I.CODIGOESTAB and X.CHAVELCTOFISSAI = I.CHAVELCTOFISSAI and X.SEQ = I.SEQ join PRODUTO P on "
+    "P.CODIGOEMPRESA = I.CODIGOEMPRESA and P.CODIGOPRODUTO = I.CODIGOPRODUTO join LCTOFISSAI L on L.CODIGOEMPRESA = "
+    "I.CODIGOEMPRESA and L.CODIGOESTAB = I.CODIGOESTAB and L.CHAVELCTOFISSAI = I.CHAVELCTOFISSAI left join "
+    "LCTOFISSAIPISCOFINS PC on PC.CODIGOEMPRESA = I.CODIGOEMPRESA and PC.CODIGOESTAB = I.CODIGOESTAB and "
+    "PC.CHAVELCTOFISSAI = I.CHAVELCTOFISSAI and PC.SEQ = I.SEQ where I.CODIGOEMPRESA = :pCodigoEmpresa and "
+    "I.CODIGOESTAB = :pCodigoEstab and I.DATALCTOFIS between :pDataInicial and :pDataFinal and I.CHAVELCTOFISSAI = "
+    ":pChave order by I.SEQ";
+
+constexpr const char* kSQLD530 =
+    "select D.CHAVELCTOFISSAI as CHAVELCTOFIS, D.SEQ, D.INDSERV, D.DATAINISERV, D.DATAFIMSERV, D.PERFISCAL, "
+    "D.CODIGOAREA, D.TERMINAL from LCTOFISSAISPEDD530 D join LCTOFISSAI L on L.CODIGOEMPRESA = D.CODIGOEMPRESA and "
+    "L.CODIGOESTAB = D.CODIGOESTAB and L.CHAVELCTOFISSAI = D.CHAVELCTOFISSAI where D.CODIGOEMPRESA = :pCodigoEmpresa "
+    "and D.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataInicial and :pDataFinal order by "
+    "D.CHAVELCTOFISSAI, D.SEQ";
+
+// The analytical groups of an entry: CST, the CFOP's first four digits and rate.
+constexpr const char* kSQLD590Entrada =
+    "select I.CODIGOSITUACAOTRIBUT, substr(cast(I.CODIGOCFOP as varchar(10)), 1, 4) as CFOP, I.ALIQICMS, "
+    "cast(sum(coalesce(I.VALORTOTAL, 0)) - sum(coalesce(I.VALORDESCONTO, 0)) as numeric(15,2)) as VL_OPR, "
+    "cast(sum(coalesce(I.BASECALCULOICMS, 0)) as numeric(15,2)) as VL_BC_ICMS, cast(sum(coalesce(I.VALORICMS, 0)) "
+    "as numeric(15,2)) as VL_ICMS, cast(sum(coalesce(I.BASECALCULOSUBTRIBUT, 0)) as numeric(15,2)) as "
+    "VL_BC_ICMS_ST, cast(sum(coalesce(I.VALORSUBTRIBUT, 0)) as numeric(15,2)) as VL_ICMS_ST, "
+    "cast(sum(coalesce(I.OUTRASICMS, 0)) + sum(coalesce(I.ISENTASICMS, 0)) as numeric(15,2)) as VL_RED_BC from "
+    "LCTOFISENTPRODUTO I join LCTOFISENT L on L.CODIGOEMPRESA = I.CODIGOEMPRESA and L.CODIGOESTAB = I.CODIGOESTAB "
+    "and L.CHAVELCTOFISENT = I.CHAVELCTOFISENT where I.CODIGOEMPRESA = :pCodigoEmpresa and I.CODIGOESTAB = "
+    ":pCodigoEstab and I.DATALCTOFIS between :pDataInicial and :pDataFinal and I.CHAVELCTOFISENT = :pChave group "
+    "by I.CODIGOSITUACAOTRIBUT, substr(cast(I.CODIGOCFOP as varchar(10)), 1, 4), I.ALIQICMS order by "
+    "I.CODIGOSITUACAOTRIBUT, CFOP, I.ALIQICMS";
+
+// The tax situation of a CST: its second and third characters as a number (-1 when they are not one).
+int SituacaoCST(const std::string& cst) {
+    if (cst.size() < 3)
+        return -1;
+    return static_cast<int>(Variant(cst.substr(1, 2)).AsIntegerDef(-1));
+}
+
 bool Em(const std::string& v, std::initializer_list<const char*> lista) {
     for (const char* x : lista)
         if (v == x)
@@ -486,6 +673,10 @@ void TkDoxDPGerarSPEDFisV1bD::AoCriar() {
     cdsD190_ = Registro("CdsD190");
     cdsD195_ = Registro("CdsD195");
     cdsD197_ = Registro("CdsD197");
+    cdsD500_ = Registro("CdsD500");
+    cdsD510_ = Registro("CdsD510");
+    cdsD530_ = Registro("CdsD530");
+    cdsD590_ = Registro("CdsD590");
     cdsD990_ = Registro("CdsD990");
     std::vector<std::shared_ptr<TnClientDataSet>> membros;
     for (const char* nome : kFamiliaParte)
@@ -530,6 +721,7 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD001() {
     cdsD001_->FieldByName("IND_MOV").SetAsInteger(1);
     cdsD001_->Post();
     PopularCdsD100();
+    PopularCdsD500();
 }
 
 void TkDoxDPGerarSPEDFisV1bD::PopularCdsD990() {
@@ -1094,6 +1286,262 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD190(int64_t chave, int32_t ind, const s
         }
         c.FieldByName("COD_OBS").SetAsString(ks::Utf8Left(codObs, 10));
         c.Post();
+    }
+}
+
+// ---- D500 to D590 ----
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD500() {
+    GetProgresso().IncProgressoParcial("D500", 0);
+    for (auto* ds : {cdsD500_.get(), cdsD510_.get(), cdsD530_.get(), cdsD590_.get()})
+        AbrirCds(*ds);
+    if (GetSomenteAberEncer())
+        return;
+    ks::TAoSair liberar([this] { DestruirSQL(curDadosD530_); });
+    auto& c = *cdsD500_;
+    for (int32_t ind : {0, 1}) {
+        if (ind == 1 && GetPerfil() != "A")
+            break;
+        const bool saida = ind == 1;
+        auto dados = ExecutarSQLCache(MontarSQLD500(saida), RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair devolver([&] { DestruirSQL(dados); });
+        int64_t numero = 0;
+        for (dados->First(); !dados->Eof(); dados->Next()) {
+            GetProgresso().IncProgressoParcial("D500", 1);
+            ++numero;
+            auto campo = [&](const char* nome) -> ks::TField& { return dados->FieldByName(nome); };
+            const int64_t chave = campo("CHAVE").AsInteger();
+            const std::string sit = LimpaTexto(campo("CDSITUACAO").AsString(), 2, "0", "L");
+            const int64_t situacao = Variant(sit).AsIntegerDef(0);
+            c.Append();
+            LimparCds(c);
+            auto set = [&](const char* f, const Variant& v) { c.FieldByName(f).SetValue(v); };
+            set("CHAVELCTOFIS", Variant(numero));
+            set("REG", Variant("D500"));
+            set("IND_OPER", Variant(int64_t{ind}));
+            set("IND_EMIT", Variant(std::string(campo("EMITENTENF").AsString() == "P" ? "0" : "1")));
+            set("COD_MOD", Variant(LimpaTexto(campo("CDMODELO").AsString(), 2, "0", "L")));
+            set("COD_SIT", Variant(sit));
+            set("SER", Variant(campo("SERIENF").AsString()));
+            set("NUM_DOC", Variant(campo("NUMERONF").AsString()));
+            Variant dtDoc = saida ? campo("DATALCTOFIS").Value() : campo("DATAEMISSAO").Value();
+            Variant dtAP = campo("DATALCTOFIS").Value();
+            if (saida && GetUtilizaEscriDocExtemporaneo() && (situacao == 1 || situacao == 3 || situacao == 7) &&
+                !campo("DATAPRESTACAOSERVICO").IsNull())
+                dtDoc = dtAP = campo("DATAPRESTACAOSERVICO").Value();
+            set("DT_DOC", dtDoc);
+            // Every value field starts empty: what the document has fills it.
+            for (const char* f : {"DT_A_P", "VL_DOC", "VL_DESC", "VL_SERV", "VL_SERV_NT", "VL_TERC", "VL_DA",
+                                  "VL_BC_ICMS", "VL_ICMS", "VL_PIS", "VL_COFINS"})
+                c.FieldByName(f).Clear();
+            if (sit == "02" || sit == "03" || sit == "04") {
+                c.Post();
+                continue;
+            }
+
+            const std::vector<Variant> porChave = {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(),
+                                                   GetDataFinal(), Variant(chave)};
+            auto totais = ExecutarSQLCache(MontarSQLD500Totais(saida), porChave);
+            auto compl_ = ExecutarSQLCache(MontarSQLD500Complementos(saida), porChave);
+            auto pisCofins = ExecutarSQLCache(MontarSQLD500PisCofins(saida), porChave);
+            ks::TAoSair devolverTotais([&] {
+                DestruirSQL(totais);
+                DestruirSQL(compl_);
+                DestruirSQL(pisCofins);
+            });
+            totais->First();
+            compl_->First();
+            pisCofins->First();
+            auto bruto = [](ks::TField& f) { return f.IsNull() ? Variant() : Variant(f.AsDecimal()); };
+            auto ouZero = [](ks::TField& f) { return Variant(f.IsNull() ? Decimal::FromInt(0) : f.AsDecimal()); };
+            auto total = [&](const char* nome) -> ks::TField& { return totais->FieldByName(nome); };
+
+            set("DT_A_P", dtAP);
+            set("COD_PART", Variant(campo("CODIGOPESSOA").AsString()));
+            set("SUB", Variant(campo("SUBSERIENF").AsString()));
+            set("VL_DOC", bruto(campo("VALORCONTABIL")));
+            set("VL_DESC", ouZero(campo("VLRDESC")));
+            if (saida) {
+                set("VL_SERV", bruto(total("BASECALCULOIMPOSTO")));
+                set("VL_SERV_NT", bruto(total("ISENTASIMPOSTO")));
+                set("VL_TERC", bruto(campo("VALORTERCEIRO")));
+            } else {
+                const Decimal terceiros =
+                    campo("VALORTERCEIRO").IsNull() ? Decimal::FromInt(0) : campo("VALORTERCEIRO").AsDecimal();
+                set("VL_SERV", Variant(campo("VALORCONTABIL").AsDecimal() - terceiros));
+                set("VL_SERV_NT",
+                    Variant(ouZero(total("ISENTASIMPOSTO")).AsDecimal() + ouZero(total("OUTRASIMPOSTO")).AsDecimal()));
+                set("VL_TERC", Variant(terceiros));
+            }
+            set("VL_DA", ouZero(campo("VLROUTRDESP")));
+            set("VL_BC_ICMS", bruto(total("BASECALCULOIMPOSTO")));
+            set("VL_ICMS", bruto(total("VALORIMPOSTO")));
+            set("COD_INF",
+                compl_->Eof() ? Variant(std::string()) : Variant(compl_->FieldByName("CODOBS0450").AsString()));
+            set("VL_PIS", ouZero(pisCofins->FieldByName("VALORPIS")));
+            set("VL_COFINS", ouZero(pisCofins->FieldByName("VALORCOFINS")));
+            set("COD_CTA",
+                total("CONTACTBLIVRO").IsNull() ? Variant(std::string()) : Variant(total("CONTACTBLIVRO").AsString()));
+            const bool comAssinante = GetDataInicial() > TDateTime::EncodeDate(2009, 12, 31);
+            set("TP_ASSINANTE", comAssinante ? Variant(campo("TIPOASSINANTE").AsString()) : Variant(std::string()));
+            if (saida) {
+                PopularCdsD510(numero, ind, chave);
+                PopularCdsD530(numero, chave, ind);
+            }
+            PopularCdsD590(numero, ind, chave);
+            if (!GetGeraPISCOFINS()) {
+                c.FieldByName("VL_PIS").Clear();
+                c.FieldByName("VL_COFINS").Clear();
+            }
+            c.Post();
+        }
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD510(int64_t numero, int32_t ind, int64_t chave) {
+    auto f = ExecutarSQLCache(kSQLD510,
+                              {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(), GetDataFinal(), Variant(chave)});
+    ks::TAoSair devolver([&] { DestruirSQL(f); });
+    auto& c = *cdsD510_;
+    const Decimal zero = Decimal::FromInt(0);
+    for (f->First(); !f->Eof(); f->Next()) {
+        auto campo = [&](const char* nome) -> ks::TField& { return f->FieldByName(nome); };
+        auto dec = [&](const char* nome) { return campo(nome).IsNull() ? zero : campo(nome).AsDecimal(); };
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        c.FieldByName("IND_OPER").SetAsInteger(ind);
+        c.FieldByName("REG").SetAsString("D510");
+        c.FieldByName("NUM_ITEM").SetAsInteger(campo("SEQ").AsInteger());
+        c.FieldByName("COD_ITEM").SetAsString(campo("REFERENPRODUTO").AsString());
+        c.FieldByName("COD_CLASS").SetAsString(campo("CODIGOCLASS").AsString());
+        c.FieldByName("QTD").SetAsDecimal(dec("QUANTIDADE"));
+        c.FieldByName("UNID").SetAsString(ks::UpperCase(campo("UNIDADEMEDIDA").AsString()));
+        c.FieldByName("VL_ITEM").SetAsDecimal(dec("VALORTOTAL"));
+        c.FieldByName("VL_DESC").SetAsDecimal(dec("VALORDESCONTO"));
+        c.FieldByName("CST_ICMS").SetAsString(LimpaTexto(campo("CODIGOSITUACAOTRIBUT").AsString(), 3, "0", "L"));
+        c.FieldByName("CFOP").SetAsString(LimpaTexto(campo("CODIGOCFOP").AsString(), 4, "0", "L"));
+        const std::string receita = campo("INDRECEITA").AsString();
+        // Revenue of third parties, of another kind or not the establishment's carries no ICMS of the item.
+        const bool semIcms = receita == "1" || receita == "5" || receita == "9";
+        c.FieldByName("VL_BC_ICMS").SetAsDecimal(semIcms ? zero : dec("BASECALCULOICMS"));
+        c.FieldByName("ALIQ_ICMS").SetAsDecimal(semIcms ? zero : dec("ALIQICMS"));
+        c.FieldByName("VL_ICMS").SetAsDecimal(semIcms ? zero : dec("VALORICMS"));
+        c.FieldByName("VL_BC_ICMS_ST").SetAsDecimal(dec("BASECALCULOSUBTRIBUT"));
+        c.FieldByName("VL_ICMS_ST").SetAsDecimal(dec("VALORSUBTRIBUT"));
+        c.FieldByName("IND_REC").SetAsString(receita);
+        c.FieldByName("COD_PART").SetAsString(campo("CODIGOPESSOA").AsString());
+        if (GetGeraPISCOFINS()) {
+            c.FieldByName("VL_PIS").SetAsDecimal(dec("VALORPIS"));
+            c.FieldByName("VL_COFINS").SetAsDecimal(dec("VALORCOFINS"));
+        } else {
+            c.FieldByName("VL_PIS").Clear();
+            c.FieldByName("VL_COFINS").Clear();
+        }
+        c.FieldByName("COD_CTA").SetAsString(campo("CONTACTB").AsString());
+        c.FieldByName("VL_RED_BC").SetAsDecimal(dec("ISENTASICMS") + dec("OUTRASICMS"));
+        c.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD530(int64_t numero, int64_t chave, int32_t ind) {
+    if (!curDadosD530_) {
+        curDadosD530_ = ExecutarSQLCache(kSQLD530, RetornaParansEmpresaEstabDataIniFim());
+        curDadosD530_->SetIndexFieldNames("CHAVELCTOFIS;SEQ");
+    }
+    auto& f = *curDadosD530_;
+    ks::TRangeTemporario faixa(f, {Variant(chave)});
+    auto& c = *cdsD530_;
+    for (f.First(); !f.Eof(); f.Next()) {
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        c.FieldByName("IND_OPER").SetAsInteger(ind);
+        c.FieldByName("REG").SetAsString("D530");
+        c.FieldByName("IND_SERV").SetAsString(f.FieldByName("INDSERV").AsString());
+        c.FieldByName("DT_INI_SERV").SetValue(f.FieldByName("DATAINISERV").Value());
+        c.FieldByName("DT_FIN_SERV").SetValue(f.FieldByName("DATAFIMSERV").Value());
+        // The fiscal period is the month and year of its date ("052024").
+        const auto& periodo = f.FieldByName("PERFISCAL");
+        c.FieldByName("PER_FISCAL")
+            .SetAsString(periodo.IsNull() ? std::string() : periodo.AsDateTime().Format("mmyyyy"));
+        c.FieldByName("COD_AREA").SetAsString(f.FieldByName("CODIGOAREA").AsString());
+        c.FieldByName("TERMINAL").SetAsString(f.FieldByName("TERMINAL").AsString());
+        c.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD590(int64_t numero, int32_t ind, int64_t chave) {
+    auto& g = *cdsD590_;
+    const Decimal zero = Decimal::FromInt(0);
+    if (ind == 1) {
+        auto& itens = *cdsD510_;
+        ks::TRangeTemporario faixaItens(itens, {Variant(numero), Variant(int64_t{ind})});
+        ks::TIndiceTemporario indice(g, "CHAVELCTOFIS;IND_OPER;CST_ICMS;CFOP;ALIQ_ICMS");
+        for (itens.First(); !itens.Eof(); itens.Next()) {
+            auto item = [&](const char* nome) { return itens.FieldByName(nome).AsDecimal(); };
+            const std::string cst = itens.FieldByName("CST_ICMS").AsString();
+            const std::string cfop = itens.FieldByName("CFOP").AsString();
+            const Decimal aliq = item("ALIQ_ICMS");
+            if (g.FindKey({Variant(numero), Variant(int64_t{1}), Variant(cst), Variant(cfop), Variant(aliq)})) {
+                g.Edit();
+            } else {
+                g.Append();
+                LimparCds(g);
+                g.FieldByName("REG").SetAsString("D590");
+                g.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+                g.FieldByName("IND_OPER").SetAsInteger(1);
+                g.FieldByName("CST_ICMS").SetAsString(cst);
+                g.FieldByName("CFOP").SetAsString(cfop);
+                g.FieldByName("ALIQ_ICMS").SetAsDecimal(aliq);
+            }
+            const int situacao = SituacaoCST(cst);
+            if (situacao == 30 || situacao == 40 || situacao == 41 || situacao == 50 || situacao == 60)
+                for (const char* f : {"VL_BC_ICMS", "ALIQ_ICMS", "VL_ICMS"})
+                    g.FieldByName(f).SetAsDecimal(zero);
+            auto somar = [&](const char* campo, const Decimal& v) {
+                auto& f = g.FieldByName(campo);
+                f.SetAsDecimal((f.AsDecimal() + v).Round(2));
+            };
+            somar("VL_OPR", item("VL_ITEM") + item("VL_ICMS_ST") - item("VL_DESC"));
+            for (const char* f : {"VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_ST", "VL_ICMS_ST"})
+                somar(f, item(f));
+            if (situacao == 20 || situacao == 70)
+                somar("VL_RED_BC", item("VL_RED_BC"));
+            g.Post();
+        }
+        return;
+    }
+    const std::vector<Variant> porChave = {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(), GetDataFinal(),
+                                           Variant(chave)};
+    auto grupos = ExecutarSQLCache(kSQLD590Entrada, porChave);
+    auto compl_ = ExecutarSQLCache(MontarSQLD500Complementos(false), porChave);
+    ks::TAoSair devolver([&] {
+        DestruirSQL(grupos);
+        DestruirSQL(compl_);
+    });
+    std::string codObs;
+    for (compl_->First(); !compl_->Eof(); compl_->Next()) {
+        const std::string obs = compl_->FieldByName("CODIGOOBS").AsString();
+        if (obs > codObs)
+            codObs = obs;
+    }
+    for (grupos->First(); !grupos->Eof(); grupos->Next()) {
+        auto valor = [&](const char* nome) { return grupos->FieldByName(nome).AsDecimal(); };
+        const std::string cst = LimpaTexto(grupos->FieldByName("CODIGOSITUACAOTRIBUT").AsString(), 3, "0", "L");
+        g.Append();
+        LimparCds(g);
+        g.FieldByName("REG").SetAsString("D590");
+        g.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        g.FieldByName("CST_ICMS").SetAsString(cst);
+        g.FieldByName("CFOP").SetAsString(grupos->FieldByName("CFOP").AsString());
+        g.FieldByName("ALIQ_ICMS").SetAsDecimal(valor("ALIQICMS"));
+        for (const char* f : {"VL_OPR", "VL_BC_ICMS", "VL_ICMS", "VL_BC_ICMS_ST", "VL_ICMS_ST"})
+            g.FieldByName(f).SetAsDecimal(valor(f));
+        g.FieldByName("COD_OBS").SetAsString(ks::Utf8Left(codObs, 10));
+        const int64_t cstNumero = Variant(cst).AsIntegerDef(-1);
+        g.FieldByName("VL_RED_BC").SetAsDecimal(cstNumero == 20 || cstNumero == 70 ? valor("VL_RED_BC") : zero);
+        g.Post();
     }
 }
 

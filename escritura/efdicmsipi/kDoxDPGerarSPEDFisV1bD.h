@@ -30,8 +30,9 @@ struct TMapD100 : ks::TnRowMap {
 };
 
 // Block D of the EFD ICMS/IPI file (transport and communication documents), first share: D001, the transport
-// documents D100 with their complements D101 to D170 and analytical totals D190, and D990. The other families
-// (D195/D197, D300 to D761) are declared and stay empty.
+// documents D100 with their complements D101 to D170 and analytical totals D190, the communication documents D500
+// with D510, D530 and D590, and D990. D195/D197 are declared and stay empty; the other families (D300 to D420,
+// D600 to D761) are not part of it yet.
 //
 // Created by name ("TkDoxDPGerarSPEDFisV1bD") by the EFD process, which writes the period panel items, sets the
 // profile, PIS/COFINS switch, default municipality and block-E-only switch, and runs Executar inside its read-only
@@ -73,6 +74,18 @@ public:
     void PopularCdsD170(int64_t chave, int32_t ind);
     // The analytical totals by CST, CFOP and rate of the document, with its observation code (cut to 10).
     void PopularCdsD190(int64_t chave, int32_t ind, const std::string& codObs);
+    // The communication documents of the period: entries for every profile, outputs only for profile A (profile
+    // B consolidates them elsewhere); each with its items (D510, outputs), terminal data (D530, outputs) and
+    // analytical totals (D590). D500's CHAVELCTOFIS is its number within its direction, from 1. With
+    // SomenteAberEncer only the datasets are emptied.
+    void PopularCdsD500();
+    // The D510 lines of output `chave` under D500 number `numero`.
+    void PopularCdsD510(int64_t numero, int32_t ind, int64_t chave);
+    // The D530 lines of output `chave` under D500 number `numero`.
+    void PopularCdsD530(int64_t numero, int64_t chave, int32_t ind);
+    // The D590 lines of document `chave` under D500 number `numero`: for an output, summed from its D510 lines just
+    // made; for an entry, from its items by CST, CFOP and rate.
+    void PopularCdsD590(int64_t numero, int32_t ind, int64_t chave);
     // D990 (every line of the block, counting the rows already in part files, plus itself) and D001's IND_MOV (0
     // when the block holds more than D001 and D990).
     void PopularCdsD990();
@@ -107,7 +120,10 @@ private:
     bool EstadoBrasileiro(const std::string& uf);
 
     std::shared_ptr<ks::TnClientDataSet> cdsD001_, cdsD100_, cdsD101_, cdsD110_, cdsD120_, cdsD130_, cdsD140_, cdsD150_,
-        cdsD160_, cdsD161_, cdsD162_, cdsD170_, cdsD190_, cdsD195_, cdsD197_, cdsD990_;
+        cdsD160_, cdsD161_, cdsD162_, cdsD170_, cdsD190_, cdsD195_, cdsD197_, cdsD500_, cdsD510_, cdsD530_, cdsD590_,
+        cdsD990_;
+    // The terminal data of the period's outputs, read once and narrowed per document.
+    std::shared_ptr<ks::TnClientDataSet> curDadosD530_;
 
     // Day window of the D100 family: both ends are always the same day.
     ks::TDateTime FDataIniD100_, FDataFimD100_;

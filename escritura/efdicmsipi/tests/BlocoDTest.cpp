@@ -334,6 +334,121 @@ TEST_P(BlocoD, PeriodoVazioESomenteAberturaEEncerramento) {
     EXPECT_EQ(LinhasD(*d), (std::vector<std::string>{"|D001|1|", "|D990|2|"}));
 }
 
+// A communication bill taken: the document with the third party's share out of the service value, and its D590 by
+// CST, CFOP and rate with the greatest observation code of the document.
+TEST_P(BlocoD, ContaDeComunicacaoTomadaComD590) {
+    F().Cfop(1303, "Aquisição de serviço de comunicação");
+    Documento(
+        {.chave = 1401,
+         .data = Data(8, 3, 2024),
+         .dataEmissao = Data(7, 3, 2024),
+         .modelo = "22",
+         .serie = "U",
+         .numero = 4401,
+         .valorContabil = 120,
+         .itens =
+             {{.produto = 10, .valorTotal = 100, .cst = 0, .cfop = 1303, .baseIcms = 100, .aliqIcms = 25, .icms = 25},
+              {.produto = 20, .valorTotal = 20, .cst = 40, .cfop = 1303, .isentas = 20}},
+         .cfops = {{.cfop = 1303, .aliquota = 25, .valorContabil = 120, .base = 100, .imposto = 25, .isentas = 20}}});
+    InserirLinha(Conn(), "LCTOFISENTSPEDD500",
+                 {{"CODIGOEMPRESA", 1},
+                  {"CODIGOESTAB", 1},
+                  {"CHAVELCTOFISENT", int64_t{1401}},
+                  {"DATALCTOFIS", Data(8, 3, 2024)},
+                  {"VALORTERCEIRO", Num(5, 2)},
+                  {"TIPOASSINANTE", "1"}});
+    for (const auto& [seq, obs] : {std::pair{1, "OBS1"}, std::pair{2, "OBS9"}})
+        InserirLinha(Conn(), "LCTOFISENTCOMPL",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {"CHAVELCTOFISENT", int64_t{1401}},
+                      {"SEQ", seq},
+                      {"DATALCTOFIS", Data(8, 3, 2024)},
+                      {"CODIGOOBS", obs}});
+    const auto linhas = LinhasD(*RodarD(Data(1, 3, 2024)));
+    EXPECT_EQ(So(linhas, "D500"), std::vector<std::string>{"|D500|0|1|100|22|00|U||4401|07032024|08032024|120|0|115|"
+                                                           "20|5|0|100|25|||||1|"});
+    EXPECT_EQ(So(linhas, "D590"), (std::vector<std::string>{"|D590|000|1303|25|100|100|25|0|0|0|OBS9|",
+                                                            "|D590|040|1303|0|20|0|0|0|0|0|OBS9|"}));
+    EXPECT_EQ(linhas.back(), "|D990|" + std::to_string(linhas.size()) + "|");
+}
+
+// A service provided (profile A): items with their complement become D510 (an item of another kind of revenue
+// carries no ICMS; PIS and COFINS are not reported in this run), the terminal data D530, and D590 sums the items by
+// CST, CFOP and rate; an output covered by a master
+// file is left out, and profile B lists no output at all.
+TEST_P(BlocoD, ServicoPrestadoComItensTerminalEArquivoMestre) {
+    F().Cfop(5303, "Prestação de serviço de comunicação");
+    for (const auto& [chave, numero] : {std::pair{1501, 10}, std::pair{1502, 500}})
+        Documento({.saida = true,
+                   .chave = chave,
+                   .data = Data(15, 3, 2024),
+                   .pessoa = 100,
+                   .modelo = "22",
+                   .serie = "1",
+                   .numero = numero,
+                   .emitente = "P",
+                   .itens = {{.produto = 10,
+                              .quantidade = 2,
+                              .valorTotal = 60,
+                              .cst = 0,
+                              .cfop = 5303,
+                              .baseIcms = 60,
+                              .aliqIcms = 25,
+                              .icms = 15},
+                             {.produto = 20,
+                              .valorTotal = 40,
+                              .cst = 0,
+                              .cfop = 5303,
+                              .baseIcms = 40,
+                              .aliqIcms = 25,
+                              .icms = 10}}});
+    for (const auto& [seq, receita] : {std::pair{1, "0"}, std::pair{2, "5"}})
+        InserirLinha(Conn(), "LCTOFISSAIPRODUTOSPEDD510",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {"CHAVELCTOFISSAI", int64_t{1501}},
+                      {"SEQ", seq},
+                      {"DATALCTOFIS", Data(15, 3, 2024)},
+                      {"CODIGOCLASS", "0101"},
+                      {"INDRECEITA", receita}});
+    InserirLinha(Conn(), "LCTOFISSAISPEDD530",
+                 {{"CODIGOEMPRESA", 1},
+                  {"CODIGOESTAB", 1},
+                  {"CHAVELCTOFISSAI", int64_t{1501}},
+                  {"SEQ", 1},
+                  {"DATALCTOFIS", Data(15, 3, 2024)},
+                  {"INDSERV", "1"},
+                  {"DATAINISERV", Data(1, 2, 2024)},
+                  {"DATAFIMSERV", Data(29, 2, 2024)},
+                  {"PERFISCAL", Data(1, 2, 2024)},
+                  {"CODIGOAREA", "11"},
+                  {"TERMINAL", "1133334444"}});
+    InserirLinha(Conn(), "LCTOFISSAISPEDD695",
+                 {{"CODIGOEMPRESA", 1},
+                  {"CODIGOESTAB", 1},
+                  {"SEQ", 1},
+                  {"DATALCTOFIS", Data(31, 3, 2024)},
+                  {"CODIGOMODELO", "22"},
+                  {"SERIENF", "1"},
+                  {"NUMERONFINI", int64_t{400}},
+                  {"NUMERONFFIM", int64_t{600}},
+                  {"DATALCTOFISINI", Data(1, 3, 2024)},
+                  {"DATALCTOFISFIM", Data(31, 3, 2024)}});
+    const auto linhas = LinhasD(*RodarD(Data(1, 3, 2024)));
+    const auto d500 = So(linhas, "D500");
+    ASSERT_EQ(d500.size(), 1u);
+    EXPECT_EQ(d500[0].rfind("|D500|1|0|100|22|00|1||10|15032024|15032024|100|0|", 0), 0u) << d500[0];
+    EXPECT_EQ(So(linhas, "D510"), (std::vector<std::string>{"|D510|1|P10|0101|2|UN|60|0|000|5303|60|25|15|0|0|0|||||",
+                                                            "|D510|2|P20|0101|1|UN|40|0|000|5303|0|0|0|0|0|5|||||"}));
+    EXPECT_EQ(So(linhas, "D530"), std::vector<std::string>{"|D530|1|01022024|29022024|022024|11|1133334444|"});
+    // The revenue item carries no rate, so it makes its own group.
+    EXPECT_EQ(So(linhas, "D590"),
+              (std::vector<std::string>{"|D590|000|5303|25|60|60|15|0|0|0||", "|D590|000|5303|0|40|0|0|0|0|0||"}));
+
+    EXPECT_TRUE(So(LinhasD(*RodarD(Data(1, 3, 2024), "B")), "D500").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoD, KDOX_DB_DRIVERS);
 
 } // namespace
