@@ -178,6 +178,16 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC170", kC170, kIndiceC170},
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
+    // ---- Consumer documents (C300-C390) ----
+    {"CdsC300", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC300"), "SER;DT_DOC;COD_MOD;SUB;NUM_DOC_FIN"},
+    {"CdsC310", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC310"), "DT_DOC;NUM_DOC_FIN"},
+    {"CdsC320", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC320"),
+     "DT_DOC;NUM_DOC_FIN;CST_ICMS;CFOP;ALIQ_ICMS"},
+    {"CdsC321", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC321"),
+     "DT_DOC;NUM_DOC_FIN;CST_ICMS;CFOP;ALIQ_ICMS;COD_ITEM"},
+    {"CdsC350", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC350"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC370", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC370"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC390", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC390"), "CHAVELCTOFIS;IND_OPER"},
     {"CdsC990", kC990},
     {"CdsSubApuracao", kSubApuracao},
 };
@@ -397,6 +407,8 @@ void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
     AbrirCds(*cdsC990_);
     PopularCdsC001();
     PopularCdsC100();
+    PopularCdsC300();
+    PopularCdsC350();
     leitura.Confirmar();
 }
 
@@ -411,8 +423,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC001() {
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
-    const int linhas =
-        SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ + 1;
+    const int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ +
+                       LinhasConsumidor() + 1;
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
@@ -125,6 +127,23 @@ public:
     // The FCP values (C191) of the group (CST, CFOP and rate) of document `_AChave` just created; nothing unless
     // C191 is reported (DeveGerarC191).
     void PopularCdsC191(int64_t _AChave, int32_t _AInd, int64_t _ACST, int64_t _ACFOP, const ks::Decimal& _AALIQ);
+    // ---- Consumer documents: model 02 sales (C300-C390) ----
+    // The field table of register dataset `componente` of these families ("CdsC300" ... "CdsC390"); raises
+    // Exception for any other name.
+    static std::span<const TCampoRegistro> CamposRegistroConsumidor(std::string_view componente);
+    // Daily summaries of model 02 notes by numbering range (profile other than "A"): C300 with C310, C320, C321.
+    void PopularCdsC300();
+    void PopularCdsC310(ks::TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal);
+    void PopularCdsC320(ks::TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal);
+    void PopularCdsC321(const std::string& _ACST, const std::string& _ACFOP, const ks::Decimal& _AAliq,
+                        ks::TDateTime _AData, int64_t _ANumeroNF, int64_t _ANumeroNFFinal);
+    // One C350 per model 02 note (profile "A") with its items C370 and their summary C390.
+    void PopularCdsC350();
+    void PopularCdsC370(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC390(int64_t _AChave, int32_t _AInd);
+    // Lines of C300 to C390 for C990.
+    int LinhasConsumidor() const;
+
     // C990 (every line of the block, counting the rows already in part files, plus itself) and C001's IND_MOV (0
     // when the block holds more than C001 and C990). Called by the process once block C has run.
     void PopularCdsC990();

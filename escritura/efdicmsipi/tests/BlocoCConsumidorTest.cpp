@@ -1,0 +1,203 @@
+// Block C consumer documents on every driver: model 02 notes (C300 to C390).
+// The data is built with the fixtures, block C is created by name and run as the EFD process runs it, and its lines
+// are read back as the writer writes them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
+#include "escritura/efdicmsipi/tests/BlocoCConsumidorTestSupport.h"
+#include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
+#include "escritura/efdicmsipi/tests/EFDFixture.h"
+#include "shell/db/tests/DbTestSupport.h"
+
+namespace {
+
+using namespace kdox::teste;
+using kdox::TkDoxDPGerarSPEDFisV1bC;
+using Linhas = std::vector<std::string>;
+
+constexpr const char* kClasseC = "TkDoxDPGerarSPEDFisV1bC";
+
+class BlocoCConsumidor : public BlocoEFDTeste {
+protected:
+    void Registrar(ks::TClassRegistry& r) override { kdox::RegistrarkDoxDPGerarSPEDFisV1bC(r); }
+
+    void PrepararDados(TFixtureEFD& f) override {
+        f.Esquema().Empresa();
+        f.Pessoa({.codigo = 200, .nome = "CLIENTE TESTE LTDA", .cnpj = "99.888.777/0001-00"});
+        f.Produto({.codigo = 10, .referencia = "P10", .descricao = "PARAFUSO", .unidade = "UN", .contaContabil = 111});
+        f.Produto({.codigo = 20, .referencia = "P20", .descricao = "PORCA", .unidade = "CX", .contaContabil = 222});
+    }
+
+    TFixtureConsumidor Consumidor() { return TFixtureConsumidor(F()); }
+
+    std::shared_ptr<TkDoxDPGerarSPEDFisV1bC> RodarC(const std::string& perfil, bool pisCofins = false,
+                                                    bool somenteAberEncer = false) {
+        const ks::TDateTime inicio = Data(1, 3, 2024);
+        S().DMs().DestruirDM(kClasseC);
+        auto c = std::dynamic_pointer_cast<TkDoxDPGerarSPEDFisV1bC>(S().DMs().CriarDM(kClasseC));
+        auto& p = c->PowerParam();
+        p.Param("pCodigoEmpresa").SetValue("1");
+        p.Param("pCodigoEstab").SetValue("1");
+        p.Param("pDataInicial").SetAsDate(inicio);
+        p.Param("pDataFinal").SetAsDate(inicio.EndOfMonth());
+        c->SetPerfil(perfil);
+        c->SetGeraPISCOFINS(pisCofins);
+        c->SetSomenteAberEncer(somenteAberEncer);
+        c->Executar();
+        c->PopularCdsC990();
+        return c;
+    }
+
+    // The module's lines of the registers between C300 and C490, in file order.
+    Linhas LinhasConsumidor(TkDoxDPGerarSPEDFisV1bC& c) {
+        Linhas r;
+        for (const auto& l : LinhasC(c))
+            if (l.compare(0, 3, "|C3") == 0 || l.compare(0, 3, "|C4") == 0)
+                r.push_back(l);
+        return r;
+    }
+
+    Linhas LinhasC(TkDoxDPGerarSPEDFisV1bC& c) { return LinhasDoModulo(S(), c, c.GetDataInicial(), c.GetDataFinal()); }
+
+    // The block's count must be the lines the writer writes, part files included.
+    void ConferirC990(TkDoxDPGerarSPEDFisV1bC& c) {
+        const auto linhas = LinhasC(c);
+        EXPECT_EQ(LinhasDe(linhas, "C990"), Linhas{"|C990|" + std::to_string(linhas.size()) + "|"});
+    }
+
+    // A model 02 note (or range of notes) of day `dia` of March 2024, series "D", with one item.
+    static TLancamentoEFD Nota02(int64_t chave, int64_t numero, int64_t final, TItemEFD item, int dia = 5,
+                                 const std::string& sub = "") {
+        return {.saida = true,
+                .chave = chave,
+                .data = Data(dia, 3, 2024),
+                .pessoa = std::nullopt,
+                .modelo = "02",
+                .especie = "NF",
+                .serie = "D",
+                .subserie = sub,
+                .numero = numero,
+                .numeroFinal = final,
+                .itens = {item}};
+    }
+
+    static TItemEFD Item(int produto, double qtd, double valor, int cst, double base, double aliq, double icms,
+                         int cfop = 5102) {
+        return {.produto = produto,
+                .quantidade = qtd,
+                .valorTotal = valor,
+                .cst = cst,
+                .cfop = cfop,
+                .baseIcms = base,
+                .aliqIcms = aliq,
+                .icms = icms};
+    }
+
+    // Notes 1-4, 5 (cancelled), 6-10 and 11-20 of one day form one range; note 22 opens another.
+    void NotasModelo02() {
+        F().Lancamento(Nota02(8001, 1, 4, Item(10, 4, 40, 0, 40, 18, 7.20)));
+        auto cancelada = Nota02(8002, 5, 5, {});
+        cancelada.itens.clear();
+        cancelada.cancelada = "1";
+        F().Lancamento(cancelada);
+        F().Lancamento(Nota02(8003, 6, 10, Item(10, 6, 60, 0, 60, 18, 10.80)));
+        auto reduzida = Nota02(8004, 11, 20, Item(20, 10, 200, 20, 150, 12, 18));
+        reduzida.itens[0].unidade = "cx";
+        F().Lancamento(reduzida);
+        F().Lancamento(Nota02(8005, 22, 22, Item(10, 1, 10, 0, 10, 18, 1.80)));
+    }
+};
+
+// ---- Model 02: daily summaries by numbering range (profiles B and C) ----
+
+TEST_P(BlocoCConsumidor, FaixaDeNotasDoDiaComCanceladasResumoEItens) {
+    NotasModelo02();
+    auto c = RodarC("B");
+    EXPECT_EQ(LinhasConsumidor(*c), (Linhas{
+                                        "|C300|02|D||1|20|05032024|300||||",
+                                        "|C310|5|",
+                                        "|C320|000|5102|18|100|100|18|0||",
+                                        "|C321|P10|10|UN|100|0|100|18|||",
+                                        "|C320|020|5102|12|200|150|18|50||",
+                                        "|C321|P20|10|CX|200|0|150|18|||",
+                                        "|C300|02|D||22|22|05032024|10||||",
+                                        "|C320|000|5102|18|10|10|1,8|0||",
+                                        "|C321|P10|1|UN|10|0|10|1,8|||",
+                                    }));
+    ConferirC990(*c);
+}
+
+// The profile chooses the form: A reports the notes one by one (no C300), C the summaries without their items.
+TEST_P(BlocoCConsumidor, PerfilEscolheAFormaDoModelo02) {
+    NotasModelo02();
+    struct Caso {
+        std::string perfil;
+        size_t c300, c310, c320, c321;
+    };
+    for (const Caso& k : {Caso{"A", 0, 0, 0, 0}, Caso{"B", 2, 1, 3, 3}, Caso{"C", 2, 1, 3, 0}}) {
+        SCOPED_TRACE(k.perfil);
+        auto c = RodarC(k.perfil);
+        const auto linhas = LinhasConsumidor(*c);
+        EXPECT_EQ(LinhasDe(linhas, "C300").size(), k.c300);
+        EXPECT_EQ(LinhasDe(linhas, "C310").size(), k.c310);
+        EXPECT_EQ(LinhasDe(linhas, "C320").size(), k.c320);
+        EXPECT_EQ(LinhasDe(linhas, "C321").size(), k.c321);
+        ConferirC990(*c);
+    }
+}
+
+// A range ends at a gap in the numbers, a new day or another sub-series; each range has its own summary.
+TEST_P(BlocoCConsumidor, FaixaTerminaEmOutroDiaOuOutraSubserie) {
+    F().Lancamento(Nota02(8101, 1, 10, Item(10, 1, 10, 0, 10, 18, 1.80), 5, "1"));
+    F().Lancamento(Nota02(8102, 11, 20, Item(10, 1, 20, 0, 20, 18, 3.60), 5, "2"));
+    F().Lancamento(Nota02(8103, 21, 21, Item(10, 1, 30, 0, 30, 18, 5.40), 6, "2"));
+    auto c = RodarC("B");
+    const auto linhas = LinhasConsumidor(*c);
+    EXPECT_EQ(LinhasDe(linhas, "C300"), (Linhas{
+                                            "|C300|02|D|1|1|10|05032024|10||||",
+                                            "|C300|02|D|2|11|20|05032024|20||||",
+                                            "|C300|02|D|2|21|21|06032024|30||||",
+                                        }));
+    EXPECT_EQ(LinhasDe(linhas, "C320"), (Linhas{
+                                            "|C320|000|5102|18|10|10|1,8|0||",
+                                            "|C320|000|5102|18|20|20|3,6|0||",
+                                            "|C320|000|5102|18|30|30|5,4|0||",
+                                        }));
+}
+
+// ---- Model 02 one by one (profile A) ----
+
+TEST_P(BlocoCConsumidor, NotaModelo02PorNotaComItensEResumo) {
+    auto nota = Nota02(9001, 7, 7, Item(10, 2.5, 50, 0, 50, 18, 9), 6, "1");
+    nota.pessoa = 200;
+    nota.itens[0].desconto = 5;
+    auto reduzido = Item(20, 1, 100, 20, 60, 12, 7.2);
+    reduzido.unidade = "cx";
+    nota.itens.push_back(reduzido);
+    F().Lancamento(nota);
+    Consumidor().PisCofins(9001, 1, 10, 0.33, 1.52).PisCofins(9001, 2, 20, 0.66, 3.04);
+    auto cancelada = Nota02(9002, 8, 8, Item(10, 1, 10, 0, 10, 18, 1.8), 6, "1");
+    cancelada.cancelada = "1";
+    F().Lancamento(cancelada);
+
+    auto c = RodarC("A", true);
+    // One C350 for the note although its products carry two accounts; the reduced base of CST 020 (value minus
+    // base) is its VL_RED_BC, the discount of the other item is not.
+    EXPECT_EQ(LinhasConsumidor(*c), (Linhas{
+                                        "|C350||1|7|06032024|99888777000100|0|150|0|0,99|4,56|111|",
+                                        "|C370|1|P10|3|UN|50|5|",
+                                        "|C370|2|P20|1|CX|100|0|",
+                                        "|C390|000|5102|18|50|50|9|0||",
+                                        "|C390|020|5102|12|100|60|7,2|40||",
+                                    }));
+    ConferirC990(*c);
+    EXPECT_TRUE(LinhasDe(LinhasConsumidor(*RodarC("B", true)), "C350").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidor, KDOX_DB_DRIVERS);
+
+} // namespace
