@@ -1,4 +1,4 @@
-// Block C consumer documents: sales of model 02 notes (C300 to C390).
+// Block C consumer documents: sales of model 02 notes (C300 to C390) and of fiscal printers (C400 to C490).
 #include <algorithm>
 #include <iterator>
 #include <string_view>
@@ -134,15 +134,133 @@ constexpr TCampoRegistro kC390[] = {
     {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
+// CRO of C410, C420, C460, C470 and C490 only ties the row to its C405: the writer leaves it out of the line.
+constexpr TCampoRegistro kC400[] = {
+    {"CodigoImpressora", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_MOD", TFieldType::ftString, 2},
+    {"ECF_MOD", TFieldType::ftString, 20},
+    {"ECF_FAB", TFieldType::ftString, 21},
+    {"ECF_CX", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+constexpr TCampoRegistro kC405[] = {
+    {"CodigoImpressora", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"DT_DOC", TFieldType::ftDateTime},
+    {"CRO", TFieldType::ftLargeint},
+    {"CRZ", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"NUM_COO_FIN", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"GT_FIN", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_BRT", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"ECF_FAB", TFieldType::ftString, 10, 0, 0, kTagNaoGravar},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+constexpr TCampoRegistro kC410[] = {
+    {"CodigoImpressora", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"DT_DOC", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"VL_PIS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_COFINS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"ECF_FAB", TFieldType::ftString, 10, 0, 0, kTagNaoGravar},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"CRO", TFieldType::ftFMTBcd, 0, 12, 2},
+};
+
+constexpr TCampoRegistro kC420[] = {
+    {"CodigoImpressora", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"DT_DOC", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_TOT_PAR", TFieldType::ftString, 10},
+    {"VLR_ACUM_TOT", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"NR_TOT", TFieldType::ftSmallint},
+    {"DESCR_NR_TOT", TFieldType::ftString, 20},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"CRO", TFieldType::ftFMTBcd, 0, 12, 2},
+};
+
+constexpr TCampoRegistro kC425[] = {
+    {"CodigoImpressora", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"DT_DOC", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
+    {"COD_TOT_PAR", TFieldType::ftString, 10, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_ITEM", TFieldType::ftString, 60},
+    {"QTD", TFieldType::ftFMTBcd, 0, 12, 3},
+    {"UNID", TFieldType::ftString, 10},
+    {"VL_ITEM", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_PIS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_COFINS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"CRO", TFieldType::ftFMTBcd, 0, 12, 2, kTagNaoGravar},
+};
+
+// A cancelled coupon has no DT_DOC: it is tied to its C405 by DataLctoFis, the date of its reduction.
+constexpr TCampoRegistro kC460[] = {
+    {"CodigoImpressora", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"DataLctoFis", TFieldType::ftDate, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_MOD", TFieldType::ftString, 2},
+    {"COD_SIT", TFieldType::ftString, 2},
+    {"NUM_DOC", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"DT_DOC", TFieldType::ftDateTime},
+    {"VL_DOC", TFieldType::ftString, 15},
+    {"VL_PIS", TFieldType::ftString, 15},
+    {"VL_COFINS", TFieldType::ftString, 15},
+    {"CPF_CNPJ", TFieldType::ftString, 14},
+    {"NOM_ADQ", TFieldType::ftString, 100},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"CRO", TFieldType::ftFMTBcd, 0, 12, 2},
+};
+
+constexpr TCampoRegistro kC470[] = {
+    {"CodigoImpressora", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"DT_DOC", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_ITEM", TFieldType::ftString, 60},
+    {"QTD", TFieldType::ftFMTBcd, 0, 14, 3},
+    {"QTD_CANC", TFieldType::ftFMTBcd, 0, 14, 3},
+    {"UNID", TFieldType::ftString, 10},
+    {"VL_ITEM", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"CST_ICMS", TFieldType::ftString, 20},
+    {"CFOP", TFieldType::ftString, 4},
+    {"ALIQ_ICMS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_PIS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_COFINS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"CRO", TFieldType::ftFMTBcd, 0, 12, 2},
+};
+
+constexpr TCampoRegistro kC490[] = {
+    {"CodigoImpressora", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"DT_DOC", TFieldType::ftDateTime, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"CST_ICMS", TFieldType::ftString, 3},
+    {"CFOP", TFieldType::ftString, 4},
+    {"ALIQ_ICMS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_OPR", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_BC_ICMS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_ICMS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"COD_OBS", TFieldType::ftString, 2},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"CRO", TFieldType::ftLargeint},
+};
+
 struct TTabelaConsumidor {
     std::string_view componente;
     std::span<const TCampoRegistro> campos;
 };
 
 constexpr TTabelaConsumidor kTabelasConsumidor[] = {
-    {"CdsC300", kC300}, {"CdsC310", kC310}, {"CdsC320", kC320}, {"CdsC321", kC321},
-    {"CdsC350", kC350}, {"CdsC370", kC370}, {"CdsC390", kC390},
+    {"CdsC300", kC300}, {"CdsC310", kC310}, {"CdsC320", kC320}, {"CdsC321", kC321}, {"CdsC350", kC350},
+    {"CdsC370", kC370}, {"CdsC390", kC390}, {"CdsC400", kC400}, {"CdsC405", kC405}, {"CdsC410", kC410},
+    {"CdsC420", kC420}, {"CdsC425", kC425}, {"CdsC460", kC460}, {"CdsC470", kC470}, {"CdsC490", kC490},
 };
+
+constexpr const char* kIndiceC490 = "CODIGOIMPRESSORA;DT_DOC;CST_ICMS;CFOP;ALIQ_ICMS;CRO";
 
 // ---- Queries (every value a parameter; NUMERONFFINAL of a single note may be empty and then is the note) ----
 
@@ -210,6 +328,61 @@ constexpr const char* kSQLC370 =
     "P.CODIGOPRODUTO = L.CODIGOPRODUTO where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab "
     "and L.DATALCTOFIS between :pDataInicial and :pDataFinal and L.CHAVELCTOFISSAI = :pChave order by L.SEQ";
 
+constexpr const char* kSQLC400 =
+    "select I.CDMODELO, I.DESCRIMPRESSORAFISCAL, I.NUMEROSERIE, I.NRCAIXA, I.CODIGOIMPRESSORAFISCAL from "
+    "IMPRESSORAFISCAL I where exists (select 1 from LCTOFISSAIREDUCAOZ Z where Z.CODIGOEMPRESA = :pCodigoEmpresa "
+    "and Z.CODIGOESTAB = :pCodigoEstab and Z.DATALCTOFIS between :pDataInicial and :pDataFinal and I.CODIGOEMPRESA "
+    "= Z.CODIGOEMPRESA and I.CODIGOESTAB = Z.CODIGOESTAB and I.CODIGOIMPRESSORAFISCAL = Z.CODIGOIMPRESSORAFISCAL "
+    "and I.CDMODELO in ('2', '2D', '60')) order by I.CODIGOIMPRESSORAFISCAL";
+
+constexpr const char* kSQLC405 =
+    "select Z.DATALCTOFIS, Z.CONTADORREINICIOOPERACAO, Z.CODIGOREDUCAOZ, Z.TOTALGERAL, Z.TOTALBRUTO, "
+    "Z.VALORSUBTRIBUTICMS, Z.VALORISENTOICMS, Z.VALORNAOINCIDENCIAICMS, Z.VALORCANCELADOICMS, Z.VALORDESCONTOICMS, "
+    "Z.VALORACRESCIMOICMS, Z.VALORSUBTRIBUTISSQN, Z.VALORISENTOISSQN, Z.VALORNAOINCIDENCIAISSQN, "
+    "Z.VALORCANCELADOISSQN, Z.VALORDESCONTOISSQN, Z.VALORACRESCIMOISSQN, Z.CUPOMFINAL, Z.CONTADORREDUCAOZ, "
+    "Z.CODIGOIMPRESSORAFISCAL from LCTOFISSAIREDUCAOZ Z where Z.CODIGOEMPRESA = :pCodigoEmpresa and Z.CODIGOESTAB = "
+    ":pCodigoEstab and Z.DATALCTOFIS between :pDataInicial and :pDataFinal order by Z.CODIGOIMPRESSORAFISCAL, "
+    "Z.CODIGOREDUCAOZ";
+
+constexpr const char* kSQLC410 =
+    "select sum(LP.VALORPIS) as TOTALPIS, sum(LP.VALORCOFINS) as TOTALCOFINS, LE.DATALCTOFIS from LCTOFISSAIPISCOFINS "
+    "LP join LCTOFISSAI LE on LP.CODIGOEMPRESA = LE.CODIGOEMPRESA and LP.CODIGOESTAB = LE.CODIGOESTAB and "
+    "LP.CHAVELCTOFISSAI = LE.CHAVELCTOFISSAI where LP.CODIGOEMPRESA = :pCodigoEmpresa and LP.CODIGOESTAB = "
+    ":pCodigoEstab and LE.CODIGOREDUCAOZ = :pReducaoZ and (LP.VALORPIS > 0 or LP.VALORCOFINS > 0) group by "
+    "LE.DATALCTOFIS order by LE.DATALCTOFIS";
+
+constexpr const char* kSQLC420Aliquotas =
+    "select cast('T' as varchar(1)) as TIPO, D.ALIQICMS as ALIQ, D.BASECALCULOICMS as BASE, M.CODIGOREDUCAOZ, "
+    "M.CONTADORREINICIOOPERACAO as CRO from LCTOFISSAIREDUCAOZICMS D join LCTOFISSAIREDUCAOZ M on M.CODIGOEMPRESA = "
+    "D.CODIGOEMPRESA and M.CODIGOREDUCAOZ = D.CODIGOREDUCAOZ where D.CODIGOEMPRESA = :pCodigoEmpresa and "
+    "D.CODIGOREDUCAOZ = :pReducao union select cast('S' as varchar(1)) as TIPO, D.ALIQISSQN as ALIQ, "
+    "D.BASECALCULOISSQN as BASE, M.CODIGOREDUCAOZ, M.CONTADORREINICIOOPERACAO as CRO from LCTOFISSAIREDUCAOZISSQN D "
+    "join LCTOFISSAIREDUCAOZ M on M.CODIGOEMPRESA = D.CODIGOEMPRESA and M.CODIGOREDUCAOZ = D.CODIGOREDUCAOZ where "
+    "D.CODIGOEMPRESA = :pCodigoEmpresa and D.CODIGOREDUCAOZ = :pReducao order by 1, 2";
+
+// Coupons of a reduction. The participant is joined loosely: a coupon names no buyer as a rule, and the buyer it may
+// name lives in LCTOFISSAIDETPESSOACUPOM.
+constexpr const char* kSQLC460 =
+    "select L.ESPECIENF, L.SERIENF, L.SUBSERIENF, L.CDMODELO, L.CDSITUACAO, L.NUMERONF, L.DATALCTOFIS, "
+    "L.VALORCONTABIL, 0 as VLRPIS, 0 as VLRCOFINS, L.CHAVELCTOFISSAI, D.INSCRFEDERAL, D.NOMEPESSOA, "
+    "Z.CODIGOIMPRESSORAFISCAL, Z.CONTADORREINICIOOPERACAO from LCTOFISSAI L left join PESSOA P on P.CODIGOPESSOA = "
+    "L.CODIGOPESSOA join LCTOFISSAIREDUCAOZ Z on Z.CODIGOEMPRESA = L.CODIGOEMPRESA and Z.CODIGOESTAB = "
+    "L.CODIGOESTAB and Z.CODIGOREDUCAOZ = L.CODIGOREDUCAOZ left join LCTOFISSAIDETPESSOACUPOM D on D.CODIGOEMPRESA "
+    "= L.CODIGOEMPRESA and D.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI where L.CODIGOEMPRESA = :pCodigoEmpresa and "
+    "L.CODIGOESTAB = :pCodigoEstab and L.CDMODELO in ('2', '2D', '60') and L.CODIGOREDUCAOZ = :pReducao order by "
+    "L.DATALCTOFIS, L.NUMERONF, coalesce(L.ESPECIENF, ''), coalesce(L.SERIENF, ''), coalesce(L.SUBSERIENF, ''), "
+    "L.CHAVELCTOFISSAI";
+
+constexpr const char* kSQLC470 =
+    "select L.CODIGOPRODUTO, L.QUANTIDADE, L.UNIDADEMEDIDA, (L.VALORTOTAL - L.VALORDESCONTO) as VALORLIQ, "
+    "L.CODIGOSITUACAOTRIBUT, L.CODIGOCFOP, L.ALIQICMS, P.REFERENPRODUTO, L.BASECALCULOICMS, L.VALORICMS, "
+    "L.OUTRASICMS, L.VALORDESPESA from LCTOFISSAIPRODUTO L join PRODUTO P on P.CODIGOEMPRESA = L.CODIGOEMPRESA and "
+    "P.CODIGOPRODUTO = L.CODIGOPRODUTO where L.CODIGOEMPRESA = :pCodigoEmrpesa and L.CODIGOESTAB = :pCodigoEstab and "
+    "L.CHAVELCTOFISSAI = :pChaveLctoFis order by L.SEQ";
+
+constexpr const char* kSQLComposicaoC490 =
+    "select COMPOSICAOC490 from CFGSPEDFIS where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab";
+
 // ---- Small rules ----
 
 // An empty text is stored as null, so a key of an empty text looks for null.
@@ -230,6 +403,46 @@ std::string TributacaoCST(const std::string& cst) {
 bool CSTReducaoBase(const std::string& cst) {
     const std::string t = TributacaoCST(cst);
     return t == "20" || t == "70";
+}
+
+// Situations whose ICMS has neither base nor rate in the summaries of the printers.
+bool CSTSemBase(const std::string& t, bool incluiDiferimento) {
+    return t == "30" || t == "40" || t == "41" || t == "50" || t == "60" || t == "61" ||
+           (incluiDiferimento && t == "51");
+}
+
+// A rate as a totalizer code part: two integer digits at least and two decimals, without the comma (7 -> "0700").
+std::string TextoAliquotaTotalizador(const Decimal& aliq) {
+    const Decimal a = aliq.Round(2).Rescale(2);
+    const auto m = a.Mantissa() < 0 ? -a.Mantissa() : a.Mantissa();
+    std::string inteiro = ks::Decimal(m / 100, 0).ToPlainString();
+    if (inteiro.size() < 2)
+        inteiro.insert(0, 2 - inteiro.size(), '0');
+    // Thousands keep their separator; only the decimal comma goes.
+    for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3)
+        inteiro.insert(static_cast<size_t>(i), ".");
+    const int centavos = static_cast<int>(m % 100);
+    std::string r = (a.Mantissa() < 0 ? "-" : "") + inteiro;
+    r += static_cast<char>('0' + centavos / 10);
+    r += static_cast<char>('0' + centavos % 10);
+    return r;
+}
+
+// An amount as the coupon's text fields hold it: up to two decimals, none when they are zero ("12,5", "10").
+std::string TextoValorCupom(const Decimal& v) {
+    return v.Round(2).ToString();
+}
+
+// The amount a coupon's text field holds; 0 when it is empty or not a number.
+Decimal ValorTextoCupom(const ks::TField& f) {
+    const std::string t = Texto(f);
+    if (t.empty())
+        return Decimal::FromInt(0);
+    try {
+        return Decimal::FromString(t);
+    } catch (const std::exception&) {
+        return Decimal::FromInt(0);
+    }
 }
 
 // Whether a federal registration (CNPJ or CPF, formatted or not) holds any digit.
@@ -264,7 +477,8 @@ std::span<const TCampoRegistro> TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumido
 
 int TkDoxDPGerarSPEDFisV1bC::LinhasConsumidor() const {
     int n = 0;
-    for (const char* nome : {"CdsC300", "CdsC310", "CdsC320", "CdsC321", "CdsC350", "CdsC370", "CdsC390"})
+    for (const char* nome : {"CdsC300", "CdsC310", "CdsC320", "CdsC321", "CdsC350", "CdsC370", "CdsC390", "CdsC400",
+                             "CdsC405", "CdsC410", "CdsC420", "CdsC425", "CdsC460", "CdsC490"})
         n += SomaRegistro(Registro(nome).get());
     return n;
 }
@@ -508,6 +722,417 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC390(int64_t _AChave, int32_t _AInd) {
             Somar(c.FieldByName("VL_RED_BC"), total - base);
         c.Post();
     }
+}
+
+// ---- C400: fiscal printers ----
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC400() {
+    FSomaRegistroCdsC470_ = 0;
+    FLetraComposicaoC490_.reset();
+    for (const char* nome : {"CdsC400", "CdsC405", "CdsC410", "CdsC420", "CdsC425", "CdsC460", "CdsC470", "CdsC490"})
+        AbrirCds(*Registro(nome));
+    auto c470 = Registro("CdsC470");
+    Registro("CdsC490")->SetIndexFieldNames(kIndiceC490);
+    if (GetSomenteAberEncer())
+        return;
+    auto& c = *Registro("CdsC400");
+    auto q = ExecutarSQLCache(kSQLC400, RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+
+    c470->LimparPartes(true);
+    c470->SetPartFolder(GetSession().NovaPastaTemp("efd_CdsC470"));
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int32_t impressora = static_cast<int32_t>(q->FieldByName("CODIGOIMPRESSORAFISCAL").AsInteger());
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("REG").SetAsString("C400");
+        c.FieldByName("COD_MOD").SetAsString(LimpaTexto(Texto(q->FieldByName("CDMODELO")), 2, "0", "L"));
+        c.FieldByName("ECF_MOD").SetAsString(Texto(q->FieldByName("DESCRIMPRESSORAFISCAL")));
+        c.FieldByName("ECF_FAB").SetAsString(Texto(q->FieldByName("NUMEROSERIE")));
+        c.FieldByName("ECF_CX").SetAsDecimal(Dec(q->FieldByName("NRCAIXA")));
+        c.FieldByName("CodigoImpressora").SetAsInteger(impressora);
+        c.Post();
+        PopularCdsC405(impressora);
+        // One file per printer keeps at most one printer's items in memory.
+        FSomaRegistroCdsC470_ += SomaRegistro(c470.get());
+        c470->SalvarParte(c470->Name() + "_" + std::to_string(impressora) + ".cds");
+    }
+    c.SetIndexFieldNames("");
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC405(int32_t _AImpressora) {
+    auto& c = *Registro("CdsC405");
+    auto q = ExecutarSQLCache(kSQLC405, RetornaParansEmpresaEstabDataIniFim(), true);
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    auto& z = *q;
+    z.SetIndexFieldNames("CODIGOIMPRESSORAFISCAL;CODIGOREDUCAOZ");
+    ks::TRangeTemporario faixa(z, {Variant(int64_t{_AImpressora})});
+    for (z.First(); !z.Eof(); z.Next()) {
+        const TDateTime data = z.FieldByName("DATALCTOFIS").AsDateTime().DateOf();
+        const int64_t cro = z.FieldByName("CONTADORREINICIOOPERACAO").AsInteger();
+        const int32_t reducao = static_cast<int32_t>(z.FieldByName("CODIGOREDUCAOZ").AsInteger());
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("REG").SetAsString("C405");
+        c.FieldByName("CodigoImpressora").SetAsInteger(_AImpressora);
+        c.FieldByName("DT_DOC").SetAsDateTime(data);
+        c.FieldByName("CRO").SetAsInteger(cro);
+        c.FieldByName("CRZ").SetAsDecimal(Dec(z.FieldByName("CONTADORREDUCAOZ")));
+        c.FieldByName("GT_FIN").SetAsDecimal(Dec(z.FieldByName("TOTALGERAL")));
+        c.FieldByName("VL_BRT").SetAsDecimal(Dec(z.FieldByName("TOTALBRUTO")));
+        c.FieldByName("NUM_COO_FIN").SetAsDecimal(Dec(z.FieldByName("CUPOMFINAL")));
+        c.Post();
+        PopularCdsC410(reducao, _AImpressora, data, cro);
+        PopularCdsC420(reducao, _AImpressora, z);
+        PopularCdsC460(reducao, data);
+        // C490 is built from the coupons' items; only profile A reports the coupons themselves.
+        if (GetPerfil() != "A") {
+            Registro("CdsC460")->EmptyDataSet();
+            Registro("CdsC470")->EmptyDataSet();
+        }
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC410(int32_t _ANumeroCOO, int32_t _AImpressora, TDateTime /*_AData*/,
+                                             int64_t _AContadorReinicioOperacao) {
+    if (GetPerfil() == "C" || !GetGeraPISCOFINS())
+        return;
+    auto& c = *Registro("CdsC410");
+    auto q = ExecutarSQLCache(kSQLC410, RetornaFiltroBaseEmpresaEstabChave(_ANumeroCOO));
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    for (q->First(); !q->Eof(); q->Next()) {
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("REG").SetAsString("C410");
+        c.FieldByName("DT_DOC").SetAsDateTime(q->FieldByName("DATALCTOFIS").AsDateTime().DateOf());
+        c.FieldByName("VL_PIS").SetAsDecimal(Dec(q->FieldByName("TOTALPIS")));
+        c.FieldByName("VL_COFINS").SetAsDecimal(Dec(q->FieldByName("TOTALCOFINS")));
+        c.FieldByName("CRO").SetAsDecimal(Decimal::FromInt(_AContadorReinicioOperacao));
+        c.FieldByName("CodigoImpressora").SetAsInteger(_AImpressora);
+        c.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC420(int32_t _ANumeroCOO, int32_t _AImpressora, TnClientDataSet& _ADados) {
+    auto& c = *Registro("CdsC420");
+    ks::TIndiceTemporario indice(c, "DT_DOC;CodigoImpressora;COD_TOT_PAR;VLR_ACUM_TOT;CRO");
+    const TDateTime dataC405 = Registro("CdsC405")->FieldByName("DT_DOC").AsDateTime();
+    const TDateTime dataReducao = _ADados.FieldByName("DATALCTOFIS").AsDateTime().DateOf();
+    const Decimal croReducao = Decimal::FromInt(_ADados.FieldByName("CONTADORREINICIOOPERACAO").AsInteger());
+
+    // A non-rate totalizer, once per reduction, with its items when the profile reports them.
+    auto adicionarC420 = [&](TDateTime data, const std::string& codigo, const Decimal& valor, const Decimal& cro) {
+        if (c.FindKey({Variant(data), Variant(int64_t{_AImpressora}), Variant(codigo), Variant(valor), Variant(cro)}))
+            return;
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("REG").SetAsString("C420");
+        c.FieldByName("DT_DOC").SetAsDateTime(dataC405);
+        c.FieldByName("COD_TOT_PAR").SetAsString(codigo);
+        c.FieldByName("CodigoImpressora").SetAsInteger(_AImpressora);
+        c.FieldByName("VLR_ACUM_TOT").SetAsDecimal(valor);
+        c.FieldByName("CRO").SetAsDecimal(cro);
+        c.FieldByName("NR_TOT").Clear();
+        c.Post();
+        static constexpr std::pair<std::string_view, const char*> kColunaItem[] = {
+            {"F1", "CODIGOSITUACAOTRIBUT"}, {"DT", "VALORDESCONTO"}, {"AT", "VALORDESPESA"},
+            {"I1", "ISENTASICMS"},          {"N1", "OUTRASICMS"},
+        };
+        for (const auto& [cod, coluna] : kColunaItem)
+            if (cod == codigo)
+                PopularCdsC425(_ANumeroCOO, _AImpressora, cro.Trunc(), dataC405, valor, coluna, codigo, valor);
+    };
+    auto adicionarSePositivo = [&](const char* coluna, const std::string& codigo) {
+        const Decimal v = Dec(_ADados.FieldByName(coluna));
+        if (v > Decimal::FromInt(0))
+            adicionarC420(dataReducao, codigo, v, croReducao);
+    };
+
+    static constexpr std::pair<const char*, const char*> kNaoAliquota[] = {
+        {"VALORSUBTRIBUTICMS", "F1"},     {"VALORISENTOICMS", "I1"},       {"VALORNAOINCIDENCIAICMS", "N1"},
+        {"VALORSUBTRIBUTISSQN", "FS1"},   {"VALORISENTOISSQN", "IS1"},     {"VALORNAOINCIDENCIAISSQN", "NS1"},
+        {"VALORDESCONTOICMS", "DT"},      {"VALORCANCELADOICMS", "Can-T"}, {"VALORACRESCIMOICMS", "AT"},
+        {"VALORCANCELADOISSQN", "Can-S"},
+    };
+    for (const auto& [coluna, codigo] : kNaoAliquota)
+        adicionarSePositivo(coluna, codigo);
+
+    static constexpr std::pair<const char*, const char*> kAposAliquota[] = {
+        {"VALORCANCELADOICMS", "Can-T"}, {"VALORDESCONTOICMS", "DT"},   {"VALORACRESCIMOICMS", "AT"},
+        {"VALORDESCONTOISSQN", "DS"},    {"VALORACRESCIMOISSQN", "AS"},
+    };
+    auto q = ExecutarSQLCache(kSQLC420Aliquotas, {GetCodigoEmpresa(), _ANumeroCOO});
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    bool algumaAliquota = false;
+    for (q->First(); !q->Eof(); q->Next()) {
+        algumaAliquota = true;
+        const std::string tipo = Texto(q->FieldByName("TIPO"));
+        const Decimal aliq = Dec(q->FieldByName("ALIQ"));
+        const Decimal cro = Decimal::FromInt(q->FieldByName("CRO").AsInteger());
+        const std::string codigo = tipo + TextoAliquotaTotalizador(aliq);
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("REG").SetAsString("C420");
+        c.FieldByName("DT_DOC").SetAsDateTime(dataC405);
+        c.FieldByName("COD_TOT_PAR").SetAsString(codigo);
+        c.FieldByName("VLR_ACUM_TOT").SetAsDecimal(Dec(q->FieldByName("BASE")));
+        c.FieldByName("CRO").SetAsDecimal(cro);
+        c.FieldByName("NR_TOT").SetAsInteger(0);
+        c.FieldByName("DESCR_NR_TOT").Clear();
+        c.FieldByName("CodigoImpressora").SetAsInteger(_AImpressora);
+        c.Post();
+        PopularCdsC425(_ANumeroCOO, _AImpressora, cro.Trunc(), dataC405, aliq,
+                       tipo == "T" ? "ALIQICMS" : "ALIQSUBTRIBUT", codigo, Decimal::FromInt(0));
+        for (const auto& [coluna, cod] : kAposAliquota)
+            adicionarSePositivo(coluna, cod);
+    }
+    // The ISSQN discount and increase are totals of the reduction whether or not it has a rate total.
+    if (!algumaAliquota)
+        for (const auto& [coluna, cod] : kAposAliquota)
+            adicionarSePositivo(coluna, cod);
+}
+
+std::string TkDoxDPGerarSPEDFisV1bC::MontarSQLC425(const std::string& _ATipo, const std::string& _ACampo) {
+    std::string sql = "select LSP.CODIGOPRODUTO, sum(LSP.QUANTIDADE) as QUANTIDADE, P.UNIDADEMEDIDA, "
+                      "sum(LSP.VALORTOTAL - LSP.ISENTASICMS - LSP.OUTRASICMS - LSP.VALORDESCONTO) as VALORLIQ, "
+                      "sum(LP.VALORPIS) as VALORPIS, ";
+    if (_ATipo == "F1" || _ATipo == "N1")
+        sql += "sum(LSP.OUTRASICMS) as OUTRASICMS, ";
+    else if (_ATipo == "I1")
+        sql += "sum(LSP." + _ACampo + ") as " + _ACampo + ", ";
+    sql += "sum(LP.VALORCOFINS) as VALORCOFINS, P.REFERENPRODUTO from LCTOFISSAIPRODUTO LSP join LCTOFISSAI LE on "
+           "LSP.CODIGOEMPRESA = LE.CODIGOEMPRESA and LSP.CODIGOESTAB = LE.CODIGOESTAB and LSP.CHAVELCTOFISSAI = "
+           "LE.CHAVELCTOFISSAI join PRODUTO P on LSP.CODIGOEMPRESA = P.CODIGOEMPRESA and LSP.CODIGOPRODUTO = "
+           "P.CODIGOPRODUTO left join LCTOFISSAIPISCOFINS LP on LP.CODIGOEMPRESA = LSP.CODIGOEMPRESA and "
+           "LP.CODIGOESTAB = LSP.CODIGOESTAB and LP.CHAVELCTOFISSAI = LSP.CHAVELCTOFISSAI and LP.CODIGOPRODUTO = "
+           "LSP.CODIGOPRODUTO and LP.SEQ = LSP.SEQ where LSP.CODIGOEMPRESA = :pCodigoEmpresa and LSP.CODIGOESTAB = "
+           ":pCodigoEstab and LE.CODIGOREDUCAOZ = :pReducaoZ and LSP.DATALCTOFIS = :pDATALCTOFIS ";
+    if (_ATipo == "F1")
+        sql += " and LSP." + _ACampo +
+               " in (010, 060, 070, 110, 160, 170, 210, 260, 270, 310, 360, 370, 410, 460, 470, 510, 560, 570, 610, "
+               "660, 670, 710, 760, 770, 810, 860, 870) ";
+    else if (_ATipo == "I1")
+        sql += " and LSP.CODIGOSITUACAOTRIBUT in (030, 040, 130, 140, 230, 240, 330, 340, 430, 440, 530, 540, 630, "
+               "640, 730, 740, 830, 840) ";
+    else if (_ATipo == "N1")
+        sql += " and LSP.CODIGOSITUACAOTRIBUT in (020, 041, 050, 051, 061, 090, 120, 141, 150, 151, 190, 220, 241, "
+               "250, 251, 290, 320, 341, 350, 351, 390, 420, 441, 450, 451, 490, 520, 541, 550, 551, 590, 620, 641, "
+               "650, 651, 690, 720, 741, 750, 751, 790, 820, 841, 850, 851, 890)  and (LSP.OUTRASICMS <> 0) ";
+    else
+        sql += " and LSP." + _ACampo + " = :pALIQ ";
+    sql += " group by LSP.CODIGOPRODUTO, P.UNIDADEMEDIDA, LSP.DATALCTOFIS, P.REFERENPRODUTO order by "
+           "P.REFERENPRODUTO, LSP.CODIGOPRODUTO";
+    return sql;
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC425(int32_t _ANumeroCOO, int32_t _AImpressora, int64_t _ACROArquivo,
+                                             TDateTime _AData, const Decimal& _AAliq, const std::string& _ACampo,
+                                             const std::string& _ATipo, const Decimal& _AValor) {
+    if (GetPerfil() != "B")
+        return;
+    // The column names the caller passes are fixed names of this module; anything else would be spliced text.
+    static constexpr const char* kColunas[] = {"CODIGOSITUACAOTRIBUT", "VALORDESCONTO", "VALORDESPESA", "ISENTASICMS",
+                                               "OUTRASICMS",           "ALIQICMS",      "ALIQSUBTRIBUT"};
+    if (std::none_of(std::begin(kColunas), std::end(kColunas), [&](const char* n) { return _ACampo == n; }))
+        throw ks::Exception("Coluna de item desconhecida: " + _ACampo);
+    const bool porSituacao = _ATipo == "F1" || _ATipo == "I1" || _ATipo == "N1";
+    std::vector<Variant> params = {GetCodigoEmpresa(), GetCodigoEstab(), Variant(int64_t{_ANumeroCOO}), _AData};
+    if (!porSituacao)
+        params.emplace_back(_AAliq);
+    auto& c = *Registro("CdsC425");
+    auto q = ExecutarSQLCache(MontarSQLC425(_ATipo, _ACampo), params);
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    const bool valorDoTotalizador = _ATipo == "DT" || _ATipo == "AT" || _ATipo == "FS1" || _ATipo == "IS1" ||
+                                    _ATipo == "NS1" || _ATipo == "DS" || _ATipo == "AS";
+    for (q->First(); !q->Eof(); q->Next()) {
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("REG").SetAsString("C425");
+        c.FieldByName("CodigoImpressora").SetAsInteger(_AImpressora);
+        c.FieldByName("COD_TOT_PAR").SetAsString(_ATipo);
+        c.FieldByName("DT_DOC").SetAsDateTime(_AData);
+        c.FieldByName("COD_ITEM").SetAsString(Texto(q->FieldByName("REFERENPRODUTO")));
+        c.FieldByName("QTD").SetAsDecimal(Dec(q->FieldByName("QUANTIDADE")));
+        c.FieldByName("UNID").SetAsString(ks::UpperCase(Texto(q->FieldByName("UNIDADEMEDIDA"))));
+        c.FieldByName("VL_PIS").SetAsDecimal(Dec(q->FieldByName("VALORPIS")));
+        c.FieldByName("VL_COFINS").SetAsDecimal(Dec(q->FieldByName("VALORCOFINS")));
+        c.FieldByName("CRO").SetAsDecimal(Decimal::FromInt(_ACROArquivo));
+        Decimal valor;
+        if (valorDoTotalizador)
+            valor = _AValor;
+        else if (_ATipo == "F1" || _ATipo == "N1")
+            valor = Dec(q->FieldByName("OUTRASICMS"));
+        else if (_ATipo == "I1")
+            valor = Dec(q->FieldByName("ISENTASICMS"));
+        else
+            valor = Dec(q->FieldByName("VALORLIQ"));
+        c.FieldByName("VL_ITEM").SetAsDecimal(valor);
+        LimparPisCofins(c, GetGeraPISCOFINS());
+        c.Post();
+    }
+}
+
+// ---- C460: coupons of a reduction ----
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC460(int32_t _ANumeroCOO, TDateTime _AData) {
+    auto& c = *Registro("CdsC460");
+    auto q = ExecutarSQLCache(kSQLC460, {GetCodigoEmpresa(), GetCodigoEstab(), _ANumeroCOO});
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    auto chaveCupomC460 = [&] {
+        std::string k;
+        for (const char* f : {"DATALCTOFIS", "NUMERONF", "ESPECIENF", "SERIENF", "SUBSERIENF"})
+            k += Texto(q->FieldByName(f)) + ";";
+        return k;
+    };
+    std::string anterior;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const std::string chave = chaveCupomC460();
+        const std::string sit = LimpaTexto(TrocarCDSituacao(Texto(q->FieldByName("CDSITUACAO"))), 2, "0", "L");
+        const bool cancelado = sit == "02";
+        const Decimal valor = Dec(q->FieldByName("VALORCONTABIL"));
+        const Decimal pis = Dec(q->FieldByName("VLRPIS"));
+        const Decimal cofins = Dec(q->FieldByName("VLRCOFINS"));
+        if (chave != anterior) {
+            c.Append();
+            LimparCds(c);
+            c.FieldByName("REG").SetAsString("C460");
+            c.FieldByName("COD_MOD").SetAsString(LimpaTexto(Texto(q->FieldByName("CDMODELO")), 2, "0", "L"));
+            c.FieldByName("COD_SIT").SetAsString(sit);
+            c.FieldByName("NUM_DOC").SetAsDecimal(Dec(q->FieldByName("NUMERONF")));
+            c.FieldByName("CodigoImpressora").SetAsInteger(q->FieldByName("CODIGOIMPRESSORAFISCAL").AsInteger());
+            c.FieldByName("DataLctoFis").SetAsDateTime(_AData);
+            c.FieldByName("CRO").SetAsDecimal(Dec(q->FieldByName("CONTADORREINICIOOPERACAO")));
+            // A cancelled coupon keeps only its model, situation and number.
+            if (!cancelado) {
+                c.FieldByName("DT_DOC").SetAsDateTime(_AData);
+                c.FieldByName("VL_DOC").SetAsString(TextoValorCupom(valor));
+                c.FieldByName("VL_PIS").SetAsString(TextoValorCupom(pis));
+                c.FieldByName("VL_COFINS").SetAsString(TextoValorCupom(cofins));
+                c.FieldByName("CHAVELCTOFIS").SetAsInteger(q->FieldByName("CHAVELCTOFISSAI").AsInteger());
+                const std::string inscricao = Texto(q->FieldByName("INSCRFEDERAL"));
+                if (TemInscricao(inscricao)) {
+                    c.FieldByName("CPF_CNPJ").SetAsString(LimpaTexto(inscricao, 0, "", ""));
+                    c.FieldByName("NOM_ADQ").SetAsString(ks::Trim(Texto(q->FieldByName("NOMEPESSOA"))));
+                }
+            }
+        } else {
+            // Entries of one coupon add their amounts to it.
+            c.Edit();
+            for (const auto& [campo, v] :
+                 {std::pair{"VL_DOC", valor}, std::pair{"VL_PIS", pis}, std::pair{"VL_COFINS", cofins}})
+                c.FieldByName(campo).SetAsString(TextoValorCupom(ValorTextoCupom(c.FieldByName(campo)) + v));
+        }
+        LimparPisCofins(c, GetGeraPISCOFINS());
+        c.Post();
+        if (!cancelado)
+            PopularCdsC470(q->FieldByName("CHAVELCTOFISSAI").AsInteger(),
+                           static_cast<int32_t>(q->FieldByName("CODIGOIMPRESSORAFISCAL").AsInteger()), _AData,
+                           q->FieldByName("CONTADORREINICIOOPERACAO").AsInteger());
+        anterior = chave;
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC470(int64_t _ANumeroCOO, int32_t _AImpressora, TDateTime _AData,
+                                             int64_t _AContadorReinicioOperacao) {
+    auto& c = *Registro("CdsC470");
+    auto q = ExecutarSQLCache(kSQLC470, RetornaFiltroBaseEmpresaEstabChave(_ANumeroCOO));
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    const int64_t chaveCupom = Registro("CdsC460")->FieldByName("CHAVELCTOFIS").AsInteger();
+    auto& progresso = GetProgresso();
+    for (q->First(); !q->Eof(); q->Next()) {
+        progresso.IncProgressoParcial(c.Name(), 1000);
+        const std::string cst = LimpaTexto(Texto(q->FieldByName("CODIGOSITUACAOTRIBUT")), 3, "0", "L");
+        const std::string cfop = LimpaTexto(Texto(q->FieldByName("CODIGOCFOP")), 4, "0", "L");
+        const Decimal aliq =
+            CSTSemBase(TributacaoCST(cst), false) ? Decimal::FromInt(0) : Dec(q->FieldByName("ALIQICMS"));
+        const Decimal valorItem = Dec(q->FieldByName("VALORLIQ"));
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("REG").SetAsString("C470");
+        c.FieldByName("COD_ITEM").SetAsString(Texto(q->FieldByName("REFERENPRODUTO")));
+        c.FieldByName("QTD").SetAsDecimal(Dec(q->FieldByName("QUANTIDADE")));
+        c.FieldByName("QTD_CANC").SetAsDecimal(Decimal::FromInt(0));
+        c.FieldByName("UNID").SetAsString(ks::UpperCase(Texto(q->FieldByName("UNIDADEMEDIDA"))));
+        c.FieldByName("VL_ITEM").SetAsDecimal(valorItem);
+        c.FieldByName("CST_ICMS").SetAsString(cst);
+        c.FieldByName("CFOP").SetAsString(cfop);
+        c.FieldByName("ALIQ_ICMS").SetAsDecimal(aliq);
+        c.FieldByName("VL_PIS").SetAsDecimal(Decimal::FromInt(0));
+        c.FieldByName("VL_COFINS").SetAsDecimal(Decimal::FromInt(0));
+        LimparPisCofins(c, GetGeraPISCOFINS());
+        c.FieldByName("CRO").SetAsDecimal(Decimal::FromInt(_AContadorReinicioOperacao));
+        c.FieldByName("CodigoImpressora").SetAsInteger(_AImpressora);
+        c.FieldByName("CHAVELCTOFIS").SetAsInteger(chaveCupom);
+        c.FieldByName("DT_DOC").SetAsDateTime(_AData);
+        c.Post();
+
+        TnValoresC490 v;
+        v.ACodigoImpressora = _AImpressora;
+        v._AContadorReinicioOperacao = _AContadorReinicioOperacao;
+        v._AData = _AData;
+        v.ACSTICMS = cst;
+        v._ACFOP = cfop;
+        v.AALIQICMS = aliq;
+        v.AVLRITEM = valorItem + Dec(q->FieldByName("VALORDESPESA"));
+        v.AVLRBCICMS = Dec(q->FieldByName("BASECALCULOICMS"));
+        v.AVLROUTRAS = Dec(q->FieldByName("OUTRASICMS"));
+        v.AVLRICMSITEM = Dec(q->FieldByName("VALORICMS"));
+        PopularCdsC490(v);
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC490(const TnValoresC490& _ARecordC490) {
+    auto& c = *Registro("CdsC490");
+    const auto& r = _ARecordC490;
+    const std::string tributacao = TributacaoCST(r.ACSTICMS);
+    auto acumularC490 = [&](const Decimal& operacao, const Decimal& base, const Decimal& aliq, const Decimal& icms) {
+        if (c.FindKey({Variant(int64_t{r.ACodigoImpressora}), Variant(r._AData), Variant(r.ACSTICMS), Variant(r._ACFOP),
+                       Variant(aliq), Variant(r._AContadorReinicioOperacao)})) {
+            c.Edit();
+        } else {
+            c.Append();
+            LimparCds(c);
+            c.FieldByName("CodigoImpressora").SetAsInteger(r.ACodigoImpressora);
+            c.FieldByName("DT_DOC").SetAsDateTime(r._AData);
+            c.FieldByName("REG").SetAsString("C490");
+            c.FieldByName("CST_ICMS").SetAsString(r.ACSTICMS);
+            c.FieldByName("CFOP").SetAsString(r._ACFOP);
+            c.FieldByName("ALIQ_ICMS").SetAsDecimal(aliq);
+            c.FieldByName("COD_OBS").Clear();
+            c.FieldByName("CRO").SetAsInteger(r._AContadorReinicioOperacao);
+        }
+        Somar(c.FieldByName("VL_OPR"), operacao);
+        Somar(c.FieldByName("VL_BC_ICMS"), base);
+        Somar(c.FieldByName("VL_ICMS"), icms);
+        if (CSTSemBase(tributacao, true)) {
+            c.FieldByName("VL_BC_ICMS").SetAsDecimal(Decimal::FromInt(0));
+            c.FieldByName("VL_ICMS").SetAsDecimal(Decimal::FromInt(0));
+        }
+        c.Post();
+    };
+
+    if (LetraComposicaoC490() == "C") {
+        acumularC490(r.AVLRITEM, r.AVLRBCICMS, r.AALIQICMS, r.AVLRICMSITEM);
+    } else if (tributacao == "20") {
+        // The reduced part goes to a row of rate 0 of its own.
+        acumularC490(r.AVLRBCICMS, r.AVLRBCICMS, r.AALIQICMS, r.AVLRICMSITEM);
+        acumularC490(r.AVLROUTRAS, Decimal::FromInt(0), Decimal::FromInt(0), Decimal::FromInt(0));
+    } else if (tributacao == "90") {
+        acumularC490(r.AVLRITEM, r.AVLRBCICMS, r.AALIQICMS, r.AVLRICMSITEM);
+    } else {
+        acumularC490(r.AVLRITEM, r.AVLRITEM, r.AALIQICMS, r.AVLRICMSITEM);
+    }
+}
+
+std::string TkDoxDPGerarSPEDFisV1bC::LetraComposicaoC490() {
+    if (!FLetraComposicaoC490_) {
+        auto q = ExecutarSQLCache(kSQLComposicaoC490, RetornaParansEmpresaEstab());
+        ks::TAoSair devolver([&] { DestruirSQL(q); });
+        q->First();
+        FLetraComposicaoC490_ =
+            q->Eof() ? std::string() : ks::UpperCase(ks::Trim(Texto(q->FieldByName("COMPOSICAOC490"))));
+    }
+    return *FLetraComposicaoC490_;
 }
 
 } // namespace kdox

@@ -1,4 +1,4 @@
-// Block C consumer documents on every driver: model 02 notes (C300 to C390).
+// Block C consumer documents on every driver: model 02 notes (C300 to C390) and fiscal printers (C400 to C490).
 // The data is built with the fixtures, block C is created by name and run as the EFD process runs it, and its lines
 // are read back as the writer writes them.
 #include <gtest/gtest.h>
@@ -198,6 +198,173 @@ TEST_P(BlocoCConsumidor, NotaModelo02PorNotaComItensEResumo) {
     EXPECT_TRUE(LinhasDe(LinhasConsumidor(*RodarC("B", true)), "C350").empty());
 }
 
+// ---- Fiscal printers ----
+
+class BlocoCImpressoraFiscal : public BlocoCConsumidor {
+protected:
+    // Printer 1 with one reduction Z: ST 12, cancellations 5, ICMS rates 7 and 17; coupon 101 (an item of CST 060
+    // and one of rate 17, a named buyer), cancelled coupon 102 and coupon 103 booked in two entries.
+    void Reducao() {
+        Consumidor().Impressora().ReducaoZ(
+            {.cro = 3, .subTributIcms = 12, .canceladoIcms = 5, .icms = {{7, 100}, {17, 150}}});
+        auto st = Item(10, 1, 12, 60, 0, 0, 0, 5405);
+        st.outras = 12;
+        Consumidor()
+            .Cupom(Cupom(9101, 101, {st, Item(20, 2, 100, 0, 100, 17, 17)}), 1)
+            .Comprador(9101, "123.456.789-09", " FULANO ")
+            .Cupom(Cupom(9102, 102, {Item(10, 1, 30, 0, 0, 0, 0)}, 2), 1)
+            .Cupom(Cupom(9103, 103, {Item(10, 1, 10.25, 0, 10.25, 7, 0.72, 5102001)}), 1)
+            .Cupom(Cupom(9104, 103, {Item(10, 1, 2.25, 0, 2.25, 7, 0.16)}), 1);
+    }
+
+    static TLancamentoEFD Cupom(int64_t chave, int64_t numero, std::vector<TItemEFD> itens, int situacao = 0) {
+        return {.saida = true,
+                .chave = chave,
+                .data = Data(5, 3, 2024),
+                .pessoa = std::nullopt,
+                .modelo = "2D",
+                .especie = "CF",
+                .serie = "",
+                .numero = numero,
+                .situacao = situacao,
+                .itens = std::move(itens)};
+    }
+};
+
+TEST_P(BlocoCImpressoraFiscal, PerfilAReducaoComTotalizadoresCuponsItensEResumo) {
+    Reducao();
+    auto c = RodarC("A");
+    EXPECT_EQ(LinhasConsumidor(*c), (Linhas{
+                                        "|C400|2D|ECF MODELO X|BE0101SC56789012345|1|",
+                                        "|C405|05032024|3|100|500|10000|300|",
+                                        "|C420|F1|12|||",
+                                        "|C420|Can-T|5|||",
+                                        "|C420|T0700|100|0||",
+                                        "|C420|T1700|150|0||",
+                                        "|C460|2D|00|101|05032024|112|||12345678909|FULANO|",
+                                        "|C470|P10|1|0|UN|12|060|5405|0|||",
+                                        "|C470|P20|2|0|UN|100|000|5102|17|||",
+                                        "|C460|2D|02|102|||||||",
+                                        "|C460|2D|00|103|05032024|12,5|||||",
+                                        "|C470|P10|1|0|UN|10,25|000|5102|7|||",
+                                        "|C470|P10|1|0|UN|2,25|000|5102|7|||",
+                                        "|C490|060|5405|0|12|0|0||",
+                                        "|C490|000|5102|17|100|100|17||",
+                                        "|C490|000|5102|7|12,5|12,5|0,88||",
+                                    }));
+    // The printer's items are in its part file, and the block's count holds them.
+    const auto c470 = c->Registro("CdsC470");
+    ASSERT_EQ(c470->Parts().size(), 1u);
+    EXPECT_EQ(c470->Parts()[0].fileName, "CdsC470_1.cds");
+    EXPECT_EQ(c470->Parts()[0].recordCount, 4);
+    ConferirC990(*c);
+}
+
+// Profile B: the items of each totalizer (C425) and the day's PIS/COFINS (C410); the coupons only feed C490.
+TEST_P(BlocoCImpressoraFiscal, PerfilBItensPorTotalizadorSemCupons) {
+    Reducao();
+    Consumidor().PisCofins(9101, 2, 20, 1.65, 7.60);
+    auto c = RodarC("B", true);
+    EXPECT_EQ(LinhasConsumidor(*c), (Linhas{
+                                        "|C400|2D|ECF MODELO X|BE0101SC56789012345|1|",
+                                        "|C405|05032024|3|100|500|10000|300|",
+                                        "|C410|1,65|7,6|",
+                                        "|C420|F1|12|||",
+                                        "|C425|P10|1|UN|12|0|0|",
+                                        "|C420|Can-T|5|||",
+                                        "|C420|T0700|100|0||",
+                                        "|C425|P10|2|UN|12,5|0|0|",
+                                        "|C420|T1700|150|0||",
+                                        "|C425|P20|2|CX|100|1,65|7,6|",
+                                        "|C490|060|5405|0|12|0|0||",
+                                        "|C490|000|5102|17|100|100|17||",
+                                        "|C490|000|5102|7|12,5|12,5|0,88||",
+                                    }));
+    EXPECT_EQ(c->Registro("CdsC470")->Parts().at(0).recordCount, 0);
+    ConferirC990(*c);
+}
+
+// Profile C: neither the day's PIS/COFINS nor the items of the totalizers.
+TEST_P(BlocoCImpressoraFiscal, PerfilCSoTotalizadoresEResumo) {
+    Reducao();
+    Consumidor().PisCofins(9101, 2, 20, 1.65, 7.60);
+    auto c = RodarC("C", true);
+    const auto linhas = LinhasConsumidor(*c);
+    for (const char* reg : {"C410", "C425", "C460", "C470"})
+        EXPECT_TRUE(LinhasDe(linhas, reg).empty()) << reg;
+    EXPECT_EQ(LinhasDe(linhas, "C420").size(), 4u);
+    EXPECT_EQ(LinhasDe(linhas, "C490").size(), 3u);
+    ConferirC990(*c);
+}
+
+// The totalizers of a reduction by what it holds: the ISSQN discount and increase are reported also when the
+// reduction has no rate total.
+TEST_P(BlocoCImpressoraFiscal, TotalizadoresSemAliquota) {
+    struct Caso {
+        const char* nome;
+        TReducaoZEFD z;
+        Linhas c420;
+    };
+    const Caso casos[] = {
+        {"ISSQN sem aliquota",
+         {.isentoIssqn = 50, .descontoIssqn = 3, .acrescimoIssqn = 1},
+         {"|C420|IS1|50|||", "|C420|DS|3|||", "|C420|AS|1|||"}},
+        {"ISSQN com aliquota", {.descontoIssqn = 3, .issqn = {{5, 40}}}, {"|C420|S0500|40|0||", "|C420|DS|3|||"}},
+        {"nao tributados do ICMS",
+         {.isentoIcms = 4, .naoIncidenciaIcms = 6, .descontoIcms = 2, .acrescimoIcms = 1},
+         {"|C420|I1|4|||", "|C420|N1|6|||", "|C420|DT|2|||", "|C420|AT|1|||"}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Conn().Executar("delete from LCTOFISSAIREDUCAOZ");
+        Conn().Executar("delete from LCTOFISSAIREDUCAOZISSQN");
+        Conn().Executar("delete from IMPRESSORAFISCAL");
+        Consumidor().Impressora().ReducaoZ(k.z);
+        auto c = RodarC("A");
+        EXPECT_EQ(LinhasDe(LinhasConsumidor(*c), "C420"), k.c420);
+    }
+}
+
+// An item of CST 020 splits its C490 amount into the taxed base and a rate-0 row of its other amount, unless the
+// establishment composes C490 with the items as they stand.
+TEST_P(BlocoCImpressoraFiscal, ResumoDeItemComBaseReduzidaPelaComposicao) {
+    Consumidor().Impressora().ReducaoZ({.icms = {{12, 60}}});
+    auto reduzido = Item(10, 1, 100, 20, 60, 12, 7.2);
+    reduzido.outras = 40;
+    Consumidor().Cupom(Cupom(9201, 201, {reduzido}), 1);
+    struct Caso {
+        std::string letra;
+        Linhas c490;
+    };
+    for (const Caso& k : {Caso{"", {"|C490|020|5102|12|60|60|7,2||", "|C490|020|5102|0|40|0|0||"}},
+                          Caso{"C", {"|C490|020|5102|12|100|60|7,2||"}}}) {
+        SCOPED_TRACE(k.letra);
+        if (!k.letra.empty())
+            Consumidor().ComposicaoC490(k.letra);
+        auto c = RodarC("A");
+        EXPECT_EQ(LinhasDe(LinhasConsumidor(*c), "C490"), k.c490);
+    }
+}
+
+// Printers without a reduction in the period, or of another model, are not reported; opening and closing only
+// gives no register at all.
+TEST_P(BlocoCImpressoraFiscal, ImpressorasForaDoPeriodoOuDeOutroModelo) {
+    Consumidor()
+        .Impressora({.codigo = 1})
+        .Impressora({.codigo = 2, .modelo = "65"})
+        .Impressora({.codigo = 3})
+        .ReducaoZ({.codigo = 1, .impressora = 1})
+        .ReducaoZ({.codigo = 2, .impressora = 2})
+        .ReducaoZ({.codigo = 3, .impressora = 3, .data = Data(5, 4, 2024)});
+    auto c = RodarC("A");
+    EXPECT_EQ(LinhasDe(LinhasConsumidor(*c), "C400"), Linhas{"|C400|2D|ECF MODELO X|BE0101SC56789012345|1|"});
+
+    auto s = RodarC("A", false, true);
+    EXPECT_TRUE(LinhasConsumidor(*s).empty());
+    ConferirC990(*s);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidor, KDOX_DB_DRIVERS);
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCImpressoraFiscal, KDOX_DB_DRIVERS);
 
 } // namespace
