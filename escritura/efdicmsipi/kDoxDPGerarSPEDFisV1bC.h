@@ -145,10 +145,15 @@ public:
     static std::span<const TCampoRegistro> CamposRegistroConsumidor(std::string_view componente);
     // Daily summaries of model 02 notes by numbering range (profile other than "A"): C300 with C310, C320, C321.
     void PopularCdsC300();
-    void PopularCdsC310(ks::TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal);
-    void PopularCdsC320(ks::TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal);
+    // The range's cancelled notes, analytical rows and their items: the notes of day `_AData`, series `_ASerie` and
+    // sub-series `_ASubSerie` ("" for none) numbered from `_ANumerNF` to `_ANumeroNFFinal`.
+    void PopularCdsC310(ks::TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal, const std::string& _ASerie,
+                        const std::string& _ASubSerie);
+    void PopularCdsC320(ks::TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal, const std::string& _ASerie,
+                        const std::string& _ASubSerie);
     void PopularCdsC321(const std::string& _ACST, const std::string& _ACFOP, const ks::Decimal& _AAliq,
-                        ks::TDateTime _AData, int64_t _ANumeroNF, int64_t _ANumeroNFFinal);
+                        ks::TDateTime _AData, int64_t _ANumeroNF, int64_t _ANumeroNFFinal, const std::string& _ASerie,
+                        const std::string& _ASubSerie);
     // One C350 per model 02 note (profile "A") with its items C370 and their summary C390.
     void PopularCdsC350();
     void PopularCdsC370(int64_t _AChave, int32_t _AInd);

@@ -278,7 +278,8 @@ constexpr const char* kSQLC310 =
     "select LS.NUMERONF from LCTOFISSAI LS where LS.CODIGOEMPRESA = :pCodigoEmpresa and LS.CODIGOESTAB = "
     ":pCodigoEstab and LS.DATALCTOFIS between :pDataInicial and :pDataFinal and LS.CANCELADA <> '0' and "
     "LS.CDMODELO in ('2', '02') and LS.NUMERONF >= :pNumeroNF and coalesce(LS.NUMERONFFINAL, LS.NUMERONF) <= "
-    ":pNumeroNFFinal order by LS.NUMERONF";
+    ":pNumeroNFFinal and coalesce(LS.SERIENF, '') = :pSerie and coalesce(LS.SUBSERIENF, '') = :pSubSerie order by "
+    "LS.NUMERONF";
 
 constexpr const char* kSQLC320 =
     "select SUBSTR(cast(LP.CODIGOCFOP as varchar(10)), 1, 4) as CODIGOCFOP, LP.ALIQICMS, sum(LP.VALORTOTAL) as "
@@ -287,7 +288,8 @@ constexpr const char* kSQLC320 =
     "LCTOFISSAI S on S.CODIGOEMPRESA = LP.CODIGOEMPRESA and S.CHAVELCTOFISSAI = LP.CHAVELCTOFISSAI and "
     "S.CODIGOESTAB = LP.CODIGOESTAB where LP.CODIGOEMPRESA = :pCodigoEmpresa and LP.CODIGOESTAB = :pCodigoEstab and "
     "LP.DATALCTOFIS between :pDataInicial and :pDataFinal and S.CDMODELO in ('2', '02') and S.NUMERONF >= "
-    ":pNumeroNF and coalesce(S.NUMERONFFINAL, S.NUMERONF) <= :pNumeroNFFinal group by SUBSTR(cast(LP.CODIGOCFOP as "
+    ":pNumeroNF and coalesce(S.NUMERONFFINAL, S.NUMERONF) <= :pNumeroNFFinal and coalesce(S.SERIENF, '') = :pSerie "
+    "and coalesce(S.SUBSERIENF, '') = :pSubSerie group by SUBSTR(cast(LP.CODIGOCFOP as "
     "varchar(10)), 1, 4), LP.CODIGOSITUACAOTRIBUT, LP.ALIQICMS, LP.DATALCTOFIS order by SUBSTR(cast(LP.CODIGOCFOP "
     "as varchar(10)), 1, 4), LP.CODIGOSITUACAOTRIBUT, LP.ALIQICMS, LP.DATALCTOFIS";
 
@@ -303,7 +305,8 @@ constexpr const char* kSQLC321 =
     "PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.CODIGOPRODUTO = P.CODIGOPRODUTO where PE.CODIGOEMPRESA = "
     ":pCodigoEmpresa and PE.CODIGOESTAB = :pCodigoEstab and PE.DATALCTOFIS between :pDataInicial and :pDataFinal "
     "and LCTOS.CDMODELO in ('2', '02') and LCTOS.NUMERONF >= :pNumeroNF and coalesce(LCTOS.NUMERONFFINAL, "
-    "LCTOS.NUMERONF) <= :pNumeroNFFinal and SUBSTR(cast(PE.CODIGOCFOP as varchar(10)), 1, 4) = :pCfop and "
+    "LCTOS.NUMERONF) <= :pNumeroNFFinal and coalesce(LCTOS.SERIENF, '') = :pSerie and coalesce(LCTOS.SUBSERIENF, '') "
+    "= :pSubSerie and SUBSTR(cast(PE.CODIGOCFOP as varchar(10)), 1, 4) = :pCfop and "
     "PE.ALIQICMS = :pAliq and PE.CODIGOSITUACAOTRIBUT = :pCst group by PE.CODIGOPRODUTO, PE.UNIDADEMEDIDA, "
     "SUBSTR(cast(PE.CODIGOCFOP as varchar(10)), 1, 4), PE.ALIQICMS, PE.DATALCTOFIS, P.REFERENPRODUTO order by "
     "P.REFERENPRODUTO, PE.CODIGOPRODUTO, PE.UNIDADEMEDIDA";
@@ -542,16 +545,17 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC300() {
         // row closes it, so every range gets its cancelled notes and its summary.
         const bool continua = !notas.Eof() && fNumero.AsInteger() == final + 1 && chaveLinha() == chave;
         if (!continua) {
-            PopularCdsC310(chave.data, inicioFaixa, final);
-            PopularCdsC320(chave.data, inicioFaixa, final);
+            PopularCdsC310(chave.data, inicioFaixa, final, chave.serie, chave.sub);
+            PopularCdsC320(chave.data, inicioFaixa, final, chave.serie, chave.sub);
         }
     }
 }
 
-void TkDoxDPGerarSPEDFisV1bC::PopularCdsC310(TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal) {
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC310(TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal,
+                                             const std::string& _ASerie, const std::string& _ASubSerie) {
     auto& c = *Registro("CdsC310");
-    auto q =
-        ExecutarSQLCache(kSQLC310, {GetCodigoEmpresa(), GetCodigoEstab(), _AData, _AData, _ANumerNF, _ANumeroNFFinal});
+    auto q = ExecutarSQLCache(kSQLC310, {GetCodigoEmpresa(), GetCodigoEstab(), _AData, _AData, _ANumerNF,
+                                         _ANumeroNFFinal, _ASerie, _ASubSerie});
     ks::TAoSair devolver([&] { DestruirSQL(q); });
     for (q->First(); !q->Eof(); q->Next()) {
         c.Append();
@@ -564,12 +568,13 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC310(TDateTime _AData, int64_t _ANumerNF
     }
 }
 
-void TkDoxDPGerarSPEDFisV1bC::PopularCdsC320(TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal) {
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC320(TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal,
+                                             const std::string& _ASerie, const std::string& _ASubSerie) {
     if (GetSomenteAberEncer())
         return;
     auto& c = *Registro("CdsC320");
-    auto q =
-        ExecutarSQLCache(kSQLC320, {GetCodigoEmpresa(), GetCodigoEstab(), _AData, _AData, _ANumerNF, _ANumeroNFFinal});
+    auto q = ExecutarSQLCache(kSQLC320, {GetCodigoEmpresa(), GetCodigoEstab(), _AData, _AData, _ANumerNF,
+                                         _ANumeroNFFinal, _ASerie, _ASubSerie});
     ks::TAoSair devolver([&] { DestruirSQL(q); });
     for (q->First(); !q->Eof(); q->Next()) {
         const std::string cst = LimpaTexto(Texto(q->FieldByName("CODIGOSITUACAOTRIBUT")), 3, "0", "L");
@@ -590,17 +595,19 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC320(TDateTime _AData, int64_t _ANumerNF
         c.FieldByName("DT_DOC").SetAsDateTime(_AData);
         c.FieldByName("COD_OBS").Clear();
         c.Post();
-        PopularCdsC321(cst, cfop, aliq, _AData, _ANumerNF, _ANumeroNFFinal);
+        PopularCdsC321(cst, cfop, aliq, _AData, _ANumerNF, _ANumeroNFFinal, _ASerie, _ASubSerie);
     }
 }
 
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC321(const std::string& _ACST, const std::string& _ACFOP, const Decimal& _AAliq,
-                                             TDateTime _AData, int64_t _ANumeroNF, int64_t _ANumeroNFFinal) {
+                                             TDateTime _AData, int64_t _ANumeroNF, int64_t _ANumeroNFFinal,
+                                             const std::string& _ASerie, const std::string& _ASubSerie) {
     if (GetPerfil() == "C")
         return;
     auto& c = *Registro("CdsC321");
-    auto q = ExecutarSQLCache(kSQLC321, {GetCodigoEmpresa(), GetCodigoEstab(), _AData, _AData, _ANumeroNF,
-                                         _ANumeroNFFinal, _ACFOP, _AAliq, Variant(_ACST).AsIntegerDef(0)});
+    auto q =
+        ExecutarSQLCache(kSQLC321, {GetCodigoEmpresa(), GetCodigoEstab(), _AData, _AData, _ANumeroNF, _ANumeroNFFinal,
+                                    _ASerie, _ASubSerie, _ACFOP, _AAliq, Variant(_ACST).AsIntegerDef(0)});
     ks::TAoSair devolver([&] { DestruirSQL(q); });
     for (q->First(); !q->Eof(); q->Next()) {
         c.Append();

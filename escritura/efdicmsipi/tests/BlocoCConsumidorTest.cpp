@@ -169,6 +169,29 @@ TEST_P(BlocoCConsumidor, FaixaTerminaEmOutroDiaOuOutraSubserie) {
                                         }));
 }
 
+// Two series numbered alike on one day: each range gets only its own series' cancelled notes and amounts.
+TEST_P(BlocoCConsumidor, SeriesNumeradasIgualNoMesmoDia) {
+    F().Lancamento(Nota02(8201, 1, 10, Item(10, 1, 10, 0, 10, 18, 1.80)));
+    auto outra = Nota02(8202, 1, 10, Item(20, 2, 70, 0, 70, 12, 8.40));
+    outra.serie = "E";
+    F().Lancamento(outra);
+    auto cancelada = Nota02(8203, 11, 11, {});
+    cancelada.itens.clear();
+    cancelada.serie = "E";
+    cancelada.cancelada = "1";
+    F().Lancamento(cancelada);
+    auto c = RodarC("B");
+    EXPECT_EQ(LinhasConsumidor(*c), (Linhas{
+                                        "|C300|02|D||1|10|05032024|10||||",
+                                        "|C320|000|5102|18|10|10|1,8|0||",
+                                        "|C321|P10|1|UN|10|0|10|1,8|||",
+                                        "|C300|02|E||1|11|05032024|70||||",
+                                        "|C310|11|",
+                                        "|C320|000|5102|12|70|70|8,4|0||",
+                                        "|C321|P20|2|UN|70|0|70|8,4|||",
+                                    }));
+}
+
 // ---- Model 02 one by one (profile A) ----
 
 TEST_P(BlocoCConsumidor, NotaModelo02PorNotaComItensEResumo) {
