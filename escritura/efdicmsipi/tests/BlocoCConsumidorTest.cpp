@@ -3,6 +3,8 @@
 // are read back as the writer writes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "escritura/efdicmsipi/tests/BlocoCConsumidorTestSupport.h"
 #include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
+#include "escritura/efdicmsipi/tests/ProcessoEFDTestSupport.h"
 #include "shell/db/tests/DbTestSupport.h"
 
 namespace {
@@ -387,6 +390,72 @@ TEST_P(BlocoCImpressoraFiscal, ImpressorasForaDoPeriodoOuDeOutroModelo) {
     ConferirC990(*s);
 }
 
+// ---- Through the EFD process ----
+
+class BlocoCConsumidorProcesso : public ProcessoEFDTeste {};
+
+// The whole file: the printer's items come back from their part file under their coupons, 9900 counts them, the
+// items reach 0200, and the run leaves no part file of C470 behind.
+TEST_P(BlocoCConsumidorProcesso, ArquivoComImpressoraFiscal) {
+    RegistrarBlocosEFD(Registro());
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bC(Registro());
+    TFixtureEFD f(Conn());
+    f.Basico(Data(1, 3, 2024));
+    f.Produto({.codigo = 10, .referencia = "P10", .descricao = "PARAFUSO", .unidade = "UN"});
+    f.Produto({.codigo = 20, .referencia = "P20", .descricao = "PORCA", .unidade = "CX"});
+    TFixtureConsumidor c(f);
+    c.Impressora().ReducaoZ({.cro = 3, .icms = {{17, 100}}});
+    TLancamentoEFD cupom{
+        .saida = true,
+        .chave = 9301,
+        .data = Data(5, 3, 2024),
+        .pessoa = std::nullopt,
+        .modelo = "2D",
+        .especie = "CF",
+        .serie = "",
+        .numero = 301,
+        .itens = {
+            {.produto = 10, .valorTotal = 40, .cst = 0, .cfop = 5102, .baseIcms = 40, .aliqIcms = 17, .icms = 6.8},
+            {.produto = 20, .valorTotal = 60, .cst = 0, .cfop = 5102, .baseIcms = 60, .aliqIcms = 17, .icms = 10.2}}};
+    c.Cupom(cupom, 1);
+
+    auto painel = Painel(Data(1, 3, 2024));
+    painel["pIndPerfil"] = "A";
+    auto& p = Rodar(painel);
+    ASSERT_FALSE(p.GetMsgTreeLista()->TemErro()) << p.GetMsgTreeLista()->ComoTexto();
+    const auto arquivos = Arquivos();
+    ASSERT_EQ(arquivos.size(), 1u);
+    const auto linhas = Linhas(arquivos[0]);
+
+    auto contar = [&](const std::string& prefixo) {
+        return std::count_if(linhas.begin(), linhas.end(), [&](const auto& l) { return l.rfind(prefixo, 0) == 0; });
+    };
+    const std::vector<std::string> esperadas = {"|C400|2D|ECF MODELO X|BE0101SC56789012345|1|",
+                                                "|C405|05032024|3|100|500|10000|300|",
+                                                "|C420|T1700|100|0||",
+                                                "|C460|2D|00|301|05032024|100|0|0|||",
+                                                "|C470|P10|1|0|UN|40|000|5102|17|0|0|",
+                                                "|C470|P20|1|0|UN|60|000|5102|17|0|0|",
+                                                "|C490|000|5102|17|100|100|17||"};
+    auto inicio = std::find(linhas.begin(), linhas.end(), esperadas.front());
+    ASSERT_NE(inicio, linhas.end());
+    const auto fim = linhas.end() - inicio < static_cast<std::ptrdiff_t>(esperadas.size())
+                         ? linhas.end()
+                         : inicio + static_cast<std::ptrdiff_t>(esperadas.size());
+    EXPECT_EQ(std::vector<std::string>(inicio, fim), esperadas);
+    EXPECT_EQ(contar("|9900|C470|2|"), 1);
+    EXPECT_EQ(contar("|9900|C400|1|"), 1);
+    EXPECT_EQ(contar("|0200|P10|"), 1);
+    EXPECT_EQ(contar("|0200|P20|"), 1);
+    // The process deletes the printer part files with its run.
+    std::error_code ec;
+    size_t partes = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(S().TempDir(), ec))
+        partes += e.path().filename().string().rfind("CdsC470_", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(partes, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidorProcesso, KDOX_DB_DRIVERS);
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidor, KDOX_DB_DRIVERS);
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCImpressoraFiscal, KDOX_DB_DRIVERS);
 
