@@ -168,8 +168,8 @@ public:
     void PopularCdsC425(int32_t _ANumeroCOO, int32_t _AImpressora, int64_t _ACROArquivo, ks::TDateTime _AData,
                         const ks::Decimal& _AAliq, const std::string& _ACampo, const std::string& _ATipo,
                         const ks::Decimal& _AValor);
-    // The C425 item query of totalizer `_ATipo` whose items are selected by column `_ACampo` (one of the item
-    // columns of LCTOFISSAIPRODUTO this module names; never user text).
+    // The C425 item query of totalizer `_ATipo` whose items are selected by column `_ACampo`; raises Exception when
+    // the column is not one of the item columns of LCTOFISSAIPRODUTO this module names.
     static std::string MontarSQLC425(const std::string& _ATipo, const std::string& _ACampo);
     void PopularCdsC460(int32_t _ANumeroCOO, ks::TDateTime _AData);
     void PopularCdsC470(int64_t _ANumeroCOO, int32_t _AImpressora, ks::TDateTime _AData,

@@ -900,6 +900,12 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC420(int32_t _ANumeroCOO, int32_t _AImpr
 }
 
 std::string TkDoxDPGerarSPEDFisV1bC::MontarSQLC425(const std::string& _ATipo, const std::string& _ACampo) {
+    // The column is spliced into the text: only the item columns this module names are accepted.
+    static constexpr std::string_view kColunas[] = {"CODIGOSITUACAOTRIBUT", "VALORDESCONTO", "VALORDESPESA",
+                                                    "ISENTASICMS",          "OUTRASICMS",    "ALIQICMS",
+                                                    "ALIQSUBTRIBUT"};
+    if (std::find(std::begin(kColunas), std::end(kColunas), _ACampo) == std::end(kColunas))
+        throw ks::Exception("Coluna de item desconhecida: " + _ACampo);
     std::string sql = "select LSP.CODIGOPRODUTO, sum(LSP.QUANTIDADE) as QUANTIDADE, P.UNIDADEMEDIDA, "
                       "sum(LSP.VALORTOTAL - LSP.ISENTASICMS - LSP.OUTRASICMS - LSP.VALORDESCONTO) as VALORLIQ, "
                       "sum(LP.VALORPIS) as VALORPIS, ";
@@ -937,11 +943,6 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC425(int32_t _ANumeroCOO, int32_t _AImpr
                                              const std::string& _ATipo, const Decimal& _AValor) {
     if (GetPerfil() != "B")
         return;
-    // The column names the caller passes are fixed names of this module; anything else would be spliced text.
-    static constexpr const char* kColunas[] = {"CODIGOSITUACAOTRIBUT", "VALORDESCONTO", "VALORDESPESA", "ISENTASICMS",
-                                               "OUTRASICMS",           "ALIQICMS",      "ALIQSUBTRIBUT"};
-    if (std::none_of(std::begin(kColunas), std::end(kColunas), [&](const char* n) { return _ACampo == n; }))
-        throw ks::Exception("Coluna de item desconhecida: " + _ACampo);
     const bool porSituacao = _ATipo == "F1" || _ATipo == "I1" || _ATipo == "N1";
     std::vector<Variant> params = {GetCodigoEmpresa(), GetCodigoEstab(), Variant(int64_t{_ANumeroCOO}), _AData};
     if (!porSituacao)
@@ -1047,7 +1048,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC470(int64_t _ANumeroCOO, int32_t _AImpr
     const int64_t chaveCupom = Registro("CdsC460")->FieldByName("CHAVELCTOFIS").AsInteger();
     auto& progresso = GetProgresso();
     for (q->First(); !q->Eof(); q->Next()) {
-        progresso.IncProgressoParcial(c.Name(), 1000);
+        progresso.IncProgressoParcial(c.Name(), 1);
         const std::string cst = LimpaTexto(Texto(q->FieldByName("CODIGOSITUACAOTRIBUT")), 3, "0", "L");
         const std::string cfop = LimpaTexto(Texto(q->FieldByName("CODIGOCFOP")), 4, "0", "L");
         const Decimal aliq =

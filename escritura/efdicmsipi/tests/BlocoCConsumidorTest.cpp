@@ -14,6 +14,7 @@
 #include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "escritura/efdicmsipi/tests/ProcessoEFDTestSupport.h"
+#include "shell/core/Errors.h"
 #include "shell/db/tests/DbTestSupport.h"
 
 namespace {
@@ -388,6 +389,14 @@ TEST_P(BlocoCImpressoraFiscal, ImpressorasForaDoPeriodoOuDeOutroModelo) {
     auto s = RodarC("A", false, true);
     EXPECT_TRUE(LinhasConsumidor(*s).empty());
     ConferirC990(*s);
+}
+
+// The item column of a totalizer's query is spliced into its text: only the module's own column names pass.
+TEST(BlocoCConsulta, ColunaDoTotalizadorSoDaListaDoModulo) {
+    EXPECT_NE(TkDoxDPGerarSPEDFisV1bC::MontarSQLC425("T1700", "ALIQICMS").find("LSP.ALIQICMS = :pALIQ"),
+              std::string::npos);
+    for (const char* coluna : {"", "aliqicms", "ALIQICMS = 1 or 1", "VALORTOTAL"})
+        EXPECT_THROW(TkDoxDPGerarSPEDFisV1bC::MontarSQLC425("T1700", coluna), ks::Exception) << coluna;
 }
 
 // ---- Through the EFD process ----
