@@ -178,6 +178,27 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC170", kC170, kIndiceC170},
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
+    // ---- Consumer documents (C300-C490) ----
+    {"CdsC300", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC300"), "SER;DT_DOC;COD_MOD;SUB;NUM_DOC_FIN"},
+    {"CdsC310", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC310"), "DT_DOC;NUM_DOC_FIN"},
+    {"CdsC320", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC320"),
+     "DT_DOC;NUM_DOC_FIN;CST_ICMS;CFOP;ALIQ_ICMS"},
+    {"CdsC321", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC321"),
+     "DT_DOC;NUM_DOC_FIN;CST_ICMS;CFOP;ALIQ_ICMS;COD_ITEM"},
+    {"CdsC350", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC350"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC370", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC370"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC390", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC390"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC400", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC400"), "CodigoImpressora"},
+    {"CdsC405", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC405"), "CodigoImpressora;DT_DOC"},
+    {"CdsC410", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC410"), "CodigoImpressora;DT_DOC;CRO"},
+    {"CdsC420", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC420"), "CodigoImpressora;DT_DOC;CRO"},
+    {"CdsC425", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC425"),
+     "CodigoImpressora;DT_DOC;CRO;COD_TOT_PAR"},
+    {"CdsC460", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC460"), "CodigoImpressora;DataLctoFis;CRO"},
+    {"CdsC470", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC470"),
+     "CodigoImpressora;DT_DOC;CHAVELCTOFIS;COD_ITEM;VL_ITEM"},
+    {"CdsC490", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC490"),
+     "CODIGOIMPRESSORA;DT_DOC;CST_ICMS;CFOP;ALIQ_ICMS;CRO"},
     {"CdsC990", kC990},
     {"CdsSubApuracao", kSubApuracao},
 };
@@ -397,6 +418,9 @@ void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
     AbrirCds(*cdsC990_);
     PopularCdsC001();
     PopularCdsC100();
+    PopularCdsC300();
+    PopularCdsC350();
+    PopularCdsC400();
     leitura.Confirmar();
 }
 
@@ -411,8 +435,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC001() {
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
-    const int linhas =
-        SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ + 1;
+    const int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ +
+                       FSomaRegistroCdsC470_ + LinhasConsumidor() + 1;
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");

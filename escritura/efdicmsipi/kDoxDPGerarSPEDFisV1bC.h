@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
@@ -47,6 +50,17 @@ struct TMapC170 : ks::TnRowMap {
               CONTACTB, ISENTASICMS, OUTRASICMS, INDMOV, VALORTOTAL, BASECALCULOISS, ALIQISS, VALORISS, REFERENPRODUTO,
               CODIGOPRODUTO, VLRFRETE, VLRSEGURO, ABATNAOTRIB, VALORDESPESA, CODIGOOPERACAOFIS, CLASSENQIPI, CODITEMIPM,
               DESCRICAOCOMPLREGC170)
+};
+
+// One C470 item on its way to the C490 summary: printer, CRO, date, CST and CFOP of the row it adds to, and the
+// item's amounts (AVLROP is never filled).
+struct TnValoresC490 {
+    int32_t ACodigoImpressora = 0;
+    int64_t _AContadorReinicioOperacao = 0;
+    ks::TDateTime _AData;
+    std::string ACSTICMS;
+    std::string _ACFOP;
+    ks::Decimal AALIQICMS, AVLRITEM, AVLRBCICMS, AVLROP, AVLROUTRAS, AVLRICMSITEM;
 };
 
 // The identity of the C100 being built: a fiscal entry continues the current document when all nine values match.
@@ -125,6 +139,48 @@ public:
     // The FCP values (C191) of the group (CST, CFOP and rate) of document `_AChave` just created; nothing unless
     // C191 is reported (DeveGerarC191).
     void PopularCdsC191(int64_t _AChave, int32_t _AInd, int64_t _ACST, int64_t _ACFOP, const ks::Decimal& _AALIQ);
+    // ---- Consumer documents: model 02 sales (C300-C390) and fiscal printers (C400-C490) ----
+    // The field table of register dataset `componente` of these families ("CdsC300" ... "CdsC490"); raises
+    // Exception for any other name.
+    static std::span<const TCampoRegistro> CamposRegistroConsumidor(std::string_view componente);
+    // Daily summaries of model 02 notes by numbering range (profile other than "A"): C300 with C310, C320, C321.
+    void PopularCdsC300();
+    // The range's cancelled notes, analytical rows and their items: the notes of day `_AData`, series `_ASerie` and
+    // sub-series `_ASubSerie` ("" for none) numbered from `_ANumerNF` to `_ANumeroNFFinal`.
+    void PopularCdsC310(ks::TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal, const std::string& _ASerie,
+                        const std::string& _ASubSerie);
+    void PopularCdsC320(ks::TDateTime _AData, int64_t _ANumerNF, int64_t _ANumeroNFFinal, const std::string& _ASerie,
+                        const std::string& _ASubSerie);
+    void PopularCdsC321(const std::string& _ACST, const std::string& _ACFOP, const ks::Decimal& _AAliq,
+                        ks::TDateTime _AData, int64_t _ANumeroNF, int64_t _ANumeroNFFinal, const std::string& _ASerie,
+                        const std::string& _ASubSerie);
+    // One C350 per model 02 note (profile "A") with its items C370 and their summary C390.
+    void PopularCdsC350();
+    void PopularCdsC370(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC390(int64_t _AChave, int32_t _AInd);
+    // Fiscal printers with reductions Z in the period: C400 and, per printer, C405 and its children; the printer's
+    // C470 rows go to a part file named "CdsC470_<printer>.cds".
+    void PopularCdsC400();
+    void PopularCdsC405(int32_t _AImpressora);
+    void PopularCdsC410(int32_t _ANumeroCOO, int32_t _AImpressora, ks::TDateTime _AData,
+                        int64_t _AContadorReinicioOperacao);
+    void PopularCdsC420(int32_t _ANumeroCOO, int32_t _AImpressora, ks::TnClientDataSet& _ADados);
+    void PopularCdsC425(int32_t _ANumeroCOO, int32_t _AImpressora, int64_t _ACROArquivo, ks::TDateTime _AData,
+                        const ks::Decimal& _AAliq, const std::string& _ACampo, const std::string& _ATipo,
+                        const ks::Decimal& _AValor);
+    // The C425 item query of totalizer `_ATipo` whose items are selected by column `_ACampo`; raises Exception when
+    // the column is not one of the item columns of LCTOFISSAIPRODUTO this module names.
+    static std::string MontarSQLC425(const std::string& _ATipo, const std::string& _ACampo);
+    void PopularCdsC460(int32_t _ANumeroCOO, ks::TDateTime _AData);
+    void PopularCdsC470(int64_t _ANumeroCOO, int32_t _AImpressora, ks::TDateTime _AData,
+                        int64_t _AContadorReinicioOperacao);
+    void PopularCdsC490(const TnValoresC490& _ARecordC490);
+    // Rows of C300 to C490 held in memory (C470 lives in part files: FSomaRegistroCdsC470_), for C990.
+    int LinhasConsumidor() const;
+    // The establishment's C490 composition letter (CFGSPEDFIS.COMPOSICAOC490, upper case; "" when none), read once
+    // per printer run.
+    std::string LetraComposicaoC490();
+
     // C990 (every line of the block, counting the rows already in part files, plus itself) and C001's IND_MOV (0
     // when the block holds more than C001 and C990). Called by the process once block C has run.
     void PopularCdsC990();
@@ -211,6 +267,10 @@ private:
     int fPodeCODIGOOBSCOMPL_[2] = {0, 0};
     // CFOP code -> whether its configuration computes IPI.
     std::vector<std::pair<std::string, bool>> cfopApuraIPI_;
+    // ---- Consumer documents ----
+    // C470 rows saved to part files in this run (one file per printer).
+    int FSomaRegistroCdsC470_ = 0;
+    std::optional<std::string> FLetraComposicaoC490_;
 };
 
 // Registers TkDoxDPGerarSPEDFisV1bC by its class name.
