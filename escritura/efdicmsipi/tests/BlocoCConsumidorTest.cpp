@@ -407,7 +407,6 @@ class BlocoCConsumidorProcesso : public ProcessoEFDTeste {};
 // items reach 0200, and the run leaves no part file of C470 behind.
 TEST_P(BlocoCConsumidorProcesso, ArquivoComImpressoraFiscal) {
     RegistrarBlocosEFD(Registro());
-    kdox::RegistrarkDoxDPGerarSPEDFisV1bC(Registro());
     TFixtureEFD f(Conn());
     f.Basico(Data(1, 3, 2024));
     f.Produto({.codigo = 10, .referencia = "P10", .descricao = "PARAFUSO", .unidade = "UN"});
