@@ -68,6 +68,36 @@ CREATE TABLE OPCAOICMSSC (
     PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAOPCAO)
 );
 
+-- DF establishments under the regime of Lei 5005 (LEI5005 1), computing the ICMS by instalments (CALCULAICMSPARCELAS
+-- 1): their exits carry the observations of the regime.
+ALTER TABLE OPCAOICMSDF ADD COLUMN LEI5005 SMALLINT;
+ALTER TABLE OPCAOICMSDF ADD COLUMN CALCULAICMSPARCELAS SMALLINT;
+
+-- The observation codes of the regime of Lei 5005, and those each exit of a DF establishment carries per CFOP.
+CREATE TABLE LEI5005CODOBS (
+    CODOBS VARCHAR(10) NOT NULL,
+    DESCRICAO VARCHAR(255),
+    PRIMARY KEY (CODOBS)
+);
+CREATE TABLE LEI5005CODOBSCFOP (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CHAVELCTOFISSAI BIGINT NOT NULL,
+    CODOBS VARCHAR(10) NOT NULL,
+    CODIGOCFOP INTEGER NOT NULL,
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, CODOBS, CODIGOCFOP)
+);
+
+-- The DF tax configuration of a CFOP: TIPOREGIMELEI, its kind under the regime of Lei 5005 ('1': an interstate
+-- operation taken as an internal sale).
+CREATE TABLE CFOPIMPOSTODF (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CODIGOCFOP INTEGER NOT NULL,
+    TIPOREGIMELEI VARCHAR(2),
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP)
+);
+
 -- The fiscal operations whose adjustments a state's C197 takes, by group: 'C197' the states on the common query,
 -- 'C197MG' the own values of MG, 'C197PRSAI'/'C197PRENT' the exits and entries of PR, 'C197SCDIFAL' the SC
 -- operations whose code is fixed (CODIGOAJUSTE, after the state letters) when the DIFAL is booked under the ICMS tax

@@ -10,6 +10,7 @@
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
 #include "escritura/efdicmsipi/kDoxPortaria662018IcmsSP.h"
+#include "shell/controls/ControleICMSDF.h"
 #include "shell/controls/ControleICMSEstado.h"
 #include "shell/core/DateTime.h"
 #include "shell/core/Decimal.h"
@@ -163,6 +164,13 @@ public:
                         bool _ANovoRegistro);
     void PopularCdsC195SP(int64_t _AChave, int32_t _AInd, const ks::TnCabecalhoNota& _ACabecalhoNota,
                           bool _ANovoRegistro);
+    // The DF observations of the regime of Lei 5005 of exit `_AChave` (nothing for entries, outside DF or without
+    // the regime): by the exit's observation codes from 2020 when the ICMS is computed by instalments, else one
+    // "5005VI" and/or one "5005" by the exit's CFOPs.
+    void PopularCdsC195Lei5005(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC195Lei5005PorCodObs(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC195Lei5005PorCfop(int64_t _AChave, int32_t _AInd);
+    static std::string MontarSQLCfopLei5005();
     // The sum of both values when `seq` is above 1 and the codes are equal; else `novo`.
     static double SomarValorAjusteSP(double atual, double novo, int32_t seq, const std::string& codAtual,
                                      const std::string& codNovo);
@@ -259,6 +267,7 @@ private:
     bool AtualizarDataC197MG();
     bool AtualizarDataC197SC();
     std::string LiteralUF() const;
+    void NovoC195Lei5005(int32_t _AInd, const std::string& codigo, const std::string& texto);
     ks::TnClientDataSet& FonteC197(const std::string& sql, const std::vector<ks::Variant>& params);
     void PercorrerFonteC197(ks::TnClientDataSet& fonte, int32_t AInd, int64_t AChave, const ks::Variant& ACodObs,
                             const ks::Variant& AComplObs, const ks::Variant& ACodProduto,
@@ -323,6 +332,7 @@ private:
     std::unique_ptr<TnPortaria662018IcmsSPHandler> FPortaria662018IcmsSPHandler_;
     std::unique_ptr<ks::ControleICMSRS> controleRS_;
     std::unique_ptr<ks::ControleICMSSC> controleSC_;
+    std::unique_ptr<ks::ControleICMSDF> controleDF_;
     std::optional<std::vector<std::pair<int64_t, std::string>>> codigosFixosSC_;
 };
 

@@ -221,6 +221,79 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195(int64_t _AChave, int32_t _AInd, con
     }
 
     PopularCdsC195SP(_AChave, _AInd, _ACabecalhoNota, _ANovoRegistro);
+    PopularCdsC195Lei5005(_AChave, _AInd);
+}
+
+// ---- DF Lei 5005 ----
+
+std::string TkDoxDPGerarSPEDFisV1bC::MontarSQLCfopLei5005() {
+    return "select distinct C.CODIGOCFOP, D.TIPOREGIMELEI from LCTOFISSAICFOP C join CFOPIMPOSTODF D on "
+           "D.CODIGOEMPRESA = C.CODIGOEMPRESA and D.CODIGOESTAB = C.CODIGOESTAB and D.CODIGOCFOP = C.CODIGOCFOP where "
+           "C.CODIGOEMPRESA = :PCODIGOEMPRESA and C.CODIGOESTAB = :PCODIGOESTAB and C.CHAVELCTOFISSAI = "
+           ":CHAVELCTOFISSAI and substr(cast(C.CODIGOCFOP as varchar(10)), 1, 1) in ('5', '6', '7') and "
+           "D.TIPOREGIMELEI is not null order by C.CODIGOCFOP";
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195Lei5005(int64_t _AChave, int32_t _AInd) {
+    if (_AInd == 0 || !ks::SameText(GetUF(), "DF"))
+        return;
+    if (!controleDF_)
+        controleDF_ = std::make_unique<ks::ControleICMSDF>(GetSession().Conexao());
+    controleDF_->SetCodigoEmpresa(GetCodigoEmpresa());
+    controleDF_->SetCodigoEstab(GetCodigoEstab());
+    controleDF_->SetDataInicial(GetDataInicial());
+    if (!controleDF_->GetLEI5005())
+        return;
+    if (GetDataInicial() >= ks::TDateTime::EncodeDate(2020, 1, 1) && controleDF_->GetCalculaICMSParcelas())
+        PopularCdsC195Lei5005PorCodObs(_AChave, _AInd);
+    else
+        PopularCdsC195Lei5005PorCfop(_AChave, _AInd);
+}
+
+void TkDoxDPGerarSPEDFisV1bC::NovoC195Lei5005(int32_t _AInd, const std::string& codigo, const std::string& texto) {
+    // Under the document's C100 key, once per document: a document of several exits names the regime once.
+    auto& c195 = *cdsC195_;
+    const int64_t chaveDoc = cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger();
+    if (c195.FindKey({Variant(chaveDoc), Variant(int64_t{_AInd}), TextoOuNulo(codigo)}))
+        return;
+    c195.Append();
+    LimparCds(c195);
+    c195.FieldByName("REG").SetAsString("C195");
+    c195.FieldByName("CHAVELCTOFIS").SetAsInteger(chaveDoc);
+    c195.FieldByName("IND_OPER").SetAsInteger(_AInd);
+    c195.FieldByName("SEQ").SetAsInteger(++FSeq195_);
+    c195.FieldByName("COD_OBS").SetAsString(codigo);
+    c195.FieldByName("TXT_COMPL").SetAsString(texto);
+    c195.FieldByName("FORCAR0460").SetAsInteger(1);
+    c195.Post();
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195Lei5005PorCodObs(int64_t _AChave, int32_t _AInd) {
+    auto q = ExecutarSQLCache("select distinct C.CODOBS, O.DESCRICAO from LEI5005CODOBSCFOP C join LEI5005CODOBS O ON "
+                              "O.CODOBS = C.CODOBS where C.CODIGOEMPRESA = :PCODIGOEMPRESA and C.CODIGOESTAB = "
+                              ":PCODIGOESTAB and C.CHAVELCTOFISSAI = :CHAVELCTOFISSAI ORDER BY C.CODOBS",
+                              {GetCodigoEmpresa(), GetCodigoEstab(), _AChave});
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    for (q->First(); !q->Eof(); q->Next())
+        NovoC195Lei5005(_AInd, q->FieldByName("CODOBS").AsString(), q->FieldByName("DESCRICAO").AsString());
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195Lei5005PorCfop(int64_t _AChave, int32_t _AInd) {
+    auto q = ExecutarSQLCache(MontarSQLCfopLei5005(), {GetCodigoEmpresa(), GetCodigoEstab(), _AChave});
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    bool interestadual = false, venda = false;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->FieldByName("CODIGOCFOP").AsString().rfind('5', 0) == 0 ||
+            ks::Trim(q->FieldByName("TIPOREGIMELEI").AsString()) != "1")
+            venda = true;
+        else
+            interestadual = true;
+    }
+    if (interestadual)
+        NovoC195Lei5005(_AInd, "5005VI",
+                        "Operações interestaduais consideradas como vendas internas no Regime da Lei 5005");
+    if (venda)
+        NovoC195Lei5005(_AInd, "5005", "Vendas abrangidas pelo Regime da Lei 5005");
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::MudouDataC195() {

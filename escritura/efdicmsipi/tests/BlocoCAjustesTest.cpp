@@ -60,7 +60,7 @@ protected:
         f.Produto({.codigo = 10, .referencia = "P10"});
         f.Produto({.codigo = 20, .referencia = "  P20"});
         f.Produto({.codigo = 30, .referencia = ""});
-        for (int cfop : {1102, 5102, 5405})
+        for (int cfop : {1102, 5102, 5405, 6102})
             f.Cfop(cfop, "CFOP " + std::to_string(cfop));
     }
 
@@ -504,6 +504,77 @@ TEST_P(BlocoCAjustes, ObservacoesForaDoRegistroETextoDoComplemento) {
     Obs({.seq = 3, .codigo = "OB3", .operacao = 1779});
     Obs({.seq = 4, .codigo = "OB4", .operacao = 400});
     EXPECT_EQ(C195C197(*RodarC()), (V{"|C195|A1||", "|C195|OB2|" + std::string(255, 'x') + "|"}));
+}
+
+// DF exits under the regime of Lei 5005: by the exit's CFOPs (an interstate CFOP of kind 1 is an internal sale of
+// the regime, any other one a sale), or from 2020, when the ICMS is computed by instalments, by the exit's own
+// observation codes; once per document; never on entries nor without the regime.
+TEST_P(BlocoCAjustes, DFLei5005PorCfopOuPorCodigo) {
+    Uf("DF");
+    F().Linha("CFOPIMPOSTODF",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOCFOP", 5102}, {"TIPOREGIMELEI", "2"}});
+    F().Linha("CFOPIMPOSTODF",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOCFOP", 6102}, {"TIPOREGIMELEI", "1"}});
+    F().Linha("LEI5005CODOBS", {{"CODOBS", "L01"}, {"DESCRICAO", "REGIME POR PARCELAS"}});
+    struct Caso {
+        const char* nome;
+        ks::TDateTime inicio;
+        int lei, parcelas;
+        std::vector<int> cfops;
+        V esperado;
+    };
+    const Caso casos[] = {
+        {"venda e interestadual",
+         Data(1, 3, 2024),
+         1,
+         0,
+         {5102, 6102},
+         {"|C195|5005|Vendas abrangidas pelo Regime da Lei 5005|",
+          "|C195|5005VI|Operações interestaduais consideradas como vendas internas no Regime da Lei 5005|"}},
+        {"so interestadual",
+         Data(1, 3, 2024),
+         1,
+         0,
+         {6102},
+         {"|C195|5005VI|Operações interestaduais consideradas como vendas internas no Regime da Lei 5005|"}},
+        {"por parcelas a partir de 2020", Data(1, 3, 2024), 1, 1, {5102}, {"|C195|L01|REGIME POR PARCELAS|"}},
+        {"por parcelas antes de 2020 vai por CFOP",
+         Data(1, 3, 2019),
+         1,
+         1,
+         {5102},
+         {"|C195|5005|Vendas abrangidas pelo Regime da Lei 5005|"}},
+        {"sem o regime", Data(1, 3, 2024), 0, 1, {5102}, {}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        Limpar();
+        Conn().Executar("delete from OPCAOICMSDF", {});
+        Conn().Executar("delete from LEI5005CODOBSCFOP", {});
+        F().Linha("OPCAOICMSDF", {{"CODIGOEMPRESA", 1},
+                                  {"CODIGOESTAB", 1},
+                                  {"DATAOPCAO", Data(1, 1, 2019)},
+                                  {"LEI5005", k.lei},
+                                  {"CALCULAICMSPARCELAS", k.parcelas}});
+        const ks::TDateTime dia = k.inicio.IncDay(4);
+        // Two exits of one document: the regime's observations are written once.
+        for (int64_t chave : {9001, 9002}) {
+            TLancamentoEFD l{.saida = true, .chave = chave, .data = dia, .modelo = "01", .numero = 77, .emitente = "P"};
+            for (int cfop : k.cfops)
+                l.itens.push_back({.produto = 10, .valorTotal = 100, .cfop = cfop});
+            F().Lancamento(l);
+            F().Linha("LEI5005CODOBSCFOP", {{"CODIGOEMPRESA", 1},
+                                            {"CODIGOESTAB", 1},
+                                            {"CHAVELCTOFISSAI", chave},
+                                            {"CODOBS", "L01"},
+                                            {"CODIGOCFOP", k.cfops.front()}});
+        }
+        Conn().Executar("update LCTOFISSAI set MODALIDADEFRETE = '9'", {});
+        Documento(7001, false, "55", {10}, dia);
+        auto c = RodarC(k.inicio);
+        EXPECT_EQ(LinhasDe(Linhas(*c), "C100").size(), 2u);
+        EXPECT_EQ(C195C197(*c), k.esperado);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCAjustes, KDOX_DB_DRIVERS);
