@@ -52,11 +52,6 @@ constexpr TCampoRegistro kC197[] = {
 // The states whose establishments carry C195 and C197 also on NFC-e.
 constexpr const char* kEstadosNFCe[] = {"RJ", "SC", "SP", "RS", "MG", "PA", "DF"};
 
-// The states with a C197 routine of their own: a state literal is spliced into a query text only when it is one of
-// these.
-constexpr const char* kEstadosC197[] = {"AL", "AP", "DF", "ES", "GO", "MA", "MG", "MS", "MT",
-                                        "PA", "PR", "RJ", "RN", "RO", "RS", "SC", "SE", "SP"};
-
 std::string Lado(int32_t ind) {
     return ind == 0 ? "ENT" : "SAI";
 }
@@ -101,11 +96,11 @@ std::span<const TCampoRegistro> CamposC197() {
 // ---- Shared ----
 
 std::string TkDoxDPGerarSPEDFisV1bC::LiteralUF() const {
+    // The state is spliced into query texts as a literal: only two letters ever reach them.
     const std::string uf = ks::UpperCase(GetUF());
-    for (const char* e : kEstadosC197)
-        if (uf == e)
-            return uf;
-    throw ks::Exception("Estado sem ajustes C197: " + uf);
+    if (uf.size() != 2 || !std::all_of(uf.begin(), uf.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
+        throw ks::Exception("Sigla de estado inválida: " + uf);
+    return uf;
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::EhCodAjusteOutros(const std::string& codigo) const {

@@ -506,6 +506,34 @@ TEST_P(BlocoCAjustes, ObservacoesForaDoRegistroETextoDoComplemento) {
     EXPECT_EQ(C195C197(*RodarC()), (V{"|C195|A1||", "|C195|OB2|" + std::string(255, 'x') + "|"}));
 }
 
+// With the structured adjustment codes every state, even one without a routine of its own, takes its rows by code
+// and item; only operations 17695 and 17710 carry their other values.
+TEST_P(BlocoCAjustes, CodigosEstruturadosEmQualquerEstado) {
+    Uf("BA");
+    F().Linha("CFGCODAJUSTEICMS",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", Data(1, 1, 2024)}, {"UTILIZAESTRUTURA", 1}});
+    Ajuste(17710, "BA", "10000001");
+    Ajuste(17711, "BA", "10000001");
+    Documento(7001);
+    Obs({.seq = 1, .operacao = 17710, .base = 10, .aliq = 12, .icms = 1, .outros = 3});
+    Obs({.seq = 2, .operacao = 17711, .base = 20, .aliq = 17, .icms = 2, .outros = 4});
+    EXPECT_EQ(C195C197(*RodarC()),
+              (V{"|C195|OBS1|AJUSTE DO DOCUMENTO|", "|C197|BA10000001|AJUSTE DO DOCUMENTO|P10|30|12|3|3|"}));
+}
+
+// A code of the table longer than the register's ten characters is cut before rows are merged, so its rows join
+// those of the code it shortens to.
+TEST_P(BlocoCAjustes, CodigoLongoCortadoAntesDeMesclar) {
+    Uf("AP");
+    Ajuste(100, "AP", "10000001");
+    Ajuste(200, "AP", "100000019999");
+    Documento(7001);
+    Obs({.seq = 1, .base = 10, .aliq = 12, .icms = 1.2});
+    Obs({.seq = 2, .operacao = 200, .base = 20, .aliq = 12, .icms = 2.4});
+    EXPECT_EQ(C195C197(*RodarC()),
+              (V{"|C195|OBS1|AJUSTE DO DOCUMENTO|", "|C197|AP10000001|AJUSTE DO DOCUMENTO|P10|30|12|3,6|0|"}));
+}
+
 // DF exits under the regime of Lei 5005: by the exit's CFOPs (an interstate CFOP of kind 1 is an internal sale of
 // the regime, any other one a sale), or from 2020, when the ICMS is computed by instalments, by the exit's own
 // observation codes; once per document; never on entries nor without the regime.
