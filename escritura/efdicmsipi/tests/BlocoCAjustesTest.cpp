@@ -453,6 +453,20 @@ TEST_P(BlocoCAjustes, SCCodigoFixoDescricaoDoItemEValorContabil) {
     EXPECT_EQ(C195C197(*RodarC()), comOpcao);
 }
 
+// SC reads the adjustments of one entry date at a time: documents of the same date share one reading, the next
+// date reads again.
+TEST_P(BlocoCAjustes, SCLeSuaFonteUmaVezPorData) {
+    Uf("SC");
+    Ajuste(100, "SC", "10000001");
+    for (auto [chave, dia] : {std::pair{7001, 5}, std::pair{7002, 5}, std::pair{7003, 6}}) {
+        Documento(chave, false, "55", {10}, Data(dia, 3, 2024));
+        Obs({.chave = chave, .base = 10, .aliq = 17, .icms = 1.7, .data = Data(dia, 3, 2024)});
+    }
+    auto c = RodarC();
+    EXPECT_EQ(LinhasDe(Linhas(*c), "C197").size(), 3u);
+    EXPECT_EQ(c->LeiturasC197PorDia(), 2);
+}
+
 // SP on an NFC-e: an observation whose first adjustment row is not a CAT 66 code gets no C197; on a document of
 // another model all rows are written.
 TEST_P(BlocoCAjustes, SPNFCeSoComCodigoCAT66) {
