@@ -199,12 +199,14 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
      "CodigoImpressora;DT_DOC;CHAVELCTOFIS;COD_ITEM;VL_ITEM"},
     {"CdsC490", TkDoxDPGerarSPEDFisV1bC::CamposRegistroConsumidor("CdsC490"),
      "CODIGOIMPRESSORA;DT_DOC;CST_ICMS;CFOP;ALIQ_ICMS;CRO"},
+    {"CdsC195", CamposC195(), "CHAVELCTOFIS;IND_OPER;COD_OBS;TXT_COMPL"},
+    {"CdsC197", CamposC197(), "CHAVELCTOFIS;IND_OPER;SEQ;COD_AJ;COD_ITEM;ALIQ_ICMS"},
     {"CdsC990", kC990},
     {"CdsSubApuracao", kSubApuracao},
 };
 
 // The family datasets that live in part files, in spill order.
-constexpr const char* kFamiliaParte[] = {"CdsC100", "CdsC170", "CdsC190"};
+constexpr const char* kFamiliaParte[] = {"CdsC100", "CdsC170", "CdsC190", "CdsC195", "CdsC197"};
 constexpr int kLimiteRegistrosFamilia = 34999;
 
 // The C100 source of one direction: one row per fiscal entry, item values summed by the database. {L} is "ENT" or
@@ -388,6 +390,9 @@ void TkDoxDPGerarSPEDFisV1bC::AoCriar() {
     cdsC190_ = Registro("CdsC190");
     cdsC191_ = Registro("CdsC191");
     cdsC990_ = Registro("CdsC990");
+    cdsC195_ = Registro("CdsC195");
+    cdsC197_ = Registro("CdsC197");
+    cdsSubApuracao_ = Registro("CdsSubApuracao");
 }
 
 void TkDoxDPGerarSPEDFisV1bC::AoLiberar() {
@@ -436,7 +441,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
     const int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ +
-                       FSomaRegistroCdsC470_ + LinhasConsumidor() + 1;
+                       FSomaRegistroCdsC470_ + LinhasConsumidor() + 1 + FQtdC195_ + FQtdC197_;
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");
@@ -466,6 +471,10 @@ int TkDoxDPGerarSPEDFisV1bC::QtdEmPartes(const std::string& registro) const {
         return FQtdC170_;
     if (ks::SameText(registro, "C190"))
         return FQtdC190_;
+    if (ks::SameText(registro, "C195"))
+        return FQtdC195_;
+    if (ks::SameText(registro, "C197"))
+        return FQtdC197_;
     return 0;
 }
 
@@ -563,7 +572,8 @@ void TkDoxDPGerarSPEDFisV1bC::ApagarArquivosParte() {
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::AtingiuLimiteRegistros() const {
-    return SomaRegistro(cdsC100_.get()) + SomaRegistro(cdsC170_.get()) + SomaRegistro(cdsC190_.get()) >
+    return SomaRegistro(cdsC100_.get()) + SomaRegistro(cdsC170_.get()) + SomaRegistro(cdsC190_.get()) +
+               SomaRegistro(cdsC195_.get()) + SomaRegistro(cdsC197_.get()) >
            kLimiteRegistrosFamilia;
 }
 
@@ -572,8 +582,11 @@ void TkDoxDPGerarSPEDFisV1bC::DescarregarParteC100(const std::string& sufixo) {
     // Profile C writes no item; the items served only the summaries.
     if (GetPerfil() == "C")
         cdsC170_->EmptyDataSet();
-    const std::pair<TnClientDataSet*, int*> familia[] = {
-        {cdsC100_.get(), &FQtdC100_}, {cdsC170_.get(), &FQtdC170_}, {cdsC190_.get(), &FQtdC190_}};
+    const std::pair<TnClientDataSet*, int*> familia[] = {{cdsC100_.get(), &FQtdC100_},
+                                                         {cdsC170_.get(), &FQtdC170_},
+                                                         {cdsC190_.get(), &FQtdC190_},
+                                                         {cdsC195_.get(), &FQtdC195_},
+                                                         {cdsC197_.get(), &FQtdC197_}};
     for (auto [ds, qtd] : familia) {
         *qtd += SomaRegistro(ds);
         ds->SalvarParte(std::to_string(FQtdArq_) + "_" + sufixo + "_" + ds->Name() + ".cds");
@@ -588,6 +601,7 @@ void TkDoxDPGerarSPEDFisV1bC::IniciarDatasetsC100() {
     AbrirCds(*cdsC191_);
     AbrirCds(*Registro("CdsSubApuracao"));
     FQtdArq_ = FQtdC100_ = FQtdC170_ = FQtdC190_ = 0;
+    FQtdC195_ = FQtdC197_ = FSeq195_ = 0;
     ApagarArquivosParte();
 }
 
@@ -622,6 +636,7 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
         DestruirSQL(dados);
         DestruirSQL(curDadosC170_);
         DestruirSQL(curDadosC191_);
+        LiberarDadosC195();
     });
     CarregarDadosC191(direcao);
     dados = ExecutarSQLCache(MontarSQLC100(saida), RetornaParansEmpresaEstabDataIniFim());
@@ -675,6 +690,7 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
                 NovaDataC100(m.DATALCTOFIS.AsDateTime().DateOf(), FDataInicialC100_, FDataFinalC100_);
             PreencherValores(m, !novo);
             PopularCdsC170(m.CHAVE.AsInteger(), direcao, m.PRODUTRURAL.AsString() == "1", m.SIGLAESTADO.AsString());
+            PopularCdsC195(m.CHAVE.AsInteger(), direcao, CabecalhoNotaDe(m), novo);
         }
         if (FModeloDctoFiscalLcto_ == "65")
             for (const char* f : {"COD_PART", "VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI", "VL_PIS", "VL_COFINS",

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -9,6 +11,9 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "escritura/efdicmsipi/kDoxPortaria662018IcmsSP.h"
+#include "shell/controls/ControleICMSDF.h"
+#include "shell/controls/ControleICMSEstado.h"
 #include "shell/core/DateTime.h"
 #include "shell/core/Decimal.h"
 #include "shell/dataset/TnRowMap.h"
@@ -212,6 +217,84 @@ public:
     // Records of each family register already moved to part files.
     int QtdEmPartes(const std::string& registro) const;
 
+    // ---- Observations and adjustments (C195, C197) ----
+    // The observations of fiscal entry `_AChave` (incoming when `_AInd` is 0) under the current C100 row: one C195
+    // per observation code with its C197 rows by the establishment's state, then (on the entry that opened the
+    // document) the SP CAT 66/2018 rows. Nothing for an NFC-e outside RJ, SC, SP, RS, MG, PA and DF.
+    void PopularCdsC195(int64_t _AChave, int32_t _AInd, const ks::TnCabecalhoNota& _ACabecalhoNota,
+                        bool _ANovoRegistro);
+    void PopularCdsC195SP(int64_t _AChave, int32_t _AInd, const ks::TnCabecalhoNota& _ACabecalhoNota,
+                          bool _ANovoRegistro);
+    // The DF observations of the regime of Lei 5005 of exit `_AChave` (nothing for entries, outside DF or without
+    // the regime): by the exit's observation codes from 2020 when the ICMS is computed by instalments, else one
+    // "5005VI" and/or one "5005" by the exit's CFOPs.
+    void PopularCdsC195Lei5005(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC195Lei5005PorCodObs(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC195Lei5005PorCfop(int64_t _AChave, int32_t _AInd);
+    static std::string MontarSQLCfopLei5005();
+    // The sum of both values when `seq` is above 1 and the codes are equal; else `novo`.
+    static double SomarValorAjusteSP(double atual, double novo, int32_t seq, const std::string& codAtual,
+                                     const std::string& codNovo);
+    // The observation rows of a direction's entries in the C100 window (parameters company, establishment, start,
+    // end).
+    static std::string MontarSQLC195(int32_t ind);
+    // The C197 rows of one observation: each routine takes the entry's key, the direction, the SEQ of the C195, the
+    // observation code and text, the product code of the observation row (null for the whole document) and the
+    // item code for the file; it appends or merges rows under the current C100 and adds each source row's ICMS to
+    // the sub-apuração totals.
+    void PopularCdsC197(int64_t AChave, int32_t AInd, int32_t ASeq, const ks::Variant& ACodObs,
+                        const ks::Variant& AComplObs, const ks::Variant& ACodProduto, const std::string& AReferProduto);
+#define KDOX_DECL_C197(UF)                                                                                             \
+    void PopularCdsC197##UF(int64_t AChave, int32_t AInd, int32_t ASeq, const ks::Variant& ACodObs,                    \
+                            const ks::Variant& AComplObs, const ks::Variant& ACodProduto,                              \
+                            const std::string& AReferProduto);
+    KDOX_DECL_C197(AL)
+    KDOX_DECL_C197(AP)
+    KDOX_DECL_C197(DF)
+    KDOX_DECL_C197(ES)
+    KDOX_DECL_C197(GO)
+    KDOX_DECL_C197(MA)
+    KDOX_DECL_C197(MG)
+    KDOX_DECL_C197(MS)
+    KDOX_DECL_C197(MT)
+    KDOX_DECL_C197(PA)
+    KDOX_DECL_C197(PR)
+    KDOX_DECL_C197(RJ)
+    KDOX_DECL_C197(RN)
+    KDOX_DECL_C197(RO)
+    KDOX_DECL_C197(RS)
+    KDOX_DECL_C197(SC)
+    KDOX_DECL_C197(SE)
+    KDOX_DECL_C197(SP)
+    KDOX_DECL_C197(AutoCod)
+#undef KDOX_DECL_C197
+    // The query texts of the C197 sources (parameters company, establishment, start, end; list values appended to
+    // `params`).
+    std::string MontarSQLC197(int32_t AInd, std::span<const int32_t> lista, const std::string& condicao,
+                              std::vector<ks::Variant>& params);
+    std::string MontarSQLC197AutoCod(int32_t AInd);
+    std::string MontarSQLC197GO(int32_t AInd);
+    std::string MontarSQLC197MG(int32_t AInd);
+    static std::string MontarFiltroOperacaoC197MG();
+    static std::string MontarSQLC197PR();
+    std::string MontarSQLC197RJ(int32_t AInd);
+    std::string MontarSQLC197RS(int32_t AInd, std::span<const int32_t> lista, const std::string& condicao,
+                                std::vector<ks::Variant>& params);
+    static std::string MontarSQLC197SC(int32_t AInd);
+    // Adds `valor` to the sub-apuração total of the code's third and fourth characters (CdsSubApuracao).
+    void SomarSubApuracao(const std::string& codigo, const ks::Decimal& valor);
+    // Whether the code is informative: "9" at its third character (fourth in RN).
+    bool EhCodAjusteOutros(const std::string& codigo) const;
+    // The note identity of a C100 source row, as the SP CAT 66/2018 rows key a document.
+    static ks::TnCabecalhoNota CabecalhoNotaDe(const TMapC100& m);
+    // The observation codes of the generated file, owned by the process and shared with block D (it must outlive
+    // the run); without one the module numbers its own.
+    void SetCodObsHandler(InPortaria662018IcmsSPCodObsHandler* handler);
+    // How many times the per-day sources of MG and SC were read (diagnosis).
+    int LeiturasC197PorDia() const {
+        return leiturasC197Dia_;
+    }
+
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void AoCriar() override;
@@ -236,6 +319,33 @@ private:
     void RemoverItensDoDocumento(int64_t chave, int32_t ind, bool (*remover)(ks::TnClientDataSet&));
     std::string CodigoObservacaoDocumento(int64_t chave, int32_t ind);
     bool CfopApuraIPI(const std::string& codNat);
+
+    // ---- Observations and adjustments (C195, C197) ----
+    struct TRegraC197Comum;
+    // Releases the per-direction sources of C195 and C197 and the CAT 66/2018 handler.
+    void LiberarDadosC195();
+    bool MudouDataC195();
+    bool AtualizarDataC197MG();
+    bool AtualizarDataC197SC();
+    std::string LiteralUF() const;
+    void NovoC195Lei5005(int32_t _AInd, const std::string& codigo, const std::string& texto);
+    ks::TnClientDataSet& FonteC197(const std::string& sql, const std::vector<ks::Variant>& params);
+    void PercorrerFonteC197(ks::TnClientDataSet& fonte, int32_t AInd, int64_t AChave, const ks::Variant& ACodObs,
+                            const ks::Variant& AComplObs, const ks::Variant& ACodProduto,
+                            const std::function<void(ks::TnClientDataSet&)>& porLinha,
+                            const std::string& colChave = "");
+    void PopularCdsC197Comum(const TRegraC197Comum& r, int64_t AChave, int32_t AInd, int32_t ASeq,
+                             const ks::Variant& ACodObs, const ks::Variant& AComplObs, const ks::Variant& ACodProduto,
+                             const std::string& AReferProduto, const std::string& sqlProprio = "");
+    int64_t ChaveDocumentoC197() const;
+    bool LocalizarC197(int32_t AInd, int32_t ASeq, const std::string& codigo, const std::optional<ks::Variant>& item,
+                       const std::optional<ks::Variant>& aliq);
+    void NovoC197(int32_t AInd, int32_t ASeq, const std::string& codigo, const ks::Variant& descricao,
+                  const ks::Variant& item);
+    void SomarC197(const char* campo, const ks::Decimal& valor);
+    void PostarC197(const ks::Decimal& valorICMS);
+    ks::ControleICMSRS& ControleRS();
+    const std::vector<std::pair<int64_t, std::string>>& CodigosFixosSC();
 
     std::shared_ptr<ks::TnClientDataSet> cdsC001_, cdsC100_, cdsC170_, cdsC190_, cdsC191_, cdsC990_;
 
@@ -271,7 +381,29 @@ private:
     // C470 rows saved to part files in this run (one file per printer).
     int FSomaRegistroCdsC470_ = 0;
     std::optional<std::string> FLetraComposicaoC490_;
+
+    // ---- Observations and adjustments (C195, C197) ----
+    std::shared_ptr<ks::TnClientDataSet> cdsC195_, cdsC197_, cdsSubApuracao_;
+    int FQtdC195_ = 0, FQtdC197_ = 0;
+    int32_t FSeq195_ = 0;
+    std::shared_ptr<ks::TnClientDataSet> curDadosC195_, curDadosC197MG_, curDadosC197SC_;
+    ks::TDateTime FDataInicialC195_, FDataInicialC197MG_, FDataInicialC197SC_;
+    // The period sources of the C197 routines of the direction being walked, by query text.
+    std::map<std::string, std::shared_ptr<ks::TnClientDataSet>> fontesC197_;
+    int leiturasC197Dia_ = 0;
+    InPortaria662018IcmsSPCodObsHandler* FCodObsHandlerExterno_ = nullptr;
+    std::unique_ptr<TnPortaria662018IcmsSPCodObsHandler> FCodObsHandlerProprio_;
+    std::unique_ptr<TnPortaria662018IcmsSPHandlerRepository> FPortaria662018IcmsSPRepo_;
+    std::unique_ptr<TnPortaria662018IcmsSPHandler> FPortaria662018IcmsSPHandler_;
+    std::unique_ptr<ks::ControleICMSRS> controleRS_;
+    std::unique_ptr<ks::ControleICMSSC> controleSC_;
+    std::unique_ptr<ks::ControleICMSDF> controleDF_;
+    std::optional<std::vector<std::pair<int64_t, std::string>>> codigosFixosSC_;
 };
+
+// The field tables of C195 and C197, defined with their steps.
+std::span<const TCampoRegistro> CamposC195();
+std::span<const TCampoRegistro> CamposC197();
 
 // Registers TkDoxDPGerarSPEDFisV1bC by its class name.
 void RegistrarkDoxDPGerarSPEDFisV1bC(ks::TClassRegistry& registry);

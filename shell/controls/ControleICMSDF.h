@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "shell/core/DateTime.h"
+#include "shell/core/Variant.h"
 
 namespace ks {
 
@@ -21,6 +22,10 @@ public:
 
     // The apuração regime code in force; 0 when no option row is in force or the column is null.
     int GetRegimeApuracao();
+    // Whether the establishment is under the regime of Lei 5005, and whether it computes the ICMS by instalments
+    // (observation codes of the regime per document); false when no option row is in force.
+    bool GetLEI5005();
+    bool GetCalculaICMSParcelas();
 
 private:
     TnSQLConnection& conn_;
@@ -28,6 +33,8 @@ private:
     int estab_ = 0;
     TDateTime data_;
     std::optional<int> regime_;
+    std::optional<VariantArray> lei5005_;
+    Variant Lei5005(size_t i);
 };
 
 } // namespace ks
