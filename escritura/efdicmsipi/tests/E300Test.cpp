@@ -242,6 +242,43 @@ TEST_P(E300, ProporcaoDoSaldoAte2018) {
               (std::vector<std::string>{"|E316|003|40|01072018|100102|||||072018|"}));
 }
 
+// A register without a dataset or a dataset without a method is left out and said; the others are generated.
+TEST_P(E300, RegistrosSemMetodoOuSemCursor) {
+    Total("TOTALDIFALFCP", "BA", 100005, 100, Data(1, 3, 2024));
+    TDatasetsE300 ds = kdox::CriarDatasetsE300(12);
+    ks::TnClientDataSet outro("CdsE399");
+    auto g = kdox::TkDoxSPEDFisV1bE300Factory::CriarGerador(Conn(), "SP");
+    g->SetParams(kdox::TParamsE300::Create(1, 1, Data(1, 3, 2024), Data(31, 3, 2024), 12));
+    g->AdicionarRegistro("E300", *ds.E300);
+    g->AdicionarRegistro("E310", *ds.E310);
+    g->AdicionarRegistro("E399", outro);
+    g->GerarDados();
+    EXPECT_EQ(ds.E300->RecordCount(), 2);
+    EXPECT_EQ(ds.E310->RecordCount(), 2);
+    const auto& ignorados = g->RegistrosIgnorados();
+    ASSERT_EQ(ignorados.size(), 5u);
+    EXPECT_EQ(ignorados[0], "Registro E311 incluído na lista de métodos FLstMetodos porém sem cursor incluído na lista "
+                            "de cursores FLstCursores. Esse registro não será gerado");
+    EXPECT_EQ(ignorados[4], "Registro E399 incluído na lista de cursores FLstCursores porém sem cursor incluído na "
+                            "lista de métodos FLstMetodos. Esse registro não será gerado");
+}
+
+// A query that fails (here: the option table the configuration names does not exist) stops the run with the
+// database's error; what was generated before stays.
+TEST_P(E300, FalhaDeConsultaPassaAdiante) {
+    InserirLinha(Conn(), "SUFIXOOPCAOICMS", {{"SIGLAESTADO", "SP"}, {"SUFIXO", "ZZ"}});
+    Total("TOTALDIFALFCP", "BA", 100035, 10, Data(1, 3, 2024));
+    TDatasetsE300 ds = kdox::CriarDatasetsE300(12);
+    EXPECT_THROW(kdox::PopularCdsE300(Conn(), "SP",
+                                      kdox::TParamsE300::Create(1, 1, Data(1, 3, 2024), Data(31, 3, 2024), 12), ds),
+                 ks::EDatabaseError);
+    EXPECT_EQ(ds.E310->RecordCount(), 2);
+    EXPECT_EQ(ds.E316->RecordCount(), 0);
+    // The next run on the same connection works.
+    Conn().Executar("delete from SUFIXOOPCAOICMS");
+    EXPECT_EQ(LinhasDe(Gerar("SP", Data(1, 3, 2024)), "E316").size(), 0u);
+}
+
 // ---- State variants ----
 
 TEST_P(E300, FabricaPorEstado) {
