@@ -201,6 +201,22 @@ TEST_P(E300, ObrigacoesE316) {
                                              }));
 }
 
+// The earlier apuração pays the registered states' 65045 (DIFAL) and 65070 (FCP) by the registration's codes; in
+// the 2016 layout a deduction alone makes a state pay.
+TEST_P(E300, ObrigacoesE316ApuracaoAnterior) {
+    const auto ini = Data(1, 3, 2016);
+    Imposto(100099, 3, "2.30");
+    Imposto(100088, 1, "2.30");
+    Inscricao("BA", "123", 100099, 100088, 99);
+    for (auto [op, v] : {std::pair{65050, 5.0}, {65045, 20.0}, {65070, 3.0}})
+        Total("TOTALSUBTRIBUT", "BA", op, v, ini);
+    EXPECT_EQ(Gerar("SP", ini),
+              (std::vector<std::string>{"|E300|BA|01032016|31032016|", "|E310|1|0|0|0|0|0|0|0|0|5|0|0|0|",
+                                        "|E316|000|20|30042016|1000993|||||032016|",
+                                        "|E316|000|3|30042016|1000881|||||032016|", "|E300|SP|01032016|31032016|",
+                                        "|E310|0|0|0|0|0|0|0|0|0|0|0|0|0|"}));
+}
+
 // The due day of a registration: 99 and days past a short month's end are its last day.
 TEST_P(E300, VencimentoDaInscricao) {
     Inscricao("BA", "123", 100099);
