@@ -92,9 +92,13 @@ TDateTime InicioRegistrosE300() {
     return TDateTime::EncodeDate(2016, 1, 1);
 }
 
+void CriarFieldsCursorE310ConformeVersao(TnClientDataSet& e310, int32_t versaoSPED) {
+    ks::DeclararRegistro(e310, CamposE310(versaoSPED), kIndiceE310);
+}
+
 void PrepararDatasetsE300(const TDatasetsE300& ds, int32_t versaoSPED) {
     ks::DeclararRegistro(*ds.E300, kCamposE300);
-    ks::DeclararRegistro(*ds.E310, CamposE310(versaoSPED), kIndiceE310);
+    CriarFieldsCursorE310ConformeVersao(*ds.E310, versaoSPED);
     ks::DeclararRegistro(*ds.E311, kCamposE311, kIndiceE311);
     ks::DeclararRegistro(*ds.E312, kCamposE312, kIndiceE312);
     ks::DeclararRegistro(*ds.E313, kCamposE313, kIndiceE313);

@@ -154,6 +154,9 @@ struct TDatasetsE300 {
 // Six new datasets with the fields of the tables above (E310 in the layout of `versaoSPED`), open, empty and
 // indexed.
 TDatasetsE300 CriarDatasetsE300(int32_t versaoSPED);
+// Rebuilds `e310` (same object) empty with the fields of the layout of `versaoSPED` and its index "UF"; UF and
+// LinhaTXT are never written.
+void CriarFieldsCursorE310ConformeVersao(ks::TnClientDataSet& e310, int32_t versaoSPED);
 // Rebuilds the six datasets given (same objects) empty, E310 in the layout of `versaoSPED`, with their indexes.
 void PrepararDatasetsE300(const TDatasetsE300& ds, int32_t versaoSPED);
 

@@ -57,6 +57,27 @@ TEST_P(E300, AntesDe2016NadaMuda) {
     EXPECT_NE(ds.E310->FindField("VL_RECOL_FCP"), nullptr);
 }
 
+// The module keeps its datasets between runs: each run rebuilds them for its own layout and starts them empty.
+TEST_P(E300, MesmosDatasetsACadaLeiaute) {
+    Total("TOTALSUBTRIBUT", "BA", 65020, 100, Data(1, 3, 2016));
+    Total("TOTALDIFALFCP", "BA", 100005, 100, Data(1, 3, 2017));
+    TDatasetsE300 ds = kdox::CriarDatasetsE300(11);
+    const std::pair<ks::TDateTime, std::string> casos[] = {
+        {Data(1, 3, 2016), "|E310|1|0|100|0|0|0|0|0|0|0|0|0|0|"},
+        {Data(1, 3, 2017), "|E310|1|0|100|0|0|0|0|0|0|0|0|" + kZeros10},
+        {Data(1, 3, 2016), "|E310|1|0|100|0|0|0|0|0|0|0|0|0|0|"},
+    };
+    for (const auto& [inicio, e310] : casos) {
+        SCOPED_TRACE(inicio.ToString());
+        const int32_t versao = kdox::VersaoSPEDPorData(inicio);
+        kdox::PopularCdsE300(Conn(), "SP", kdox::TParamsE300::Create(1, 1, inicio, inicio.EndOfMonth(), versao), ds);
+        const auto linhas = LinhasDe(Linhas(ds, inicio), "E310");
+        ASSERT_EQ(linhas.size(), 2u);
+        EXPECT_EQ(linhas[0], e310);
+        EXPECT_EQ(ds.E300->RecordCount(), 2);
+    }
+}
+
 // Nothing to report: no totals, no other operation, no registration.
 TEST_P(E300, PeriodoSemDados) {
     auto ds = Rodar("SP", Data(1, 3, 2024));
