@@ -63,6 +63,11 @@ Decimal Valor(TnClientDataSet& ds, const char* campo) {
     return f && !f->IsNull() ? f->AsDecimal() : Zero();
 }
 
+// A null amount (a sum over no value) counts as zero.
+Decimal ValorOuZero(const ks::TFieldRef& f) {
+    return f.IsNull() ? Zero() : f.AsDecimal();
+}
+
 bool TextoPreenchido(const ks::TFieldRef& f) {
     return f.Bound() && !f.IsNull() && !ks::Trim(f.AsString()).empty();
 }
@@ -275,7 +280,8 @@ void TkDoxSPEDFisV1bE300Base::GerarE300(TnClientDataSet& cursor) {
     for (curDadosE300->First(); !curDadosE300->Eof(); curDadosE300->Next())
         incluir(curDadosE300->Fields(0).AsString());
     totais->First();
-    if (!FGerouUFEstab && !FUF.empty() && !totais->Eof() && totais->RowMap<TMapE310>().VALORTOTAL.AsDecimal() != Zero())
+    if (!FGerouUFEstab && !FUF.empty() && !totais->Eof() &&
+        ValorOuZero(totais->RowMap<TMapE310>().VALORTOTAL) != Zero())
         incluir(FUF);
 }
 
@@ -371,25 +377,25 @@ void TkDoxSPEDFisV1bE300Base::AcumularE310(TnClientDataSet& e310, TMapE310& tota
 }
 
 void TkDoxSPEDFisV1bE300Base::AcumularE310Comum(TnClientDataSet& e310, TMapE310& total) {
-    Somar(e310, CampoDaOperacao(kOperacoesComuns, Operacao(total.CODIGOOPERACAOFIS)), total.VALORTOTAL.AsDecimal());
+    Somar(e310, CampoDaOperacao(kOperacoesComuns, Operacao(total.CODIGOOPERACAOFIS)), ValorOuZero(total.VALORTOTAL));
 }
 
 void TkDoxSPEDFisV1bE300Base::AcumularE310VersaoInferior11(TnClientDataSet& e310, TMapE310& total) {
     if (const char* campo = CampoDaOperacao(kOperacoesInferior11, Operacao(total.CODIGOOPERACAOFIS)))
-        Somar(e310, campo, total.VALORTOTAL.AsDecimal());
+        Somar(e310, campo, ValorOuZero(total.VALORTOTAL));
     else
         AcumularE310Comum(e310, total);
 }
 
 void TkDoxSPEDFisV1bE300Base::AcumularE310VersaoSuperiorIgual11(TnClientDataSet& e310, TMapE310& total) {
     if (const char* campo = CampoDaOperacao(kOperacoesSuperiorIgual11, Operacao(total.CODIGOOPERACAOFIS)))
-        Somar(e310, campo, total.VALORTOTAL.AsDecimal());
+        Somar(e310, campo, ValorOuZero(total.VALORTOTAL));
     else
         AcumularE310Comum(e310, total);
 }
 
 void TkDoxSPEDFisV1bE300Base::AcumularE310NovaApuracao(TnClientDataSet& e310, TMapE310& total) {
-    Somar(e310, CampoNovaApuracao(Operacao(total.CODIGOOPERACAOFIS)), total.VALORTOTAL.AsDecimal());
+    Somar(e310, CampoNovaApuracao(Operacao(total.CODIGOOPERACAOFIS)), ValorOuZero(total.VALORTOTAL));
 }
 
 void TkDoxSPEDFisV1bE300Base::DepoisIncluirE310(TnClientDataSet&) {}
@@ -661,7 +667,7 @@ void TkDoxSPEDFisV1bE300Base::GerarE316DocumentoSemInscricao(TnClientDataSet& cu
     cursor.FieldByName("REG").SetAsString("E316");
     cursor.FieldByName("UF").SetAsString(uf);
     cursor.FieldByName("COD_OR").SetAsString(uf == FUF ? "000" : fcp ? "006" : "003");
-    const Decimal valor = fcp ? doc.VLRICMSFCPUFDEST.AsDecimal() : doc.VLRICMSINTUFDEST.AsDecimal();
+    const Decimal valor = ValorOuZero(fcp ? doc.VLRICMSFCPUFDEST : doc.VLRICMSINTUFDEST);
     const TDateTime data = doc.DATALCTOFIS.IsNull() ? TDateTime() : doc.DATALCTOFIS.AsDateTime();
     cursor.FieldByName("VL_OR").SetAsDecimal(
         !data.IsEmpty() && data < InicioSemProporcao() ? AplicarProporcaoSaldo(valor) : valor);
@@ -725,9 +731,9 @@ void TkDoxSPEDFisV1bE300Base::GerarE316(TnClientDataSet& cursor) {
     for (docs->First(); !docs->Eof(); docs->Next()) {
         if (!ExisteRecolhimentoE310(d.SIGLAESTADODEST.AsString()))
             continue;
-        if (d.VLRICMSINTUFDEST.AsDecimal() > Zero())
+        if (ValorOuZero(d.VLRICMSINTUFDEST) > Zero())
             GerarE316DocumentoSemInscricao(cursor, d, false);
-        if (d.VLRICMSFCPUFDEST.AsDecimal() > Zero())
+        if (ValorOuZero(d.VLRICMSFCPUFDEST) > Zero())
             GerarE316DocumentoSemInscricao(cursor, d, true);
     }
 }
