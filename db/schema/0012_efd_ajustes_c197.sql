@@ -2,10 +2,11 @@
 
 -- The adjustment codes of the fiscal operations, per state and validity. CODIGOAJUSTE is the state's own code
 -- without the state letters (e.g. '90090104' for SP90090104). TIPOAJUSTE: 1 document adjustments (C197), 6 block D,
--- 8 and 9 SAT coupons, 15 operations whose observations are not reported.
+-- 8 and 9 SAT coupons, 15 operations whose observations are not reported. SIGLAESTADO holds one state, or for the
+-- codes several states share (the DIFAL/FCP apuração), a list of them ("BA;PE").
 CREATE TABLE OPERACAOFISAJUSTE (
     CODIGOOPERACAOFIS INTEGER NOT NULL,
-    SIGLAESTADO VARCHAR(2) NOT NULL,
+    SIGLAESTADO VARCHAR(100) NOT NULL,
     TIPOAJUSTE SMALLINT NOT NULL,
     DATAINICIAL DATE NOT NULL,
     DATAFINAL DATE,
