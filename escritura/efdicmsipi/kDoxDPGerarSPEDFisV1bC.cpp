@@ -1,5 +1,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC_Complementos.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -175,6 +177,15 @@ constexpr const char* kIndiceC190 = "CHAVELCTOFIS;IND_OPER;CST_ICMS;CFOP;ALIQ_IC
 const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC001", kC001},
     {"CdsC100", kC100, kIndiceC100},
+    {"CdsC101", kC101, kIndiceComplementoC100},
+    {"CdsC105", kC105, kIndiceC105},
+    {"CdsC110", kC110, kIndiceC110},
+    {"CdsC111", kC111, kIndiceC110},
+    {"CdsC112", kC112, kIndiceC110},
+    {"CdsC113", kC113, kIndiceC110},
+    {"CdsC114", kC114, kIndiceC110},
+    {"CdsC115", kC115, kIndiceC110},
+    {"CdsC116", kC116, kIndiceC110},
     {"CdsC170", kC170, kIndiceC170},
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
@@ -183,7 +194,7 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
 };
 
 // The family datasets that live in part files, in spill order.
-constexpr const char* kFamiliaParte[] = {"CdsC100", "CdsC170", "CdsC190"};
+constexpr const char* kFamiliaParte[] = {"CdsC100", "CdsC101", "CdsC170", "CdsC190", "CdsC110", "CdsC113"};
 constexpr int kLimiteRegistrosFamilia = 34999;
 
 // The C100 source of one direction: one row per fiscal entry, item values summed by the database. {L} is "ENT" or
@@ -386,6 +397,7 @@ std::string TkDoxDPGerarSPEDFisV1bC::GetMsgBlocoC() {
 void TkDoxDPGerarSPEDFisV1bC::ConfigurarRegistrosVersao() {
     TkDoxDPGerarSPEDFisBase::ConfigurarRegistrosVersao();
     cdsC170_->FieldByName("VL_ABATNTRIB").SetTag(GetDataInicial() < kInicio2019 ? kTagNaoGravar : kTagGravar);
+    ConfigurarComplementosC100Versao();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
@@ -411,8 +423,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC001() {
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
-    const int linhas =
-        SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ + 1;
+    const int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ +
+                       1 + LinhasComplementosC100();
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");
@@ -434,6 +446,12 @@ int TkDoxDPGerarSPEDFisV1bC::QtdEmPartes(const std::string& registro) const {
         return FQtdC170_;
     if (ks::SameText(registro, "C190"))
         return FQtdC190_;
+    if (ks::SameText(registro, "C101"))
+        return FQtdC101_;
+    if (ks::SameText(registro, "C110"))
+        return FQtdC110_;
+    if (ks::SameText(registro, "C113"))
+        return FQtdC113_;
     return 0;
 }
 
@@ -531,7 +549,8 @@ void TkDoxDPGerarSPEDFisV1bC::ApagarArquivosParte() {
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::AtingiuLimiteRegistros() const {
-    return SomaRegistro(cdsC100_.get()) + SomaRegistro(cdsC170_.get()) + SomaRegistro(cdsC190_.get()) >
+    return SomaRegistro(cdsC100_.get()) + SomaRegistro(cdsC170_.get()) + SomaRegistro(cdsC190_.get()) +
+               SomaRegistro(cdsC101_.get()) + SomaRegistro(cdsC110_.get()) + SomaRegistro(cdsC113_.get()) >
            kLimiteRegistrosFamilia;
 }
 
@@ -540,8 +559,9 @@ void TkDoxDPGerarSPEDFisV1bC::DescarregarParteC100(const std::string& sufixo) {
     // Profile C writes no item; the items served only the summaries.
     if (GetPerfil() == "C")
         cdsC170_->EmptyDataSet();
-    const std::pair<TnClientDataSet*, int*> familia[] = {
-        {cdsC100_.get(), &FQtdC100_}, {cdsC170_.get(), &FQtdC170_}, {cdsC190_.get(), &FQtdC190_}};
+    const std::pair<TnClientDataSet*, int*> familia[] = {{cdsC100_.get(), &FQtdC100_}, {cdsC101_.get(), &FQtdC101_},
+                                                         {cdsC170_.get(), &FQtdC170_}, {cdsC190_.get(), &FQtdC190_},
+                                                         {cdsC110_.get(), &FQtdC110_}, {cdsC113_.get(), &FQtdC113_}};
     for (auto [ds, qtd] : familia) {
         *qtd += SomaRegistro(ds);
         ds->SalvarParte(std::to_string(FQtdArq_) + "_" + sufixo + "_" + ds->Name() + ".cds");
@@ -557,6 +577,7 @@ void TkDoxDPGerarSPEDFisV1bC::IniciarDatasetsC100() {
     AbrirCds(*Registro("CdsSubApuracao"));
     FQtdArq_ = FQtdC100_ = FQtdC170_ = FQtdC190_ = 0;
     ApagarArquivosParte();
+    IniciarComplementosC100();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::CarregarOpcaoIPI() {
@@ -590,6 +611,7 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
         DestruirSQL(dados);
         DestruirSQL(curDadosC170_);
         DestruirSQL(curDadosC191_);
+        LiberarComplementosC100();
     });
     CarregarDadosC191(direcao);
     dados = ExecutarSQLCache(MontarSQLC100(saida), RetornaParansEmpresaEstabDataIniFim());
@@ -642,6 +664,7 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
             FCarregarDadosFilhosC100_ =
                 NovaDataC100(m.DATALCTOFIS.AsDateTime().DateOf(), FDataInicialC100_, FDataFinalC100_);
             PreencherValores(m, !novo);
+            PopularComplementosC100(m, direcao);
             PopularCdsC170(m.CHAVE.AsInteger(), direcao, m.PRODUTRURAL.AsString() == "1", m.SIGLAESTADO.AsString());
         }
         if (FModeloDctoFiscalLcto_ == "65")

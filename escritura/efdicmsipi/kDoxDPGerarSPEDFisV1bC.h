@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
@@ -62,6 +65,16 @@ struct TnCabecalhoRegC100 {
     ks::TDateTime emissao;
 
     bool operator==(const TnCabecalhoRegC100&) const = default;
+};
+
+// The note a fiscal entry books (participant, number, species, series, sub-series): the documents it refers to
+// (C113) are kept per note, not per entry.
+struct TnCabecalhoNota {
+    int64_t CodigoPessoa = 0;
+    int64_t NumeroNF = 0;
+    std::string EspecieNF;
+    std::string SerieNF;
+    std::string SubSerieNF;
 };
 
 // Block C of the EFD ICMS/IPI file (goods documents), first share: C001, the documents C100 with their items C170
@@ -150,6 +163,38 @@ public:
     // Records of each family register already moved to part files.
     int QtdEmPartes(const std::string& registro) const;
 
+    // ---- C101, C105, C110 to C116 (document complements) ----
+    // Each takes the fiscal entry's key `_AChave` and the C100's `_AInd` and hangs
+    // its rows under the current C100; nothing for profile C or an NFC-e unless said.
+    // C101: the entry's DIFAL/FCP totals, added into the document's one C101; none when they are all 0.
+    void PopularCdsC101(int64_t _AChave, int32_t _AInd);
+    // C105: the first stored ST-for-another-state row of the entry.
+    void PopularCdsC105(int64_t _AChave, int32_t _AInd);
+    // The C110 of code `_ACodObs` under the document, created (its code replaced by the automatic number of the
+    // text when `_CodInf` and the establishment numbers automatically) or, when it exists, given the new text after
+    // " / " unless it already holds it. Nothing for profile C.
+    void PopularCdsC110(int64_t _AChave, int32_t _AInd, const std::string& _ACodObs, const std::string& _AComplemento,
+                        bool _CodInf);
+    void PopularCdsC111(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC112(int64_t _AChave, int32_t _AInd);
+    // C113: the documents the note refers to, once per note in the run (an entry of the same note adds nothing).
+    void PopularCdsC113(int64_t _AChave, int32_t _AInd, const TnCabecalhoNota& _ACabecalhoNota);
+    void PopularCdsC114(int64_t _AChave, int32_t _AInd);
+    // C115: outgoing documents other than an own NF-e.
+    void PopularCdsC115(int64_t _AChave, int32_t _AInd);
+    // C116: whatever the profile and model.
+    void PopularCdsC116(int64_t _AChave, int32_t _AInd);
+    // The automatic code of a complementary text: 1, 2, 3... in order of first appearance over the run.
+    int32_t RetornarCodigoInfCompl0450(const std::string& texto);
+    // The automatic codes given in the run, by text (empty when nothing was numbered), for block 0's 0450.
+    const std::map<std::string, TnObservacao0450>& GetListatInfCompl0450() const { return FLstInfCompl0450_; }
+    // The note of the entry being walked, handed to C113.
+    void SetCabecalhoNota(const TnCabecalhoNota& v) { FCabecalhoNota_ = v; }
+    const TnCabecalhoNota& GetCabecalhoNota() const { return FCabecalhoNota_; }
+    // The complements of one fiscal entry of a regular document, in file order (C101 to C116), the entry's note
+    // first taken for C113.
+    void PopularComplementosC100(const TMapC100& m, int32_t direcao);
+
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void AoCriar() override;
@@ -176,6 +221,43 @@ private:
     bool CfopApuraIPI(const std::string& codNat);
 
     std::shared_ptr<ks::TnClientDataSet> cdsC001_, cdsC100_, cdsC170_, cdsC190_, cdsC191_, cdsC990_;
+
+    // ---- Document complements (C101 to C116) ----
+    void IniciarComplementosC100();
+    void LiberarComplementosC100();
+    void ConfigurarComplementosC100Versao();
+    int LinhasComplementosC100() const;
+    bool ComplementoBloqueado() const;
+    bool NFePropria() const;
+    ks::TnClientDataSet& FonteComplemento(int fonte, int32_t direcao);
+    // Appends and clears a row of `reg` under the document `chave` (0: the C100 being built).
+    void AppendComplemento(ks::TnClientDataSet& ds, const char* reg, int32_t ind, int64_t chave = 0);
+    std::string CodigoInfComplFilho(const ks::TField& texto, const ks::TField& codigo);
+    // Gives the child row its C110's code and text from the source row, posts it and adds or merges the C110.
+    void PostarFilhoC110(ks::TnClientDataSet& ds, ks::TnClientDataSet& fonte, const char* colunaTexto, int64_t chave,
+                         int32_t ind, bool codInf);
+    // One child row of `reg` per row of source `fonte` of the entry `chave`, its own fields set by `campos`, each
+    // posted under its C110 (`codInf` false: the child's code is final).
+    void PopularFilhosC110(int fonte, int64_t chave, int32_t ind, ks::TnClientDataSet& ds, const char* reg,
+                           const char* colunaTexto, bool codInf,
+                           const std::function<void(ks::TnClientDataSet&)>& campos);
+    std::string ConverterIndicadorProcesso(const std::string& indicador);
+    std::shared_ptr<ks::TnClientDataSet> cdsC101_, cdsC105_, cdsC110_, cdsC111_, cdsC112_, cdsC113_, cdsC114_, cdsC115_,
+        cdsC116_;
+    // Per direction: the day's DIFAL totals and referred documents; the period sources of the other complements.
+    std::shared_ptr<ks::TnClientDataSet> curDadosC101_[2], curDadosc113_[2];
+    std::vector<std::shared_ptr<ks::TnClientDataSet>> fontesComplemento_;
+    int FQtdC101_ = 0, FQtdC110_ = 0, FQtdC113_ = 0;
+    bool numeracaoAuto0450_ = false;
+    std::map<std::string, TnObservacao0450> FLstInfCompl0450_;
+    int32_t FCodInfCompl0450_ = 1;
+    // The notes whose referred documents were written, by their full identity text (never a hash: two notes must
+    // never be taken for one).
+    std::unordered_set<std::string> FLstCabNota_;
+    TnCabecalhoNota FCabecalhoNota_;
+    // Kinds of process written under another origin code (SPEDINDPROCESSO), read once per run.
+    std::vector<std::pair<std::string, std::string>> indicadoresProcesso_;
+    bool indicadoresProcessoLidos_ = false;
 
     std::vector<std::string> FMsgBlocoC_;
     size_t FPosArrayMsg_ = 0;

@@ -1,0 +1,354 @@
+// The complements of the goods documents of block C on every driver: the rows of the books beside a fiscal entry
+// become C101 to C116 under their C100, read back as the writer writes them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "escritura/efdicmsipi/tests/BlocoCComplementosTestSupport.h"
+#include "shell/db/tests/DbTestSupport.h"
+
+namespace {
+
+using namespace kdox::teste;
+using kdox::TkDoxDPGerarSPEDFisV1bC;
+
+// The lines of register `reg` that hang under the C100 of number `numero` (up to the next C100).
+std::vector<std::string> FilhosDe(const std::vector<std::string>& linhas, int numero, const std::string& reg) {
+    std::vector<std::string> r;
+    bool dentro = false;
+    for (const auto& l : linhas) {
+        if (l.rfind("|C100|", 0) == 0) {
+            const auto campos = ks::Split(l.substr(1, l.size() - 2), '|');
+            dentro = campos.size() > 7 && campos[7] == std::to_string(numero);
+            continue;
+        }
+        if (dentro && l.rfind("|" + reg + "|", 0) == 0)
+            r.push_back(l);
+    }
+    return r;
+}
+
+// ---- C101 and C105 ----
+
+class BlocoCDifal : public BlocoCComplementosTeste {
+protected:
+    void PrepararDados(TFixtureEFD& f) override {
+        BlocoCComplementosTeste::PrepararDados(f);
+        f.Pessoa({.codigo = 300, .nome = "CLIENTE MG LTDA", .cnpj = "11.444.777/0001-61", .uf = "MG"});
+    }
+    void Difal(bool saida, int64_t chave, int seq, const std::string& ufDestino, double fcp, double destino,
+               double remetente) {
+        const std::string lado = saida ? "SAI" : "ENT";
+        F().Linha("LCTOFIS" + lado + "DIFAL", {{"CODIGOEMPRESA", 1},
+                                               {"CODIGOESTAB", 1},
+                                               {"CHAVELCTOFIS" + lado, chave},
+                                               {"SEQ", seq},
+                                               {"DATALCTOFIS", Data(5, 3, 2024)},
+                                               {"SIGLAESTADODEST", ufDestino},
+                                               {"VLRICMSFCPUFDEST", Num(fcp)},
+                                               {"VLRICMSINTUFDEST", Num(destino)},
+                                               {"VLRICMSINTUFREM", Num(remetente)}});
+    }
+};
+
+// Two fiscal entries of one NF-e: their totals add up in the document's one C101.
+TEST_P(BlocoCDifal, LancamentosDeUmaNFeSomamEmUmC101) {
+    Documento(Saida(9001, Data(5, 3, 2024), 10));
+    Documento(Saida(9002, Data(5, 3, 2024), 10));
+    Difal(true, 9001, 1, "RJ", 1, 10, 2);
+    Difal(true, 9002, 1, "RJ", 0, 5, 0);
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    EXPECT_EQ(LinhasDe(linhas, "C100").size(), 1u);
+    EXPECT_EQ(FilhosDe(linhas, 10, "C101"), std::vector<std::string>{"|C101|1|15|2|"});
+    ConferirC990(linhas);
+}
+
+// Which documents get a C101: an incoming NF-e only when the establishment holds an ST registration in the
+// participant's state or the DIFAL destination is the participant's state; never a model 01 or all-zero totals.
+TEST_P(BlocoCDifal, SelecaoDeDocumentosComC101) {
+    F().Linha("SUBTRIBUTINSCRESTAD",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"SIGLAESTADO", "RJ"}, {"INSCRESTAD", "12345"}});
+    struct Caso {
+        const char* nome;
+        bool saida;
+        int pessoa;
+        std::string modelo;
+        std::string ufDestino;
+        double valor;
+        size_t linhas;
+    };
+    const Caso casos[] = {
+        {"entrada de MG com destino SP", false, 300, "55", "SP", 10, 0},
+        {"entrada de MG com destino MG", false, 300, "55", "MG", 10, 1},
+        {"entrada do RJ com inscrição ST no RJ", false, 200, "55", "SP", 10, 1},
+        {"saída para MG com destino SP", true, 300, "55", "SP", 10, 1},
+        {"saída modelo 01", true, 300, "01", "MG", 10, 0},
+        {"saída com totais zerados", true, 300, "55", "MG", 0, 0},
+    };
+    int numero = 0;
+    for (const auto& c : casos) {
+        ++numero;
+        Documento({.saida = c.saida,
+                   .chave = 5000 + numero,
+                   .data = Data(5, 3, 2024),
+                   .pessoa = c.pessoa,
+                   .modelo = c.modelo,
+                   .numero = numero});
+        Difal(c.saida, 5000 + numero, 1, c.ufDestino, 0, c.valor, 0);
+    }
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    numero = 0;
+    for (const auto& c : casos)
+        EXPECT_EQ(FilhosDe(linhas, ++numero, "C101").size(), c.linhas) << c.nome;
+    ConferirC990(linhas);
+}
+
+// Two rows of ST for another state stored for one entry give one C105, the first; profile C and an NFC-e none.
+TEST_P(BlocoCDifal, C105ComOPrimeiroRegistroDoLancamento) {
+    Documento(Saida(9001, Data(5, 3, 2024), 1));
+    Documento({.saida = true, .chave = 9002, .data = Data(5, 3, 2024), .modelo = "65", .numero = 2, .emitente = "P"});
+    for (int64_t chave : {9001, 9002}) {
+        Complemento(true, "SPEDC105", chave, 2, {}, {{"OPERACAO", 1}, {"SIGLAESTADO", "MG"}});
+        Complemento(true, "SPEDC105", chave, 1, {}, {{"OPERACAO", 0}, {"SIGLAESTADO", "RJ"}});
+    }
+    auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    EXPECT_EQ(FilhosDe(linhas, 1, "C105"), std::vector<std::string>{"|C105|0|RJ|"});
+    EXPECT_TRUE(FilhosDe(linhas, 2, "C105").empty()) << "NFC-e";
+    ConferirC990(linhas);
+
+    linhas = LinhasC(*RodarC(Data(1, 3, 2024), {.perfil = "C"}));
+    EXPECT_TRUE(LinhasDe(linhas, "C105").empty());
+    ConferirC990(linhas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCDifal, KDOX_DB_DRIVERS);
+
+// ---- C110 and its children ----
+
+class BlocoCInformacoes : public BlocoCComplementosTeste {
+protected:
+    void DocumentoArrecadacao(int64_t chave, int seq, std::optional<int> codigo, const std::string& texto) {
+        Complemento(true, "SPEDC112", chave, seq, Data(5, 3, 2024),
+                    {{"CODDA", "0"},
+                     {"SIGLAESTADO", "SP"},
+                     {"NUMDA", "DA" + std::to_string(seq)},
+                     {"CODAUD", "AUT"},
+                     {"VLDA", Num(10)},
+                     {"DTVCTO", Data(10, 3, 2024)},
+                     {"DTPGTO", Data(9, 3, 2024)},
+                     {"CODIGOINFCOMPL", OuNulo(codigo)},
+                     {"COMPLINFCOMPL", texto}});
+    }
+};
+
+// Children of one code merge their texts into one C110 (" / ", never twice the same text, cut at 255
+// characters) and are written under it.
+TEST_P(BlocoCInformacoes, TextosDeUmCodigoSeJuntamEmUmC110) {
+    Documento(Saida(9001, Data(5, 3, 2024), 1));
+    DocumentoArrecadacao(9001, 1, 5, "PRIMEIRO");
+    DocumentoArrecadacao(9001, 2, 5, "SEGUNDO");
+    DocumentoArrecadacao(9001, 3, 5, "PRIMEIRO");
+    Documento(Saida(9002, Data(6, 3, 2024), 2));
+    DocumentoArrecadacao(9002, 1, 7, std::string(200, 'A'));
+    DocumentoArrecadacao(9002, 2, 7, std::string(200, 'B'));
+
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    const std::vector<std::string> esperado = {
+        "|C110|5|PRIMEIRO / SEGUNDO|",
+        "|C112|0|SP|DA1|AUT|10|10032024|09032024|",
+        "|C112|0|SP|DA2|AUT|10|10032024|09032024|",
+        "|C112|0|SP|DA3|AUT|10|10032024|09032024|",
+        "|C110|7|" + std::string(200, 'A') + " / " + std::string(52, 'B') + "|",
+        "|C112|0|SP|DA1|AUT|10|10032024|09032024|",
+        "|C112|0|SP|DA2|AUT|10|10032024|09032024|",
+    };
+    EXPECT_EQ(LinhasDosRegistros(linhas, {"C110", "C112"}), esperado);
+    ConferirC990(linhas);
+}
+
+// With automatic numbering, texts are numbered 1, 2, ... in order of first appearance over the run (an equal text
+// takes its number again) and the dictionary goes to block 0; without it the stored codes stand.
+TEST_P(BlocoCInformacoes, NumeracaoAutomaticaDasInformacoes) {
+    Documento(Saida(9001, Data(5, 3, 2024), 1));
+    DocumentoArrecadacao(9001, 1, 40, "A");
+    DocumentoArrecadacao(9001, 2, 41, "B");
+    Documento(Saida(9002, Data(6, 3, 2024), 2));
+    DocumentoArrecadacao(9002, 1, 42, "A");
+    // A child without text keeps its stored code, also with the numbering on.
+    DocumentoArrecadacao(9002, 2, 43, "");
+
+    struct Caso {
+        bool automatica;
+        std::vector<std::string> c110;
+        std::map<std::string, int> dicionario;
+    };
+    const Caso casos[] = {
+        {true, {"|C110|1|A|", "|C110|2|B|", "|C110|1|A|", "|C110|43||"}, {{"A", 1}, {"B", 2}}},
+        {false, {"|C110|40|A|", "|C110|41|B|", "|C110|42|A|", "|C110|43||"}, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.automatica);
+        NumeracaoAutomatica(caso.automatica);
+        auto c = RodarC(Data(1, 3, 2024));
+        const auto linhas = LinhasC(*c);
+        EXPECT_EQ(LinhasDe(linhas, "C110"), caso.c110);
+        EXPECT_EQ(LinhasDe(linhas, "C112").size(), 4u) << "every child is written under its C110";
+        std::map<std::string, int> dicionario;
+        for (const auto& [texto, obs] : c->GetListatInfCompl0450()) {
+            EXPECT_EQ(obs.DescrInfCompl, texto);
+            dicionario[texto] = obs.CodInfCompl;
+        }
+        EXPECT_EQ(dicionario, caso.dicionario);
+        ConferirC990(linhas);
+    }
+}
+
+// Processes referred to: the kinds the books keep for a judicial action (4) and an administrative process (5) are
+// written as Justiça Federal (1) and Secex/RFB (3); any other kind as kept. The number holds 15 characters.
+TEST_P(BlocoCInformacoes, C111ConverteOTipoDeProcesso) {
+    Documento(Saida(9001, Data(5, 3, 2024), 1));
+    const std::pair<const char*, int> processos[] = {{"1234567890123456789", 4}, {"PROC5", 5}, {"PROC2", 2}};
+    int seq = 0;
+    for (const auto& [numero, tipo] : processos) {
+        F().Linha("PROCESREFERENC", {{"CODIGOEMPRESA", 1}, {"NUMPROCREF", numero}, {"INDPROCREF", tipo}});
+        Complemento(true, "SPEDC111", 9001, ++seq, Data(5, 3, 2024),
+                    {{"NUMPROC", numero}, {"CODIGOINFCOMPL", 9}, {"COMPLINFCOMPL", "PROCESSOS"}});
+    }
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    const std::vector<std::string> esperado = {"|C110|9|PROCESSOS|", "|C111|123456789012345|1|", "|C111|PROC5|3|",
+                                               "|C111|PROC2|2|"};
+    EXPECT_EQ(LinhasDosRegistros(linhas, {"C110", "C111"}), esperado);
+    ConferirC990(linhas);
+}
+
+// Referred documents belong to the note: two entries of one document write each reference once; a referred NFC-e
+// names no participant; the access key is written from layout 11 (2017) on.
+TEST_P(BlocoCInformacoes, C113UmaVezPorNota) {
+    auto referencias = [&](ks::TDateTime data, int64_t chave) {
+        Documento({.chave = chave, .data = data, .pessoa = 100, .numero = 77});
+        Documento({.chave = chave + 1, .data = data, .pessoa = 100, .numero = 77});
+        Complemento(false, "SPEDC113", chave, 1, data,
+                    {{"CODIGOINFCOMPL", 3},
+                     {"COMPLINFCOMPL", "DEVOLUCAO"},
+                     {"INDOPER", 1},
+                     {"EMITENTENFSAI", "P"},
+                     {"CODIGOPESSOASAI", 100},
+                     {"CDMODELOSAI", "55"},
+                     {"SERIENFSAI", "1"},
+                     {"NUMERONFSAI", 555},
+                     {"DATALCTOFISSAI", Data(2, data.Month(), data.Year())},
+                     {"CHAVENFESAI", "35170311222333000181550010000005551000005550"}});
+        Complemento(false, "SPEDC113", chave + 1, 1, data,
+                    {{"CODIGOINFCOMPL", 3},
+                     {"COMPLINFCOMPL", "DEVOLUCAO"},
+                     {"INDOPER", 0},
+                     {"EMITENTENFENT", "T"},
+                     {"CODIGOPESSOAENT", 100},
+                     {"CDMODELOENT", "65"},
+                     {"SERIENFENT", "2"},
+                     {"NUMERONFENT", 666},
+                     {"DATALCTOFISENT", Data(3, data.Month(), data.Year())}});
+    };
+    struct Caso {
+        ks::TDateTime inicio;
+        std::vector<std::string> c113;
+    };
+    const Caso casos[] = {
+        {Data(1, 12, 2016), {"|C113|1|0|100|55|1||555|02122016|", "|C113|0|1||65|2||666|03122016|"}},
+        {Data(1, 1, 2017),
+         {"|C113|1|0|100|55|1||555|02012017|35170311222333000181550010000005551000005550|",
+          "|C113|0|1||65|2||666|03012017||"}},
+    };
+    int64_t chave = 7000;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.inicio.ToString());
+        referencias(caso.inicio.IncDay(4), chave += 10);
+        const auto linhas = LinhasC(*RodarC(caso.inicio));
+        EXPECT_EQ(LinhasDe(linhas, "C100").size(), 1u);
+        EXPECT_EQ(LinhasDe(linhas, "C110"), std::vector<std::string>{"|C110|3|DEVOLUCAO|"});
+        EXPECT_EQ(LinhasDe(linhas, "C113"), caso.c113);
+        ConferirC990(linhas);
+    }
+}
+
+// Coupons of fiscal printers and of SAT equipments referred to, with the equipment's identification.
+TEST_P(BlocoCInformacoes, C114EC116IdentificamOEquipamento) {
+    F().Linha("IMPRESSORAFISCAL", {{"CODIGOEMPRESA", 1},
+                                   {"CODIGOESTAB", 1},
+                                   {"CODIGOIMPRESSORAFISCAL", 3},
+                                   {"NUMEROSERIE", "BE0901SC5"},
+                                   {"NRCAIXA", 2}});
+    F().Linha("EQUIPAMENTOSAT",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOSAT", 8}, {"NUMEROSERIESAT", "900.123"}});
+    Documento(Entrada(7001, Data(5, 3, 2024), 1));
+    Complemento(false, "SPEDC114", 7001, 1, Data(5, 3, 2024),
+                {{"CDMODELO", "2D"},
+                 {"CODIGOIMPRESSORAFISCAL", 3},
+                 {"NUMERONF", 4321},
+                 {"DATADOCREF", Data(1, 3, 2024)},
+                 {"CODIGOINFCOMPL", 1},
+                 {"COMPLINFCOMPL", "CUPONS"}});
+    Complemento(false, "SPEDC116", 7001, 1, Data(5, 3, 2024),
+                {{"NUMEROCUPOM", 123456},
+                 {"DATAEMISSAO", Data(2, 3, 2024)},
+                 {"CDMODELO", "59"},
+                 {"NUMEROSERIESAT", 8},
+                 {"CHAVEACESSOCUPOM", "35240311222333000181590009001230001234560000"},
+                 {"CODIGOINFCOMPL", 1},
+                 {"COMPLEMENTO", "CUPONS"}});
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    const std::vector<std::string> esperado = {
+        "|C110|1|CUPONS|",
+        "|C114|2D|BE0901SC5|2|4321|01032024|",
+        "|C116|59|000900123|35240311222333000181590009001230001234560000|123456|02032024|",
+    };
+    EXPECT_EQ(LinhasDosRegistros(linhas, {"C110", "C114", "C116"}), esperado);
+    ConferirC990(linhas);
+}
+
+// Places of collection and delivery: only on outgoing documents other than an own NF-e; a CNPJ and a CPF go to
+// their own fields; a municipality no table maps is written empty instead of stopping the run.
+TEST_P(BlocoCInformacoes, C115LocaisDeColetaEEntrega) {
+    Documento(Saida(9001, Data(5, 3, 2024), 1));
+    Documento({.saida = true, .chave = 9002, .data = Data(5, 3, 2024), .pessoa = 200, .numero = 2, .emitente = "P"});
+    for (int64_t chave : {9001, 9002})
+        Complemento(true, "SPEDC115", chave, 1, Data(5, 3, 2024),
+                    {{"INDCARGA", 0},
+                     {"INSCRFEDERALCOL", "44.555.666/0001-81"},
+                     {"IECOL", "110042490114"},
+                     {"SIGLAESTADO", "SP"},
+                     {"CODIGOMUNICOL", 1},
+                     {"INSCRFEDERALENTG", "123.456.789-09"},
+                     {"SIGLAESTADOENTG", "SP"},
+                     {"CODIGOMUNICENTG", 999},
+                     {"CODIGOINFCOMPL", 2},
+                     {"COMPLINFCOMPL", "ENTREGA"}});
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    EXPECT_EQ(FilhosDe(linhas, 1, "C115"),
+              std::vector<std::string>{"|C115|0|44555666000181|110042490114||3550308|||12345678909||"});
+    EXPECT_TRUE(FilhosDe(linhas, 2, "C115").empty()) << "own NF-e";
+    ConferirC990(linhas);
+}
+
+// Profile C leaves out C110 and every child of it (C116 included: without its C110 it would be counted and never
+// written).
+TEST_P(BlocoCInformacoes, PerfilCSemInformacoesComplementares) {
+    F().Linha("EQUIPAMENTOSAT",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOSAT", 8}, {"NUMEROSERIESAT", "123"}});
+    Documento(Saida(9001, Data(5, 3, 2024), 1));
+    DocumentoArrecadacao(9001, 1, 5, "TEXTO");
+    Complemento(true, "SPEDC116", 9001, 1, Data(5, 3, 2024),
+                {{"NUMEROCUPOM", 1}, {"CDMODELO", "59"}, {"NUMEROSERIESAT", 8}, {"COMPLEMENTO", "SAT"}});
+    auto c = RodarC(Data(1, 3, 2024), {.perfil = "C"});
+    const auto linhas = LinhasC(*c);
+    EXPECT_TRUE(LinhasDosRegistros(linhas, {"C110", "C111", "C112", "C113", "C114", "C115", "C116"}).empty());
+    EXPECT_EQ(c->Registro("CdsC116")->RecordCount(), 0);
+    ConferirC990(linhas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCInformacoes, KDOX_DB_DRIVERS);
+
+} // namespace
