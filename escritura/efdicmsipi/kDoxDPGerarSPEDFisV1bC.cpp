@@ -186,6 +186,12 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC114", kC114, kIndiceC110},
     {"CdsC115", kC115, kIndiceC110},
     {"CdsC116", kC116, kIndiceC110},
+    {"CdsC120", kC120, kIndiceComplementoC100},
+    {"CdsC130", kC130, kIndiceComplementoC100},
+    {"CdsC140", kC140, kIndiceComplementoC100},
+    {"CdsC141", kC141, kIndiceC141},
+    {"CdsC160", kC160, kIndiceComplementoC100},
+    {"CdsC165", kC165, kIndiceComplementoC100},
     {"CdsC170", kC170, kIndiceC170},
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
@@ -666,6 +672,8 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
             PreencherValores(m, !novo);
             PopularComplementosC100(m, direcao);
             PopularCdsC170(m.CHAVE.AsInteger(), direcao, m.PRODUTRURAL.AsString() == "1", m.SIGLAESTADO.AsString());
+            if (novo)
+                PopularDuplicatasC100(direcao);
         }
         if (FModeloDctoFiscalLcto_ == "65")
             for (const char* f : {"COD_PART", "VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI", "VL_PIS", "VL_COFINS",

@@ -102,7 +102,7 @@ public:
     static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
 
     // ---- Options set by the process before Executar ----
-    // C140/C141 for model 01 documents (the registers themselves are not part of this module yet).
+    // C140/C141 for the documents of model 01 and 1A.
     void SetGerarRegDuplicata(bool v) { FGerarRegDuplicata_ = v; }
     // Own-issued NF-e keep their items (C170) even without C176.
     void SetGerarC170Mod55EmP(bool v) { FGerarC170Mod55EmP_ = v; }
@@ -163,8 +163,8 @@ public:
     // Records of each family register already moved to part files.
     int QtdEmPartes(const std::string& registro) const;
 
-    // ---- C101, C105, C110 to C116 (document complements) ----
-    // Each takes the fiscal entry's key `_AChave` and the C100's `_AInd` and hangs
+    // ---- C101, C105, C110 to C116, C120 to C165 (document complements) ----
+    // Each takes the fiscal entry's key `_AChave` and the C100's `_AInd` (C140/C141: the C100's own key) and hangs
     // its rows under the current C100; nothing for profile C or an NFC-e unless said.
     // C101: the entry's DIFAL/FCP totals, added into the document's one C101; none when they are all 0.
     void PopularCdsC101(int64_t _AChave, int32_t _AInd);
@@ -182,8 +182,18 @@ public:
     void PopularCdsC114(int64_t _AChave, int32_t _AInd);
     // C115: outgoing documents other than an own NF-e.
     void PopularCdsC115(int64_t _AChave, int32_t _AInd);
-    // C116: whatever the profile and model.
+    // C116: whatever the model (not for profile C, which writes no C110 to hold it).
     void PopularCdsC116(int64_t _AChave, int32_t _AInd);
+    // C120: incoming entries only (an own NF-e included).
+    void PopularCdsC120(int64_t _AChave, int32_t _AInd);
+    // C130, C160, C165: outgoing documents other than an own NF-e.
+    void PopularCdsC130(int64_t _AChave, int32_t _AInd);
+    // C140/C141: one invoice per document (its first title, the value of every title) and one instalment line per
+    // instalment of each title; not for an own NF-e. Called once per document.
+    void PopularCdsC140(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC141(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC160(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC165(int64_t _AChave, int32_t _AInd);
     // The automatic code of a complementary text: 1, 2, 3... in order of first appearance over the run.
     int32_t RetornarCodigoInfCompl0450(const std::string& texto);
     // The automatic codes given in the run, by text (empty when nothing was numbered), for block 0's 0450.
@@ -191,9 +201,11 @@ public:
     // The note of the entry being walked, handed to C113.
     void SetCabecalhoNota(const TnCabecalhoNota& v) { FCabecalhoNota_ = v; }
     const TnCabecalhoNota& GetCabecalhoNota() const { return FCabecalhoNota_; }
-    // The complements of one fiscal entry of a regular document, in file order (C101 to C116), the entry's note
+    // The complements of one fiscal entry of a regular document, in file order (C101 to C165), the entry's note
     // first taken for C113.
     void PopularComplementosC100(const TMapC100& m, int32_t direcao);
+    // C140 and C141 of the document just opened, when the run asks for invoices and the model is 01 or 1A.
+    void PopularDuplicatasC100(int32_t direcao);
 
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
@@ -222,7 +234,7 @@ private:
 
     std::shared_ptr<ks::TnClientDataSet> cdsC001_, cdsC100_, cdsC170_, cdsC190_, cdsC191_, cdsC990_;
 
-    // ---- Document complements (C101 to C116) ----
+    // ---- Document complements (C101 to C165) ----
     void IniciarComplementosC100();
     void LiberarComplementosC100();
     void ConfigurarComplementosC100Versao();
@@ -243,7 +255,7 @@ private:
                            const std::function<void(ks::TnClientDataSet&)>& campos);
     std::string ConverterIndicadorProcesso(const std::string& indicador);
     std::shared_ptr<ks::TnClientDataSet> cdsC101_, cdsC105_, cdsC110_, cdsC111_, cdsC112_, cdsC113_, cdsC114_, cdsC115_,
-        cdsC116_;
+        cdsC116_, cdsC120_, cdsC130_, cdsC140_, cdsC141_, cdsC160_, cdsC165_;
     // Per direction: the day's DIFAL totals and referred documents; the period sources of the other complements.
     std::shared_ptr<ks::TnClientDataSet> curDadosC101_[2], curDadosc113_[2];
     std::vector<std::shared_ptr<ks::TnClientDataSet>> fontesComplemento_;

@@ -1,5 +1,6 @@
 // The complements of a goods document (C100) of block C: interstate DIFAL/FCP totals (C101), ST for another state
-// (C105), complementary information (C110) with its children C111 to C116. The document walk calls
+// (C105), complementary information (C110) with its children C111 to C116, import (C120), ISSQN and retained taxes
+// (C130), invoice and instalments (C140, C141), volumes (C160) and fuel transport (C165). The document walk calls
 // them for each fiscal entry of a regular document; each hangs its rows under the C100 being built.
 #include <cstdio>
 #include <functional>
@@ -25,7 +26,8 @@ using ks::TnClientDataSet;
 using ks::Variant;
 
 // The complements' own datasets (C101, C110 and C113 are part of the paged family and opened with it).
-constexpr const char* kComplementos[] = {"CdsC105", "CdsC111", "CdsC112", "CdsC114", "CdsC115", "CdsC116"};
+constexpr const char* kComplementos[] = {"CdsC105", "CdsC111", "CdsC112", "CdsC114", "CdsC115", "CdsC116",
+                                         "CdsC120", "CdsC130", "CdsC140", "CdsC141", "CdsC160", "CdsC165"};
 
 // The side of a fiscal entry in table and key names: a fixed literal of this unit, never data.
 std::string Lado(int32_t direcao) {
@@ -44,7 +46,7 @@ constexpr const char* kFiltroPeriodo = " where C.CODIGOEMPRESA = :pCodigoEmpresa
                                        "C.DATALCTOFIS between :pDataInicial and :pDataFinal";
 
 // The period sources of the complements read per entry key (column CHAVELCTOFIS), by side.
-enum TFonte { fC105, fC111, fC112, fC114, fC115, fC116, kQtdFontes };
+enum TFonte { fC105, fC111, fC112, fC114, fC115, fC116, fC120, fC160, fC165, kQtdFontes };
 
 std::string MontarSQLFonte(TFonte f, int32_t direcao) {
     std::string sql;
@@ -82,6 +84,22 @@ std::string MontarSQLFonte(TFonte f, int32_t direcao) {
               "E.NUMEROSERIESAT from LCTOFIS{L}SPEDC116 C join EQUIPAMENTOSAT E on E.CODIGOEMPRESA = C.CODIGOEMPRESA "
               "and E.CODIGOESTAB = C.CODIGOESTAB and E.CODIGOSAT = C.NUMEROSERIESAT";
         break;
+    case fC120:
+        sql = "select C.CDDOCIMP, C.NUMDOCIMP, C.VLRPISIMP, C.VLRCOFINSIMP, C.NUMACDRAW, C.CHAVELCTOFISENT as "
+              "CHAVELCTOFIS from LCTOFISENTSPEDC120 C" +
+              std::string(kFiltroPeriodo) + " order by C.CHAVELCTOFISENT, C.SEQ";
+        return sql;
+    case fC160:
+        sql = "select C.CODIGOPESSOA, C.VEICULOIDENT, C.QTDEVOLUME, C.PESOBRUTO, C.PESOLIQUIDO, C.UFPLACA, "
+              "C.CHAVELCTOFISSAI as CHAVELCTOFIS from LCTOFISSAISPEDC160 C" +
+              std::string(kFiltroPeriodo) + " order by C.CHAVELCTOFISSAI, C.SEQ";
+        return sql;
+    case fC165:
+        sql = "select C.CODIGOPESSOA, C.VEICULOIDENT, C.CODIGOAUTORI, C.NUMPASSE, C.HORA, C.TEMPERATURA as TEMPERAT, "
+              "C.QTDEVOLUME, C.PESOBRUTO, C.PESOLIQUIDO, C.NOMMOTORISTA, C.CPFMOTORISTA, C.UFPLACA, "
+              "C.CHAVELCTOFISSAI as CHAVELCTOFIS from LCTOFISSAISPEDC165 C" +
+              std::string(kFiltroPeriodo) + " order by C.CHAVELCTOFISSAI, C.SEQ";
+        return sql;
     case kQtdFontes:
         break;
     }
@@ -138,7 +156,60 @@ std::string MontarSQLC113(int32_t direcao) {
     return TextoDoLado(sql, direcao);
 }
 
+// ISSQN and retained taxes of one exit: its CFOP rows of ISS (2) and ICMS+ISS (3) tax types, summed, with its
+// retained taxes.
+constexpr const char* kSQLC130 =
+    "select cast(sum(coalesce(LC.OUTRASIMPOSTO, 0)) as numeric(14,2)) as OUTRASIMPOSTO, "
+    "cast(sum(coalesce(LC.BASECALCULOIMPOSTO, 0)) as numeric(14,2)) as BASECALCULOIMPOSTO, "
+    "cast(sum(coalesce(LC.VALORIMPOSTO, 0)) as numeric(14,2)) as VALORIMPOSTO, R.BASECALCULOIRRF, R.VALORIRRF, "
+    "R.BASECALCULOINSS, R.VALORINSS from LCTOFISSAICFOP LC left join LCTOFISSAIRETIDO R on R.CODIGOEMPRESA = "
+    "LC.CODIGOEMPRESA and R.CODIGOESTAB = LC.CODIGOESTAB and R.CHAVELCTOFISSAI = LC.CHAVELCTOFISSAI where "
+    "LC.CODIGOEMPRESA = :pCodigoEmpresa and LC.CODIGOESTAB = :pCodigoEstab and LC.DATALCTOFIS between :pDataInicial "
+    "and :pDataFinal and LC.CHAVELCTOFISSAI = :pChave and LC.TIPOIMPOSTO in (2, 3) group by R.BASECALCULOIRRF, "
+    "R.VALORIRRF, R.BASECALCULOINSS, R.VALORINSS";
+
+// The tables of the duplicates of one side: from the instalments to their duplicate, its kind of title and the
+// fiscal entry. An incoming duplicate belongs to its supplier too.
+std::string FromDuplicatas(int32_t direcao) {
+    if (direcao == 0)
+        return " from DUPLICATAENTPARCELA P join DUPLICATAENT D on D.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+               "D.CODIGOESTAB = P.CODIGOESTAB and D.CODIGOPESSOA = P.CODIGOPESSOA and D.CHAVEDUPLICATAENT = "
+               "P.CHAVEDUPLICATAENT join DUPLICATAINDTITULO DI on DI.INDTITULO = D.INDTITULO left join LCTOFISENT L "
+               "on L.CODIGOEMPRESA = D.CODIGOEMPRESA and L.CODIGOESTAB = D.CODIGOESTAB and L.CHAVELCTOFISENT = "
+               "D.CHAVELCTOFISENT where D.CODIGOEMPRESA = :pCodigoEmpresa and D.CODIGOESTAB = :pCodigoEstab and "
+               "D.DATALCTOFIS between :pDataInicial and :pDataFinal and D.CHAVELCTOFISENT = :pChave";
+    return " from DUPLICATASAIPARCELA P join DUPLICATASAI D on D.CODIGOEMPRESA = P.CODIGOEMPRESA and D.CODIGOESTAB = "
+           "P.CODIGOESTAB and D.CHAVEDUPLICATASAI = P.CHAVEDUPLICATASAI join DUPLICATAINDTITULO DI on DI.INDTITULO = "
+           "D.INDTITULO left join LCTOFISSAI L on L.CODIGOEMPRESA = D.CODIGOEMPRESA and L.CODIGOESTAB = "
+           "D.CODIGOESTAB and L.CHAVELCTOFISSAI = D.CHAVELCTOFISSAI where D.CODIGOEMPRESA = :pCodigoEmpresa and "
+           "D.CODIGOESTAB = :pCodigoEstab and D.DATALCTOFIS between :pDataInicial and :pDataFinal and "
+           "D.CHAVELCTOFISSAI = :pChave";
+}
+
+// One row per duplicate of the document, in the order the duplicates were stored: its number, the EFD kind of title
+// (00 to 03, any other kind 99), the emitter and its instalments' count and sum.
+std::string MontarSQLC140(int32_t direcao) {
+    const std::string chave = direcao == 0 ? "D.CHAVEDUPLICATAENT" : "D.CHAVEDUPLICATASAI";
+    return "select D.NUMERODUPLICATA, case when DI.INDTITULOSPED in ('00', '01', '02', '03') then DI.INDTITULOSPED "
+           "else '99' end as INDTITULO, L.EMITENTENF, count(P.VALORPARCELA) as QTD, cast(sum(P.VALORPARCELA) as "
+           "numeric(14,2)) as VALORPARCELA" +
+           FromDuplicatas(direcao) + " group by " + chave +
+           ", D.NUMERODUPLICATA, DI.INDTITULOSPED, L.EMITENTENF order by " + chave;
+}
+
+// Every instalment of the document's duplicates, duplicate by duplicate in stored order.
+std::string MontarSQLC141(int32_t direcao) {
+    const std::string chave = direcao == 0 ? "D.CHAVEDUPLICATAENT" : "D.CHAVEDUPLICATASAI";
+    return "select D.NUMERODUPLICATA, P.NUMEROPARCELA, P.VALORPARCELA, P.DATAVENCIMENTO" + FromDuplicatas(direcao) +
+           " order by " + chave + ", P.SEQ";
+}
+
 constexpr const char* kSQLIndicadoresProcesso = "select INDPROCREF, INDPROC from SPEDINDPROCESSO";
+
+// The invoice number as the file keeps it: trimmed, without blanks, "-", "/" and ".", at most 10 characters.
+std::string NumeroTitulo(const ks::TField& f) {
+    return ks::Utf8Left(TkDoxDPGerarSPEDFisBase::LimpaTexto(ks::Trim(f.AsString()), 0, "", ""), 10);
+}
 
 // Copies each source column into its register field, converted to the field's type (null stays null).
 void Copiar(TnClientDataSet& destino, TnClientDataSet& origem,
@@ -168,6 +239,12 @@ void TkDoxDPGerarSPEDFisV1bC::IniciarComplementosC100() {
     cdsC114_ = Registro("CdsC114");
     cdsC115_ = Registro("CdsC115");
     cdsC116_ = Registro("CdsC116");
+    cdsC120_ = Registro("CdsC120");
+    cdsC130_ = Registro("CdsC130");
+    cdsC140_ = Registro("CdsC140");
+    cdsC141_ = Registro("CdsC141");
+    cdsC160_ = Registro("CdsC160");
+    cdsC165_ = Registro("CdsC165");
     FQtdC101_ = FQtdC110_ = FQtdC113_ = 0;
     FLstInfCompl0450_.clear();
     FCodInfCompl0450_ = 1;
@@ -248,6 +325,22 @@ void TkDoxDPGerarSPEDFisV1bC::PopularComplementosC100(const TMapC100& m, int32_t
     PopularCdsC114(chave, direcao);
     PopularCdsC115(chave, direcao);
     PopularCdsC116(chave, direcao);
+    PopularCdsC120(chave, direcao);
+    PopularCdsC130(chave, direcao);
+    PopularCdsC160(chave, direcao);
+    PopularCdsC165(chave, direcao);
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularDuplicatasC100(int32_t direcao) {
+    // Every entry of a merged document would find the same duplicates (they are read by the document's key): the walk
+    // asks once, when the document opens.
+    if (!FGerarRegDuplicata_)
+        return;
+    if (FModeloDctoFiscalLcto_ != "1" && FModeloDctoFiscalLcto_ != "01" && FModeloDctoFiscalLcto_ != "1A")
+        return;
+    const int64_t chave = cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger();
+    PopularCdsC140(chave, direcao);
+    PopularCdsC141(chave, direcao);
 }
 
 // ---- C101 ----
@@ -529,6 +622,175 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC116(int64_t _AChave, int32_t _AInd) {
         c.FieldByName("NR_SAT").SetAsString(LimpaTexto(Texto(fonte.FieldByName("NUMEROSERIESAT")), 9, "0", "L"));
         Copiar(c, fonte, {{"CHV_CFE", "CHAVEACESSOCUPOM"}, {"NUM_CFE", "NUMEROCUPOM"}, {"DT_DOC", "DATAEMISSAO"}});
     });
+}
+
+// ---- C120 ----
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC120(int64_t _AChave, int32_t _AInd) {
+    if (_AInd == 1 || ComplementoBloqueado())
+        return;
+    auto& fonte = FonteComplemento(fC120, _AInd);
+    ks::TRangeTemporario faixa(fonte, {Variant(_AChave)});
+    auto& c = *cdsC120_;
+    const bool comDrawback = GetDataInicial() > TDateTime::EncodeDate(2009, 12, 31);
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        AppendComplemento(c, "C120", _AInd);
+        Copiar(c, fonte,
+               {{"COD_DOC_IMP", "CDDOCIMP"},
+                {"NUM_DOC_IMP", "NUMDOCIMP"},
+                {"PIS_IMP", "VLRPISIMP"},
+                {"COFINS_IMP", "VLRCOFINSIMP"}});
+        if (comDrawback)
+            c.FieldByName("NUM_ACDRAW").SetAsString(Texto(fonte.FieldByName("NUMACDRAW")));
+        if (!GetGeraPISCOFINS()) {
+            c.FieldByName("PIS_IMP").Clear();
+            c.FieldByName("COFINS_IMP").Clear();
+        }
+        c.Post();
+    }
+}
+
+// ---- C130 ----
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC130(int64_t _AChave, int32_t _AInd) {
+    if (_AInd == 0 || NFePropria() || ComplementoBloqueado())
+        return;
+    auto q = ExecutarSQLCache(kSQLC130, RetornaParansEmpresaEstabDataIniFim(_AChave), true);
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    auto& c = *cdsC130_;
+    const std::pair<const char*, const char*> valores[] = {
+        {"VL_SERV_NT", "OUTRASIMPOSTO"}, {"VL_BC_ISSQN", "BASECALCULOIMPOSTO"},
+        {"VL_ISSQN", "VALORIMPOSTO"},    {"VL_BC_IRRF", "BASECALCULOIRRF"},
+        {"VL_IRRF", "VALORIRRF"},        {"VL_BC_PREV", "BASECALCULOINSS"},
+        {"VL_PREV", "VALORINSS"}};
+    for (q->First(); !q->Eof(); q->Next()) {
+        AppendComplemento(c, "C130", _AInd);
+        for (const auto& [campo, coluna] : valores)
+            c.FieldByName(campo).SetAsDecimal(q->FieldByName(coluna).AsDecimal());
+        c.Post();
+    }
+}
+
+// ---- C140, C141 ----
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC140(int64_t _AChave, int32_t _AInd) {
+    if (NFePropria() || ComplementoBloqueado())
+        return;
+    auto q = ExecutarSQLCache(MontarSQLC140(_AInd), RetornaParansEmpresaEstabDataIniFim(_AChave), true);
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    auto& c = *cdsC140_;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const Decimal valor = q->FieldByName("VALORPARCELA").AsDecimal();
+        const int64_t parcelas = q->FieldByName("QTD").AsInteger();
+        if (c.FindKey({Variant(_AChave), Variant(int64_t{_AInd})})) {
+            // One invoice per document: a further title adds its value and its instalments, whose C141 lines go under
+            // this invoice.
+            c.Edit();
+            c.FieldByName("VL_TIT").SetAsDecimal(c.FieldByName("VL_TIT").AsDecimal() + valor);
+            c.FieldByName("QTD_PARC").SetAsInteger(c.FieldByName("QTD_PARC").AsInteger() + parcelas);
+            c.Post();
+            continue;
+        }
+        AppendComplemento(c, "C140", _AInd, _AChave);
+        c.FieldByName("IND_EMIT").SetAsString(Texto(q->FieldByName("EMITENTENF")) == "P" ? "0" : "1");
+        c.FieldByName("DESC_TIT").SetAsString("");
+        c.FieldByName("NUM_TIT").SetAsString(NumeroTitulo(q->FieldByName("NUMERODUPLICATA")));
+        c.FieldByName("IND_TIT").SetAsString(Texto(q->FieldByName("INDTITULO")));
+        c.FieldByName("QTD_PARC").SetAsInteger(parcelas);
+        c.FieldByName("VL_TIT").SetAsDecimal(valor);
+        c.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC141(int64_t _AChave, int32_t _AInd) {
+    if (NFePropria() || ComplementoBloqueado())
+        return;
+    auto& fatura = *cdsC140_;
+    if (!fatura.FindKey({Variant(_AChave), Variant(int64_t{_AInd})}))
+        return;
+    const std::string numeroFatura = fatura.FieldByName("NUM_TIT").AsString();
+    auto q = ExecutarSQLCache(MontarSQLC141(_AInd), RetornaParansEmpresaEstabDataIniFim(_AChave), true);
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    auto& c = *cdsC141_;
+    ks::TIndiceTemporario indice(c, "CHAVELCTOFIS;IND_OPER;TITULO;NUM_PARC");
+    std::string tituloAnterior;
+    int64_t contador = 0;
+    bool primeiro = true;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const std::string titulo = NumeroTitulo(q->FieldByName("NUMERODUPLICATA"));
+        // Unnumbered instalments are numbered in order within their title.
+        if (primeiro || titulo != tituloAnterior)
+            contador = 0;
+        primeiro = false;
+        tituloAnterior = titulo;
+        const int64_t numero =
+            q->FieldByName("NUMEROPARCELA").IsNull() ? 0 : q->FieldByName("NUMEROPARCELA").AsInteger();
+        contador = numero != 0 ? numero : contador + 1;
+        const Decimal valor = q->FieldByName("VALORPARCELA").AsDecimal();
+        if (c.FindKey({Variant(_AChave), Variant(int64_t{_AInd}), Variant(titulo), Variant(contador)})) {
+            // The same instalment stored twice is one line.
+            c.Edit();
+            c.FieldByName("VL_PARC").SetAsDecimal(c.FieldByName("VL_PARC").AsDecimal() + valor);
+            c.Post();
+            continue;
+        }
+        AppendComplemento(c, "C141", _AInd, _AChave);
+        c.FieldByName("NUM_TIT").SetAsString(numeroFatura);
+        c.FieldByName("TITULO").SetAsString(titulo);
+        c.FieldByName("NUM_PARC").SetAsInteger(contador);
+        c.FieldByName("DT_VCTO").SetValue(q->FieldByName("DATAVENCIMENTO").Value());
+        c.FieldByName("VL_PARC").SetAsDecimal(valor);
+        c.Post();
+    }
+}
+
+// ---- C160, C165 ----
+
+namespace {
+// What the volumes (C160) and the fuel transport (C165) share.
+constexpr std::initializer_list<std::pair<const char*, const char*>> kVolumes = {
+    {"COD_PART", "CODIGOPESSOA"}, {"VEIC_ID", "VEICULOIDENT"}, {"QTD_VOL", "QTDEVOLUME"},
+    {"PESO_BRT", "PESOBRUTO"},    {"PESO_LIQ", "PESOLIQUIDO"}, {"UF_ID", "UFPLACA"}};
+} // namespace
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC160(int64_t _AChave, int32_t _AInd) {
+    if (_AInd == 0 || NFePropria() || ComplementoBloqueado())
+        return;
+    auto& fonte = FonteComplemento(fC160, _AInd);
+    ks::TRangeTemporario faixa(fonte, {Variant(_AChave)});
+    auto& c = *cdsC160_;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        AppendComplemento(c, "C160", _AInd);
+        Copiar(c, fonte, kVolumes);
+        c.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC165(int64_t _AChave, int32_t _AInd) {
+    if (_AInd == 0 || NFePropria() || ComplementoBloqueado())
+        return;
+    auto& fonte = FonteComplemento(fC165, _AInd);
+    ks::TRangeTemporario faixa(fonte, {Variant(_AChave)});
+    auto& c = *cdsC165_;
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        AppendComplemento(c, "C165", _AInd);
+        Copiar(c, fonte, kVolumes);
+        Copiar(c, fonte,
+               {{"COD_AUT", "CODIGOAUTORI"},
+                {"NR_PASSE", "NUMPASSE"},
+                {"TEMPER", "TEMPERAT"},
+                {"NOM_MOT", "NOMMOTORISTA"}});
+        const auto& hora = fonte.FieldByName("HORA");
+        if (!hora.IsNull()) {
+            int h = 0, mi = 0, se = 0, ms = 0;
+            hora.AsDateTime().DecodeTime(h, mi, se, ms);
+            char texto[16];
+            std::snprintf(texto, sizeof texto, "%02d:%02d:%02d", h, mi, se);
+            c.FieldByName("HORA").SetAsString(ks::LimparStrToInteger(texto));
+        }
+        c.FieldByName("CPF").SetAsString(LimpaTexto(Texto(fonte.FieldByName("CPFMOTORISTA")), 0, "", ""));
+        c.Post();
+    }
 }
 
 } // namespace kdox

@@ -127,9 +127,95 @@ inline constexpr TCampoRegistro kC116[] = {
     {"LinhaTXT", ks::TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
 };
 
+inline constexpr TCampoRegistro kC120[] = {
+    {"CHAVELCTOFIS", ks::TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", ks::TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", ks::TFieldType::ftString, 4},
+    {"COD_DOC_IMP", ks::TFieldType::ftString, 1},
+    {"NUM_DOC_IMP", ks::TFieldType::ftString, 100},
+    {"PIS_IMP", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"COFINS_IMP", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"NUM_ACDRAW", ks::TFieldType::ftString, 11},
+    {"LinhaTXT", ks::TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+inline constexpr TCampoRegistro kC130[] = {
+    {"CHAVELCTOFIS", ks::TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", ks::TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", ks::TFieldType::ftString, 4},
+    {"VL_SERV_NT", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_BC_ISSQN", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_ISSQN", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_BC_IRRF", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_IRRF", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_BC_PREV", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_PREV", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"LinhaTXT", ks::TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+inline constexpr TCampoRegistro kC140[] = {
+    {"CHAVELCTOFIS", ks::TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", ks::TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", ks::TFieldType::ftString, 4},
+    {"IND_EMIT", ks::TFieldType::ftString, 1},
+    {"IND_TIT", ks::TFieldType::ftString, 2},
+    {"DESC_TIT", ks::TFieldType::ftString, 100},
+    {"NUM_TIT", ks::TFieldType::ftString, 10},
+    {"QTD_PARC", ks::TFieldType::ftInteger},
+    {"VL_TIT", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"LinhaTXT", ks::TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+// NUM_TIT is the invoice's (C140) number, under which the writer nests the line; TITULO the instalment's own title,
+// by which its instalments are told apart when a document has several titles.
+inline constexpr TCampoRegistro kC141[] = {
+    {"CHAVELCTOFIS", ks::TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", ks::TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"NUM_TIT", ks::TFieldType::ftString, 10, 0, 0, kTagNaoGravar},
+    {"TITULO", ks::TFieldType::ftString, 10, 0, 0, kTagNaoGravar},
+    {"REG", ks::TFieldType::ftString, 4},
+    {"NUM_PARC", ks::TFieldType::ftInteger},
+    {"DT_VCTO", ks::TFieldType::ftDateTime},
+    {"VL_PARC", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"LinhaTXT", ks::TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+inline constexpr TCampoRegistro kC160[] = {
+    {"CHAVELCTOFIS", ks::TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", ks::TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", ks::TFieldType::ftString, 4},
+    {"COD_PART", ks::TFieldType::ftString, 60},
+    {"VEIC_ID", ks::TFieldType::ftString, 10},
+    {"QTD_VOL", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"PESO_BRT", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"PESO_LIQ", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"UF_ID", ks::TFieldType::ftString, 2},
+    {"LinhaTXT", ks::TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+inline constexpr TCampoRegistro kC165[] = {
+    {"CHAVELCTOFIS", ks::TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", ks::TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", ks::TFieldType::ftString, 4},
+    {"COD_PART", ks::TFieldType::ftString, 60},
+    {"VEIC_ID", ks::TFieldType::ftString, 10},
+    {"COD_AUT", ks::TFieldType::ftString, 10},
+    {"NR_PASSE", ks::TFieldType::ftString, 10},
+    {"HORA", ks::TFieldType::ftString, 6},
+    {"TEMPER", ks::TFieldType::ftString, 10},
+    {"QTD_VOL", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"PESO_BRT", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"PESO_LIQ", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    {"NOM_MOT", ks::TFieldType::ftString, 50},
+    {"CPF", ks::TFieldType::ftString, 11},
+    {"UF_ID", ks::TFieldType::ftString, 2},
+    {"LinhaTXT", ks::TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
 // The complements hang under their C100 by its key; C110's children under their C110 by its code too.
 inline constexpr const char* kIndiceComplementoC100 = "CHAVELCTOFIS;IND_OPER";
 inline constexpr const char* kIndiceC105 = "CHAVELCTOFIS;IND_OPER;OPER;UF";
 inline constexpr const char* kIndiceC110 = "CHAVELCTOFIS;IND_OPER;COD_INF";
+inline constexpr const char* kIndiceC141 = "CHAVELCTOFIS;IND_OPER;NUM_TIT";
 
 } // namespace kdox

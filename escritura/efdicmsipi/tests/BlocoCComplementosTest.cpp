@@ -1,10 +1,11 @@
 // The complements of the goods documents of block C on every driver: the rows of the books beside a fiscal entry
-// become C101 to C116 under their C100, read back as the writer writes them.
+// become C101 to C165 under their C100, read back as the writer writes them.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "escritura/efdicmsipi/tests/BlocoCComplementosTestSupport.h"
@@ -350,5 +351,194 @@ TEST_P(BlocoCInformacoes, PerfilCSemInformacoesComplementares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCInformacoes, KDOX_DB_DRIVERS);
+
+// ---- C120 to C165 ----
+
+class BlocoCDocumentos : public BlocoCComplementosTeste {
+protected:
+    void PrepararDados(TFixtureEFD& f) override {
+        BlocoCComplementosTeste::PrepararDados(f);
+        f.Linha("DUPLICATAINDTITULO", {{"INDTITULO", 1}, {"DESCRINDTITULO", "DUPLICATA"}, {"INDTITULOSPED", "00"}});
+        f.Linha("DUPLICATAINDTITULO", {{"INDTITULO", 2}, {"DESCRINDTITULO", "BOLETO"}, {"INDTITULOSPED", "05"}});
+    }
+    void Importacao(int64_t chave, ks::TDateTime data) {
+        Complemento(false, "SPEDC120", chave, 1, data,
+                    {{"CDDOCIMP", "0"},
+                     {"NUMDOCIMP", "DI123"},
+                     {"VLRPISIMP", Num(1.65)},
+                     {"VLRCOFINSIMP", Num(7.6)},
+                     {"NUMACDRAW", "ACD1"}});
+    }
+    // ISS rows, retained taxes, volumes and fuel transport of exit `chave`.
+    void ComplementosDeSaida(int64_t chave, ks::TDateTime data) {
+        F().Linha("LCTOFISSAICFOP", {{"CODIGOEMPRESA", 1},
+                                     {"CODIGOESTAB", 1},
+                                     {"CHAVELCTOFISSAI", chave},
+                                     {"CODIGOCFOP", 5102},
+                                     {"TIPOIMPOSTO", 2},
+                                     {"ALIQIMPOSTO", Num(5)},
+                                     {"DATALCTOFIS", data},
+                                     {"BASECALCULOIMPOSTO", Num(40)},
+                                     {"VALORIMPOSTO", Num(2)},
+                                     {"OUTRASIMPOSTO", Num(3)}});
+        F().Linha("LCTOFISSAIRETIDO", {{"CODIGOEMPRESA", 1},
+                                       {"CODIGOESTAB", 1},
+                                       {"CHAVELCTOFISSAI", chave},
+                                       {"BASECALCULOIRRF", Num(40)},
+                                       {"VALORIRRF", Num(0.6)},
+                                       {"BASECALCULOINSS", Num(40)},
+                                       {"VALORINSS", Num(4.4)}});
+        Complemento(true, "SPEDC160", chave, 1, data,
+                    {{"CODIGOPESSOA", 100},
+                     {"VEICULOIDENT", "ABC1234"},
+                     {"QTDEVOLUME", Num(3)},
+                     {"PESOBRUTO", Num(120.5)},
+                     {"PESOLIQUIDO", Num(100)},
+                     {"UFPLACA", "SP"}});
+        Complemento(true, "SPEDC165", chave, 1, data,
+                    {{"CODIGOPESSOA", 100},
+                     {"VEICULOIDENT", "XYZ9876"},
+                     {"CODIGOAUTORI", "AUT9"},
+                     {"NUMPASSE", "P1"},
+                     {"HORA", ks::TDateTime(data.Value() + (14 * 3600 + 5 * 60 + 9) / 86400.0)},
+                     {"TEMPERATURA", "25,5"},
+                     {"QTDEVOLUME", Num(1)},
+                     {"PESOBRUTO", Num(5000)},
+                     {"PESOLIQUIDO", Num(4900)},
+                     {"NOMMOTORISTA", "JOSE DA SILVA"},
+                     {"CPFMOTORISTA", "123.456.789-09"},
+                     {"UFPLACA", "MG"}});
+    }
+    // A duplicate of exit `chave` with its instalments (number, value, due date).
+    void Duplicata(int64_t chave, int64_t chaveDuplicata, const std::string& numero, int tipo,
+                   const std::vector<std::tuple<int, double, ks::TDateTime>>& parcelas) {
+        F().Linha("DUPLICATASAI", {{"CODIGOEMPRESA", 1},
+                                   {"CODIGOESTAB", 1},
+                                   {"CHAVEDUPLICATASAI", chaveDuplicata},
+                                   {"CHAVELCTOFISSAI", chave},
+                                   {"DATALCTOFIS", Data(5, 3, 2024)},
+                                   {"NUMERODUPLICATA", numero},
+                                   {"INDTITULO", tipo}});
+        int seq = 0;
+        for (const auto& [numeroParcela, valor, vencimento] : parcelas)
+            F().Linha("DUPLICATASAIPARCELA", {{"CODIGOEMPRESA", 1},
+                                              {"CODIGOESTAB", 1},
+                                              {"CHAVEDUPLICATASAI", chaveDuplicata},
+                                              {"SEQ", ++seq},
+                                              {"NUMEROPARCELA", numeroParcela},
+                                              {"VALORPARCELA", Num(valor)},
+                                              {"DATAVENCIMENTO", vencimento}});
+    }
+};
+
+// An own NF-e that is an import keeps its C120; the exit complements (C130, C160, C165) belong only to documents
+// other than an own NF-e.
+TEST_P(BlocoCDocumentos, ComplementosPorDirecaoEEmitente) {
+    Documento({.chave = 7001, .data = Data(5, 3, 2024), .pessoa = 100, .numero = 1, .emitente = "P"});
+    Importacao(7001, Data(5, 3, 2024));
+    Documento({.saida = true, .chave = 9001, .data = Data(5, 3, 2024), .pessoa = 200, .numero = 2, .emitente = "P"});
+    ComplementosDeSaida(9001, Data(5, 3, 2024));
+    Documento(Saida(9002, Data(5, 3, 2024), 3));
+    ComplementosDeSaida(9002, Data(5, 3, 2024));
+
+    const auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    EXPECT_EQ(FilhosDe(linhas, 1, "C120"), std::vector<std::string>{"|C120|0|DI123|1,65|7,6|ACD1|"});
+    for (const char* reg : {"C130", "C160", "C165"})
+        EXPECT_TRUE(FilhosDe(linhas, 2, reg).empty()) << reg << " of an own NF-e";
+    EXPECT_EQ(FilhosDe(linhas, 3, "C130"), std::vector<std::string>{"|C130|3|40|2|40|0,6|40|4,4|"});
+    EXPECT_EQ(FilhosDe(linhas, 3, "C160"), std::vector<std::string>{"|C160|100|ABC1234|3|120,5|100|SP|"});
+    EXPECT_EQ(
+        FilhosDe(linhas, 3, "C165"),
+        std::vector<std::string>{"|C165|100|XYZ9876|AUT9|P1|140509|25,5|1|5000|4900|JOSE DA SILVA|12345678909|MG|"});
+    ConferirC990(linhas);
+}
+
+// C120 by the period's layout and the PIS/COFINS option: the drawback act from 2010 on, the import PIS/COFINS only
+// when the run reports them.
+TEST_P(BlocoCDocumentos, C120PorPeriodoEOpcaoPISCOFINS) {
+    struct Caso {
+        ks::TDateTime inicio;
+        bool pisCofins;
+        std::string drawback, pis;
+    };
+    const Caso casos[] = {
+        {Data(1, 12, 2009), true, "", "1,65"},
+        {Data(1, 1, 2010), true, "ACD1", "1,65"},
+        {Data(1, 1, 2010), false, "ACD1", ""},
+    };
+    int64_t chave = 7000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio.ToString() + (c.pisCofins ? " com PIS/COFINS" : " sem PIS/COFINS"));
+        if (!ExisteLinha(Conn(), "select 1 from LCTOFISENT where DATALCTOFIS = :pData", {c.inicio.IncDay(4)})) {
+            Documento(Entrada(++chave, c.inicio.IncDay(4)));
+            Importacao(chave, c.inicio.IncDay(4));
+        }
+        auto bloco = RodarC(c.inicio, {.pisCofins = c.pisCofins});
+        auto c120 = bloco->Registro("CdsC120");
+        ASSERT_EQ(c120->RecordCount(), 1);
+        c120->First();
+        EXPECT_EQ(c120->FieldByName("NUM_ACDRAW").AsString(), c.drawback);
+        EXPECT_EQ(c120->FieldByName("PIS_IMP").IsNull() ? "" : c120->FieldByName("PIS_IMP").AsString(), c.pis);
+        ConferirC990(LinhasC(*bloco));
+    }
+}
+
+// Invoices: one C140 per document of model 01 (its first title; the value and instalments of all its titles) and
+// one C141 per instalment, unnumbered instalments numbered in order within their title; the kind of title 99 for
+// any kind but 00 to 03; nothing without the option or for another model.
+TEST_P(BlocoCDocumentos, DuplicatasDeDocumentosModelo01) {
+    auto saida01 = [&](int64_t chave, int numero, const std::string& modelo = "01") {
+        Documento({.saida = true,
+                   .chave = chave,
+                   .data = Data(5, 3, 2024),
+                   .pessoa = 200,
+                   .modelo = modelo,
+                   .numero = numero,
+                   .emitente = "P"});
+    };
+    saida01(9001, 1);
+    Duplicata(9001, 1, "A-1", 1, {{1, 50, Data(10, 4, 2024)}, {2, 50, Data(10, 5, 2024)}});
+    Duplicata(9001, 2, "A/2", 1, {{0, 30, Data(10, 6, 2024)}});
+    saida01(9002, 2);
+    Duplicata(9002, 3, "B.1", 2, {{0, 10, Data(1, 4, 2024)}, {0, 10, Data(1, 5, 2024)}, {0, 10, Data(1, 6, 2024)}});
+    saida01(9003, 3, "55");
+    Duplicata(9003, 4, "C1", 1, {{1, 99, Data(1, 4, 2024)}});
+
+    auto linhas = LinhasC(*RodarC(Data(1, 3, 2024), {.duplicatas = true}));
+    EXPECT_EQ(FilhosDe(linhas, 1, "C140"), std::vector<std::string>{"|C140|0|00||A1|3|130|"});
+    EXPECT_EQ(FilhosDe(linhas, 1, "C141"),
+              (std::vector<std::string>{"|C141|1|10042024|50|", "|C141|2|10052024|50|", "|C141|1|10062024|30|"}));
+    EXPECT_EQ(FilhosDe(linhas, 2, "C140"), std::vector<std::string>{"|C140|0|99||B1|3|30|"});
+    EXPECT_EQ(FilhosDe(linhas, 2, "C141"),
+              (std::vector<std::string>{"|C141|1|01042024|10|", "|C141|2|01052024|10|", "|C141|3|01062024|10|"}));
+    EXPECT_TRUE(FilhosDe(linhas, 3, "C140").empty()) << "model 55";
+    ConferirC990(linhas);
+
+    linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    EXPECT_TRUE(LinhasDosRegistros(linhas, {"C140", "C141"}).empty()) << "without the option";
+    ConferirC990(linhas);
+}
+
+// Profile C and an NFC-e get none of the document complements.
+TEST_P(BlocoCDocumentos, PerfilCENFCeSemComplementos) {
+    Documento(Saida(9001, Data(5, 3, 2024), 1));
+    ComplementosDeSaida(9001, Data(5, 3, 2024));
+    Documento({.saida = true, .chave = 9002, .data = Data(5, 3, 2024), .modelo = "65", .numero = 2});
+    ComplementosDeSaida(9002, Data(5, 3, 2024));
+    Documento(Entrada(7001, Data(5, 3, 2024), 3));
+    Importacao(7001, Data(5, 3, 2024));
+    const std::initializer_list<const char*> registros = {"C120", "C130", "C160", "C165"};
+
+    auto linhas = LinhasC(*RodarC(Data(1, 3, 2024)));
+    for (const char* reg : registros)
+        EXPECT_TRUE(FilhosDe(linhas, 2, reg).empty()) << reg << " of an NFC-e";
+    EXPECT_EQ(LinhasDosRegistros(linhas, registros).size(), 4u) << "the other documents keep theirs";
+
+    linhas = LinhasC(*RodarC(Data(1, 3, 2024), {.perfil = "C"}));
+    EXPECT_TRUE(LinhasDosRegistros(linhas, registros).empty());
+    ConferirC990(linhas);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCDocumentos, KDOX_DB_DRIVERS);
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The set-up of the tests of the document complements of block C (C101 to C116): a company with two participants
+// The set-up of the tests of the document complements of block C (C101 to C165): a company with two participants
 // (SP and RJ), one product and its CFOPs, documents built with the shared fixture, the complement rows of the
 // books, and a run of the block C module as the EFD process runs it.
 #include <gtest/gtest.h>
