@@ -5,6 +5,7 @@
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxGravadorSPEDFis.h"
 #include "shell/controls/ControleEstab.h"
@@ -530,7 +531,13 @@ void TkDoxDPGerarSPEDFisv1::GerarBlocoC() {
         return AvisarBlocoIndisponivel(m);
     // Block C opens its own read-only transaction. Its duplicate and own-NF-e C170 switches, its messages
     // (MsgBlocoC under the heading, Avisos as notices) and its 0450 list are taken here once its module exists.
+    auto* blocoC = dynamic_cast<TkDoxDPGerarSPEDFisV1bC*>(dm);
+    if (blocoC)
+        blocoC->SetGerarRegDuplicata(PowerParam().Param("pGerarRegDuplicata").AsInteger() == 1);
     RodarBloco(*dm, TTransacao::Sem);
+    // The complementary information block C numbered goes to block 0's 0450.
+    if (blocoC)
+        lstInfCompl0450_ = blocoC->GetListatInfCompl0450();
     TomarDatasets(*dm, {"C001", "C100", "C101", "C105", "C110", "C111", "C112", "C113", "C114", "C116", "C115",
                         "C120", "C130", "C140", "C141", "C160", "C165", "C170", "C171", "C172", "C173", "C174",
                         "C175", "C176", "C177", "C178", "C179", "C180", "C181", "C185", "C186", "C190", "C191",

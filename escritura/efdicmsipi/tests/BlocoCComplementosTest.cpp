@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/tests/BlocoCComplementosTestSupport.h"
+#include "escritura/efdicmsipi/tests/ProcessoEFDTestSupport.h"
 #include "shell/db/tests/DbTestSupport.h"
 
 namespace {
@@ -540,5 +541,86 @@ TEST_P(BlocoCDocumentos, PerfilCENFCeSemComplementos) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCDocumentos, KDOX_DB_DRIVERS);
+
+// ---- The process ----
+
+class ProcessoEFDComplementos : public ProcessoEFDTeste {
+protected:
+    void SetUp() override {
+        ProcessoEFDTeste::SetUp();
+        if (IsSkipped())
+            return;
+        RegistrarBlocosEFD(Registro());
+        kdox::RegistrarkDoxDPGerarSPEDFisV1bC(Registro());
+    }
+};
+
+// The automatic numbers of the complementary information reach block 0's 0450 and the invoice option reaches block
+// C, through the EFD process.
+TEST_P(ProcessoEFDComplementos, NumeracaoAutomaticaChegaAo0450EDuplicatasAoBlocoC) {
+    TFixtureEFD f(Conn());
+    f.Esquema().Empresa().Apuracao(Data(1, 3, 2024), Data(31, 3, 2024));
+    f.Pessoa({.codigo = 200, .nome = "CLIENTE LTDA", .cnpj = "99.888.777/0001-00"});
+    f.Produto({.codigo = 10, .referencia = "P10"});
+    f.Cfop(5102, "VENDA");
+    f.Linha("CFGSPEDFIS", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"NUMERACAOAUTO0450", 1}});
+    f.Linha("SPEDFIS0450", {{"CODIGOEMPRESA", 1}, {"CODIGOINFCOMPL", 1}, {"DESCRINFCOMPL", "GUARDADA"}});
+    f.Lancamento({.saida = true,
+                  .chave = 9001,
+                  .data = Data(5, 3, 2024),
+                  .pessoa = 200,
+                  .modelo = "01",
+                  .numero = 1,
+                  .emitente = "P",
+                  .itens = {{.produto = 10, .quantidade = 1, .valorTotal = 100, .cfop = 5102}}});
+    Conn().Executar("update LCTOFISSAI set MODALIDADEFRETE = '1'");
+    int seq = 0;
+    for (const char* texto : {"A", "B", "A"})
+        f.Linha("LCTOFISSAISPEDC112", {{"CODIGOEMPRESA", 1},
+                                       {"CODIGOESTAB", 1},
+                                       {"CHAVELCTOFISSAI", 9001},
+                                       {"SEQ", ++seq},
+                                       {"DATALCTOFIS", Data(5, 3, 2024)},
+                                       {"CODDA", "1"},
+                                       {"SIGLAESTADO", "SP"},
+                                       {"NUMDA", "GNRE"},
+                                       {"VLDA", Num(10)},
+                                       {"CODIGOINFCOMPL", 1},
+                                       {"COMPLINFCOMPL", texto}});
+    f.Linha("DUPLICATAINDTITULO", {{"INDTITULO", 1}, {"INDTITULOSPED", "00"}});
+    f.Linha("DUPLICATASAI", {{"CODIGOEMPRESA", 1},
+                             {"CODIGOESTAB", 1},
+                             {"CHAVEDUPLICATASAI", 1},
+                             {"CHAVELCTOFISSAI", 9001},
+                             {"DATALCTOFIS", Data(5, 3, 2024)},
+                             {"NUMERODUPLICATA", "1"},
+                             {"INDTITULO", 1}});
+    f.Linha("DUPLICATASAIPARCELA", {{"CODIGOEMPRESA", 1},
+                                    {"CODIGOESTAB", 1},
+                                    {"CHAVEDUPLICATASAI", 1},
+                                    {"SEQ", 1},
+                                    {"NUMEROPARCELA", 1},
+                                    {"VALORPARCELA", Num(100)},
+                                    {"DATAVENCIMENTO", Data(5, 4, 2024)}});
+
+    auto painel = Painel(Data(1, 3, 2024));
+    painel.insert_or_assign("pGerarRegDuplicata", "1");
+    Rodar(painel);
+    const auto arquivos = Arquivos();
+    ASSERT_EQ(arquivos.size(), 1u);
+    std::vector<std::string> linhas;
+    for (const auto& l : Linhas(arquivos[0]))
+        for (const char* reg : {"|0450|", "|C110|", "|C140|", "|C141|", "|9900|0450|", "|9900|C110|"})
+            if (l.rfind(reg, 0) == 0)
+                linhas.push_back(l);
+    // The stored code 1 no line refers to is pruned; the automatic numbers are listed with their texts.
+    const std::vector<std::string> esperado = {
+        "|0450|1|A|",    "|0450|2|B|",    "|C110|1|A|", "|C110|2|B|", "|C140|0|00||1|1|100|", "|C141|1|05042024|100|",
+        "|9900|0450|2|", "|9900|C110|2|",
+    };
+    EXPECT_EQ(linhas, esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoEFDComplementos, KDOX_DB_DRIVERS);
 
 } // namespace
