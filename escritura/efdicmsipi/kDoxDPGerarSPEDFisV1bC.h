@@ -198,6 +198,11 @@ public:
     int32_t RetornarCodigoInfCompl0450(const std::string& texto);
     // The automatic codes given in the run, by text (empty when nothing was numbered), for block 0's 0450.
     const std::map<std::string, TnObservacao0450>& GetListatInfCompl0450() const { return FLstInfCompl0450_; }
+    // While the numbering is automatic, the stored complementary information (by code, with its SPEDFIS0450 text)
+    // that C110 rows keep because their text is empty: block 0 lists them in 0450 too. Empty otherwise.
+    const std::map<std::string, TnObservacao0450>& GetListaInfCompl0450Guardadas() const {
+        return FLstInfComplGuardadas0450_;
+    }
     // The note of the entry being walked, handed to C113.
     void SetCabecalhoNota(const TnCabecalhoNota& v) { FCabecalhoNota_ = v; }
     const TnCabecalhoNota& GetCabecalhoNota() const { return FCabecalhoNota_; }
@@ -263,6 +268,7 @@ private:
     bool numeracaoAuto0450_ = false;
     std::map<std::string, TnObservacao0450> FLstInfCompl0450_;
     int32_t FCodInfCompl0450_ = 1;
+    std::map<std::string, TnObservacao0450> FLstInfComplGuardadas0450_;
     // The notes whose referred documents were written, by their full identity text (never a hash: two notes must
     // never be taken for one).
     std::unordered_set<std::string> FLstCabNota_;

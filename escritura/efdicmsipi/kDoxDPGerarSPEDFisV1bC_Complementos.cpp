@@ -204,6 +204,9 @@ std::string MontarSQLC141(int32_t direcao) {
            " order by " + chave + ", P.SEQ";
 }
 
+constexpr const char* kSQLInfComplGuardada = "select DESCRINFCOMPL from SPEDFIS0450 where CODIGOEMPRESA = "
+                                             ":pCodigoEmpresa and CODIGOINFCOMPL = :pCodigo";
+
 constexpr const char* kSQLIndicadoresProcesso = "select INDPROCREF, INDPROC from SPEDINDPROCESSO";
 
 // The invoice number as the file keeps it: trimmed, without blanks, "-", "/" and ".", at most 10 characters.
@@ -248,6 +251,7 @@ void TkDoxDPGerarSPEDFisV1bC::IniciarComplementosC100() {
     FQtdC101_ = FQtdC110_ = FQtdC113_ = 0;
     FLstInfCompl0450_.clear();
     FCodInfCompl0450_ = 1;
+    FLstInfComplGuardadas0450_.clear();
     FLstCabNota_.clear();
     FCabecalhoNota_ = {};
     indicadoresProcesso_.clear();
@@ -467,6 +471,16 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC110(int64_t _AChave, int32_t _AInd, con
     c.FieldByName("COD_INF").SetAsString(automatico ? std::to_string(RetornarCodigoInfCompl0450(texto)) : _ACodObs);
     c.FieldByName("TXT_COMPL").SetAsString(texto);
     c.Post();
+    // Block 0 lists only the automatic numbers then: a stored code must reach 0450 from here.
+    if (numeracaoAuto0450_ && !automatico && !_ACodObs.empty() && !FLstInfComplGuardadas0450_.contains(_ACodObs)) {
+        auto q = ExecutarSQLCache(kSQLInfComplGuardada, {GetCodigoEmpresa(), Variant(_ACodObs).AsIntegerDef(0)}, true);
+        ks::TAoSair devolver([&] { DestruirSQL(q); });
+        q->First();
+        if (!q->Eof())
+            FLstInfComplGuardadas0450_.emplace(_ACodObs,
+                                               TnObservacao0450{static_cast<int32_t>(Variant(_ACodObs).AsIntegerDef(0)),
+                                                                Texto(q->FieldByName("DESCRINFCOMPL"))});
+    }
 }
 
 // ---- C111 ----

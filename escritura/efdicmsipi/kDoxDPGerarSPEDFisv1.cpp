@@ -279,6 +279,7 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     painel.Param("pNomeArquivo").SetValue("");
     qtdTotGeral_ = 0;
     lstInfCompl0450_.clear();
+    lstInfCompl0450Guardadas_.clear();
     blocosFaltantes_.clear();
     item_ = nullptr;
     TempoInicio();
@@ -372,6 +373,7 @@ void TkDoxDPGerarSPEDFisv1::LiberarModulos() noexcept {
     }
     datasets_.Limpar();
     lstInfCompl0450_.clear();
+    lstInfCompl0450Guardadas_.clear();
     item_ = nullptr;
     for (auto& m : modulos_) {
         if (!m.dm)
@@ -538,6 +540,8 @@ void TkDoxDPGerarSPEDFisv1::GerarBlocoC() {
     // The complementary information block C numbered goes to block 0's 0450.
     if (blocoC)
         lstInfCompl0450_ = blocoC->GetListatInfCompl0450();
+    if (blocoC)
+        lstInfCompl0450Guardadas_ = blocoC->GetListaInfCompl0450Guardadas();
     TomarDatasets(*dm, {"C001", "C100", "C101", "C105", "C110", "C111", "C112", "C113", "C114", "C116", "C115",
                         "C120", "C130", "C140", "C141", "C160", "C165", "C170", "C171", "C172", "C173", "C174",
                         "C175", "C176", "C177", "C178", "C179", "C180", "C181", "C185", "C186", "C190", "C191",
@@ -776,6 +780,8 @@ void TkDoxDPGerarSPEDFisv1::GerarBloco0() {
     controleSped.SetCodigoEstab(codigoEstab_);
     if (controleSped.GetNumeracaoAutomatica0450())
         PopularLista0450Bloco0(b0, lstInfCompl0450_);
+    if (controleSped.GetNumeracaoAutomatica0450())
+        PopularLista0450Bloco0(b0, lstInfCompl0450Guardadas_);
 
     transacao.Confirmar();
 

@@ -555,8 +555,8 @@ protected:
     }
 };
 
-// The automatic numbers of the complementary information reach block 0's 0450 and the invoice option reaches block
-// C, through the EFD process.
+// The automatic numbers of the complementary information, and the stored codes kept beside them, reach block 0's
+// 0450, and the invoice option reaches block C, through the EFD process.
 TEST_P(ProcessoEFDComplementos, NumeracaoAutomaticaChegaAo0450EDuplicatasAoBlocoC) {
     TFixtureEFD f(Conn());
     f.Esquema().Empresa().Apuracao(Data(1, 3, 2024), Data(31, 3, 2024));
@@ -564,7 +564,8 @@ TEST_P(ProcessoEFDComplementos, NumeracaoAutomaticaChegaAo0450EDuplicatasAoBloco
     f.Produto({.codigo = 10, .referencia = "P10"});
     f.Cfop(5102, "VENDA");
     f.Linha("CFGSPEDFIS", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"NUMERACAOAUTO0450", 1}});
-    f.Linha("SPEDFIS0450", {{"CODIGOEMPRESA", 1}, {"CODIGOINFCOMPL", 1}, {"DESCRINFCOMPL", "GUARDADA"}});
+    f.Linha("SPEDFIS0450", {{"CODIGOEMPRESA", 1}, {"CODIGOINFCOMPL", 1}, {"DESCRINFCOMPL", "GUARDADA UM"}});
+    f.Linha("SPEDFIS0450", {{"CODIGOEMPRESA", 1}, {"CODIGOINFCOMPL", 7}, {"DESCRINFCOMPL", "GUARDADA SETE"}});
     f.Lancamento({.saida = true,
                   .chave = 9001,
                   .data = Data(5, 3, 2024),
@@ -575,7 +576,8 @@ TEST_P(ProcessoEFDComplementos, NumeracaoAutomaticaChegaAo0450EDuplicatasAoBloco
                   .itens = {{.produto = 10, .quantidade = 1, .valorTotal = 100, .cfop = 5102}}});
     Conn().Executar("update LCTOFISSAI set MODALIDADEFRETE = '1'");
     int seq = 0;
-    for (const char* texto : {"A", "B", "A"})
+    // A child without text keeps its stored code (7).
+    for (const auto& [codigo, texto] : std::vector<std::pair<int, std::string>>{{1, "A"}, {1, "B"}, {1, "A"}, {7, ""}})
         f.Linha("LCTOFISSAISPEDC112", {{"CODIGOEMPRESA", 1},
                                        {"CODIGOESTAB", 1},
                                        {"CHAVELCTOFISSAI", 9001},
@@ -585,7 +587,7 @@ TEST_P(ProcessoEFDComplementos, NumeracaoAutomaticaChegaAo0450EDuplicatasAoBloco
                                        {"SIGLAESTADO", "SP"},
                                        {"NUMDA", "GNRE"},
                                        {"VLDA", Num(10)},
-                                       {"CODIGOINFCOMPL", 1},
+                                       {"CODIGOINFCOMPL", codigo},
                                        {"COMPLINFCOMPL", texto}});
     f.Linha("DUPLICATAINDTITULO", {{"INDTITULO", 1}, {"INDTITULOSPED", "00"}});
     f.Linha("DUPLICATASAI", {{"CODIGOEMPRESA", 1},
@@ -613,10 +615,11 @@ TEST_P(ProcessoEFDComplementos, NumeracaoAutomaticaChegaAo0450EDuplicatasAoBloco
         for (const char* reg : {"|0450|", "|C110|", "|C140|", "|C141|", "|9900|0450|", "|9900|C110|"})
             if (l.rfind(reg, 0) == 0)
                 linhas.push_back(l);
-    // The stored code 1 no line refers to is pruned; the automatic numbers are listed with their texts.
+    // The automatic numbers are listed with their texts, the stored code a line keeps with its own; the stored code
+    // no line refers to is pruned.
     const std::vector<std::string> esperado = {
-        "|0450|1|A|",    "|0450|2|B|",    "|C110|1|A|", "|C110|2|B|", "|C140|0|00||1|1|100|", "|C141|1|05042024|100|",
-        "|9900|0450|2|", "|9900|C110|2|",
+        "|0450|1|A|", "|0450|2|B|",           "|0450|7|GUARDADA SETE|", "|C110|1|A|",    "|C110|2|B|",
+        "|C110|7||",  "|C140|0|00||1|1|100|", "|C141|1|05042024|100|",  "|9900|0450|3|", "|9900|C110|3|",
     };
     EXPECT_EQ(linhas, esperado);
 }
