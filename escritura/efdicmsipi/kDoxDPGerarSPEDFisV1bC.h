@@ -203,8 +203,7 @@ public:
     const std::map<std::string, TnObservacao0450>& GetListaInfCompl0450Guardadas() const {
         return FLstInfComplGuardadas0450_;
     }
-    // The note of the entry being walked, handed to C113.
-    void SetCabecalhoNota(const TnCabecalhoNota& v) { FCabecalhoNota_ = v; }
+    // The note of the entry being walked (set by the walk before C113; C195 reads it too).
     const TnCabecalhoNota& GetCabecalhoNota() const { return FCabecalhoNota_; }
     // The complements of one fiscal entry of a regular document, in file order (C101 to C165), the entry's note
     // first taken for C113.
