@@ -1,5 +1,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC_Complementos.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -10,6 +12,7 @@
 #include "shell/db/TnSQLConnection.h"
 #include "shell/msg/TnFraProgresso.h"
 #include "shell/process/Session.h"
+#include "shell/process/TFamiliaPartes.h"
 #include "shell/registry/TClassRegistry.h"
 
 namespace kdox {
@@ -175,6 +178,21 @@ constexpr const char* kIndiceC190 = "CHAVELCTOFIS;IND_OPER;CST_ICMS;CFOP;ALIQ_IC
 const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC001", kC001},
     {"CdsC100", kC100, kIndiceC100},
+    {"CdsC101", kC101, kIndiceComplementoC100},
+    {"CdsC105", kC105, kIndiceC105},
+    {"CdsC110", kC110, kIndiceC110},
+    {"CdsC111", kC111, kIndiceC110},
+    {"CdsC112", kC112, kIndiceC110},
+    {"CdsC113", kC113, kIndiceC110},
+    {"CdsC114", kC114, kIndiceC110},
+    {"CdsC115", kC115, kIndiceC110},
+    {"CdsC116", kC116, kIndiceC110},
+    {"CdsC120", kC120, kIndiceComplementoC100},
+    {"CdsC130", kC130, kIndiceComplementoC100},
+    {"CdsC140", kC140, kIndiceComplementoC100},
+    {"CdsC141", kC141, kIndiceC141},
+    {"CdsC160", kC160, kIndiceComplementoC100},
+    {"CdsC165", kC165, kIndiceComplementoC100},
     {"CdsC170", kC170, kIndiceC170},
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
@@ -206,7 +224,8 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
 };
 
 // The family datasets that live in part files, in spill order.
-constexpr const char* kFamiliaParte[] = {"CdsC100", "CdsC170", "CdsC190", "CdsC195", "CdsC197"};
+constexpr const char* kFamiliaParte[] = {"CdsC100", "CdsC101", "CdsC170", "CdsC190",
+                                         "CdsC110", "CdsC113", "CdsC195", "CdsC197"};
 constexpr int kLimiteRegistrosFamilia = 34999;
 
 // The C100 source of one direction: one row per fiscal entry, item values summed by the database. {L} is "ENT" or
@@ -393,6 +412,10 @@ void TkDoxDPGerarSPEDFisV1bC::AoCriar() {
     cdsC195_ = Registro("CdsC195");
     cdsC197_ = Registro("CdsC197");
     cdsSubApuracao_ = Registro("CdsSubApuracao");
+    std::vector<std::shared_ptr<TnClientDataSet>> familia;
+    for (const char* nome : kFamiliaParte)
+        familia.push_back(Registro(nome));
+    familiaC100_ = std::make_unique<ks::TFamiliaPartes>(std::move(familia), kLimiteRegistrosFamilia);
 }
 
 void TkDoxDPGerarSPEDFisV1bC::AoLiberar() {
@@ -412,6 +435,7 @@ std::string TkDoxDPGerarSPEDFisV1bC::GetMsgBlocoC() {
 void TkDoxDPGerarSPEDFisV1bC::ConfigurarRegistrosVersao() {
     TkDoxDPGerarSPEDFisBase::ConfigurarRegistrosVersao();
     cdsC170_->FieldByName("VL_ABATNTRIB").SetTag(GetDataInicial() < kInicio2019 ? kTagNaoGravar : kTagGravar);
+    ConfigurarComplementosC100Versao();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
@@ -440,8 +464,10 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC001() {
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
-    const int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ +
-                       FSomaRegistroCdsC470_ + LinhasConsumidor() + 1 + FQtdC195_ + FQtdC197_;
+    int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FSomaRegistroCdsC470_ +
+                 LinhasConsumidor() + LinhasComplementosC100() + 1;
+    for (const char* nome : kFamiliaParte)
+        linhas += familiaC100_->Qtd(nome);
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");
@@ -465,17 +491,7 @@ std::string TkDoxDPGerarSPEDFisV1bC::TextoSQLItens(bool saida) {
 }
 
 int TkDoxDPGerarSPEDFisV1bC::QtdEmPartes(const std::string& registro) const {
-    if (ks::SameText(registro, "C100"))
-        return FQtdC100_;
-    if (ks::SameText(registro, "C170"))
-        return FQtdC170_;
-    if (ks::SameText(registro, "C190"))
-        return FQtdC190_;
-    if (ks::SameText(registro, "C195"))
-        return FQtdC195_;
-    if (ks::SameText(registro, "C197"))
-        return FQtdC197_;
-    return 0;
+    return familiaC100_ ? familiaC100_->Qtd("Cds" + registro) : 0;
 }
 
 // ---- Shared rules ----
@@ -548,49 +564,23 @@ bool TkDoxDPGerarSPEDFisV1bC::CfopApuraIPI(const std::string& codNat) {
 // ---- Part files ----
 
 void TkDoxDPGerarSPEDFisV1bC::DefinirPastasParte() {
-    for (const char* nome : kFamiliaParte) {
-        auto ds = Registro(nome);
-        if (ds->PartFolder().empty()) {
-            ds->SetPartFolder(GetSession().NovaPastaTemp(std::string("efd_") + nome));
-            pastasParte_.push_back(ds->PartFolder());
-        }
-    }
+    familiaC100_->DefinirPastas(GetSession());
 }
 
 void TkDoxDPGerarSPEDFisV1bC::ApagarArquivosParte() {
-    for (const char* nome : kFamiliaParte)
-        if (auto ds = Registro(nome))
-            ds->LimparPartes(true);
-    for (const auto& pasta : pastasParte_) {
-        std::error_code ec;
-        std::filesystem::remove_all(pasta, ec);
-    }
-    pastasParte_.clear();
-    for (const char* nome : kFamiliaParte)
-        if (auto ds = Registro(nome))
-            ds->SetPartFolder({});
+    if (familiaC100_)
+        familiaC100_->Apagar();
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::AtingiuLimiteRegistros() const {
-    return SomaRegistro(cdsC100_.get()) + SomaRegistro(cdsC170_.get()) + SomaRegistro(cdsC190_.get()) +
-               SomaRegistro(cdsC195_.get()) + SomaRegistro(cdsC197_.get()) >
-           kLimiteRegistrosFamilia;
+    return familiaC100_->AtingiuLimite();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::DescarregarParteC100(const std::string& sufixo) {
-    ++FQtdArq_;
     // Profile C writes no item; the items served only the summaries.
     if (GetPerfil() == "C")
         cdsC170_->EmptyDataSet();
-    const std::pair<TnClientDataSet*, int*> familia[] = {{cdsC100_.get(), &FQtdC100_},
-                                                         {cdsC170_.get(), &FQtdC170_},
-                                                         {cdsC190_.get(), &FQtdC190_},
-                                                         {cdsC195_.get(), &FQtdC195_},
-                                                         {cdsC197_.get(), &FQtdC197_}};
-    for (auto [ds, qtd] : familia) {
-        *qtd += SomaRegistro(ds);
-        ds->SalvarParte(std::to_string(FQtdArq_) + "_" + sufixo + "_" + ds->Name() + ".cds");
-    }
+    familiaC100_->Descarregar(sufixo);
 }
 
 // ---- C100 ----
@@ -600,9 +590,9 @@ void TkDoxDPGerarSPEDFisV1bC::IniciarDatasetsC100() {
         AbrirCds(*Registro(nome));
     AbrirCds(*cdsC191_);
     AbrirCds(*Registro("CdsSubApuracao"));
-    FQtdArq_ = FQtdC100_ = FQtdC170_ = FQtdC190_ = 0;
-    FQtdC195_ = FQtdC197_ = FSeq195_ = 0;
+    FSeq195_ = 0;
     ApagarArquivosParte();
+    IniciarComplementosC100();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::CarregarOpcaoIPI() {
@@ -637,6 +627,7 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
         DestruirSQL(curDadosC170_);
         DestruirSQL(curDadosC191_);
         LiberarDadosC195();
+        LiberarComplementosC100();
     });
     CarregarDadosC191(direcao);
     dados = ExecutarSQLCache(MontarSQLC100(saida), RetornaParansEmpresaEstabDataIniFim());
@@ -689,7 +680,10 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
             FCarregarDadosFilhosC100_ =
                 NovaDataC100(m.DATALCTOFIS.AsDateTime().DateOf(), FDataInicialC100_, FDataFinalC100_);
             PreencherValores(m, !novo);
+            PopularComplementosC100(m, direcao);
             PopularCdsC170(m.CHAVE.AsInteger(), direcao, m.PRODUTRURAL.AsString() == "1", m.SIGLAESTADO.AsString());
+            if (novo)
+                PopularDuplicatasC100(direcao);
             PopularCdsC195(m.CHAVE.AsInteger(), direcao, CabecalhoNotaDe(m), novo);
         }
         if (FModeloDctoFiscalLcto_ == "65")

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
@@ -17,11 +18,13 @@
 #include "shell/core/DateTime.h"
 #include "shell/core/Decimal.h"
 #include "shell/dataset/TnRowMap.h"
+#include "shell/fiscal/TnCabecalhoNota.h"
 #include "shell/process/TnAction.h"
 
 namespace ks {
 class TClassRegistry;
-}
+class TFamiliaPartes;
+} // namespace ks
 
 namespace kdox {
 
@@ -83,6 +86,10 @@ struct TnCabecalhoRegC100 {
     bool operator==(const TnCabecalhoRegC100&) const = default;
 };
 
+// The note a fiscal entry books (participant, number, species, series, sub-series): the documents it refers to
+// (C113) are kept per note, not per entry.
+using TnCabecalhoNota = ks::TnCabecalhoNota;
+
 // Block C of the EFD ICMS/IPI file (goods documents), first share: C001, the documents C100 with their items C170
 // and analytical summary C190 (with its FCP values C191), and C990. Every fiscal entry of the period becomes part of
 // one C100 (entries with the same direction, emitter, participant, model, situation, series, number, NF-e key and issue
@@ -108,7 +115,7 @@ public:
     static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
 
     // ---- Options set by the process before Executar ----
-    // C140/C141 for model 01 documents (the registers themselves are not part of this module yet).
+    // C140/C141 for the documents of model 01 and 1A.
     void SetGerarRegDuplicata(bool v) { FGerarRegDuplicata_ = v; }
     // Own-issued NF-e keep their items (C170) even without C176.
     void SetGerarC170Mod55EmP(bool v) { FGerarC170Mod55EmP_ = v; }
@@ -294,6 +301,57 @@ public:
     int LeiturasC197PorDia() const {
         return leiturasC197Dia_;
     }
+    // ---- C101, C105, C110 to C116, C120 to C165 (document complements) ----
+    // Each takes the fiscal entry's key `_AChave` and the C100's `_AInd` (C140/C141: the C100's own key) and hangs
+    // its rows under the current C100; nothing for profile C or an NFC-e unless said.
+    // C101: the entry's DIFAL/FCP totals, added into the document's one C101; none when they are all 0.
+    void PopularCdsC101(int64_t _AChave, int32_t _AInd);
+    // C105: the first stored ST-for-another-state row of the entry.
+    void PopularCdsC105(int64_t _AChave, int32_t _AInd);
+    // The C110 of code `_ACodObs` under the document, created (its code replaced by the automatic number of the
+    // text when `_CodInf` and the establishment numbers automatically) or, when it exists, given the new text after
+    // " / " unless it already holds it. Nothing for profile C.
+    void PopularCdsC110(int64_t _AChave, int32_t _AInd, const std::string& _ACodObs, const std::string& _AComplemento,
+                        bool _CodInf);
+    void PopularCdsC111(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC112(int64_t _AChave, int32_t _AInd);
+    // C113: the documents the note refers to, once per note in the run (an entry of the same note adds nothing).
+    void PopularCdsC113(int64_t _AChave, int32_t _AInd, const TnCabecalhoNota& _ACabecalhoNota);
+    void PopularCdsC114(int64_t _AChave, int32_t _AInd);
+    // C115: outgoing documents other than an own NF-e.
+    void PopularCdsC115(int64_t _AChave, int32_t _AInd);
+    // C116: whatever the model (not for profile C, which writes no C110 to hold it).
+    void PopularCdsC116(int64_t _AChave, int32_t _AInd);
+    // C120: incoming entries only (an own NF-e included).
+    void PopularCdsC120(int64_t _AChave, int32_t _AInd);
+    // C130, C160, C165: outgoing documents other than an own NF-e.
+    void PopularCdsC130(int64_t _AChave, int32_t _AInd);
+    // C140/C141: one invoice per document (its first title, the value of every title) and one instalment line per
+    // instalment of each title; not for an own NF-e. Called once per document.
+    void PopularCdsC140(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC141(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC160(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC165(int64_t _AChave, int32_t _AInd);
+    // The automatic code of a complementary text: 1, 2, 3... in order of first appearance over the run.
+    int32_t RetornarCodigoInfCompl0450(const std::string& texto);
+    // The automatic codes given in the run, by text (empty when nothing was numbered), for block 0's 0450.
+    const std::map<std::string, TnObservacao0450>& GetListatInfCompl0450() const {
+        return FLstInfCompl0450_;
+    }
+    // While the numbering is automatic, the stored complementary information (by code, with its SPEDFIS0450 text)
+    // that C110 rows keep because their text is empty: block 0 lists them in 0450 too. Empty otherwise.
+    const std::map<std::string, TnObservacao0450>& GetListaInfCompl0450Guardadas() const {
+        return FLstInfComplGuardadas0450_;
+    }
+    // The note of the entry being walked (set by the walk before C113; C195 reads it too).
+    const TnCabecalhoNota& GetCabecalhoNota() const {
+        return FCabecalhoNota_;
+    }
+    // The complements of one fiscal entry of a regular document, in file order (C101 to C165), the entry's note
+    // first taken for C113.
+    void PopularComplementosC100(const TMapC100& m, int32_t direcao);
+    // C140 and C141 of the document just opened, when the run asks for invoices and the model is 01 or 1A.
+    void PopularDuplicatasC100(int32_t direcao);
 
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
@@ -349,6 +407,43 @@ private:
 
     std::shared_ptr<ks::TnClientDataSet> cdsC001_, cdsC100_, cdsC170_, cdsC190_, cdsC191_, cdsC990_;
 
+    // ---- Document complements (C101 to C165) ----
+    void IniciarComplementosC100();
+    void LiberarComplementosC100();
+    void ConfigurarComplementosC100Versao();
+    int LinhasComplementosC100() const;
+    bool ComplementoBloqueado() const;
+    bool NFePropria() const;
+    ks::TnClientDataSet& FonteComplemento(int fonte, int32_t direcao);
+    // Appends and clears a row of `reg` under the document `chave` (0: the C100 being built).
+    void AppendComplemento(ks::TnClientDataSet& ds, const char* reg, int32_t ind, int64_t chave = 0);
+    std::string CodigoInfComplFilho(const ks::TField& texto, const ks::TField& codigo);
+    // Gives the child row its C110's code and text from the source row, posts it and adds or merges the C110.
+    void PostarFilhoC110(ks::TnClientDataSet& ds, ks::TnClientDataSet& fonte, const char* colunaTexto, int64_t chave,
+                         int32_t ind, bool codInf);
+    // One child row of `reg` per row of source `fonte` of the entry `chave`, its own fields set by `campos`, each
+    // posted under its C110 (`codInf` false: the child's code is final).
+    void PopularFilhosC110(int fonte, int64_t chave, int32_t ind, ks::TnClientDataSet& ds, const char* reg,
+                           const char* colunaTexto, bool codInf,
+                           const std::function<void(ks::TnClientDataSet&)>& campos);
+    std::string ConverterIndicadorProcesso(const std::string& indicador);
+    std::shared_ptr<ks::TnClientDataSet> cdsC101_, cdsC105_, cdsC110_, cdsC111_, cdsC112_, cdsC113_, cdsC114_, cdsC115_,
+        cdsC116_, cdsC120_, cdsC130_, cdsC140_, cdsC141_, cdsC160_, cdsC165_;
+    // Per direction: the day's DIFAL totals and referred documents; the period sources of the other complements.
+    std::shared_ptr<ks::TnClientDataSet> curDadosC101_[2], curDadosc113_[2];
+    std::vector<std::shared_ptr<ks::TnClientDataSet>> fontesComplemento_;
+    bool numeracaoAuto0450_ = false;
+    std::map<std::string, TnObservacao0450> FLstInfCompl0450_;
+    int32_t FCodInfCompl0450_ = 1;
+    std::map<std::string, TnObservacao0450> FLstInfComplGuardadas0450_;
+    // The notes whose referred documents were written, by their full identity text (never a hash: two notes must
+    // never be taken for one).
+    std::unordered_set<std::string> FLstCabNota_;
+    TnCabecalhoNota FCabecalhoNota_;
+    // Kinds of process written under another origin code (SPEDINDPROCESSO), read once per run.
+    std::vector<std::pair<std::string, std::string>> indicadoresProcesso_;
+    bool indicadoresProcessoLidos_ = false;
+
     std::vector<std::string> FMsgBlocoC_;
     size_t FPosArrayMsg_ = 0;
     std::vector<std::string> FAvisos_;
@@ -359,9 +454,8 @@ private:
     std::string FEmitenteDctoFiscalLcto_;
 
     // Part files.
-    int FQtdArq_ = 0;
-    int FQtdC100_ = 0, FQtdC170_ = 0, FQtdC190_ = 0;
-    std::vector<std::filesystem::path> pastasParte_;
+    // C100 with C101, C170, C190, C110, C113, C195 and C197, saved together.
+    std::unique_ptr<ks::TFamiliaPartes> familiaC100_;
 
     // Document walk.
     TnCabecalhoRegC100 FCabecalhoC100_;
@@ -384,7 +478,6 @@ private:
 
     // ---- Observations and adjustments (C195, C197) ----
     std::shared_ptr<ks::TnClientDataSet> cdsC195_, cdsC197_, cdsSubApuracao_;
-    int FQtdC195_ = 0, FQtdC197_ = 0;
     int32_t FSeq195_ = 0;
     std::shared_ptr<ks::TnClientDataSet> curDadosC195_, curDadosC197MG_, curDadosC197SC_;
     ks::TDateTime FDataInicialC195_, FDataInicialC197MG_, FDataInicialC197SC_;

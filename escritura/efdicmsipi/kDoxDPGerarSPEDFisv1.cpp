@@ -279,6 +279,7 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     painel.Param("pNomeArquivo").SetValue("");
     qtdTotGeral_ = 0;
     lstInfCompl0450_.clear();
+    lstInfCompl0450Guardadas_.clear();
     blocosFaltantes_.clear();
     item_ = nullptr;
     TempoInicio();
@@ -374,6 +375,7 @@ void TkDoxDPGerarSPEDFisv1::LiberarModulos() noexcept {
     }
     datasets_.Limpar();
     lstInfCompl0450_.clear();
+    lstInfCompl0450Guardadas_.clear();
     item_ = nullptr;
     for (auto& m : modulos_) {
         if (!m.dm)
@@ -545,6 +547,9 @@ void TkDoxDPGerarSPEDFisv1::GerarBlocoC() {
             MsgTree(item_, blocoC->GetMsgBlocoC(), ks::kMsgErro);
         for (const auto& aviso : blocoC->Avisos())
             InformacaoVisual(aviso, ks::kMsgAviso);
+        // The complementary information block C numbered goes to block 0's 0450.
+        lstInfCompl0450_ = blocoC->GetListatInfCompl0450();
+        lstInfCompl0450Guardadas_ = blocoC->GetListaInfCompl0450Guardadas();
     }
     TomarDatasets(*dm, {"C001", "C100", "C101", "C105", "C110", "C111", "C112", "C113", "C114", "C116", "C115",
                         "C120", "C130", "C140", "C141", "C160", "C165", "C170", "C171", "C172", "C173", "C174",
@@ -784,6 +789,8 @@ void TkDoxDPGerarSPEDFisv1::GerarBloco0() {
     controleSped.SetCodigoEstab(codigoEstab_);
     if (controleSped.GetNumeracaoAutomatica0450())
         PopularLista0450Bloco0(b0, lstInfCompl0450_);
+    if (controleSped.GetNumeracaoAutomatica0450())
+        PopularLista0450Bloco0(b0, lstInfCompl0450Guardadas_);
 
     transacao.Confirmar();
 

@@ -7,8 +7,8 @@ namespace ks {
 // The identity of a fiscal note as the books key it: participant, number, species, series and sub-series. A plain
 // value, copied freely.
 struct TnCabecalhoNota {
-    int32_t CodigoPessoa = 0;
-    double NumeroNF = 0;
+    int64_t CodigoPessoa = 0;
+    int64_t NumeroNF = 0;
     std::string EspecieNF;
     std::string SerieNF;
     std::string SubSerieNF;

@@ -278,7 +278,7 @@ protected:
         r.DataInicialPeriodo = r.DataFinalPeriodo = janela;
         r.FiltroSql = " and L.CDMODELO in ('55') ";
         r.CabecalhoNota = {.CodigoPessoa = 200,
-                           .NumeroNF = static_cast<double>(numero),
+                           .NumeroNF = numero,
                            .EspecieNF = "NFE",
                            .SerieNF = "1",
                            .SubSerieNF = ""};
