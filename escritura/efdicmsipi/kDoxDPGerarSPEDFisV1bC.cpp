@@ -179,6 +179,10 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
     {"CdsC990", kC990},
+    {"CdsC500", CamposUtilidades("CdsC500"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC510", CamposUtilidades("CdsC510"), "CHAVELCTOFIS;IND_OPER;NUM_ITEM"},
+    {"CdsC590", CamposUtilidades("CdsC590"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC591", CamposUtilidades("CdsC591"), "CHAVELCTOFIS;IND_OPER"},
     {"CdsSubApuracao", kSubApuracao},
 };
 
@@ -397,6 +401,7 @@ void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
     AbrirCds(*cdsC990_);
     PopularCdsC001();
     PopularCdsC100();
+    PopularCdsC500();
     leitura.Confirmar();
 }
 
@@ -411,8 +416,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC001() {
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
-    const int linhas =
-        SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ + 1;
+    const int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ +
+                       LinhasC500() + 1;
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");

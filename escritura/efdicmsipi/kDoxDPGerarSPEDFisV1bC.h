@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
@@ -150,6 +152,43 @@ public:
     // Records of each family register already moved to part files.
     int QtdEmPartes(const std::string& registro) const;
 
+    // ---- C500-C591 (utility documents) ----
+    // Every utility document of the period (models 06, 28, 29, 66): entries, then exits for profile A; each C500
+    // with its items C510 (exits) and its analytical rows C590 with the FCP detail C591 (model 66).
+    void PopularCdsC500();
+    // The items of one outgoing utility document (`_AChave` and `_AInd` are the C500 row's keys).
+    void PopularCdsC510(int64_t _AChave, int32_t _AInd, const std::string& _ACodigoModelo,
+                        const ks::Variant& _ANumeroNF, const ks::Variant& _AEspecieNF, const std::string& _ASerieNF,
+                        const std::string& _ASubSerieNF);
+    // The C590 rows of one document (one per CST, CFOP and rate), then its C591 rows.
+    void PopularCdsC590(int64_t _AChave, int32_t _AInd, const std::string& _ACodigoModelo,
+                        const ks::Variant& _ANumeroNF, const ks::Variant& _AEspecieNF, const std::string& _ASerieNF,
+                        const std::string& _ASubSerieNF, const ks::Variant& _ACodigoPessoa);
+    // The FCP detail (C591) of a model 66 document; nothing unless DeveGerarC591.
+    void PopularCdsC591(int64_t _AChave, int32_t _AInd, const ks::Variant& _ANumeroNF, const ks::Variant& _AEspecieNF,
+                        const std::string& _ASerieNF, const std::string& _ASubSerieNF,
+                        const ks::Variant& _ACodigoPessoa);
+    // Deletes every C591 row whose VL_FCP_OP and VL_FCP_ST are both 0.
+    void ExcluirC591Zerados();
+    // Whether the utility-document detail (C591) is reported: the establishment's EFD settings ask for it and the
+    // period starts in 2020 or later.
+    bool DeveGerarC591();
+    // Layout switches of C500 by the period's start.
+    bool EhLeiaute2020() const;
+    bool EhLeiaute2022() const;
+    void ConfigurarCamposC500();
+    // Whether the current C500 row names its participant: not for an NF3e exit to a non-contributor from 2020.
+    bool DeveInformarCodPartC500() const;
+    // The product's accounting account as text; "" when the product has none (or is unknown).
+    std::string RetornaContaContabilProduto(int64_t _ACodigoProduto);
+    // The C590/C591 source of one document (parameters: company, establishment, period, then the document's
+    // identification); `_AModelo` "" for any utility model.
+    static std::string MontarSQLC590(int32_t _AInd, const std::string& _ASerieNF, const std::string& _ASubSerieNF,
+                                     const std::string& _AModelo);
+    // Lines of the C500 family (C990).
+    int LinhasC500() const;
+
+
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void AoCriar() override;
@@ -205,7 +244,18 @@ private:
     int fPodeCODIGOOBSCOMPL_[2] = {0, 0};
     // CFOP code -> whether its configuration computes IPI.
     std::vector<std::pair<std::string, bool>> cfopApuraIPI_;
+
+    // ---- C500-C591 ----
+    void PassarUtilidades(int32_t passo);
+    void DocumentoUtilidade(ks::TnClientDataSet& doc, int32_t passo);
+    std::shared_ptr<ks::TnClientDataSet> cdsC500_, cdsC510_, cdsC590_, cdsC591_;
+    // Per run: -1 not yet read, else whether the utility-document detail is reported.
+    int detalheUtilidades_ = -1;
 };
+
+// ---- C500-C591: the register field tables of the family, by component name ("CdsC500");
+// raise ks::Exception for another name. ----
+std::span<const TCampoRegistro> CamposUtilidades(std::string_view componente);
 
 // Registers TkDoxDPGerarSPEDFisV1bC by its class name.
 void RegistrarkDoxDPGerarSPEDFisV1bC(ks::TClassRegistry& registry);

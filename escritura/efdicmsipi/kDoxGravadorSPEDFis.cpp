@@ -297,7 +297,10 @@ void TkDoxGravadorSPEDFis::GravarFamiliaC500() {
     raiz.filhos.push_back(No{.nome = "CdsC590",
                              .chaves = k2,
                              .excluir = antes2010,
-                             .filhos = {No{.nome = "CdsC591", .chaves = k2, .excluir = antes2010}}});
+                             .filhos = {No{.nome = "CdsC591",
+                                           .chaves = k2 + ";CST_ICMS;CFOP;ALIQ_ICMS",
+                                           .chavesFilho = k2 + ";CST;CFOP;ALIQ",
+                                           .excluir = antes2010}}});
     if (!c595 || c595->Parts().empty()) {
         raiz.filhos.push_back(No{.nome = "CdsC595",
                                  .chaves = k2,
