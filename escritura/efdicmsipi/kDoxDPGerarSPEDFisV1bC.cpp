@@ -183,6 +183,16 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC510", CamposUtilidades("CdsC510"), "CHAVELCTOFIS;IND_OPER;NUM_ITEM"},
     {"CdsC590", CamposUtilidades("CdsC590"), "CHAVELCTOFIS;IND_OPER"},
     {"CdsC591", CamposUtilidades("CdsC591"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC800", CamposSAT("CdsC800")},
+    {"CdsC850", CamposSAT("CdsC850"), "ChaveLctoFis;CST_ICMS;CFOP;ALIQ_ICMS"},
+    {"CdsC855", CamposSAT("CdsC855")},
+    {"CdsC857", CamposSAT("CdsC857"), "CHAVELCTOFIS;IND_OPER;SEQ;COD_AJ;COD_ITEM;ALIQ_ICMS"},
+    {"CdsC860", CamposSAT("CdsC860")},
+    {"CdsC870", CamposSAT("CdsC870"), "SEQC860;COD_ITEM;UNID;CFOP;CST_ICMS"},
+    {"CdsC890", CamposSAT("CdsC890")},
+    {"CdsC895", CamposSAT("CdsC895")},
+    // C897 is accumulated on its key but written under C860 by its SAT serial and day (the writer's order).
+    {"CdsC897", CamposSAT("CdsC897")},
     {"CdsSubApuracao", kSubApuracao},
 };
 
@@ -396,12 +406,15 @@ void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
     FAvisos_.clear();
     ks::TTransacaoLeitura leitura(GetSession().Conexao());
     fPodeCODIGOOBSCOMPL_[0] = fPodeCODIGOOBSCOMPL_[1] = 0;
+    FSEQC860_ = 1;
     cfopApuraIPI_.clear();
     AbrirCds(*cdsC001_);
     AbrirCds(*cdsC990_);
     PopularCdsC001();
     PopularCdsC100();
     PopularCdsC500();
+    PopularCdsC800();
+    PopularCdsC860();
     leitura.Confirmar();
 }
 
@@ -417,7 +430,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
     const int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ +
-                       LinhasC500() + 1;
+                       LinhasC500() + LinhasC800() + 1;
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");
@@ -507,6 +520,28 @@ bool TkDoxDPGerarSPEDFisV1bC::CfopApuraIPI(const std::string& codNat) {
     const bool apura = !q->Eof() && ks::Trim(q->FieldByName("APURAIPI").AsString()) == "1";
     cfopApuraIPI_.emplace_back(codNat, apura);
     return apura;
+}
+
+void TkDoxDPGerarSPEDFisV1bC::SomarSubApuracao(const std::string& _ACodAjuste, const Decimal& _AValor) {
+    // A code too short to name a sub-apuração has none.
+    if (_ACodAjuste.size() < 4)
+        return;
+    auto& s = *Registro("CdsSubApuracao");
+    if (!s.Active())
+        AbrirCds(s);
+    const std::string pos3 = _ACodAjuste.substr(2, 1);
+    const std::string pos4 = _ACodAjuste.substr(3, 1);
+    ks::TIndiceTemporario indice(s, "COD_AJUSTE_POS3;COD_AJUSTE_POS4");
+    if (s.FindKey({Variant(pos3), Variant(pos4)})) {
+        s.Edit();
+    } else {
+        s.Append();
+        s.FieldByName("COD_AJUSTE_POS3").SetAsString(pos3);
+        s.FieldByName("COD_AJUSTE_POS4").SetAsString(pos4);
+        s.FieldByName("VL_ICMS").SetAsDecimal(Decimal::FromInt(0));
+    }
+    s.FieldByName("VL_ICMS").SetAsDecimal(s.FieldByName("VL_ICMS").AsDecimal() + _AValor);
+    s.Post();
 }
 
 // ---- Part files ----

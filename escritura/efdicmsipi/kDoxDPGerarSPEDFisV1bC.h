@@ -152,7 +152,7 @@ public:
     // Records of each family register already moved to part files.
     int QtdEmPartes(const std::string& registro) const;
 
-    // ---- C500-C591 (utility documents) ----
+    // ---- C500-C591 (utility documents) and C800-C897 (CF-e SAT) ----
     // Every utility document of the period (models 06, 28, 29, 66): entries, then exits for profile A; each C500
     // with its items C510 (exits) and its analytical rows C590 with the FCP detail C591 (model 66).
     void PopularCdsC500();
@@ -185,9 +185,42 @@ public:
     // identification); `_AModelo` "" for any utility model.
     static std::string MontarSQLC590(int32_t _AInd, const std::string& _ASerieNF, const std::string& _ASubSerieNF,
                                      const std::string& _AModelo);
-    // Lines of the C500 family (C990).
+    // Lines of the C500 and C800 families (C990).
     int LinhasC500() const;
+    int LinhasC800() const;
 
+    // Profile A: every CF-e SAT (C800) with its analytical rows C850 and, from 2023, its observations C855 with
+    // their adjustments C857.
+    void PopularCdsC800();
+    void PopularCdsC850();
+    void PopularCdsC855();
+    // Adds one adjustment of observation `_ASeq` of coupon `_AChave` to C857 (accumulating a row of the same key,
+    // sequence, code and, when given, item) and its ICMS to the sub-apuração totals.
+    void PopularCdsC857(int64_t _AChave, const ks::Decimal& _ABaseIcms, const ks::Decimal& _AAliqIcms,
+                        const ks::Decimal& _AVlrIcms, const ks::Decimal& _AVlrOut, int32_t _ASeq,
+                        const std::string& _ACodAjuste, const std::string& _ADescrAjuste, const std::string& _ACodItem);
+    // Profile B: one C860 per SAT serial and day with its analytical rows C890 and, from 2023, the observations
+    // C895 with their adjustments C897.
+    void PopularCdsC860();
+    void PopularCdsC890();
+    void PopularCdsC895();
+    void PopularCdsC897(int64_t _AChave, const ks::Decimal& _ABaseIcms, const ks::Decimal& _AAliqIcms,
+                        const ks::Decimal& _AVlrIcms, const ks::Decimal& _AVlrOut, int32_t _ASeq,
+                        const std::string& _ACodAjuste, const std::string& _ADescrAjuste, const std::string& _ACodItem,
+                        const std::string& _ANroSat, ks::TDateTime _ADataLcto);
+    // The adjustments of one SAT observation (coupon, observation sequence, code, product, item code, complement):
+    // from the structured adjustment codes when the establishment uses them, else from the operations' adjustments.
+    void ProcessarC857(int64_t _AChave, int32_t _ASeq, int64_t _ACodObs, const std::string& _ACodItem,
+                       const std::string& _ARefProduto, const std::string& _ACompleObs);
+    void ProcessarC897(int64_t _AChave, int32_t _ASeq, int64_t _ACodObs, const std::string& _ACodItem,
+                       const std::string& _ARefProduto, const std::string& _ACompleObs);
+    // The SAT adjustment rows of the period for the state (operations of type 8 valid at the entry date), limited
+    // to `operacoes` when not empty, then `condicao` (appended as it stands); `params` receives the statement's
+    // parameters in order. `comSAT` adds the SAT serial and the entry date.
+    std::string MontarSQLAjustesCFeSAT(std::span<const int32_t> operacoes, const std::string& condicao,
+                                       std::vector<ks::Variant>& params, bool comSAT = false);
+    // ICMS of an adjustment code added to the sub-apuração row of the code's third and fourth characters.
+    void SomarSubApuracao(const std::string& _ACodAjuste, const ks::Decimal& _AValor);
 
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
@@ -245,17 +278,29 @@ private:
     // CFOP code -> whether its configuration computes IPI.
     std::vector<std::pair<std::string, bool>> cfopApuraIPI_;
 
-    // ---- C500-C591 ----
+    // ---- C500-C591 and C800-C897 ----
     void PassarUtilidades(int32_t passo);
     void DocumentoUtilidade(ks::TnClientDataSet& doc, int32_t passo);
+    void PopularObservacoesSAT(bool c895);
+    // The loaders of C857 and C897: structured codes or the operations' adjustments.
+    void CarregarAjustesSAT(bool c897, bool autoCod, int64_t _AChave, int32_t _ASeq, int64_t _ACodObs,
+                            const std::string& _ACodItem, const std::string& _ARefProduto,
+                            const std::string& _ACompleObs);
     std::shared_ptr<ks::TnClientDataSet> cdsC500_, cdsC510_, cdsC590_, cdsC591_;
+    std::shared_ptr<ks::TnClientDataSet> cdsC800_, cdsC850_, cdsC855_, cdsC857_, cdsC860_, cdsC870_, cdsC890_, cdsC895_,
+        cdsC897_;
+    int32_t FSEQC860_ = 1;
     // Per run: -1 not yet read, else whether the utility-document detail is reported.
     int detalheUtilidades_ = -1;
+    // The stripped code of the SAT observation whose adjustments are being loaded ("" outside the observation
+    // steps): the loaders tell codes that are not numbers apart by it.
+    std::string codObsTexto_;
 };
 
-// ---- C500-C591: the register field tables of the family, by component name ("CdsC500");
+// ---- C500-C591 and C800-C897: the register field tables of the two families, by component name ("CdsC500");
 // raise ks::Exception for another name. ----
 std::span<const TCampoRegistro> CamposUtilidades(std::string_view componente);
+std::span<const TCampoRegistro> CamposSAT(std::string_view componente);
 
 // Registers TkDoxDPGerarSPEDFisV1bC by its class name.
 void RegistrarkDoxDPGerarSPEDFisV1bC(ks::TClassRegistry& registry);
