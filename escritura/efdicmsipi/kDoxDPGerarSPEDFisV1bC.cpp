@@ -183,6 +183,8 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC510", CamposUtilidades("CdsC510"), "CHAVELCTOFIS;IND_OPER;NUM_ITEM"},
     {"CdsC590", CamposUtilidades("CdsC590"), "CHAVELCTOFIS;IND_OPER"},
     {"CdsC591", CamposUtilidades("CdsC591"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC595", CamposUtilidades("CdsC595"), "CHAVELCTOFIS;IND_OPER;SEQ"},
+    {"CdsC597", CamposUtilidades("CdsC597"), "CHAVELCTOFIS;IND_OPER;SEQ"},
     {"CdsC800", CamposSAT("CdsC800")},
     {"CdsC850", CamposSAT("CdsC850"), "ChaveLctoFis;CST_ICMS;CFOP;ALIQ_ICMS"},
     {"CdsC855", CamposSAT("CdsC855")},
@@ -452,6 +454,10 @@ int TkDoxDPGerarSPEDFisV1bC::QtdEmPartes(const std::string& registro) const {
         return FQtdC170_;
     if (ks::SameText(registro, "C190"))
         return FQtdC190_;
+    if (ks::SameText(registro, "C595"))
+        return FQtdC595_;
+    if (ks::SameText(registro, "C597"))
+        return FQtdC597_;
     return 0;
 }
 

@@ -152,9 +152,10 @@ public:
     // Records of each family register already moved to part files.
     int QtdEmPartes(const std::string& registro) const;
 
-    // ---- C500-C591 (utility documents) and C800-C897 (CF-e SAT) ----
+    // ---- C500-C597 (utility documents) and C800-C897 (CF-e SAT) ----
     // Every utility document of the period (models 06, 28, 29, 66): entries, then exits for profile A; each C500
-    // with its items C510 (exits) and its analytical rows C590 with the FCP detail C591 (model 66).
+    // with its items C510 (exits), its analytical rows C590 with the FCP detail C591 (model 66) and its
+    // observations C595/C597. The rows of each pass's C595/C597 go to part files at the pass's end.
     void PopularCdsC500();
     // The items of one outgoing utility document (`_AChave` and `_AInd` are the C500 row's keys).
     void PopularCdsC510(int64_t _AChave, int32_t _AInd, const std::string& _ACodigoModelo,
@@ -170,9 +171,13 @@ public:
                         const ks::Variant& _ACodigoPessoa);
     // Deletes every C591 row whose VL_FCP_OP and VL_FCP_ST are both 0.
     void ExcluirC591Zerados();
-    // Whether the utility-document detail (C591) is reported: the establishment's EFD settings ask for it and the
-    // period starts in 2020 or later.
+    // The observations (C595) of one utility document with their adjustments (C597); `_AChaveLcto` is the
+    // document's database key.
+    void PopularCdsC595(int64_t _AChave, int32_t _AInd, const std::string& _ACodigoModelo, int64_t _AChaveLcto);
+    // Whether the utility-document detail (C591, C595, C597) is reported: the establishment's EFD settings ask for
+    // it and the period starts in 2020 or later (C595/C597 also need a utility model).
     bool DeveGerarC591();
+    bool DeveGerarC595(const std::string& _AModelo);
     // Layout switches of C500 by the period's start.
     bool EhLeiaute2020() const;
     bool EhLeiaute2022() const;
@@ -185,7 +190,7 @@ public:
     // identification); `_AModelo` "" for any utility model.
     static std::string MontarSQLC590(int32_t _AInd, const std::string& _ASerieNF, const std::string& _ASubSerieNF,
                                      const std::string& _AModelo);
-    // Lines of the C500 and C800 families (C990).
+    // Lines of the C500 and C800 families in memory and in part files (C990).
     int LinhasC500() const;
     int LinhasC800() const;
 
@@ -278,17 +283,20 @@ private:
     // CFOP code -> whether its configuration computes IPI.
     std::vector<std::pair<std::string, bool>> cfopApuraIPI_;
 
-    // ---- C500-C591 and C800-C897 ----
+    // ---- C500-C597 and C800-C897 ----
     void PassarUtilidades(int32_t passo);
     void DocumentoUtilidade(ks::TnClientDataSet& doc, int32_t passo);
+    void PopularCdsC597(int64_t _AChave, int32_t _AInd, int32_t _ASeq, ks::TnClientDataSet& fonte);
+    void SalvarCdsC595C597(const std::string& sufixo);
     void PopularObservacoesSAT(bool c895);
     // The loaders of C857 and C897: structured codes or the operations' adjustments.
     void CarregarAjustesSAT(bool c897, bool autoCod, int64_t _AChave, int32_t _ASeq, int64_t _ACodObs,
                             const std::string& _ACodItem, const std::string& _ARefProduto,
                             const std::string& _ACompleObs);
-    std::shared_ptr<ks::TnClientDataSet> cdsC500_, cdsC510_, cdsC590_, cdsC591_;
+    std::shared_ptr<ks::TnClientDataSet> cdsC500_, cdsC510_, cdsC590_, cdsC591_, cdsC595_, cdsC597_;
     std::shared_ptr<ks::TnClientDataSet> cdsC800_, cdsC850_, cdsC855_, cdsC857_, cdsC860_, cdsC870_, cdsC890_, cdsC895_,
         cdsC897_;
+    int FQtdC595_ = 0, FQtdC597_ = 0;
     int32_t FSEQC860_ = 1;
     // Per run: -1 not yet read, else whether the utility-document detail is reported.
     int detalheUtilidades_ = -1;
@@ -297,7 +305,7 @@ private:
     std::string codObsTexto_;
 };
 
-// ---- C500-C591 and C800-C897: the register field tables of the two families, by component name ("CdsC500");
+// ---- C500-C597 and C800-C897: the register field tables of the two families, by component name ("CdsC500");
 // raise ks::Exception for another name. ----
 std::span<const TCampoRegistro> CamposUtilidades(std::string_view componente);
 std::span<const TCampoRegistro> CamposSAT(std::string_view componente);

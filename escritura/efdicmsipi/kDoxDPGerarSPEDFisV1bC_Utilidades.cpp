@@ -1,5 +1,5 @@
 // Block C, utility documents: electricity (model 06), gas (28), water (29) and NF3e (66) bills, C500 with its items
-// C510 and analytical rows C590 with their FCP detail C591.
+// C510, analytical rows C590 with their FCP detail C591, and the observations C595 with their adjustments C597.
 #include <array>
 #include <string_view>
 
@@ -8,6 +8,7 @@
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/dataset/TIndiceTemporario.h"
+#include "shell/process/Session.h"
 
 namespace kdox {
 
@@ -120,6 +121,33 @@ constexpr TCampoRegistro kC591[] = {
     {"VL_FCP_OP", TFieldType::ftFMTBcd, 0, 12, 2},
     {"VL_FCP_ST", TFieldType::ftFMTBcd, 0, 12, 2},
     {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+constexpr TCampoRegistro kC595[] = {
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_OBS", TFieldType::ftString, 10},
+    {"TXT_COMPL", TFieldType::ftString, 300},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
+// Values as exact decimals of two places, as the source columns.
+constexpr TCampoRegistro kC597[] = {
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"COD_AJ", TFieldType::ftString, 10},
+    {"DESCR_COMPL_AJ", TFieldType::ftString, 300},
+    {"COD_ITEM", TFieldType::ftString, 60},
+    {"VL_BC_ICMS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"ALIQ_ICMS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_ICMS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"VL_OUTROS", TFieldType::ftFMTBcd, 0, 12, 2},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+    {"CFOP", TFieldType::ftString, 4, 0, 0, kTagNaoGravar},
 };
 
 constexpr const char* kIndiceC500 = "CHAVELCTOFIS;IND_OPER";
@@ -243,6 +271,29 @@ std::string MontarSQLC510(const std::string& filtro) {
            filtro + " order by E.CHAVELCTOFISSAI, LP.SEQ";
 }
 
+// The observations of one utility document with the values of their adjustments: the adjustment code is the
+// operation's (type 12) or, with the structured codes, the complement's own.
+std::string MontarSQLC595(bool saida, bool autoCod) {
+    const std::string l = saida ? "SAI" : "ENT";
+    std::string sql = "select C.CODIGOOBS, C.CODIGOOPERACAOFIS, A.CODIGOAJUSTE, C.COMPLOBS, P.REFERENPRODUTO, "
+                      "C.BASECALCULOCOMPL, C.ALIQCOMPL, C.VALORCOMPL, C.VALOROUTROS, C.SEQ, C.DESCRICAOCOMPL from "
+                      "LCTOFIS" +
+                      l + "COMPL C join LCTOFIS" + l +
+                      " L on L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CODIGOESTAB = C.CODIGOESTAB and L.CHAVELCTOFIS" +
+                      l + " = C.CHAVELCTOFIS" + l +
+                      " left join PRODUTO P on P.CODIGOEMPRESA = C.CODIGOEMPRESA and P.CODIGOPRODUTO = "
+                      "C.CODIGOPRODUTO";
+    // One adjustment per observation: the operation's adjustment of the state valid at the entry date.
+    sql += autoCod ? " left join CODIGOAJUSTE A on A.CODIGOAJUSTE = C.CODIGOAJUSTE"
+                   : " left join OPERACAOFISAJUSTE A on A.CODIGOOPERACAOFIS = C.CODIGOOPERACAOFIS and A.TIPOAJUSTE "
+                     "= 12 and A.DATAINICIAL <= L.DATALCTOFIS and (A.DATAFINAL is null or A.DATAFINAL >= "
+                     "L.DATALCTOFIS) and A.SIGLAESTADO like :pUF";
+    sql += " where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.CHAVELCTOFIS" + l +
+           " = :pChaveLctoFis and L.DATALCTOFIS between :pDataInicio and :pDataFim and L.CDMODELO in ('6', '28', "
+           "'29', '66') and C.CODIGOOBS is not null order by C.SEQ";
+    return sql;
+}
+
 constexpr const char* kSQLOpcaoDetalheUtilidades =
     "select GERARC591 from CFGSPEDFIS where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab";
 
@@ -294,10 +345,8 @@ void Somar(TnClientDataSet& c, const char* campo, TnClientDataSet& fonte, const 
 
 std::span<const TCampoRegistro> CamposUtilidades(std::string_view componente) {
     static constexpr std::pair<std::string_view, std::span<const TCampoRegistro>> kTabelas[] = {
-        {"CdsC500", kC500},
-        {"CdsC510", kC510},
-        {"CdsC590", kC590},
-        {"CdsC591", kC591},
+        {"CdsC500", kC500}, {"CdsC510", kC510}, {"CdsC590", kC590},
+        {"CdsC591", kC591}, {"CdsC595", kC595}, {"CdsC597", kC597},
     };
     for (const auto& [nome, campos] : kTabelas)
         if (nome == componente)
@@ -342,6 +391,10 @@ bool TkDoxDPGerarSPEDFisV1bC::DeveGerarC591() {
     return detalheUtilidades_ == 1;
 }
 
+bool TkDoxDPGerarSPEDFisV1bC::DeveGerarC595(const std::string& _AModelo) {
+    return (_AModelo == "06" || _AModelo == "66" || _AModelo == "28" || _AModelo == "29") && DeveGerarC591();
+}
+
 std::string TkDoxDPGerarSPEDFisV1bC::RetornaContaContabilProduto(int64_t _ACodigoProduto) {
     auto q = ExecutarSQLCache(kSQLContaProduto, {GetCodigoEmpresa(), _ACodigoProduto});
     ks::TAoSair devolver([&] { DestruirSQL(q); });
@@ -352,8 +405,9 @@ std::string TkDoxDPGerarSPEDFisV1bC::RetornaContaContabilProduto(int64_t _ACodig
 }
 
 int TkDoxDPGerarSPEDFisV1bC::LinhasC500() const {
-    int n = 0;
-    for (const auto* ds : {cdsC500_.get(), cdsC510_.get(), cdsC590_.get(), cdsC591_.get()})
+    int n = FQtdC595_ + FQtdC597_;
+    for (const auto* ds :
+         {cdsC500_.get(), cdsC510_.get(), cdsC590_.get(), cdsC591_.get(), cdsC595_.get(), cdsC597_.get()})
         n += SomaRegistro(ds);
     return n;
 }
@@ -365,8 +419,16 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC500() {
     cdsC510_ = Registro("CdsC510");
     cdsC590_ = Registro("CdsC590");
     cdsC591_ = Registro("CdsC591");
-    for (auto* ds : {cdsC500_.get(), cdsC510_.get(), cdsC590_.get(), cdsC591_.get()})
+    cdsC595_ = Registro("CdsC595");
+    cdsC597_ = Registro("CdsC597");
+    for (auto* ds : {cdsC500_.get(), cdsC510_.get(), cdsC590_.get(), cdsC591_.get(), cdsC595_.get(), cdsC597_.get()})
         AbrirCds(*ds);
+    // The part files of an earlier run went with the block's part folders.
+    for (auto* ds : {cdsC595_.get(), cdsC597_.get()}) {
+        ds->LimparPartes(true);
+        ds->SetPartFolder({});
+    }
+    FQtdC595_ = FQtdC597_ = 0;
     detalheUtilidades_ = -1;
     if (GetSomenteAberEncer())
         return;
@@ -397,6 +459,7 @@ void TkDoxDPGerarSPEDFisV1bC::PassarUtilidades(int32_t passo) {
         c.FieldByName("CHAVELCTOFIS").SetAsInteger(contador);
         DocumentoUtilidade(*docs, passo);
     }
+    SalvarCdsC595C597(std::to_string(passo));
 }
 
 void TkDoxDPGerarSPEDFisV1bC::DocumentoUtilidade(TnClientDataSet& doc, int32_t passo) {
@@ -523,6 +586,7 @@ void TkDoxDPGerarSPEDFisV1bC::DocumentoUtilidade(TnClientDataSet& doc, int32_t p
     if (saida)
         PopularCdsC510(chave, passo, modelo, numero, especie, serie, subserie);
     PopularCdsC590(chave, passo, modeloBruto, numero, especie, serie, subserie, pessoa);
+    PopularCdsC595(chave, passo, modelo, col("CHAVELCTOFIS").AsInteger());
 }
 
 // ---- C510 ----
@@ -681,6 +745,79 @@ void TkDoxDPGerarSPEDFisV1bC::ExcluirC591Zerados() {
             c.Delete();
         else
             c.Next();
+    }
+}
+
+// ---- C595 and C597 ----
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC595(int64_t _AChave, int32_t _AInd, const std::string& _ACodigoModelo,
+                                             int64_t _AChaveLcto) {
+    // Only the observations booked with the document: São Paulo's derived CAT 66/2018 rows are not built here.
+    if (!DeveGerarC595(_ACodigoModelo))
+        return;
+    const bool autoCod = UtilizaEstruturaCodigoAjuste();
+    std::vector<Variant> params;
+    if (!autoCod)
+        params.push_back(Variant("%" + GetUF() + "%"));
+    params.push_back(Variant(GetCodigoEmpresa()));
+    params.push_back(Variant(GetCodigoEstab()));
+    params.push_back(Variant(_AChaveLcto));
+    params.push_back(Variant(GetDataInicial()));
+    params.push_back(Variant(GetDataFinal()));
+    auto fonte = ExecutarSQLCache(MontarSQLC595(_AInd == 1, autoCod), params);
+    ks::TAoSair liberar([&] { DestruirSQL(fonte); });
+    auto& c = *cdsC595_;
+    for (fonte->First(); !fonte->Eof(); fonte->Next()) {
+        const int32_t seq = static_cast<int32_t>(fonte->FieldByName("SEQ").AsInteger());
+        c.Append();
+        LimparCds(c);
+        c.FieldByName("REG").SetAsString("C595");
+        c.FieldByName("IND_OPER").SetAsInteger(_AInd);
+        c.FieldByName("CHAVELCTOFIS").SetAsInteger(_AChave);
+        c.FieldByName("SEQ").SetAsInteger(seq);
+        c.FieldByName("COD_OBS").SetAsString(fonte->FieldByName("CODIGOOBS").AsString());
+        c.FieldByName("TXT_COMPL").SetAsString(fonte->FieldByName("COMPLOBS").AsString());
+        c.Post();
+        PopularCdsC597(_AChave, _AInd, seq, *fonte);
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularCdsC597(int64_t _AChave, int32_t _AInd, int32_t _ASeq, TnClientDataSet& fonte) {
+    auto col = [&](const char* nome) -> ks::TField& { return fonte.FieldByName(nome); };
+    auto& c = *cdsC597_;
+    c.Append();
+    LimparCds(c);
+    const std::string codigo = ks::Trim(col("CODIGOAJUSTE").AsString());
+    if (!codigo.empty())
+        c.FieldByName("COD_AJ").SetAsString(UtilizaEstruturaCodigoAjuste() ? codigo : GetUF() + codigo);
+    c.FieldByName("REG").SetAsString("C597");
+    c.FieldByName("IND_OPER").SetAsInteger(_AInd);
+    c.FieldByName("CHAVELCTOFIS").SetAsInteger(_AChave);
+    c.FieldByName("SEQ").SetAsInteger(_ASeq);
+    c.FieldByName("DESCR_COMPL_AJ")
+        .SetAsString(
+            (col("CODIGOOPERACAOFIS").AsInteger() == 122600 ? col("DESCRICAOCOMPL") : col("COMPLOBS")).AsString());
+    c.FieldByName("COD_ITEM").SetAsString(col("REFERENPRODUTO").AsString());
+    c.FieldByName("VL_BC_ICMS").SetAsDecimal(col("BASECALCULOCOMPL").AsDecimal());
+    c.FieldByName("ALIQ_ICMS").SetAsDecimal(col("ALIQCOMPL").AsDecimal());
+    c.FieldByName("VL_ICMS").SetAsDecimal(col("VALORCOMPL").AsDecimal());
+    c.FieldByName("VL_OUTROS").SetAsDecimal(col("VALOROUTROS").AsDecimal());
+    c.Post();
+}
+
+void TkDoxDPGerarSPEDFisV1bC::SalvarCdsC595C597(const std::string& sufixo) {
+    auto& c595 = *cdsC595_;
+    auto& c597 = *cdsC597_;
+    if (c595.RecordCount() == 0 || c597.RecordCount() == 0)
+        return;
+    ++FQtdArq_;
+    for (auto [ds, qtd] : {std::pair{&c595, &FQtdC595_}, std::pair{&c597, &FQtdC597_}}) {
+        if (ds->PartFolder().empty()) {
+            ds->SetPartFolder(GetSession().NovaPastaTemp(std::string("efd_") + ds->Name()));
+            pastasParte_.push_back(ds->PartFolder());
+        }
+        *qtd += SomaRegistro(ds);
+        ds->SalvarParte(std::to_string(FQtdArq_) + "_" + sufixo + "_" + ds->Name() + ".cds");
     }
 }
 

@@ -1,4 +1,4 @@
-// Block C, utility documents (C500, C510, C590, C591) on every driver: bills are built with the fixture,
+// Block C, utility documents (C500, C510, C590, C591, C595, C597) on every driver: bills are built with the fixture,
 // block C is run as the EFD process runs it and the lines the writer writes are compared.
 #include <gtest/gtest.h>
 
@@ -371,6 +371,90 @@ TEST_P(BlocoCUtilidades, C590JuntaLinhasDoMesmoGrupo) {
                                           {"CODIGOOBS", obs}});
     auto c = RodarC(Data(1, 3, 2024));
     EXPECT_EQ(LinhasDe(Linhas(*c), "C590"), (TLinhas{"|C590|020|1252|18|150|135|24,3|0|0|3|O2|"}));
+}
+
+// The observations of a bill (C595) with their adjustment (C597): the code is the state and the operation's code
+// (kind 12); an observation without one has an empty code; operation 122600 describes itself. Each pass's rows go to
+// a part file at its end, and C990 counts them there.
+TEST_P(BlocoCUtilidades, ObservacoesDaConta) {
+    DetalheUtilidades();
+    AjusteOperacao(5000, 12, "40000001");
+    Utilidade(ContaDeEnergia(), {.fornecimento = 150});
+    Observacao({.chave = 1,
+                .seq = 1,
+                .data = Data(10, 3, 2024),
+                .codigo = "OB1",
+                .operacao = 5000,
+                .produto = 10,
+                .base = 100,
+                .aliquota = 18,
+                .valor = 18});
+    Observacao({.chave = 1,
+                .seq = 2,
+                .data = Data(10, 3, 2024),
+                .codigo = "OB2",
+                .complemento = "OUTRO",
+                .operacao = 122600,
+                .outros = 3,
+                .descricao = "DESCRICAO PROPRIA"});
+    Utilidade(ContaEmitida(), {.fornecimento = 80});
+    Observacao({.saida = true, .chave = 60, .seq = 1, .data = Data(15, 3, 2024), .codigo = "OB3", .operacao = 5000});
+    auto c = RodarC(Data(1, 3, 2024));
+    const auto linhas = Linhas(*c);
+    EXPECT_EQ(
+        Filtrar(linhas, {"C500", "C595", "C597"}),
+        (TLinhas{"|C500|0|1|100|06|00|1||01|5001|05032024|10032024|150||150|0|0||150|27|0|0||0|0|1|03|||||||||||||"
+                 "|",
+                 "|C595|OB1|TEXTO|", "|C597|SP40000001|TEXTO|KWH|100|18|18|0|", "|C595|OB2|OUTRO|",
+                 "|C597||DESCRICAO PROPRIA||0|0|0|3|",
+                 "|C500|1|0|200|06|00|2||01|77|15032024|15032024|80||80|0|0||60|10,8|0|0||0|0|1|03||||9||||||||||",
+                 "|C595|OB3|TEXTO|", "|C597|SP40000001|TEXTO||0|0|0|0|"}));
+    EXPECT_EQ(c->QtdEmPartes("C595"), 3);
+    EXPECT_EQ(c->QtdEmPartes("C597"), 3);
+    EXPECT_EQ(QtdLinC990(linhas), LinhasBlocoC(linhas));
+}
+
+// No observation register before 2020, nor without the establishment's utility-document detail; with the structured
+// adjustment codes the observation's own code is the adjustment's.
+TEST_P(BlocoCUtilidades, ObservacoesPorPeriodoEOpcao) {
+    F().Linha("CODIGOAJUSTE", {{"CODIGOAJUSTE", "SP10000009"}, {"DESCRAJUSTE", "AJUSTE"}});
+    AjusteOperacao(5000, 12, "40000001");
+    struct Caso {
+        int ano;
+        int mes;
+        bool detalhe;
+        bool estrutura;
+        TLinhas esperado;
+    } casos[] = {
+        {2019, 3, true, false, {}},
+        {2024, 4, false, false, {}},
+        {2024, 5, true, false, {"|C595|OB1|TEXTO|", "|C597|SP40000001|TEXTO|KWH|100|18|18|0|"}},
+        {2024, 6, true, true, {"|C595|OB1|TEXTO|", "|C597|SP10000009|TEXTO|KWH|100|18|18|0|"}},
+    };
+    int64_t chave = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.ano) + (caso.detalhe ? " detalhe" : "") +
+                     (caso.estrutura ? " estrutura" : ""));
+        Conn().Executar("delete from CFGSPEDFIS");
+        Conn().Executar("delete from CFGCODAJUSTEICMS");
+        DetalheUtilidades(caso.detalhe);
+        if (caso.estrutura)
+            EstruturaCodigoAjuste();
+        ++chave;
+        Utilidade(ContaDeEnergia(chave, chave, caso.mes, caso.ano), {.fornecimento = 150});
+        Observacao({.chave = chave,
+                    .seq = 1,
+                    .data = Data(10, 3, caso.ano),
+                    .codigo = "OB1",
+                    .operacao = 5000,
+                    .produto = 10,
+                    .base = 100,
+                    .aliquota = 18,
+                    .valor = 18,
+                    .codigoAjuste = "SP10000009"});
+        auto c = RodarC(Data(1, caso.mes, caso.ano));
+        EXPECT_EQ(Filtrar(Linhas(*c), {"C595", "C597"}), caso.esperado);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCUtilidades, KDOX_DB_DRIVERS);
