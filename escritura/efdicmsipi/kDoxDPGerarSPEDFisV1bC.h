@@ -303,6 +303,8 @@ private:
     // The stripped code of the SAT observation whose adjustments are being loaded ("" outside the observation
     // steps): the loaders tell codes that are not numbers apart by it.
     std::string codObsTexto_;
+    // The operations' SAT adjustments of the period, while the observation step runs (null otherwise).
+    std::shared_ptr<ks::TnClientDataSet> curAjustesSAT_;
 };
 
 // ---- C500-C597 and C800-C897: the register field tables of the two families, by component name ("CdsC500");

@@ -421,7 +421,11 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC855() {
 // handed to its adjustment loader: C855 and C857 per coupon, or C895 and C897 per equipment and day.
 void TkDoxDPGerarSPEDFisV1bC::PopularObservacoesSAT(bool c895) {
     std::shared_ptr<TnClientDataSet> q;
-    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    ks::TAoSair liberar([&] {
+        DestruirSQL(q);
+        DestruirSQL(curAjustesSAT_);
+    });
+    DestruirSQL(curAjustesSAT_);
     q = ExecutarSQLCache(MontarSQLObservacoesSAT(c895), RetornaParansEmpresaEstabDataIniFim());
     auto& c = c895 ? *cdsC895_ : *cdsC855_;
     int32_t seq = 0;
@@ -605,18 +609,20 @@ std::string TkDoxDPGerarSPEDFisV1bC::MontarSQLAjustesCFeSAT(std::span<const int3
 void TkDoxDPGerarSPEDFisV1bC::CarregarAjustesSAT(bool c897, bool autoCod, int64_t _AChave, int32_t _ASeq,
                                                  int64_t _ACodObs, const std::string& _ACodItem,
                                                  const std::string& _ARefProduto, const std::string& _ACompleObs) {
-    std::vector<Variant> params;
-    std::string sql;
-    if (autoCod) {
-        sql = MontarSQLAjustesAutoCod(c897);
-        params = RetornaParansEmpresaEstabDataIniFim(_AChave);
-    } else {
-        const auto operacoes = OperacoesAjusteSAT(ks::UpperCase(GetUF()));
-        sql = MontarSQLAjustesCFeSAT(operacoes, "", params, c897);
-    }
     std::shared_ptr<TnClientDataSet> q;
     ks::TAoSair liberar([&] { DestruirSQL(q); });
-    q = ExecutarSQLCache(sql, params, true);
+    if (autoCod) {
+        q = ExecutarSQLCache(MontarSQLAjustesAutoCod(c897), RetornaParansEmpresaEstabDataIniFim(_AChave), true);
+    } else {
+        // The operations' adjustments of the whole period: read once by the observation step, then only ranged.
+        if (!curAjustesSAT_) {
+            std::vector<Variant> params;
+            const auto operacoes = OperacoesAjusteSAT(ks::UpperCase(GetUF()));
+            const std::string sql = MontarSQLAjustesCFeSAT(operacoes, "", params, c897);
+            curAjustesSAT_ = ExecutarSQLCache(sql, params, true);
+        }
+        q = curAjustesSAT_;
+    }
     ks::TIndiceTemporario indice(*q, "CHAVELCTOFISSAI");
     ks::TRangeTemporario faixa(*q, {Variant(_AChave)});
     // The rows of this observation: the same product, code and complement. Codes compare as the observation
