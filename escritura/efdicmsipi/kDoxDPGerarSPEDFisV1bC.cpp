@@ -220,6 +220,22 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC195", CamposC195(), "CHAVELCTOFIS;IND_OPER;COD_OBS;TXT_COMPL"},
     {"CdsC197", CamposC197(), "CHAVELCTOFIS;IND_OPER;SEQ;COD_AJ;COD_ITEM;ALIQ_ICMS"},
     {"CdsC990", kC990},
+    {"CdsC500", CamposUtilidades("CdsC500"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC510", CamposUtilidades("CdsC510"), "CHAVELCTOFIS;IND_OPER;NUM_ITEM"},
+    {"CdsC590", CamposUtilidades("CdsC590"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC591", CamposUtilidades("CdsC591"), "CHAVELCTOFIS;IND_OPER"},
+    {"CdsC595", CamposUtilidades("CdsC595"), "CHAVELCTOFIS;IND_OPER;SEQ"},
+    {"CdsC597", CamposUtilidades("CdsC597"), "CHAVELCTOFIS;IND_OPER;SEQ"},
+    {"CdsC800", CamposSAT("CdsC800")},
+    {"CdsC850", CamposSAT("CdsC850"), "ChaveLctoFis;CST_ICMS;CFOP;ALIQ_ICMS"},
+    {"CdsC855", CamposSAT("CdsC855")},
+    {"CdsC857", CamposSAT("CdsC857"), "CHAVELCTOFIS;IND_OPER;SEQ;COD_AJ;COD_ITEM;ALIQ_ICMS"},
+    {"CdsC860", CamposSAT("CdsC860")},
+    {"CdsC870", CamposSAT("CdsC870"), "SEQC860;COD_ITEM;UNID;CFOP;CST_ICMS"},
+    {"CdsC890", CamposSAT("CdsC890")},
+    {"CdsC895", CamposSAT("CdsC895")},
+    // C897 is accumulated on its key but written under C860 by its SAT serial and day (the writer's order).
+    {"CdsC897", CamposSAT("CdsC897")},
     {"CdsSubApuracao", kSubApuracao},
 };
 
@@ -442,6 +458,7 @@ void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
     FAvisos_.clear();
     ks::TTransacaoLeitura leitura(GetSession().Conexao());
     fPodeCODIGOOBSCOMPL_[0] = fPodeCODIGOOBSCOMPL_[1] = 0;
+    FSEQC860_ = 1;
     cfopApuraIPI_.clear();
     AbrirCds(*cdsC001_);
     AbrirCds(*cdsC990_);
@@ -450,6 +467,9 @@ void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
     PopularCdsC300();
     PopularCdsC350();
     PopularCdsC400();
+    PopularCdsC500();
+    PopularCdsC800();
+    PopularCdsC860();
     leitura.Confirmar();
 }
 
@@ -465,7 +485,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
     int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FSomaRegistroCdsC470_ +
-                 LinhasConsumidor() + LinhasComplementosC100() + 1;
+                 LinhasConsumidor() + LinhasComplementosC100() + LinhasC500() + LinhasC800() + 1;
     for (const char* nome : kFamiliaParte)
         linhas += familiaC100_->Qtd(nome);
     cdsC990_->Append();
@@ -491,6 +511,8 @@ std::string TkDoxDPGerarSPEDFisV1bC::TextoSQLItens(bool saida) {
 }
 
 int TkDoxDPGerarSPEDFisV1bC::QtdEmPartes(const std::string& registro) const {
+    if (familiaC595_ && (ks::SameText(registro, "C595") || ks::SameText(registro, "C597")))
+        return familiaC595_->Qtd("Cds" + registro);
     return familiaC100_ ? familiaC100_->Qtd("Cds" + registro) : 0;
 }
 

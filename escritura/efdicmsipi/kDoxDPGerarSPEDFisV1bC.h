@@ -352,6 +352,78 @@ public:
     void PopularComplementosC100(const TMapC100& m, int32_t direcao);
     // C140 and C141 of the document just opened, when the run asks for invoices and the model is 01 or 1A.
     void PopularDuplicatasC100(int32_t direcao);
+    // ---- C500-C597 (utility documents) and C800-C897 (CF-e SAT) ----
+    // Every utility document of the period (models 06, 28, 29, 66): entries, then exits for profile A; each C500
+    // with its items C510 (exits), its analytical rows C590 with the FCP detail C591 (model 66) and its
+    // observations C595/C597. The rows of each pass's C595/C597 go to part files at the pass's end.
+    void PopularCdsC500();
+    // The items of one outgoing utility document (`_AChave` and `_AInd` are the C500 row's keys).
+    void PopularCdsC510(int64_t _AChave, int32_t _AInd, const std::string& _ACodigoModelo,
+                        const ks::Variant& _ANumeroNF, const ks::Variant& _AEspecieNF, const std::string& _ASerieNF,
+                        const std::string& _ASubSerieNF);
+    // The C590 rows of one document (one per CST, CFOP and rate), then its C591 rows.
+    void PopularCdsC590(int64_t _AChave, int32_t _AInd, const std::string& _ACodigoModelo,
+                        const ks::Variant& _ANumeroNF, const ks::Variant& _AEspecieNF, const std::string& _ASerieNF,
+                        const std::string& _ASubSerieNF, const ks::Variant& _ACodigoPessoa);
+    // The FCP detail (C591) of a model 66 document; nothing unless DeveGerarC591.
+    void PopularCdsC591(int64_t _AChave, int32_t _AInd, const ks::Variant& _ANumeroNF, const ks::Variant& _AEspecieNF,
+                        const std::string& _ASerieNF, const std::string& _ASubSerieNF,
+                        const ks::Variant& _ACodigoPessoa);
+    // Deletes every C591 row whose VL_FCP_OP and VL_FCP_ST are both 0.
+    void ExcluirC591Zerados();
+    // The observations (C595) of one utility document with their adjustments (C597); `_AChaveLcto` is the
+    // document's database key.
+    void PopularCdsC595(int64_t _AChave, int32_t _AInd, const std::string& _ACodigoModelo, int64_t _AChaveLcto);
+    // Whether the utility-document detail (C591, C595, C597) is reported: the establishment's EFD settings ask for
+    // it and the period starts in 2020 or later (C595/C597 also need a utility model).
+    bool DeveGerarC591();
+    bool DeveGerarC595(const std::string& _AModelo);
+    // Layout switches of C500 by the period's start.
+    bool EhLeiaute2020() const;
+    bool EhLeiaute2022() const;
+    void ConfigurarCamposC500();
+    // Whether the current C500 row names its participant: not for an NF3e exit to a non-contributor from 2020.
+    bool DeveInformarCodPartC500() const;
+    // The product's accounting account as text; "" when the product has none (or is unknown).
+    std::string RetornaContaContabilProduto(int64_t _ACodigoProduto);
+    // The C590/C591 source of one document (parameters: company, establishment, period, then the document's
+    // identification); `_AModelo` "" for any utility model.
+    static std::string MontarSQLC590(int32_t _AInd, const std::string& _ASerieNF, const std::string& _ASubSerieNF,
+                                     const std::string& _AModelo);
+    // Lines of the C500 and C800 families in memory and in part files (C990).
+    int LinhasC500() const;
+    int LinhasC800() const;
+
+    // Profile A: every CF-e SAT (C800) with its analytical rows C850 and, from 2023, its observations C855 with
+    // their adjustments C857.
+    void PopularCdsC800();
+    void PopularCdsC850();
+    void PopularCdsC855();
+    // Adds one adjustment of observation `_ASeq` of coupon `_AChave` to C857 (accumulating a row of the same key,
+    // sequence, code and, when given, item) and its ICMS to the sub-apuração totals.
+    void PopularCdsC857(int64_t _AChave, const ks::Decimal& _ABaseIcms, const ks::Decimal& _AAliqIcms,
+                        const ks::Decimal& _AVlrIcms, const ks::Decimal& _AVlrOut, int32_t _ASeq,
+                        const std::string& _ACodAjuste, const std::string& _ADescrAjuste, const std::string& _ACodItem);
+    // Profile B: one C860 per SAT serial and day with its analytical rows C890 and, from 2023, the observations
+    // C895 with their adjustments C897.
+    void PopularCdsC860();
+    void PopularCdsC890();
+    void PopularCdsC895();
+    void PopularCdsC897(int64_t _AChave, const ks::Decimal& _ABaseIcms, const ks::Decimal& _AAliqIcms,
+                        const ks::Decimal& _AVlrIcms, const ks::Decimal& _AVlrOut, int32_t _ASeq,
+                        const std::string& _ACodAjuste, const std::string& _ADescrAjuste, const std::string& _ACodItem,
+                        const std::string& _ANroSat, ks::TDateTime _ADataLcto);
+    // The adjustments of one SAT observation (coupon, observation sequence, code, product, item code, complement):
+    // from the structured adjustment codes when the establishment uses them, else from the operations' adjustments.
+    void ProcessarC857(int64_t _AChave, int32_t _ASeq, int64_t _ACodObs, const std::string& _ACodItem,
+                       const std::string& _ARefProduto, const std::string& _ACompleObs);
+    void ProcessarC897(int64_t _AChave, int32_t _ASeq, int64_t _ACodObs, const std::string& _ACodItem,
+                       const std::string& _ARefProduto, const std::string& _ACompleObs);
+    // The SAT adjustment rows of the period for the state (operations of type 8 valid at the entry date), limited
+    // to `operacoes` when not empty, then `condicao` (appended as it stands); `params` receives the statement's
+    // parameters in order. `comSAT` adds the SAT serial and the entry date.
+    std::string MontarSQLAjustesCFeSAT(std::span<const int32_t> operacoes, const std::string& condicao,
+                                       std::vector<ks::Variant>& params, bool comSAT = false);
 
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
@@ -492,11 +564,40 @@ private:
     std::unique_ptr<ks::ControleICMSSC> controleSC_;
     std::unique_ptr<ks::ControleICMSDF> controleDF_;
     std::optional<std::vector<std::pair<int64_t, std::string>>> codigosFixosSC_;
+
+    // ---- C500-C597 and C800-C897 ----
+    void PassarUtilidades(int32_t passo);
+    void DocumentoUtilidade(ks::TnClientDataSet& doc, int32_t passo);
+    void PopularCdsC597(int64_t _AChave, int32_t _AInd, int32_t _ASeq, ks::TnClientDataSet& fonte);
+    void SalvarCdsC595C597(const std::string& sufixo);
+    void PopularObservacoesSAT(bool c895);
+    // The loaders of C857 and C897: structured codes or the operations' adjustments.
+    void CarregarAjustesSAT(bool c897, bool autoCod, int64_t _AChave, int32_t _ASeq, int64_t _ACodObs,
+                            const std::string& _ACodItem, const std::string& _ARefProduto,
+                            const std::string& _ACompleObs);
+    std::shared_ptr<ks::TnClientDataSet> cdsC500_, cdsC510_, cdsC590_, cdsC591_, cdsC595_, cdsC597_;
+    std::shared_ptr<ks::TnClientDataSet> cdsC800_, cdsC850_, cdsC855_, cdsC857_, cdsC860_, cdsC870_, cdsC890_, cdsC895_,
+        cdsC897_;
+    // C595 and C597, saved together at the end of each pass.
+    std::unique_ptr<ks::TFamiliaPartes> familiaC595_;
+    int32_t FSEQC860_ = 1;
+    // Per run: -1 not yet read, else whether the utility-document detail is reported.
+    int detalheUtilidades_ = -1;
+    // The stripped code of the SAT observation whose adjustments are being loaded ("" outside the observation
+    // steps): the loaders tell codes that are not numbers apart by it.
+    std::string codObsTexto_;
+    // The operations' SAT adjustments of the period, while the observation step runs (null otherwise).
+    std::shared_ptr<ks::TnClientDataSet> curAjustesSAT_;
 };
 
 // The field tables of C195 and C197, defined with their steps.
 std::span<const TCampoRegistro> CamposC195();
 std::span<const TCampoRegistro> CamposC197();
+
+// ---- C500-C597 and C800-C897: the register field tables of the two families, by component name ("CdsC500");
+// raise ks::Exception for another name. ----
+std::span<const TCampoRegistro> CamposUtilidades(std::string_view componente);
+std::span<const TCampoRegistro> CamposSAT(std::string_view componente);
 
 // Registers TkDoxDPGerarSPEDFisV1bC by its class name.
 void RegistrarkDoxDPGerarSPEDFisV1bC(ks::TClassRegistry& registry);

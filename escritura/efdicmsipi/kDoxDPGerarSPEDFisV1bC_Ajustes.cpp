@@ -438,6 +438,9 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195SP(int64_t _AChave, int32_t _AInd,
 // ---- C197: shared model ----
 
 void TkDoxDPGerarSPEDFisV1bC::SomarSubApuracao(const std::string& codigo, const Decimal& valor) {
+    // A code too short to name a sub-apuração has none.
+    if (codigo.size() < 4)
+        return;
     auto& s = *cdsSubApuracao_;
     ks::TIndiceTemporario indice(s, "COD_AJUSTE_POS3;COD_AJUSTE_POS4");
     const std::string p3 = PosicaoCodigo(codigo, 3), p4 = PosicaoCodigo(codigo, 4);

@@ -188,15 +188,20 @@ void TkDoxGravadorSPEDFis::GravarBlocoC() {
     GravarFamiliaC500();
     for (const char* n : {"CdsC600", "CdsC601", "CdsC610", "CdsC690", "CdsC700", "CdsC790"})
         GravarCds(n);
-    GravarFamilia(No{.nome = "CdsC800",
-                     .filhos = {No{.nome = "CdsC850", .chaves = "CHAVELCTOFIS", .ordem = "CHAVELCTOFIS"},
-                                No{.nome = "CdsC855", .chaves = "CHAVELCTOFIS", .ordem = "CHAVELCTOFIS"},
-                                No{.nome = "CdsC857", .chaves = "CHAVELCTOFIS", .ordem = "CHAVELCTOFIS"}}});
     {
+        // An adjustment (C857, C897) follows the observation it derives from (C855, C895), as the layout nests them.
+        const std::string obs = "CHAVELCTOFIS;IND_OPER;SEQ";
+        GravarFamilia(No{.nome = "CdsC800",
+                         .filhos = {No{.nome = "CdsC850", .chaves = "CHAVELCTOFIS", .ordem = "CHAVELCTOFIS"},
+                                    No{.nome = "CdsC855",
+                                       .chaves = "CHAVELCTOFIS",
+                                       .ordem = "CHAVELCTOFIS;SEQ",
+                                       .filhos = {No{.nome = "CdsC857", .chaves = obs}}}}});
         const std::string k = "NR_SAT;DT_DOC";
-        GravarFamilia(No{.nome = "CdsC860",
-                         .filhos = {No{.nome = "CdsC870", .chaves = "SEQC860"}, No{.nome = "CdsC890", .chaves = k},
-                                    No{.nome = "CdsC895", .chaves = k}, No{.nome = "CdsC897", .chaves = k}}});
+        GravarFamilia(
+            No{.nome = "CdsC860",
+               .filhos = {No{.nome = "CdsC870", .chaves = "SEQC860"}, No{.nome = "CdsC890", .chaves = k},
+                          No{.nome = "CdsC895", .chaves = k, .filhos = {No{.nome = "CdsC897", .chaves = obs}}}}});
     }
     GravarCds("CdsC990");
 }
@@ -297,7 +302,10 @@ void TkDoxGravadorSPEDFis::GravarFamiliaC500() {
     raiz.filhos.push_back(No{.nome = "CdsC590",
                              .chaves = k2,
                              .excluir = antes2010,
-                             .filhos = {No{.nome = "CdsC591", .chaves = k2, .excluir = antes2010}}});
+                             .filhos = {No{.nome = "CdsC591",
+                                           .chaves = k2 + ";CST_ICMS;CFOP;ALIQ_ICMS",
+                                           .chavesFilho = k2 + ";CST;CFOP;ALIQ",
+                                           .excluir = antes2010}}});
     if (!c595 || c595->Parts().empty()) {
         raiz.filhos.push_back(No{.nome = "CdsC595",
                                  .chaves = k2,

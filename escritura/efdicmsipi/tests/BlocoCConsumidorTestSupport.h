@@ -104,8 +104,11 @@ public:
     }
 
     TFixtureConsumidor& Comprador(int64_t chave, const std::string& inscricao, const std::string& nome) {
-        f_.Linha("LCTOFISSAIDETPESSOACUPOM",
-                 {{"CODIGOEMPRESA", 1}, {"CHAVELCTOFISSAI", chave}, {"INSCRFEDERAL", inscricao}, {"NOMEPESSOA", nome}});
+        f_.Linha("LCTOFISSAIDETPESSOACUPOM", {{"CODIGOEMPRESA", 1},
+                                              {"CODIGOESTAB", 1},
+                                              {"CHAVELCTOFISSAI", chave},
+                                              {"INSCRFEDERAL", inscricao},
+                                              {"NOMEPESSOA", nome}});
         return *this;
     }
 

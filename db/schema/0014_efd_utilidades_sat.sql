@@ -1,0 +1,93 @@
+-- Block C of the EFD ICMS/IPI file, utility documents (electricity, gas, water and NF3e: models 6, 28, 29, 66) and
+-- the coupons of SAT equipment (model 59): the register details the books keep for them, the observation values and
+-- adjustment codes of the documents' complements, and the operations' adjustment codes by state.
+-- Portable DDL: valid as written on SQLite and PostgreSQL.
+
+-- The utility-document detail of a fiscal entry (one row per entry): consumption class, connection type, voltage
+-- group, the referenced document (NF3e key, or model, authentication code, series, number and month of a model 6
+-- bill), injected energy, other deductions, the NF3e purpose (FINALIDADEEMISSAO 2: substitute) and the values of
+-- third parties, of the supply and of the untaxed services.
+CREATE TABLE LCTOFISENTSPEDC500 (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CHAVELCTOFISENT BIGINT NOT NULL,
+    CODIGOCONSUMO VARCHAR(2),
+    TIPOLIGACAO SMALLINT,
+    CODIGOGRUPTENSAO VARCHAR(2),
+    CHAVENFREF VARCHAR(44),
+    CODMODDOCREF VARCHAR(2),
+    CODAUTENTICACAO VARCHAR(32),
+    SERIEDOCREF VARCHAR(4),
+    NUMDOCREF VARCHAR(9),
+    MESDOCREF DATE,
+    ENERGIAINJETADA NUMERIC(15,2),
+    OUTRASDEDUCOES NUMERIC(15,2),
+    FINALIDADEEMISSAO SMALLINT,
+    VALORTERCEIRO NUMERIC(15,2),
+    VALORFORNECIMENTO NUMERIC(15,2),
+    VALORSERVNAOTRIB NUMERIC(15,2),
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENT)
+);
+
+CREATE TABLE LCTOFISSAISPEDC500 (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CHAVELCTOFISSAI BIGINT NOT NULL,
+    CODIGOCONSUMO VARCHAR(2),
+    TIPOLIGACAO SMALLINT,
+    CODIGOGRUPTENSAO VARCHAR(2),
+    CHAVENFREF VARCHAR(44),
+    CODMODDOCREF VARCHAR(2),
+    CODAUTENTICACAO VARCHAR(32),
+    SERIEDOCREF VARCHAR(4),
+    NUMDOCREF VARCHAR(9),
+    MESDOCREF DATE,
+    ENERGIAINJETADA NUMERIC(15,2),
+    OUTRASDEDUCOES NUMERIC(15,2),
+    FINALIDADEEMISSAO SMALLINT,
+    VALORTERCEIRO NUMERIC(15,2),
+    VALORFORNECIMENTO NUMERIC(15,2),
+    VALORSERVNAOTRIB NUMERIC(15,2),
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI)
+);
+
+-- The item detail of an outgoing utility document (SEQ is the item's): the item's participant, its classification
+-- code and the revenue indicator.
+CREATE TABLE LCTOFISSAIPRODUTOSPEDC510 (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CHAVELCTOFISSAI BIGINT NOT NULL,
+    SEQ INTEGER NOT NULL,
+    CODIGOPESSOA INTEGER,
+    CODIGOCLASS VARCHAR(4),
+    INDRECEITA SMALLINT,
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, SEQ)
+);
+
+-- The fiscal history of an entry (C590 groups its items by it); the NF3e key an entry refers to; the outgoing
+-- document's recipient: whether a contributor (CONTRIBUINTE 1) and its state and municipality.
+ALTER TABLE LCTOFISENT ADD COLUMN CODIGOHISTFIS INTEGER;
+ALTER TABLE LCTOFISENT ADD COLUMN CHAVENFEENTREF VARCHAR(44);
+ALTER TABLE LCTOFISSAI ADD COLUMN CODIGOHISTFIS INTEGER;
+ALTER TABLE LCTOFISSAI ADD COLUMN CHAVENFESAIREF VARCHAR(44);
+ALTER TABLE LCTOFISSAI ADD COLUMN CONTRIBUINTE SMALLINT;
+ALTER TABLE LCTOFISSAI ADD COLUMN SIGLAESTADODESTINO VARCHAR(2);
+ALTER TABLE LCTOFISSAI ADD COLUMN CODIGOMUNICDESTINO INTEGER;
+
+-- The structured adjustment code of an observation (its values and description come with the C197 tables).
+ALTER TABLE LCTOFISENTCOMPL ADD COLUMN CODIGOAJUSTE VARCHAR(10);
+ALTER TABLE LCTOFISSAICOMPL ADD COLUMN CODIGOAJUSTE VARCHAR(10);
+
+-- GERARC591 1: the establishment reports the utility-document detail (C591 and the observations C595/C597, from
+-- 2020 on).
+ALTER TABLE CFGSPEDFIS ADD COLUMN GERARC591 SMALLINT;
+
+-- The structured ICMS adjustment codes (the full code, state included).
+CREATE TABLE CODIGOAJUSTE (
+    CODIGOAJUSTE VARCHAR(10) NOT NULL,
+    DESCRAJUSTE VARCHAR(300),
+    PRIMARY KEY (CODIGOAJUSTE)
+);
+
+
+
