@@ -235,6 +235,8 @@ public:
     // The DF observations of the regime of Lei 5005 of exit `_AChave` (nothing for entries, outside DF or without
     // the regime): by the exit's observation codes from 2020 when the ICMS is computed by instalments, else one
     // "5005VI" and/or one "5005" by the exit's CFOPs.
+    // The complementary information (0450) of fiscal entry `_AChave` as C110 rows of document `chaveDoc`.
+    void PopularObservacoes0450C110(int64_t _AChave, int32_t _AInd, int64_t chaveDoc);
     void PopularCdsC195Lei5005(int64_t _AChave, int32_t _AInd);
     void PopularCdsC195Lei5005PorCodObs(int64_t _AChave, int32_t _AInd);
     void PopularCdsC195Lei5005PorCfop(int64_t _AChave, int32_t _AInd);

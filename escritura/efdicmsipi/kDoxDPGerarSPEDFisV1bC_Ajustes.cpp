@@ -215,8 +215,42 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195(int64_t _AChave, int32_t _AInd, con
         }
     }
 
+    // The complementary information of the entry is no observation: it goes to C110, for the models that have one.
+    if (FModeloDctoFiscalLcto_ == "55" || FModeloDctoFiscalLcto_ == "1" || FModeloDctoFiscalLcto_ == "1B" ||
+        FModeloDctoFiscalLcto_ == "4")
+        PopularObservacoes0450C110(_AChave, _AInd, chaveDoc);
+
     PopularCdsC195SP(_AChave, _AInd, _ACabecalhoNota, _ANovoRegistro);
     PopularCdsC195Lei5005(_AChave, _AInd);
+}
+
+void TkDoxDPGerarSPEDFisV1bC::PopularObservacoes0450C110(int64_t _AChave, int32_t _AInd, int64_t chaveDoc) {
+    const std::string l = Lado(_AInd);
+    // With automatic numbering the free texts are numbered (an entry with C111 processes already has its C110);
+    // otherwise the stored codes are written as they stand.
+    const std::string sql =
+        numeracaoAuto0450_
+            ? "select distinct cast('0' as varchar(10)) as CODOBS0450, CL.COMPLOBS0450, CL.CHAVELCTOFIS" + l +
+                  " from LCTOFIS" + l +
+                  "COMPL CL where CL.CODIGOEMPRESA = :pCodigoEmpresa and CL.CODIGOESTAB = :pCodigoEstab and "
+                  "CL.DATALCTOFIS between :pDataInicial and :pDataFinal and CL.COMPLOBS0450 is not null and "
+                  "CL.COMPLOBS0450 <> '' and CL.CODIGOOPERACAOFIS <> 1779 and not exists (select 1 from LCTOFIS" +
+                  l +
+                  "SPEDC111 C111 where C111.CODIGOEMPRESA = :pCodigoEmpresa and C111.CODIGOESTAB = :pCodigoEstab "
+                  "and C111.CHAVELCTOFIS" +
+                  l + " = CL.CHAVELCTOFIS" + l + ") order by CL.CHAVELCTOFIS" + l + ", CL.COMPLOBS0450"
+            : "select distinct CODOBS0450, COMPLOBS0450, CHAVELCTOFIS" + l + " from LCTOFIS" + l +
+                  "COMPL where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS "
+                  "between :pDataInicial and :pDataFinal and CODOBS0450 is not null and CODIGOOPERACAOFIS <> 1779 "
+                  "order by CHAVELCTOFIS" +
+                  l + ", CODOBS0450, COMPLOBS0450";
+    auto dados = ExecutarSQLCache(sql, RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair devolver([&] { DestruirSQL(dados); });
+    dados->SetIndexFieldNames("CHAVELCTOFIS" + l);
+    ks::TRangeTemporario faixa(*dados, {Variant(_AChave)});
+    for (dados->First(); !dados->Eof(); dados->Next())
+        PopularCdsC110(chaveDoc, _AInd, dados->FieldByName("CODOBS0450").AsString(),
+                       dados->FieldByName("COMPLOBS0450").AsString(), true);
 }
 
 // ---- DF Lei 5005 ----
