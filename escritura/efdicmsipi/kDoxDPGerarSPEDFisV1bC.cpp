@@ -182,6 +182,16 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsSubApuracao", kSubApuracao},
 };
 
+// The registers C990 counts by their rows in memory (a register the module does not declare counts 0). The paged
+// family (C100, C170, C190 ...) is counted by the rows moved to part files; C600, C601 and C610 are never written.
+constexpr const char* kContadosC990[] = {
+    "CdsC001", "CdsC105", "CdsC111", "CdsC112", "CdsC114", "CdsC115", "CdsC116", "CdsC120", "CdsC130", "CdsC140",
+    "CdsC141", "CdsC160", "CdsC165", "CdsC171", "CdsC172", "CdsC173", "CdsC174", "CdsC175", "CdsC176", "CdsC177",
+    "CdsC178", "CdsC179", "CdsC180", "CdsC181", "CdsC185", "CdsC186", "CdsC191", "CdsC300", "CdsC310", "CdsC320",
+    "CdsC321", "CdsC350", "CdsC370", "CdsC390", "CdsC400", "CdsC405", "CdsC410", "CdsC420", "CdsC425", "CdsC460",
+    "CdsC490", "CdsC500", "CdsC510", "CdsC590", "CdsC591", "CdsC495", "CdsC800", "CdsC850", "CdsC855", "CdsC857",
+    "CdsC860", "CdsC870", "CdsC890", "CdsC895", "CdsC897"};
+
 // The family datasets that live in part files, in spill order.
 constexpr const char* kFamiliaParte[] = {"CdsC100", "CdsC170", "CdsC190"};
 constexpr int kLimiteRegistrosFamilia = 34999;
@@ -314,6 +324,23 @@ constexpr const char* kSQLCfopApuraIPI =
     "select APURAIPI from CFOP where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and CODIGOCFOP "
     "= :pCfop";
 
+constexpr const char* kSQLOpcaoSimples =
+    "select O.OPTANTE from OPCAOSSIMPLESFEDERAL O where O.CODIGOEMPRESA = :pCodigoEmpresa and O.DATAOPCAO = (select "
+    "max(X.DATAOPCAO) from OPCAOSSIMPLESFEDERAL X where X.CODIGOEMPRESA = :pCodigoEmpresa and X.DATAOPCAO <= "
+    ":pDataFinal)";
+
+constexpr const char* kSQLOpcoesCfgSpedFis =
+    "select GERARC173, GERARC178, GERARC18X, GERARC186 from CFGSPEDFIS where CODIGOEMPRESA = :pCodigoEmpresa and "
+    "CODIGOESTAB = :pCodigoEstab";
+
+constexpr const char* kSQLBeneficioProdepe =
+    "select O.BENEFPRODEPE from OPCAOICMSPE O where O.CODIGOEMPRESA = :pCodigoEmpresa and O.CODIGOESTAB = "
+    ":pCodigoEstab and O.DATAOPCAO = (select max(X.DATAOPCAO) from OPCAOICMSPE X where X.CODIGOEMPRESA = "
+    ":pCodigoEmpresa and X.CODIGOESTAB = :pCodigoEstab and X.DATAOPCAO <= :pDataInicial)";
+
+constexpr const char* kSQLContaProduto =
+    "select CONTACTB from PRODUTO where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPRODUTO = :pCodigoProduto";
+
 // The observation of operation 1779 of a document, by direction: whether the period has any, then the document's.
 std::string MontarSQLObs1779(bool saida, bool doDocumento) {
     const std::string l = saida ? "SAI" : "ENT";
@@ -389,6 +416,8 @@ void TkDoxDPGerarSPEDFisV1bC::ConfigurarRegistrosVersao() {
 }
 
 void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
+    CarregarOpcoesC18X();
+    beneficioProdepe_ = opcaoC178_ = opcaoC173_ = -1;
     FAvisos_.clear();
     ks::TTransacaoLeitura leitura(GetSession().Conexao());
     fPodeCODIGOOBSCOMPL_[0] = fPodeCODIGOOBSCOMPL_[1] = 0;
@@ -411,8 +440,9 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC001() {
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
-    const int linhas =
-        SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FQtdC100_ + FQtdC170_ + FQtdC190_ + 1;
+    int linhas = FQtdC100_ + FQtdC170_ + FQtdC190_ + 1;
+    for (const char* nome : kContadosC990)
+        linhas += SomaRegistro(Registro(nome).get());
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");
@@ -470,10 +500,14 @@ std::string TkDoxDPGerarSPEDFisV1bC::PrimeiroCFOPEntrada(int64_t chave) {
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::NovaDataC100(TDateTime data, TDateTime& inicio, TDateTime& fim) {
-    if (!(data > inicio))
+    return AtualizarMaiorData(data, inicio, fim);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::AtualizarMaiorData(TDateTime data, TDateTime& lembrada, TDateTime& copia) {
+    if (!(data > lembrada))
         return false;
-    inicio = data;
-    fim = data;
+    lembrada = data;
+    copia = data;
     return true;
 }
 
@@ -502,6 +536,143 @@ bool TkDoxDPGerarSPEDFisV1bC::CfopApuraIPI(const std::string& codNat) {
     const bool apura = !q->Eof() && ks::Trim(q->FieldByName("APURAIPI").AsString()) == "1";
     cfopApuraIPI_.emplace_back(codNat, apura);
     return apura;
+}
+
+// ---- Settings and shared routines ----
+
+bool TkDoxDPGerarSPEDFisV1bC::VerificaFilial() {
+    ControleSimplesFederal();
+    return ks::UpperCase(GetUF()) == "CE" && GetPerfil() == "B" && FSimplesNacional_ == 1;
+}
+
+void TkDoxDPGerarSPEDFisV1bC::ControleSimplesFederal() {
+    auto q = ExecutarSQLCache(kSQLOpcaoSimples, {GetCodigoEmpresa(), GetDataFinal().DateOf()});
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    q->First();
+    FSimplesNacional_ = !q->Eof() && q->FieldByName("OPTANTE").AsString() == "1" ? 1 : 2;
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::OpcaoCfgSpedFis(const char* coluna, int& guardada) {
+    if (guardada < 0) {
+        auto q = ExecutarSQLCache(kSQLOpcoesCfgSpedFis, RetornaParansEmpresaEstab());
+        ks::TAoSair devolver([&] { DestruirSQL(q); });
+        q->First();
+        guardada = !q->Eof() && q->FieldByName(coluna).AsString() == "1" ? 1 : 0;
+    }
+    return guardada == 1;
+}
+
+void TkDoxDPGerarSPEDFisV1bC::VerificarGeracaoC18X() {
+    // The fiscal module decides for RJ and for the other states by its own rules; both are kept as the
+    // establishment's two switches, asked afresh for every run.
+    int c18x = -1, c186 = -1;
+    FDeveGerarRegistrosC18XSpedFis_ = OpcaoCfgSpedFis("GERARC18X", c18x);
+    FDeveGerarRegistrosC186SpedFis_ = OpcaoCfgSpedFis("GERARC186", c186);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::OpcaoC178() {
+    return OpcaoCfgSpedFis("GERARC178", opcaoC178_);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::OpcaoC173() {
+    return OpcaoCfgSpedFis("GERARC173", opcaoC173_);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::DeveGerarC178(int32_t direcao, const std::string& classeIPI) {
+    return direcao != 0 && !classeIPI.empty() && OpcaoC178();
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::EhCSTReducaoBase(int64_t cst) {
+    if (cst < 0 || cst > 870)
+        return false;
+    const int64_t resto = cst % 100;
+    return resto == 20 || resto == 70;
+}
+
+std::string TkDoxDPGerarSPEDFisV1bC::MontarSQLTipoIncentivoProdepe() {
+    return "select O.TIPOINCENTIVO from ICMSPEPRODEPSEFII O where O.CODIGOEMPRESA = :pCodigoEmpresa and "
+           "O.CODIGOESTAB = :pCodigoEstab and O.DATALCTOFIS = (select max(PE.DATALCTOFIS) from ICMSPEPRODEPSEFII PE "
+           "where PE.CODIGOEMPRESA = :pCodigoEmpresa and PE.CODIGOESTAB = :pCodigoEstab and PE.DATALCTOFIS <= "
+           ":pDataInicial)";
+}
+
+void TkDoxDPGerarSPEDFisV1bC::CarregarDadosTipoIncentivoProdepSefII() {
+    if (curDadosTipoIncentivoProdepSefII_)
+        return;
+    curDadosTipoIncentivoProdepSefII_ = ExecutarSQLCache(
+        MontarSQLTipoIncentivoProdepe(), {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial().DateOf()});
+}
+
+int TkDoxDPGerarSPEDFisV1bC::GetTipoIncentivoProdepSefII() {
+    CarregarDadosTipoIncentivoProdepSefII();
+    auto& q = *curDadosTipoIncentivoProdepSefII_;
+    q.First();
+    if (q.Eof() || q.FieldByName("TIPOINCENTIVO").IsNull())
+        return 0;
+    return static_cast<int>(q.FieldByName("TIPOINCENTIVO").AsInteger());
+}
+
+void TkDoxDPGerarSPEDFisV1bC::SomarSubApuracao(const std::string& codigoAjuste, const Decimal& valor) {
+    auto& sub = *Registro("CdsSubApuracao");
+    if (!sub.Active())
+        AbrirCds(sub);
+    const std::string pos3 = codigoAjuste.size() > 2 ? codigoAjuste.substr(2, 1) : "";
+    const std::string pos4 = codigoAjuste.size() > 3 ? codigoAjuste.substr(3, 1) : "";
+    ks::TIndiceTemporario indice(sub, "COD_AJUSTE_POS3;COD_AJUSTE_POS4");
+    if (sub.FindKey({Variant(pos3), Variant(pos4)})) {
+        sub.Edit();
+    } else {
+        sub.Append();
+        LimparCds(sub);
+        sub.FieldByName("COD_AJUSTE_POS3").SetAsString(pos3);
+        sub.FieldByName("COD_AJUSTE_POS4").SetAsString(pos4);
+        sub.FieldByName("VL_ICMS").SetAsDecimal(Decimal::FromInt(0));
+    }
+    sub.FieldByName("VL_ICMS").SetAsDecimal(sub.FieldByName("VL_ICMS").AsDecimal() + valor);
+    sub.Post();
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::EhCodigoAjusteInformativo(const std::string& uf, const std::string& codigoAjuste) {
+    const size_t pos = ks::UpperCase(uf) == "RN" ? 3 : 2;
+    return codigoAjuste.size() > pos && codigoAjuste[pos] == '9';
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::TemBeneficioProdepe() {
+    if (beneficioProdepe_ < 0) {
+        auto q =
+            ExecutarSQLCache(kSQLBeneficioProdepe, {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial().DateOf()});
+        ks::TAoSair devolver([&] { DestruirSQL(q); });
+        q->First();
+        beneficioProdepe_ = !q->Eof() && q->FieldByName("BENEFPRODEPE").AsString() == "1" ? 1 : 0;
+    }
+    return beneficioProdepe_ == 1;
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::DocumentoComplementar() const {
+    return FCabecalhoC100_.situacao == "06" || FCabecalhoC100_.situacao == "07";
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::VigenciaLayout2020() const {
+    return GetDataInicial() >= TDateTime::EncodeDate(2020, 1, 1);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::VigenciaLayout2022() const {
+    return GetDataInicial() >= TDateTime::EncodeDate(2022, 1, 1);
+}
+
+void TkDoxDPGerarSPEDFisV1bC::AplicarFaixa(TnClientDataSet& ds, const Variant& b, double a, const std::string& c,
+                                           const std::string& d) {
+    const std::vector<Variant> chave = {Variant(a), b, Variant(c), Variant(d)};
+    ds.SetRange(chave, chave);
+}
+
+std::string TkDoxDPGerarSPEDFisV1bC::GetContaContabilProduto(int64_t codigoProduto) {
+    auto q = ExecutarSQLCache(kSQLContaProduto, {GetCodigoEmpresa(), codigoProduto});
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    q->First();
+    if (q->Eof() || q->FieldByName("CONTACTB").IsNull() || q->FieldByName("CONTACTB").AsInteger() == 0)
+        return "";
+    return q->FieldByName("CONTACTB").AsString();
 }
 
 // ---- Part files ----
@@ -544,7 +715,8 @@ void TkDoxDPGerarSPEDFisV1bC::DescarregarParteC100(const std::string& sufixo) {
         {cdsC100_.get(), &FQtdC100_}, {cdsC170_.get(), &FQtdC170_}, {cdsC190_.get(), &FQtdC190_}};
     for (auto [ds, qtd] : familia) {
         *qtd += SomaRegistro(ds);
-        ds->SalvarParte(std::to_string(FQtdArq_) + "_" + sufixo + "_" + ds->Name() + ".cds");
+        const std::string arquivo = std::to_string(FQtdArq_) + "_" + sufixo + "_" + ds->Name() + ".cds";
+        ds->SalvarParte(arquivo);
     }
 }
 

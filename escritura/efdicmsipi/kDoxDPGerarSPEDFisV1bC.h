@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,62 @@ public:
     // Records of each family register already moved to part files.
     int QtdEmPartes(const std::string& registro) const;
 
+    // ---- Settings and shared routines ----
+    // Whether the C300 family applies: a CE establishment of profile B whose company opted for the Simples Nacional
+    // in the period (asks ControleSimplesFederal first).
+    bool VerificaFilial();
+    // Sets the Simples Nacional indicator: 1 when the company's newest Simples option not after the period's end
+    // says it opted, 2 otherwise (also with no option row).
+    void ControleSimplesFederal();
+    int GetSimplesNacional() const { return FSimplesNacional_; }
+    // Whether C180-C185 (and the substitute's C186) are reported for the establishment and period.
+    void VerificarGeracaoC18X();
+    void CarregarOpcoesC18X() { VerificarGeracaoC18X(); }
+    bool DeveGerarRegistrosC18XSpedFis() const { return FDeveGerarRegistrosC18XSpedFis_; }
+    bool DeveGerarRegistrosC186SpedFis() const { return FDeveGerarRegistrosC186SpedFis_; }
+    // When `data` is later than `lembrada`, both `lembrada` and `copia` become `data` and the answer is true;
+    // otherwise nothing changes (equal dates answer false).
+    static bool AtualizarMaiorData(ks::TDateTime data, ks::TDateTime& lembrada, ks::TDateTime& copia);
+    std::string RetornaCodItemC170(const TMapC170& m, int32_t ind, bool produtorRural,
+                                   const std::string& ufPessoa) const {
+        return RetornarCodItemBuscaHist(m, ind, produtorRural, ufPessoa);
+    }
+    // CST 20 or 70 after an origin digit 0 to 8 (20, 70, 120, 170 ... 870).
+    static bool EhCSTReducaoBase(int64_t cst);
+    // The establishment's PRODEPE incentive type: TIPOINCENTIVO of its newest ICMSPEPRODEPSEFII row not after the
+    // period's start, 0 when it has none. Read once and kept until the documents' step ends.
+    void CarregarDadosTipoIncentivoProdepSefII();
+    int GetTipoIncentivoProdepSefII();
+    int TipoIncentivo() { return GetTipoIncentivoProdepSefII(); }
+    static std::string MontarSQLTipoIncentivoProdepe();
+    // Adds `valor` to the ICMS of the sub-apuração named by the 3rd and 4th characters of `codigoAjuste` in
+    // CdsSubApuracao (a row is created at 0 the first time).
+    void SomarSubApuracao(const std::string& codigoAjuste, const ks::Decimal& valor);
+    // True when the adjustment code has "9" at position 4 (RN) or 3 (any other state), counting from 1.
+    static bool EhCodigoAjusteInformativo(const std::string& uf, const std::string& codigoAjuste);
+    // Per-day reload guards of the C195 and C197 caches: true (and the date remembered) when the current entry date
+    // is later than the one the cache was last loaded for.
+    bool MudouDataC195() { return AtualizarMaiorData(FDataInicialC100_, FDataInicialC195_, FDataInicialC195_); }
+    bool MudouDataC197MG() { return AtualizarMaiorData(FDataInicialC100_, FDataInicialC197MG_, FDataInicialC197MG_); }
+    bool MudouDataC197SC() { return AtualizarMaiorData(FDataInicialC100_, FDataInicialC197SC_, FDataInicialC197SC_); }
+    // Whether the PE control gives the establishment the PRODEPE benefit at the period's start.
+    bool TemBeneficioProdepe();
+    // The EFD settings of the establishment: C178 (IPI class of outgoing items) and C173 (medicines) options.
+    bool OpcaoC178();
+    bool OpcaoC173();
+    // C178 is written for an outgoing item with an IPI class when the settings ask for it.
+    bool DeveGerarC178(int32_t direcao, const std::string& classeIPI);
+    // Whether the current C100 is a complementary document (COD_SIT 06 or 07).
+    bool DocumentoComplementar() const;
+    bool VigenciaLayout2020() const;
+    bool VigenciaLayout2022() const;
+    // Restricts `ds` to the rows equal to (a, b, c, d) on its current index; CancelarFaixa lifts it.
+    static void AplicarFaixa(ks::TnClientDataSet& ds, const ks::Variant& b, double a, const std::string& c,
+                             const std::string& d);
+    static void CancelarFaixa(ks::TnClientDataSet& ds) { ds.CancelRange(); }
+    // The product's accounting account as text; "" when it has none or it is 0.
+    std::string GetContaContabilProduto(int64_t codigoProduto);
+
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void AoCriar() override;
@@ -205,6 +262,17 @@ private:
     int fPodeCODIGOOBSCOMPL_[2] = {0, 0};
     // CFOP code -> whether its configuration computes IPI.
     std::vector<std::pair<std::string, bool>> cfopApuraIPI_;
+
+    // ---- Settings and shared routines ----
+    // The settings switch `coluna` of CFGSPEDFIS, read once into `guardada` (-1 until asked).
+    bool OpcaoCfgSpedFis(const char* coluna, int& guardada);
+    int FSimplesNacional_ = 2;
+    bool FDeveGerarRegistrosC18XSpedFis_ = false;
+    bool FDeveGerarRegistrosC186SpedFis_ = false;
+    ks::TDateTime FDataInicialC195_, FDataInicialC197MG_, FDataInicialC197SC_;
+    std::shared_ptr<ks::TnClientDataSet> curDadosTipoIncentivoProdepSefII_;
+    // -1 until asked.
+    int beneficioProdepe_ = -1, opcaoC178_ = -1, opcaoC173_ = -1;
 };
 
 // Registers TkDoxDPGerarSPEDFisV1bC by its class name.
