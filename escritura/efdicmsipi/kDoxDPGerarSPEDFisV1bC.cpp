@@ -176,6 +176,16 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC001", kC001},
     {"CdsC100", kC100, kIndiceC100},
     {"CdsC170", kC170, kIndiceC170},
+    {"CdsC171", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC171"), kIndiceC170},
+    {"CdsC172", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC172"), kIndiceC170},
+    {"CdsC173", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC173"), kIndiceC170},
+    {"CdsC174", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC174"), kIndiceC170},
+    {"CdsC175", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC175"), kIndiceC170},
+    {"CdsC176", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC176"), kIndiceC170},
+    {"CdsC177", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC177"), kIndiceC100},
+    {"CdsC178", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC178"), kIndiceC170},
+    {"CdsC179", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC179"), kIndiceC170},
+    {"cdsCabC18x", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsCabC18x"), "CHAVELCTOFIS;NUMERONF;CODIGOPESSOA"},
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
     {"CdsC990", kC990},
@@ -394,6 +404,16 @@ void TkDoxDPGerarSPEDFisV1bC::AoCriar() {
     cdsC190_ = Registro("CdsC190");
     cdsC191_ = Registro("CdsC191");
     cdsC990_ = Registro("CdsC990");
+    cdsC171_ = Registro("CdsC171");
+    cdsC172_ = Registro("CdsC172");
+    cdsC173_ = Registro("CdsC173");
+    cdsC174_ = Registro("CdsC174");
+    cdsC175_ = Registro("CdsC175");
+    cdsC176_ = Registro("CdsC176");
+    cdsC177_ = Registro("CdsC177");
+    cdsC178_ = Registro("CdsC178");
+    cdsC179_ = Registro("CdsC179");
+    cdsCabC18x_ = Registro("cdsCabC18x");
 }
 
 void TkDoxDPGerarSPEDFisV1bC::AoLiberar() {
@@ -413,6 +433,8 @@ std::string TkDoxDPGerarSPEDFisV1bC::GetMsgBlocoC() {
 void TkDoxDPGerarSPEDFisV1bC::ConfigurarRegistrosVersao() {
     TkDoxDPGerarSPEDFisBase::ConfigurarRegistrosVersao();
     cdsC170_->FieldByName("VL_ABATNTRIB").SetTag(GetDataInicial() < kInicio2019 ? kTagNaoGravar : kTagGravar);
+    ConfigurarVersaoC176();
+    ConfigurarVersaoC177();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
@@ -717,6 +739,8 @@ void TkDoxDPGerarSPEDFisV1bC::DescarregarParteC100(const std::string& sufixo) {
         *qtd += SomaRegistro(ds);
         const std::string arquivo = std::to_string(FQtdArq_) + "_" + sufixo + "_" + ds->Name() + ".cds";
         ds->SalvarParte(arquivo);
+        if (ds == cdsC170_.get() && FDeveGerarRegistrosC18XSpedFis_ && FGer170Excl_)
+            FGer170Excl_->Fechar((ds->PartFolder() / arquivo).string());
     }
 }
 
@@ -751,6 +775,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC100() {
         return;
     CarregarOpcaoIPI();
     DefinirPastasParte();
+    ks::TAoSair finalizarItens([&] { FinalizarItensC100(); });
+    IniciarItensC100();
     PassarDirecao(0);
     PassarDirecao(1);
 }
@@ -814,7 +840,10 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
             FCarregarDadosFilhosC100_ =
                 NovaDataC100(m.DATALCTOFIS.AsDateTime().DateOf(), FDataInicialC100_, FDataFinalC100_);
             PreencherValores(m, !novo);
+            if (FDeveGerarRegistrosC18XSpedFis_)
+                PopularCdsCabC18x();
             PopularCdsC170(m.CHAVE.AsInteger(), direcao, m.PRODUTRURAL.AsString() == "1", m.SIGLAESTADO.AsString());
+            PopularCdsC177(m.CHAVE.AsInteger(), direcao);
         }
         if (FModeloDctoFiscalLcto_ == "65")
             for (const char* f : {"COD_PART", "VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI", "VL_PIS", "VL_COFINS",
@@ -1005,6 +1034,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC170(int64_t _AChave, int32_t _AInd, boo
                   "VL_BC_COFINS", "ALIQ_COFINS", "QUANT_BC_COFINS", "VL_ALIQ_COFINS", "VL_COFINS"})
                 c.FieldByName(f).Clear();
         c.Post();
+        PopularComplementosC170(m, _AChave, _AInd);
     }
 }
 
@@ -1175,9 +1205,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC190(int64_t _AChave, int32_t _AInd, int
     // Items that the file does not report once the summary holds them.
     const std::string sit = cdsC100_->FieldByName("COD_SIT").AsString();
     if (!FGerarC170Mod55EmP_ && FModeloDctoFiscalLcto_ == "55" && FEmitenteDctoFiscalLcto_ == "P" && GetPerfil() != "C")
-        // Own NF-e: the authority has the items from the NF-e itself; only items with a C176 stay, and this module
-        // builds no C176 yet.
-        RemoverItensDoDocumento(_AChave, _AInd, [](TnClientDataSet&) { return true; });
+        // Own NF-e: the authority has the items from the NF-e itself; only items with a C176 stay.
+        RemoverC170SemC176(_AChave, _AInd);
     if (_AInd == 0 && (sit == "06" || sit == "07"))
         RemoverItensDoDocumento(_AChave, _AInd, [](TnClientDataSet& ds) {
             return ds.FieldByName("QTD").AsDecimal() == Decimal::FromInt(0);

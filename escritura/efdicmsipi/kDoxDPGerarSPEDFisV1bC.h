@@ -1,11 +1,14 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "escritura/efdicmsipi/TnGerenciadorC170Excluidos.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
 #include "shell/core/DateTime.h"
 #include "shell/core/Decimal.h"
@@ -69,7 +72,10 @@ struct TnCabecalhoRegC100 {
 // and analytical summary C190 (with its FCP values C191), and C990. Every fiscal entry of the period becomes part of
 // one C100 (entries with the same direction, emitter, participant, model, situation, series, number, NF-e key and issue
 // date that follow each other form one document); a document whose situation is not regular (cancelled, denied, voided)
-// keeps only its key fields and has no children.
+// keeps only its key fields and has no children. Each item may carry its complements C171 to C179 (fuel, ISS,
+// medicines, weapons, vehicles, ST refund, IPI seals or the PE PRODEPE code, IPI class, ST information), as the
+// document's profile, model and direction ask; an own NF-e keeps only the items with a C176 (the others go to the
+// run's store of removed items, TnGerenciadorC170Excluidos).
 //
 // Created by name ("TkDoxDPGerarSPEDFisV1bC") by the EFD process, which writes the period panel items, sets the base
 // properties and the two options, and calls Executar without a transaction of its own: the module opens its own
@@ -207,6 +213,53 @@ public:
     // The product's accounting account as text; "" when it has none or it is 0.
     std::string GetContaContabilProduto(int64_t codigoProduto);
 
+    // ---- Item complements (C171 to C179) and the C18x working tables ----
+    // Field tables of the item complement registers and of the C18x document headers, by component name ("CdsC171",
+    // "cdsCabC18x"); empty for any other name.
+    static std::span<const TCampoRegistro> CamposComplementoItem(std::string_view componente);
+    // The complements of the C170 item just posted (source row `m` of fiscal entry `_AChave`), as the document's
+    // profile, model and direction ask for them; also the item's row of the C18x working table when C18x is due.
+    void PopularComplementosC170(const TMapC170& m, int64_t _AChave, int32_t _AInd);
+    void PopularCdsC171(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC172(int64_t _AChave, int32_t _AInd, int32_t _ASeq, const ks::Decimal& _AVL_BC_ISSQN,
+                        const ks::Decimal& _AALIQ_ISSQN, const ks::Decimal& _AVL_ISSQN);
+    void PopularCdsC173(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC174(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC175(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC176(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    // C177 of IPI seals of fiscal entry `_AChave` (outgoing, not an own NF-e), one row per seal code.
+    void PopularCdsC177(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC177PorEstado(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC177PE(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC178(int64_t _AChave, int32_t _AInd, int32_t _ASeq, const std::string& _ACLASSENQIPI,
+                        const ks::Decimal& _AVALORUNITARIO, const ks::Decimal& _AQUANTIDADE);
+    void PopularCdsC179(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    // The two-character special-incentive indicator of the PRODEPE code of the current row of the PRODEPE item
+    // source, by the establishment's incentive type.
+    std::string GetIndicadorEspIncentivo(int _ASubApuracaoBenef, int _AMovimento, double _APercentual,
+                                         bool _ATemCFGNatureza, bool _ATemCFGProduto);
+    // The six-character PRODEPE code of the current row of the PRODEPE item source ("PE" is put in front by C177).
+    std::string MontarCodInfItemPE();
+    static std::string MontarSQLC176(int32_t _AInd);
+    std::string MontarSQLIncentivoProdepe();
+    void CarregarDadosC177();
+    ks::TDateTime PeriodoProdepe();
+    void ConfigurarVersaoC176();
+    void ConfigurarVersaoC177();
+    // Whether C177 is written per item (PE from 2019, with COD_INF_ITEM) rather than per document (IPI seals).
+    bool C177PorItem() const;
+    // Whether the current C170 row has a C177 row (only in the per-item layout).
+    bool LocalizarC177DoItem();
+    void RemoverC177DoItem();
+    void RemoverComplementosDoItem();
+    // Own NF-e: removes the items of document (`_AChave`, `_AInd`) that have no C176 (nor, in PE with PRODEPE from
+    // 2019, a C177), handing each to the exclusion manager first.
+    void RemoverC170SemC176(int64_t _AChave, int32_t _AInd);
+    // The store of removed items; null outside the documents' step.
+    TnGerenciadorC170Excluidos* GerenciadorC170Excluidos() const { return FGer170Excl_.get(); }
+    // Adds the current C100 document to the C18x headers (once per key, number and participant).
+    void PopularCdsCabC18x();
+
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void AoCriar() override;
@@ -273,6 +326,21 @@ private:
     std::shared_ptr<ks::TnClientDataSet> curDadosTipoIncentivoProdepSefII_;
     // -1 until asked.
     int beneficioProdepe_ = -1, opcaoC178_ = -1, opcaoC173_ = -1;
+
+    // ---- Item complements (C171 to C179) and the C18x working tables ----
+    // The period source in slot `fonte`, opened with the text `sql(ind)` and indexed by `indice` the first time the
+    // run asks for it.
+    ks::TnClientDataSet& FonteComplemento(int fonte, std::string (*sql)(int32_t), int32_t ind,
+                                          const char* indice = "CHAVELCTOFIS;SEQ");
+    void IniciarItensC100();
+    void FinalizarItensC100();
+    std::shared_ptr<ks::TnClientDataSet> cdsC171_, cdsC172_, cdsC173_, cdsC174_, cdsC175_, cdsC176_, cdsC177_, cdsC178_,
+        cdsC179_, cdsCabC18x_;
+    std::array<std::shared_ptr<ks::TnClientDataSet>, 10> fontesComplemento_;
+    std::shared_ptr<ks::TnClientDataSet> curDadosC177_;
+    std::unique_ptr<ks::TnClientDataSet> FCdsC170Temp_;
+    // The removed own NF-e items of the run (from the start of the documents' step to its end).
+    std::unique_ptr<TnGerenciadorC170Excluidos> FGer170Excl_;
 };
 
 // Registers TkDoxDPGerarSPEDFisV1bC by its class name.

@@ -46,6 +46,17 @@ protected:
                         {l.chave});
     }
 
+    // The key columns of item `seq` of fiscal entry `chave` (a complement source row), followed by `mais`.
+    static TColunas Item(bool saida, int64_t chave, int seq, TDateTime data, const TColunas& mais = {}) {
+        TColunas r = {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {std::string("CHAVELCTOFIS") + (saida ? "SAI" : "ENT"), chave},
+                      {"SEQ", seq},
+                      {"DATALCTOFIS", data}};
+        r.insert(r.end(), mais.begin(), mais.end());
+        return r;
+    }
+
     // The establishment's EFD switches (CFGSPEDFIS).
     void Opcoes(int c173, int c178, int c18x = 0) {
         Conn().Executar("delete from CFGSPEDFIS", {});
@@ -215,6 +226,371 @@ TEST_P(BlocoCItens, TipoDeIncentivoProdepeVigenteNoInicio) {
         c->SetCodigoEstab(1);
         c->SetDataInicial(inicio);
         EXPECT_EQ(c->GetTipoIncentivoProdepSefII(), tipo) << inicio.ToString();
+    }
+}
+
+// ---- Item complements ----
+
+// An incoming NF-e of a supplier: the fuel tanks, medicines and vehicle of its first item and the ST refund data of
+// its second, each under its own item; a CPF in the vehicle's CNPJ is left out, an empty medicine indicator is 0.
+TEST_P(BlocoCItens, ComplementosDeUmaEntrada) {
+    Opcoes(1, 1);
+    // The outgoing entry the returned goods of item 2 had left with (February: not a document of March).
+    Lancamento({.saida = true,
+                .chave = 9001,
+                .data = Data(10, 2, 2024),
+                .numero = 900,
+                .emitente = "P",
+                .itens = {{.produto = 20, .valorTotal = 10, .cfop = 5102}}});
+    Lancamento({.chave = 7001,
+                .data = Data(5, 3, 2024),
+                .numero = 123,
+                .itens = {{.produto = 10, .valorTotal = 10}, {.produto = 20, .valorTotal = 10}}});
+    F().Linha("LCTOFISENTPRODUTOSPEDC171",
+              Item(false, 7001, 1, Data(5, 3, 2024), {{"NUMTANQUE", "T2"}, {"QTDVOLUME", Num(150.5, 3)}}));
+    F().Linha("LCTOFISENTPRODUTOSPEDC171",
+              Item(false, 7001, 1, Data(5, 3, 2024), {{"NUMTANQUE", "T1"}, {"QTDVOLUME", Num(100, 3)}}));
+    F().Linha("LCTOFISENTPRODUTOSPEDC173", Item(false, 7001, 1, Data(5, 3, 2024),
+                                                {{"LOTEMEDIC", "L1"},
+                                                 {"ITEM", 10},
+                                                 {"QTDITEM", Num(2, 3)},
+                                                 {"DATAFAB", Data(1, 2, 2024)},
+                                                 {"DATAVAL", Data(1, 2, 2025)},
+                                                 {"INDICMEDIC", ""},
+                                                 {"VLRTABMAX", Num(9.9)}}));
+    F().Linha("LCTOFISENTPRODUTOSPEDC175", Item(false, 7001, 1, Data(5, 3, 2024),
+                                                {{"CHASSI", "9BWZZZ377VT004251"},
+                                                 {"INDICTIPOOPER", "1"},
+                                                 {"CNPJ", "123.456.789-09"},
+                                                 {"SIGLAESTADO", "PR"}}));
+    // The same item of another month is not the period's.
+    F().Linha("LCTOFISENTPRODUTOSPEDC171", {{"CODIGOEMPRESA", 1},
+                                            {"CODIGOESTAB", 1},
+                                            {"CHAVELCTOFISENT", 7001},
+                                            {"SEQ", 1},
+                                            {"NUMTANQUE", "T9"},
+                                            {"DATALCTOFIS", Data(5, 4, 2024)}});
+    C176(false, 7001, 2, 9001, 1, Data(5, 3, 2024));
+
+    auto c = RodarC(Data(1, 3, 2024));
+    const auto linhas = LinhasC(*c);
+    EXPECT_EQ(
+        LinhasItens(linhas),
+        (std::vector<std::string>{
+            C170(1, "P10", "1102"),
+            "|C171|T1|100|",
+            "|C171|T2|150,5|",
+            "|C173|L1|2|01022024|01022025|0|0|9,9|",
+            "|C175|1||PR|9BWZZZ377VT004251|",
+            C170(2, "P20", "1102"),
+            "|C176|55|900|1|10022024|100|2|10,5|12,125|35240344555666000181550010000001231123456788|1|0|18|0|0|0|0|"
+            "1|2||||||||0,25|",
+        }));
+    EXPECT_EQ(LinhasDe(linhas, "C990"), std::vector<std::string>{"|C990|" + std::to_string(linhas.size()) + "|"});
+}
+
+// An outgoing model 01 document: ISS values (C172), the weapon (C174), the ST information (C179) and the IPI class
+// (C178) of its item; a period of 2016 writes C176 only up to VL_UNIT_BC_ST.
+TEST_P(BlocoCItens, ComplementosDeUmaSaidaModelo01) {
+    Opcoes(0, 1);
+    Conn().Executar("update PRODUTO set CLASSENQIPI = '301' where CODIGOPRODUTO = 10", {});
+    Lancamento({.chave = 7001, .data = Data(2, 3, 2016), .numero = 55, .itens = {{.produto = 10, .valorTotal = 10}}});
+    Lancamento({.saida = true,
+                .chave = 9001,
+                .data = Data(10, 3, 2016),
+                .modelo = "01",
+                .numero = 900,
+                .emitente = "P",
+                .itens = {{.produto = 10, .valorTotal = 10, .cfop = 5102, .baseIss = 10, .aliqIss = 5, .iss = 0.5},
+                          {.produto = 20, .valorTotal = 10, .cfop = 5102}}});
+    F().Linha("LCTOFISSAIPRODUTOSPEDC174",
+              Item(true, 9001, 1, Data(10, 3, 2016), {{"NUMARM", "A1"}, {"INDARM", "0"}, {"DESCRCOMPL", "PISTOLA"}}));
+    F().Linha("LCTOFISSAIPRODUTOSPEDC179", Item(true, 9001, 1, Data(10, 3, 2016),
+                                                {{"BASECALCSUBTRIBORIGDEST", Num(100)},
+                                                 {"VALORICMSSUBTRIBREP", Num(18)},
+                                                 {"VALORICMSSUBTRIBCOMPL", Num(1)},
+                                                 {"BASECALCRET", Num(50)},
+                                                 {"VALORICMSRET", Num(9)}}));
+    C176(true, 9001, 1, 7001, 1, Data(10, 3, 2016));
+
+    auto c = RodarC(Data(1, 3, 2016));
+    // Entries come first: the exit's lines start at its first item.
+    const auto itens = LinhasItens(LinhasC(*c));
+    const auto inicio =
+        std::find_if(itens.begin(), itens.end(), [](const std::string& l) { return l.find("|5102|") != l.npos; });
+    const std::vector<std::string> saida(inicio, itens.end());
+    EXPECT_EQ(saida, (std::vector<std::string>{
+                         C170(1, "P10", "5102", false),
+                         "|C172|10|5|0,5|",
+                         "|C174|0|A1|PISTOLA|",
+                         "|C176|55|55|1|02032016|100|2|10,5|12,125|",
+                         "|C178|301|10|1|",
+                         "|C179|100|18|1|50|9|",
+                         C170(2, "P20", "5102", false),
+                     }));
+}
+
+// C176 grows with the layout: the last-entry and refund fields from 2017, the FCP refund from 2019.
+TEST_P(BlocoCItens, CamposDoC176PorPeriodo) {
+    struct Caso {
+        TDateTime inicio;
+        size_t campos; // after REG
+    };
+    for (const auto& k : {Caso{Data(1, 12, 2016), 8}, Caso{Data(1, 1, 2017), 25}, Caso{Data(1, 1, 2019), 26}}) {
+        SCOPED_TRACE(k.inicio.ToString());
+        Conn().Executar("delete from LCTOFISENTPRODUTOSPEDC176", {});
+        Conn().Executar("delete from LCTOFISENTPRODUTO", {});
+        Conn().Executar("delete from LCTOFISENTCFOP", {});
+        Conn().Executar("delete from LCTOFISENT", {});
+        Conn().Executar("delete from LCTOFISSAIPRODUTO", {});
+        Conn().Executar("delete from LCTOFISSAICFOP", {});
+        Conn().Executar("delete from LCTOFISSAI", {});
+        Lancamento({.saida = true,
+                    .chave = 9001,
+                    .data = k.inicio.IncDay(-5),
+                    .numero = 900,
+                    .emitente = "P",
+                    .itens = {{.produto = 20, .valorTotal = 10, .cfop = 5102}}});
+        Lancamento({.chave = 7001, .data = k.inicio.IncDay(1), .itens = {{.produto = 10, .valorTotal = 10}}});
+        C176(false, 7001, 1, 9001, 1, k.inicio.IncDay(1));
+        const auto c176 = LinhasDe(LinhasC(*RodarC(k.inicio)), "C176");
+        ASSERT_EQ(c176.size(), 1u);
+        EXPECT_EQ(static_cast<size_t>(std::count(c176[0].begin(), c176[0].end(), '|')) - 2, k.campos) << c176[0];
+    }
+}
+
+// Which complements a document asks for: none in profile C or for an NFC-e; an own NF-e going out only C176 and
+// C178 (its items without C176 leave the file); any other document all that apply to its direction.
+TEST_P(BlocoCItens, ComplementosPedidosPeloDocumento) {
+    Opcoes(1, 1);
+    Conn().Executar("update PRODUTO set CLASSENQIPI = '301'", {});
+    struct Caso {
+        const char* nome;
+        bool saida;
+        std::string modelo;
+        std::string emitente;
+        std::string perfil;
+        std::vector<std::string> registros;
+    };
+    const Caso casos[] = {
+        {"entrada de terceiros", false, "55", "T", "A", {"C170", "C171", "C173", "C175", "C176"}},
+        {"entrada propria modelo 55", false, "55", "P", "A", {"C170", "C171", "C173", "C175", "C176"}},
+        {"saida modelo 01", true, "01", "P", "A", {"C170", "C172", "C173", "C174", "C175", "C176", "C178", "C179"}},
+        {"NF-e propria de saida", true, "55", "P", "A", {"C170", "C176", "C178"}},
+        {"NF-e de terceiros de saida", true, "55", "T", "A", {"C170", "C176", "C178"}},
+        {"perfil C", false, "55", "T", "C", {}},
+        {"NFC-e", true, "65", "P", "A", {}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const std::string lado = k.saida ? "SAI" : "ENT";
+        for (const char* tabela :
+             {"LCTOFISENTPRODUTOSPEDC171", "LCTOFISENTPRODUTOSPEDC173", "LCTOFISSAIPRODUTOSPEDC173",
+              "LCTOFISSAIPRODUTOSPEDC174", "LCTOFISENTPRODUTOSPEDC175", "LCTOFISSAIPRODUTOSPEDC175",
+              "LCTOFISENTPRODUTOSPEDC176", "LCTOFISSAIPRODUTOSPEDC176", "LCTOFISSAIPRODUTOSPEDC179",
+              "LCTOFISENTPRODUTO", "LCTOFISENTCFOP", "LCTOFISENT", "LCTOFISSAIPRODUTO", "LCTOFISSAICFOP", "LCTOFISSAI"})
+            Conn().Executar(std::string("delete from ") + tabela, {});
+        const int64_t chave = 5000;
+        Lancamento({.saida = !k.saida,
+                    .chave = 4000,
+                    .data = Data(1, 2, 2024),
+                    .numero = 40,
+                    .emitente = k.saida ? "T" : "P",
+                    .itens = {{.produto = 10, .valorTotal = 10, .cfop = k.saida ? 1102 : 5102}}});
+        Lancamento({.saida = k.saida,
+                    .chave = chave,
+                    .data = Data(5, 3, 2024),
+                    .modelo = k.modelo,
+                    .numero = 50,
+                    .emitente = k.emitente,
+                    .itens = {{.produto = 10,
+                               .valorTotal = 10,
+                               .cfop = k.saida ? 5102 : 1102,
+                               .baseIss = 1,
+                               .aliqIss = 1,
+                               .iss = 0.01}}});
+        if (!k.saida)
+            F().Linha("LCTOFISENTPRODUTOSPEDC171", Item(k.saida, chave, 1, Data(5, 3, 2024), {{"NUMTANQUE", "T1"}}));
+        F().Linha("LCTOFIS" + lado + "PRODUTOSPEDC173",
+                  Item(k.saida, chave, 1, Data(5, 3, 2024), {{"LOTEMEDIC", "L1"}, {"ITEM", 10}}));
+        if (k.saida) {
+            F().Linha("LCTOFISSAIPRODUTOSPEDC174", Item(k.saida, chave, 1, Data(5, 3, 2024), {{"NUMARM", "A1"}}));
+            F().Linha("LCTOFISSAIPRODUTOSPEDC179", Item(true, chave, 1, Data(5, 3, 2024)));
+        }
+        F().Linha("LCTOFIS" + lado + "PRODUTOSPEDC175", Item(k.saida, chave, 1, Data(5, 3, 2024), {{"CHASSI", "C1"}}));
+        C176(k.saida, chave, 1, 4000, 1, Data(5, 3, 2024));
+
+        // The item of the other direction is not the case's.
+        std::vector<std::string> proprios;
+        bool doCaso = false;
+        for (const auto& l : LinhasItens(LinhasC(*RodarC(Data(1, 3, 2024), k.perfil)))) {
+            if (l.rfind("|C170|", 0) == 0)
+                doCaso = l.find(k.saida ? "|5102|" : "|1102|") != std::string::npos;
+            if (doCaso)
+                proprios.push_back(l.substr(1, 4));
+        }
+        EXPECT_EQ(proprios, k.registros);
+    }
+}
+
+// An own NF-e going out keeps only the items with a C176; the complements of the others go with them, so the
+// block's count matches the lines written.
+TEST_P(BlocoCItens, NFePropriaSoMantemItensComC176) {
+    Opcoes(0, 1);
+    Conn().Executar("update PRODUTO set CLASSENQIPI = '301'", {});
+    Lancamento({.chave = 4000, .data = Data(1, 2, 2024), .numero = 40, .itens = {{.produto = 10, .valorTotal = 10}}});
+    Lancamento({.saida = true,
+                .chave = 9001,
+                .data = Data(10, 3, 2024),
+                .numero = 900,
+                .emitente = "P",
+                .itens = {{.produto = 10, .valorTotal = 10, .cfop = 5102},
+                          {.produto = 20, .valorTotal = 10, .cfop = 5102},
+                          {.produto = 10, .valorTotal = 10, .cfop = 5102}}});
+    C176(true, 9001, 2, 4000, 1, Data(10, 3, 2024));
+    auto c = RodarC(Data(1, 3, 2024));
+    const auto linhas = LinhasC(*c);
+    std::vector<std::string> itens;
+    for (const auto& l : LinhasItens(linhas))
+        itens.push_back(l.substr(0, 8));
+    EXPECT_EQ(itens, (std::vector<std::string>{"|C170|2|", "|C176|55", "|C178|30"}));
+    EXPECT_EQ(LinhasDe(linhas, "C990"), std::vector<std::string>{"|C990|" + std::to_string(linhas.size()) + "|"});
+    // The summary still covers every item.
+    EXPECT_EQ(LinhasDe(linhas, "C190"), std::vector<std::string>{"|C190|000|5102|0|30|0|0|0|0|0|0||"});
+}
+
+// IPI seals belong to an outgoing document that is not an own NF-e: one C177 per seal code with the sum of the
+// items' seals, written once under the document's first item.
+TEST_P(BlocoCItens, SelosDeIPIPorDocumento) {
+    Conn().Executar("update PRODUTO set CODSELOIPI = 'SELO01'", {});
+    for (const auto& [modelo, selos] : {std::pair{std::string("01"), std::vector<std::string>{"|C177|SELO01|5|"}},
+                                        std::pair{std::string("55"), std::vector<std::string>{}}}) {
+        SCOPED_TRACE(modelo);
+        Conn().Executar("delete from LCTOFISSAIPRODUTO", {});
+        Conn().Executar("delete from LCTOFISSAICFOP", {});
+        Conn().Executar("delete from LCTOFISSAI", {});
+        Lancamento({.saida = true,
+                    .chave = 9001,
+                    .data = Data(10, 3, 2024),
+                    .modelo = modelo,
+                    .numero = 900,
+                    .emitente = "P",
+                    .itens = {{.produto = 10, .valorTotal = 10, .cfop = 5102},
+                              {.produto = 20, .valorTotal = 10, .cfop = 5102}}});
+        Conn().Executar("update LCTOFISSAIPRODUTO set QTDESELOIPI = SEQ + 1", {});
+        auto c = RodarC(Data(1, 3, 2024), "A");
+        const auto linhas = LinhasC(*c);
+        EXPECT_EQ(LinhasDe(linhas, "C177"), selos);
+        if (!selos.empty()) {
+            const auto itens = LinhasItens(linhas);
+            ASSERT_GE(itens.size(), 2u);
+            EXPECT_EQ(itens[1], selos[0]) << "under the first item";
+        }
+        EXPECT_EQ(LinhasDe(linhas, "C990"), std::vector<std::string>{"|C990|" + std::to_string(linhas.size()) + "|"});
+    }
+}
+
+// With C180-C186 due, every regular document is listed once in the C18x headers, whatever its number of entries.
+TEST_P(BlocoCItens, CabecalhosC18xUmPorDocumento) {
+    Opcoes(0, 0, 1);
+    for (int64_t chave : {7001, 7002})
+        Lancamento(
+            {.chave = chave, .data = Data(5, 3, 2024), .numero = 77, .itens = {{.produto = 10, .valorTotal = 5}}});
+    Lancamento({.chave = 7003, .data = Data(6, 3, 2024), .numero = 78, .itens = {{.produto = 10, .valorTotal = 5}}});
+    auto c = RodarC(Data(1, 3, 2024));
+    auto cab = c->Registro("cdsCabC18x");
+    std::vector<std::string> linhas;
+    for (cab->First(); !cab->Eof(); cab->Next())
+        linhas.push_back(cab->FieldByName("CHAVELCTOFIS").AsString() + "/" + cab->FieldByName("NUMERONF").AsString() +
+                         "/" + cab->FieldByName("SERIENF").AsString() + "/" +
+                         cab->FieldByName("CODIGOPESSOA").AsString() + "/" +
+                         cab->FieldByName("DATAEMISSAO").AsDateTime().ToString());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"7001/77/1/100/05/03/2024", "7003/78/1/100/06/03/2024"}));
+    // Nothing of the headers reaches the file.
+    EXPECT_TRUE(LinhasDe(LinhasC(*c), "C180").empty());
+}
+
+// Pernambuco from 2019 with the PRODEPE benefit: C177 carries the item's PRODEPE code instead of IPI seals.
+TEST_P(BlocoCItens, CodigoProdepeDosItensEmPernambuco) {
+    Conn().Executar("update ESTAB set SIGLAESTADO = 'PE'", {});
+    F().Produto({.codigo = 30, .referencia = "P30"});
+    F().Linha("OPCAOICMSPE",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAOPCAO", Data(1, 1, 2019)}, {"BENEFPRODEPE", 1}});
+    F().Linha("CFOPIMPOSTOPRODEPSEFII", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOCFOP", 1102}});
+    auto configurar = [&](int produto, int tipo, int subApuracao, double percentual) {
+        F().Linha("CFGPRODUTOPRODEPESEFII", {{"CODIGOEMPRESA", 1},
+                                             {"CODIGOESTAB", 1},
+                                             {"CODIGOPRODUTO", produto},
+                                             {"PERIODO", Data(1, 1, 2019)},
+                                             {"TIPOINCENTIVO", tipo},
+                                             {"SUBAPURACAOBENEFICIO", subApuracao},
+                                             {"TIPOMOVIMENTO", 1},
+                                             {"PERCENTUAL", Num(percentual)}});
+    };
+    struct Caso {
+        const char* nome;
+        int tipoEstab;
+        // Per product 10, 20, 30: sub-apuração and rate (a negative sub-apuração: no configuration).
+        std::vector<std::pair<int, double>> configuracao;
+        std::vector<std::string> c177;
+    };
+    const Caso casos[] = {
+        {"tipo 4: primeira sub-apuracao e atividade de outro setor",
+         4,
+         {{1, 10}, {2, 10}, {-1, 0}},
+         {"|C177|PE040201|", "|C177|PE040202|", "|C177|PE000100|"}},
+        {"tipo 1: produto configurado, sub-apuracao 0 e sem percentual",
+         1,
+         {{2, 10}, {0, 10}, {2, 0}},
+         {"|C177|PE010202|", "|C177|PE010100|", "|C177|PE010200|"}},
+        {"tipo 5: sub-apuracao 0 nao tem C177", 5, {{0, 10}, {3, 10}, {-1, 0}}, {"|C177|PE050302|"}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        for (const char* t :
+             {"ICMSPEPRODEPSEFII", "CFGPRODUTOPRODEPESEFII", "LCTOFISENTPRODUTO", "LCTOFISENTCFOP", "LCTOFISENT"})
+            Conn().Executar(std::string("delete from ") + t, {});
+        F().Linha("ICMSPEPRODEPSEFII", {{"CODIGOEMPRESA", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"DATALCTOFIS", Data(1, 1, 2019)},
+                                        {"TIPOINCENTIVO", k.tipoEstab}});
+        // A sub-apuração 2 row of the establishment's type fixes the period of the type 4 configuration.
+        for (int produto = 10; const auto& [sub, percentual] : k.configuracao) {
+            if (sub >= 0)
+                configurar(produto, k.tipoEstab, sub, percentual);
+            produto += 10;
+        }
+        Lancamento({.chave = 7001,
+                    .data = Data(5, 3, 2019),
+                    .numero = 1,
+                    .itens = {{.produto = 10, .valorTotal = 10},
+                              {.produto = 20, .valorTotal = 10},
+                              {.produto = 30, .valorTotal = 10}}});
+        const auto linhas = LinhasC(*RodarC(Data(1, 3, 2019)));
+        EXPECT_EQ(LinhasDe(linhas, "C177"), k.c177);
+        EXPECT_EQ(LinhasDe(linhas, "C990"), std::vector<std::string>{"|C990|" + std::to_string(linhas.size()) + "|"});
+    }
+}
+
+// A PE establishment without the benefit, or a period before 2019, has no PRODEPE code; in 2018 the IPI seal layout
+// holds.
+TEST_P(BlocoCItens, SemCodigoProdepeSemBeneficioOuAntesDe2019) {
+    Conn().Executar("update ESTAB set SIGLAESTADO = 'PE'", {});
+    F().Linha("ICMSPEPRODEPSEFII",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATALCTOFIS", Data(1, 1, 2018)}, {"TIPOINCENTIVO", 1}});
+    F().Linha("CFOPIMPOSTOPRODEPSEFII", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOCFOP", 1102}});
+    F().Linha("OPCAOICMSPE",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAOPCAO", Data(1, 6, 2019)}, {"BENEFPRODEPE", 1}});
+    for (const auto& inicio : {Data(1, 3, 2019), Data(1, 3, 2018)}) {
+        SCOPED_TRACE(inicio.ToString());
+        Conn().Executar("delete from LCTOFISENTPRODUTO", {});
+        Conn().Executar("delete from LCTOFISENTCFOP", {});
+        Conn().Executar("delete from LCTOFISENT", {});
+        Lancamento({.chave = 7001, .data = inicio.IncDay(4), .itens = {{.produto = 10, .valorTotal = 10}}});
+        auto c = RodarC(inicio);
+        EXPECT_TRUE(LinhasDe(LinhasC(*c), "C177").empty());
+        EXPECT_EQ(c->Registro("CdsC177")->FieldByName("COD_INF_ITEM").Tag(),
+                  inicio.Year() == 2019 ? kdox::kTagGravar : kdox::kTagNaoGravar);
     }
 }
 
