@@ -8,6 +8,14 @@ namespace {
 constexpr const char* kNomeArquivo = "NOMEARQUIVO";
 }
 
+void CopiarCamposPorNome(ks::TnClientDataSet& origem, ks::TnClientDataSet& destino) {
+    for (int i = 0; i < destino.FieldCount(); ++i) {
+        auto& f = destino.Fields(i);
+        if (const auto* campo = origem.FindField(f.FieldName()))
+            f.SetValue(campo->Value());
+    }
+}
+
 TnGerenciadorC170Excluidos::TnGerenciadorC170Excluidos(ks::TnClientDataSet& cdsC170,
                                                        const std::filesystem::path& pastaTemporaria)
     : FCdsC170(cdsC170), pasta_(pastaTemporaria / "c170_excluidos") {
@@ -30,11 +38,7 @@ TnGerenciadorC170Excluidos::~TnGerenciadorC170Excluidos() {
 void TnGerenciadorC170Excluidos::AdicionarRegistroC170() {
     auto& e = FCdsC170Excluidos;
     e.Append();
-    for (int i = 0; i < e.FieldCount(); ++i) {
-        auto& f = e.Fields(i);
-        if (const auto* origem = FCdsC170.FindField(f.FieldName()))
-            f.SetValue(origem->Value());
-    }
+    CopiarCamposPorNome(FCdsC170, e);
     e.Post();
     if (e.RecordCount() == kLimiteMemoria)
         SalvarArquivo();

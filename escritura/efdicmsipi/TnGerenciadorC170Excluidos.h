@@ -7,6 +7,10 @@
 
 namespace kdox {
 
+// Gives every field of the row being edited in `destino` the value of the field of the same name (without case) of
+// the current row of `origem`; fields `origem` lacks are left as they are.
+void CopiarCamposPorNome(ks::TnClientDataSet& origem, ks::TnClientDataSet& destino);
+
 // The store of the C170 items that block C takes out of the file (own NF-e items without C176), kept outside memory
 // so that the C180-C186 step can put back those it needs. Removed rows gather in a dataset with the C170 layout plus
 // NOMEARQUIVO (the block's C170 part file the item's document lies in); every 8000 rows, and at each Fechar, they go

@@ -186,6 +186,10 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC178", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC178"), kIndiceC170},
     {"CdsC179", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC179"), kIndiceC170},
     {"cdsCabC18x", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsCabC18x"), "CHAVELCTOFIS;NUMERONF;CODIGOPESSOA"},
+    {"cdsC180", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsC180"), kIndiceC170},
+    {"cdsC181", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsC181"), kIndiceC170},
+    {"cdsC185", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsC185"), kIndiceC100},
+    {"cdsC186", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsC186"), kIndiceC100},
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
     {"CdsC990", kC990},
@@ -779,6 +783,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC100() {
     IniciarItensC100();
     PassarDirecao(0);
     PassarDirecao(1);
+    ConcluirC18X();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {

@@ -2,10 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "escritura/efdicmsipi/TnGerenciadorC170Excluidos.h"
@@ -52,6 +55,26 @@ struct TMapC170 : ks::TnRowMap {
               CODIGOPRODUTO, VLRFRETE, VLRSEGURO, ABATNAOTRIB, VALORDESPESA, CODIGOOPERACAOFIS, CLASSENQIPI, CODITEMIPM,
               DESCRICAOCOMPLREGC170)
 };
+
+// The fiscal module's builder of the ST refund registers C180 to C186 (RS, and RJ by its own rules), handed the
+// register datasets, the C170 working table (CHAVELCTOFIS, IND_OPER, SEQ, C170_NUM_ITEM, GEROUC18X, PRODUTO: it sets
+// GEROUC18X to 1 on the items that produced rows) and the document headers. Also answers the substitution type of
+// the state's ICMS option (RJ for an RJ establishment, RS otherwise). Owned by the step that asks for it.
+class IRepositorioRessarcC18X {
+public:
+    virtual ~IRepositorioRessarcC18X() = default;
+    virtual void CarregarImportacao(ks::TnClientDataSet& c180, ks::TnClientDataSet& c181, ks::TnClientDataSet& c185,
+                                    ks::TnClientDataSet& c186, ks::TnClientDataSet& c170Temp,
+                                    ks::TnClientDataSet& cabC18x) = 0;
+    // The builder's messages, in order.
+    virtual std::vector<std::string> Mensagens() const = 0;
+    virtual void GravarValoresAcumulados() = 0;
+    virtual void ProcessarC186Substituto(ks::TnClientDataSet& c186) = 0;
+    virtual int TipoSubstituicao() const = 0;
+};
+// Makes the builder for company, establishment, period start and whether the establishment is in RJ.
+using TFabricaRessarcC18X =
+    std::function<std::unique_ptr<IRepositorioRessarcC18X>(int32_t, int32_t, ks::TDateTime, bool)>;
 
 // The identity of the C100 being built: a fiscal entry continues the current document when all nine values match.
 struct TnCabecalhoRegC100 {
@@ -251,7 +274,9 @@ public:
     // Whether the current C170 row has a C177 row (only in the per-item layout).
     bool LocalizarC177DoItem();
     void RemoverC177DoItem();
-    void RemoverComplementosDoItem();
+    // An item by CHAVELCTOFIS, IND_OPER and NUM_ITEM.
+    using TChaveItem = std::tuple<int64_t, int64_t, int64_t>;
+    void RemoverComplementosDoItem(const TChaveItem& item);
     // Own NF-e: removes the items of document (`_AChave`, `_AInd`) that have no C176 (nor, in PE with PRODEPE from
     // 2019, a C177), handing each to the exclusion manager first.
     void RemoverC170SemC176(int64_t _AChave, int32_t _AInd);
@@ -259,6 +284,16 @@ public:
     TnGerenciadorC170Excluidos* GerenciadorC170Excluidos() const { return FGer170Excl_.get(); }
     // Adds the current C100 document to the C18x headers (once per key, number and participant).
     void PopularCdsCabC18x();
+    // The fiscal module's refund builder this module uses for C180-C186 (tests and the plug-in that has it set it);
+    // without one nothing is filled and no removed item comes back.
+    void SetFabricaRessarcC18X(TFabricaRessarcC18X fabrica) { fabricaRessarcC18X_ = std::move(fabrica); }
+    // After both directions: C180-C186 from the builder (its messages become warnings), the own NF-e items that
+    // produced them back into their C170 parts, and the substitute's C186.
+    void ConcluirC18X();
+    void CarregarRegistrosC18X();
+    // Puts back, into the C170 part each belongs to, the removed items that the builder marked as producing C180-C186
+    // (only for substitution type 2); returns them.
+    std::set<TChaveItem> RestaurarC170GeradoresC18X(int tipoSubstituicao);
 
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
@@ -341,6 +376,10 @@ private:
     std::unique_ptr<ks::TnClientDataSet> FCdsC170Temp_;
     // The removed own NF-e items of the run (from the start of the documents' step to its end).
     std::unique_ptr<TnGerenciadorC170Excluidos> FGer170Excl_;
+    // Removed items whose complements wait for the C18x step (only while C18x is due).
+    std::vector<TChaveItem> itensRemovidos_;
+    TFabricaRessarcC18X fabricaRessarcC18X_;
+    std::unique_ptr<IRepositorioRessarcC18X> CriarRepositorioC18X();
 };
 
 // Registers TkDoxDPGerarSPEDFisV1bC by its class name.

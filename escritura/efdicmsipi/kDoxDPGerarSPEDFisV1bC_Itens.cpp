@@ -1,6 +1,8 @@
 // Block C, item side: the complements of an item (C171 to C179), the pruning of own NF-e items without C176 and
 // the working tables of the ST refund registers C180 to C186.
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "shell/core/AoSairDoEscopo.h"
@@ -158,6 +160,16 @@ constexpr TCampoRegistro kC179[] = {
 #undef KDOX_ITEM_CHAVES
 #undef KDOX_ITEM_FIM
 
+// The ST refund registers are filled by the fiscal module's builder, which gives their layout; the module holds the
+// links to their item (C180, C181) or document (C185, C186).
+constexpr TCampoRegistro kC18x[] = {
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"NUM_ITEM", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+    {"REG", TFieldType::ftString, 4},
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},
+};
+
 // Not a register: the documents that may need C180-C186 rows, handed with the item working table to the refund
 // builder.
 constexpr TCampoRegistro kCabC18x[] = {
@@ -248,7 +260,8 @@ std::string MontarSQLC177Selos(int32_t) {
 std::span<const TCampoRegistro> TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem(std::string_view componente) {
     const std::pair<std::string_view, std::span<const TCampoRegistro>> tabelas[] = {
         {"CdsC171", kC171}, {"CdsC172", kC172}, {"CdsC173", kC173}, {"CdsC174", kC174}, {"CdsC175", kC175},
-        {"CdsC176", kC176}, {"CdsC177", kC177}, {"CdsC178", kC178}, {"CdsC179", kC179}, {"cdsCabC18x", kCabC18x}};
+        {"CdsC176", kC176}, {"CdsC177", kC177}, {"CdsC178", kC178}, {"CdsC179", kC179}, {"cdsCabC18x", kCabC18x},
+        {"cdsC180", kC18x}, {"cdsC181", kC18x}, {"cdsC185", kC18x}, {"cdsC186", kC18x}};
     for (const auto& [nome, campos] : tabelas)
         if (ks::SameText(std::string(nome), std::string(componente)))
             return campos;
@@ -282,9 +295,10 @@ void TkDoxDPGerarSPEDFisV1bC::ConfigurarVersaoC177() {
 void TkDoxDPGerarSPEDFisV1bC::IniciarItensC100() {
     for (auto& ds : fontesComplemento_)
         DestruirSQL(ds);
-    for (auto* ds : {&cdsC171_, &cdsC172_, &cdsC173_, &cdsC174_, &cdsC175_, &cdsC176_, &cdsC177_, &cdsC178_, &cdsC179_,
-                     &cdsCabC18x_})
-        AbrirCds(**ds);
+    for (const char* nome : {"CdsC171", "CdsC172", "CdsC173", "CdsC174", "CdsC175", "CdsC176", "CdsC177", "CdsC178",
+                             "CdsC179", "cdsCabC18x", "cdsC180", "cdsC181", "cdsC185", "cdsC186"})
+        AbrirCds(*Registro(nome));
+    itensRemovidos_.clear();
     ConfigurarVersaoC177();
     FCdsC170Temp_.reset();
     if (FDeveGerarRegistrosC18XSpedFis_) {
@@ -704,10 +718,9 @@ void TkDoxDPGerarSPEDFisV1bC::RemoverC177DoItem() {
 
 // The other complements of a removed item go with it: left behind, C990 would count lines the writer never
 // writes under an item that is no longer there.
-void TkDoxDPGerarSPEDFisV1bC::RemoverComplementosDoItem() {
-    auto& c170 = *cdsC170_;
-    const std::vector<Variant> chave = {c170.FieldByName("CHAVELCTOFIS").Value(), c170.FieldByName("IND_OPER").Value(),
-                                        c170.FieldByName("NUM_ITEM").Value()};
+void TkDoxDPGerarSPEDFisV1bC::RemoverComplementosDoItem(const TChaveItem& item) {
+    const std::vector<Variant> chave = {Variant(std::get<0>(item)), Variant(std::get<1>(item)),
+                                        Variant(std::get<2>(item))};
     for (auto* ds : {cdsC171_.get(), cdsC172_.get(), cdsC173_.get(), cdsC174_.get(), cdsC175_.get(), cdsC178_.get(),
                      cdsC179_.get()}) {
         ks::TIndiceTemporario indice(*ds, kIndiceItem);
@@ -735,7 +748,13 @@ void TkDoxDPGerarSPEDFisV1bC::RemoverC170SemC176(int64_t _AChave, int32_t _AInd)
             continue;
         }
         RemoverC177DoItem();
-        RemoverComplementosDoItem();
+        const TChaveItem item{c170.FieldByName("CHAVELCTOFIS").AsInteger(), c170.FieldByName("IND_OPER").AsInteger(),
+                              c170.FieldByName("NUM_ITEM").AsInteger()};
+        // An item may still come back for C180-C186: its complements wait for the end of the run.
+        if (FDeveGerarRegistrosC18XSpedFis_)
+            itensRemovidos_.push_back(item);
+        else
+            RemoverComplementosDoItem(item);
         if (FGer170Excl_)
             FGer170Excl_->AdicionarRegistroC170();
         c170.Delete();
@@ -759,6 +778,107 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsCabC18x() {
     cab.FieldByName("NUMERONF").SetValue(numero);
     cab.FieldByName("CODIGOPESSOA").SetValue(pessoa);
     cab.Post();
+}
+
+} // namespace kdox
+
+namespace kdox {
+
+// ---- C180 to C186 ----
+
+namespace {
+
+// Without the fiscal module's refund builder nothing is filled and no item is asked back.
+class TRepositorioRessarcC18XVazio : public IRepositorioRessarcC18X {
+public:
+    void CarregarImportacao(TnClientDataSet&, TnClientDataSet&, TnClientDataSet&, TnClientDataSet&, TnClientDataSet&,
+                            TnClientDataSet&) override {}
+    std::vector<std::string> Mensagens() const override { return {}; }
+    void GravarValoresAcumulados() override {}
+    void ProcessarC186Substituto(TnClientDataSet&) override {}
+    int TipoSubstituicao() const override { return 0; }
+};
+
+} // namespace
+
+std::unique_ptr<IRepositorioRessarcC18X> TkDoxDPGerarSPEDFisV1bC::CriarRepositorioC18X() {
+    if (fabricaRessarcC18X_)
+        return fabricaRessarcC18X_(GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(),
+                                   ks::UpperCase(GetUF()) == "RJ");
+    return std::make_unique<TRepositorioRessarcC18XVazio>();
+}
+
+void TkDoxDPGerarSPEDFisV1bC::ConcluirC18X() {
+    if (FDeveGerarRegistrosC18XSpedFis_ && FCdsC170Temp_)
+        CarregarRegistrosC18X();
+    if (FDeveGerarRegistrosC186SpedFis_)
+        CriarRepositorioC18X()->ProcessarC186Substituto(*Registro("cdsC186"));
+}
+
+void TkDoxDPGerarSPEDFisV1bC::CarregarRegistrosC18X() {
+    auto repositorio = CriarRepositorioC18X();
+    repositorio->CarregarImportacao(*Registro("cdsC180"), *Registro("cdsC181"), *Registro("cdsC185"),
+                                    *Registro("cdsC186"), *FCdsC170Temp_, *cdsCabC18x_);
+    for (const auto& aviso : repositorio->Mensagens())
+        AdicionarAviso(aviso);
+    repositorio->GravarValoresAcumulados();
+    const auto devolvidos = RestaurarC170GeradoresC18X(repositorio->TipoSubstituicao());
+    for (const auto& item : itensRemovidos_)
+        if (!devolvidos.count(item))
+            RemoverComplementosDoItem(item);
+    itensRemovidos_.clear();
+}
+
+std::set<TkDoxDPGerarSPEDFisV1bC::TChaveItem>
+TkDoxDPGerarSPEDFisV1bC::RestaurarC170GeradoresC18X(int tipoSubstituicao) {
+    std::set<TChaveItem> devolvidos;
+    if (tipoSubstituicao != 2 || !FGer170Excl_ || !FCdsC170Temp_)
+        return devolvidos;
+    std::set<TChaveItem> geradores;
+    auto& temp = *FCdsC170Temp_;
+    for (temp.First(); !temp.Eof(); temp.Next())
+        if (temp.FieldByName("GEROUC18X").AsInteger() == 1)
+            geradores.insert({std::llround(temp.FieldByName("CHAVELCTOFIS").AsFloat()),
+                              temp.FieldByName("IND_OPER").AsInteger(), temp.FieldByName("C170_NUM_ITEM").AsInteger()});
+    if (geradores.empty())
+        return devolvidos;
+
+    auto& c170 = *cdsC170_;
+    auto parteDoArquivo = [&](const std::string& nome) {
+        for (size_t i = 0; i < c170.Parts().size(); ++i)
+            if ((c170.PartFolder() / c170.Parts()[i].fileName).string() == nome)
+                return static_cast<int>(i);
+        return -1;
+    };
+    int carregada = -1;
+    for (bool ok = FGer170Excl_->LigarModoIteracao(); ok; ok = FGer170Excl_->Next()) {
+        auto& excluidos = FGer170Excl_->Iteracao();
+        for (excluidos.First(); !excluidos.Eof(); excluidos.Next()) {
+            const TChaveItem item{excluidos.FieldByName("CHAVELCTOFIS").AsInteger(),
+                                  excluidos.FieldByName("IND_OPER").AsInteger(),
+                                  excluidos.FieldByName("NUM_ITEM").AsInteger()};
+            if (!geradores.count(item))
+                continue;
+            const int parte = parteDoArquivo(Texto(excluidos, "NOMEARQUIVO"));
+            if (parte < 0)
+                continue;
+            if (parte != carregada) {
+                if (carregada >= 0)
+                    c170.RegravarParte(carregada);
+                c170.CarregarParte(parte);
+                carregada = parte;
+            }
+            c170.Append();
+            CopiarCamposPorNome(excluidos, c170);
+            c170.Post();
+            ++FQtdC170_;
+            devolvidos.insert(item);
+        }
+    }
+    if (carregada >= 0)
+        c170.RegravarParte(carregada);
+    c170.EmptyDataSet();
+    return devolvidos;
 }
 
 } // namespace kdox

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,8 +81,12 @@ protected:
 
     // Runs block C as the EFD process does: the block, then the pruning of the complements of documents left
     // without items, then C990.
-    std::shared_ptr<TkDoxDPGerarSPEDFisV1bC> RodarC(TDateTime inicio, const std::string& perfil = "A") {
+    std::shared_ptr<TkDoxDPGerarSPEDFisV1bC>
+    RodarC(TDateTime inicio, const std::string& perfil = "A",
+           const std::function<void(TkDoxDPGerarSPEDFisV1bC&)>& preparar = {}) {
         auto c = Criar(inicio, perfil);
+        if (preparar)
+            preparar(*c);
         c->Executar();
         kdox::TDatasetsEFD datasets;
         for (const auto& ds : c->Registros())
@@ -109,6 +115,23 @@ protected:
     static std::string C170(int n, const std::string& item, const std::string& cfop, bool de2019 = true) {
         return "|C170|" + std::to_string(n) + "|" + item + "||1|UN|10|0|1|000|" + cfop + "|" + cfop +
                "|0|0|0|0|0|0||||0|0|0||||||||||||||" + (de2019 ? "0|" : "");
+    }
+
+    // An own NF-e going out in March 2024 (key 9001) with three items of IPI class 301, of which item `comC176` has
+    // ST refund data of the February purchase 4000.
+    void NFePropriaDeTresItensComC176NoItem(int comC176) {
+        Conn().Executar("update PRODUTO set CLASSENQIPI = '301'", {});
+        Lancamento(
+            {.chave = 4000, .data = Data(1, 2, 2024), .numero = 40, .itens = {{.produto = 10, .valorTotal = 10}}});
+        Lancamento({.saida = true,
+                    .chave = 9001,
+                    .data = Data(10, 3, 2024),
+                    .numero = 900,
+                    .emitente = "P",
+                    .itens = {{.produto = 10, .valorTotal = 10, .cfop = 5102},
+                              {.produto = 20, .valorTotal = 10, .cfop = 5102},
+                              {.produto = 10, .valorTotal = 10, .cfop = 5102}}});
+        C176(true, 9001, comC176, 4000, 1, Data(10, 3, 2024));
     }
 
     void C176(bool saida, int64_t chave, int seq, int64_t chaveOutra, int seqOutra, TDateTime data) {
@@ -437,17 +460,7 @@ TEST_P(BlocoCItens, ComplementosPedidosPeloDocumento) {
 // block's count matches the lines written.
 TEST_P(BlocoCItens, NFePropriaSoMantemItensComC176) {
     Opcoes(0, 1);
-    Conn().Executar("update PRODUTO set CLASSENQIPI = '301'", {});
-    Lancamento({.chave = 4000, .data = Data(1, 2, 2024), .numero = 40, .itens = {{.produto = 10, .valorTotal = 10}}});
-    Lancamento({.saida = true,
-                .chave = 9001,
-                .data = Data(10, 3, 2024),
-                .numero = 900,
-                .emitente = "P",
-                .itens = {{.produto = 10, .valorTotal = 10, .cfop = 5102},
-                          {.produto = 20, .valorTotal = 10, .cfop = 5102},
-                          {.produto = 10, .valorTotal = 10, .cfop = 5102}}});
-    C176(true, 9001, 2, 4000, 1, Data(10, 3, 2024));
+    NFePropriaDeTresItensComC176NoItem(2);
     auto c = RodarC(Data(1, 3, 2024));
     const auto linhas = LinhasC(*c);
     std::vector<std::string> itens;
@@ -591,6 +604,80 @@ TEST_P(BlocoCItens, SemCodigoProdepeSemBeneficioOuAntesDe2019) {
         EXPECT_TRUE(LinhasDe(LinhasC(*c), "C177").empty());
         EXPECT_EQ(c->Registro("CdsC177")->FieldByName("COD_INF_ITEM").Tag(),
                   inicio.Year() == 2019 ? kdox::kTagGravar : kdox::kTagNaoGravar);
+    }
+}
+
+// The fiscal module's refund builder as the tests need it: marks the items of the given numbers as producers of
+// C180-C186 and gives each a C180 row.
+class RessarcimentoFalso : public kdox::IRepositorioRessarcC18X {
+public:
+    RessarcimentoFalso(int tipo, std::vector<int64_t> geradores) : tipo_(tipo), geradores_(std::move(geradores)) {}
+    void CarregarImportacao(ks::TnClientDataSet& c180, ks::TnClientDataSet&, ks::TnClientDataSet&, ks::TnClientDataSet&,
+                            ks::TnClientDataSet& temp, ks::TnClientDataSet& cab) override {
+        EXPECT_EQ(cab.RecordCount(), 1);
+        for (temp.First(); !temp.Eof(); temp.Next()) {
+            const int64_t item = temp.FieldByName("C170_NUM_ITEM").AsInteger();
+            if (std::find(geradores_.begin(), geradores_.end(), item) == geradores_.end())
+                continue;
+            temp.Edit();
+            temp.FieldByName("GEROUC18X").SetAsInteger(1);
+            temp.Post();
+            c180.AppendRecord(
+                {ks::Variant(static_cast<int64_t>(std::llround(temp.FieldByName("CHAVELCTOFIS").AsFloat()))),
+                 temp.FieldByName("IND_OPER").Value(), ks::Variant(item), ks::Variant("C180")});
+        }
+    }
+    std::vector<std::string> Mensagens() const override { return {"Aviso do ressarcimento"}; }
+    void GravarValoresAcumulados() override {}
+    void ProcessarC186Substituto(ks::TnClientDataSet&) override {}
+    int TipoSubstituicao() const override { return tipo_; }
+
+private:
+    int tipo_;
+    std::vector<int64_t> geradores_;
+};
+
+// With C180-C186 due, an item of an own NF-e taken out for lack of C176 comes back into its C170 part, with its
+// complements, when it produced C180-C186 rows and the state's substitution type is 2; otherwise it stays out.
+TEST_P(BlocoCItens, ItensQueGeraramC18xVoltamAoArquivo) {
+    Opcoes(0, 1, 1);
+    NFePropriaDeTresItensComC176NoItem(1);
+    struct Caso {
+        int tipo;
+        std::vector<std::string> itens;
+        int64_t naParte;
+    };
+    const Caso casos[] = {
+        {2, {"|C170|1|", "|C176|55", "|C178|30", "|C170|2|", "|C178|30", "|C180|"}, 2},
+        {1, {"|C170|1|", "|C176|55", "|C178|30"}, 1},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.tipo);
+        auto c = RodarC(Data(1, 3, 2024), "A", [&](TkDoxDPGerarSPEDFisV1bC& m) {
+            m.SetFabricaRessarcC18X([&](int32_t empresa, int32_t estab, TDateTime inicio, bool rj) {
+                EXPECT_EQ(empresa, 1);
+                EXPECT_EQ(estab, 1);
+                EXPECT_EQ(inicio, Data(1, 3, 2024));
+                EXPECT_FALSE(rj);
+                return std::make_unique<RessarcimentoFalso>(k.tipo, std::vector<int64_t>{2});
+            });
+        });
+        EXPECT_EQ(c->Avisos(), std::vector<std::string>{"Aviso do ressarcimento"});
+        const auto linhas = LinhasC(*c);
+        std::vector<std::string> itens;
+        for (const auto& l : linhas)
+            if (l.rfind("|C17", 0) == 0 || l.rfind("|C18", 0) == 0)
+                itens.push_back(l.substr(0, 8));
+        EXPECT_EQ(itens, k.itens);
+        // The outgoing part holds the item put back, for every count of the file.
+        auto c170 = c->Registro("CdsC170");
+        ASSERT_EQ(c170->Parts().size(), 2u);
+        EXPECT_EQ(c170->Parts()[1].recordCount, k.naParte);
+        EXPECT_EQ(c->QtdEmPartes("C170"), k.naParte);
+        if (k.tipo == 2) {
+            EXPECT_EQ(LinhasDe(linhas, "C990"),
+                      std::vector<std::string>{"|C990|" + std::to_string(linhas.size()) + "|"});
+        }
     }
 }
 
