@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "escritura/efdicmsipi/TDatasetsEFD.h"
@@ -17,6 +18,7 @@
 #include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
 #include "shell/db/tests/DbTestSupport.h"
+#include "shell/process/tests/ProcessTestSupport.h"
 
 namespace {
 
@@ -250,6 +252,53 @@ TEST_P(BlocoCItens, TipoDeIncentivoProdepeVigenteNoInicio) {
         c->SetDataInicial(inicio);
         EXPECT_EQ(c->GetTipoIncentivoProdepSefII(), tipo) << inicio.ToString();
     }
+}
+
+// The product's ledger account as the C500 writer reads it: its text, or nothing for none or 0.
+TEST_P(BlocoCItens, ContaContabilDoProduto) {
+    F().Produto({.codigo = 30, .referencia = "P30", .contaContabil = 311010});
+    F().Produto({.codigo = 40, .referencia = "P40", .contaContabil = 0});
+    auto c = Criar(Data(1, 3, 2024));
+    c->SetCodigoEmpresa(1);
+    EXPECT_EQ(c->GetContaContabilProduto(30), "311010");
+    EXPECT_EQ(c->GetContaContabilProduto(40), "");
+    EXPECT_EQ(c->GetContaContabilProduto(10), "");
+    EXPECT_EQ(c->GetContaContabilProduto(99), "");
+}
+
+// The layouts of 2020 and 2022 start on their first day.
+TEST(BlocoCRegrasComuns, VigenciaDosLayouts2020E2022) {
+    ks::teste::SessaoTeste sessao;
+    TkDoxDPGerarSPEDFisV1bC c(sessao.S());
+    struct Caso {
+        TDateTime inicio;
+        bool de2020, de2022;
+    };
+    for (const auto& k : {Caso{Data(31, 12, 2019), false, false}, Caso{Data(1, 1, 2020), true, false},
+                          Caso{Data(31, 12, 2021), true, false}, Caso{Data(1, 1, 2022), true, true}}) {
+        c.SetDataInicial(k.inicio);
+        EXPECT_EQ(c.VigenciaLayout2020(), k.de2020) << k.inicio.ToString();
+        EXPECT_EQ(c.VigenciaLayout2022(), k.de2022) << k.inicio.ToString();
+    }
+}
+
+// A range on the four leading fields of the current index, lifted by CancelarFaixa.
+TEST(BlocoCRegrasComuns, FaixaDeQuatroCampos) {
+    ks::TnClientDataSet ds("Faixa");
+    ds.FieldDefs().Add("CHAVE", ks::TFieldType::ftFloat);
+    ds.FieldDefs().Add("PRODUTO", ks::TFieldType::ftInteger);
+    ds.FieldDefs().Add("COD", ks::TFieldType::ftString, 10);
+    ds.FieldDefs().Add("TXT", ks::TFieldType::ftString, 10);
+    ds.CreateDataSet();
+    ds.SetIndexFieldNames("CHAVE;PRODUTO;COD;TXT");
+    for (const auto& [chave, produto, cod] :
+         {std::tuple{1.0, 10, "A"}, std::tuple{1.0, 10, "B"}, std::tuple{1.0, 20, "A"}, std::tuple{2.0, 10, "A"}})
+        ds.AppendRecord({ks::Variant(chave), ks::Variant(int64_t{produto}), ks::Variant(std::string(cod)),
+                         ks::Variant(std::string("T"))});
+    TkDoxDPGerarSPEDFisV1bC::AplicarFaixa(ds, ks::Variant(int64_t{10}), 1.0, "A", "T");
+    EXPECT_EQ(ds.RecordCount(), 1);
+    TkDoxDPGerarSPEDFisV1bC::CancelarFaixa(ds);
+    EXPECT_EQ(ds.RecordCount(), 4);
 }
 
 // ---- Item complements ----
