@@ -692,6 +692,45 @@ void TkDoxDPGerarSPEDFisV1bC::AplicarFaixa(TnClientDataSet& ds, const Variant& b
     ds.SetRange(chave, chave);
 }
 
+namespace {
+// The text of `campo` of the current row of `ds`; "" when the dataset or the field is missing.
+std::string CampoC500(const TnClientDataSet* ds, const char* campo) {
+    if (!ds || !ds->Active())
+        return "";
+    const auto* f = const_cast<TnClientDataSet*>(ds)->FindField(campo);
+    return f && !f->IsNull() ? ks::Trim(f->AsString()) : std::string();
+}
+} // namespace
+
+bool TkDoxDPGerarSPEDFisV1bC::EhNF3eSaida() const {
+    const auto c500 = Registro("CdsC500");
+    return CampoC500(c500.get(), "COD_MOD") == "66" && CampoC500(c500.get(), "IND_OPER") == "1";
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::DestinatarioContribuinteC500() const {
+    return CampoC500(Registro("CdsC500").get(), "IND_DEST") == "1";
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::InformaCodPartC500() const {
+    return !(VigenciaLayout2020() && EhNF3eSaida() && !DestinatarioContribuinteC500());
+}
+
+void TkDoxDPGerarSPEDFisV1bC::ConfigurarCamposC500Versao() {
+    const auto c500 = Registro("CdsC500");
+    if (!c500)
+        return;
+    static constexpr const char* kDe2020[] = {"CHV_DOCe", "FIN_DOCe",     "CHV_DOCe_REF",
+                                              "IND_DEST", "COD_MUN_DEST", "COD_CTA"};
+    static constexpr const char* kDe2022[] = {"COD_MOD_DOC_REF", "HASH_DOC_REF", "SER_DOC_REF", "NUM_DOC_REF",
+                                              "MES_DOC_REF",     "ENER_INJET",   "OUTRAS_DED"};
+    const std::pair<bool, std::span<const char* const>> grupos[] = {{VigenciaLayout2020(), kDe2020},
+                                                                    {VigenciaLayout2022(), kDe2022}};
+    for (const auto& [vigente, campos] : grupos)
+        for (const char* campo : campos)
+            if (auto* f = c500->FindField(campo))
+                f->SetTag(vigente ? kTagGravar : kTagNaoGravar);
+}
+
 std::string TkDoxDPGerarSPEDFisV1bC::GetContaContabilProduto(int64_t codigoProduto) {
     auto q = ExecutarSQLCache(kSQLContaProduto, {GetCodigoEmpresa(), codigoProduto});
     ks::TAoSair devolver([&] { DestruirSQL(q); });

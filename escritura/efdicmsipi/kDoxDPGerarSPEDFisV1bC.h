@@ -235,6 +235,15 @@ public:
     static void CancelarFaixa(ks::TnClientDataSet& ds) { ds.CancelRange(); }
     // The product's accounting account as text; "" when it has none or it is 0.
     std::string GetContaContabilProduto(int64_t codigoProduto);
+    // On the current row of CdsC500 (false when the module has no such register): an NF3e going out (model 66,
+    // IND_OPER 1), a taxpayer recipient (IND_DEST 1).
+    bool EhNF3eSaida() const;
+    bool DestinatarioContribuinteC500() const;
+    // Whether a regular C500 names its participant: always before 2020; from 2020 not for an NF3e going out to a
+    // recipient who is not a taxpayer.
+    bool InformaCodPartC500() const;
+    // Writes the C500 fields of the layouts of 2020 and 2022 only from their dates (fields CdsC500 lacks are skipped).
+    void ConfigurarCamposC500Versao();
 
     // ---- Item complements (C171 to C179) and the C18x working tables ----
     // Field tables of the item complement registers and of the C18x document headers, by component name ("CdsC171",

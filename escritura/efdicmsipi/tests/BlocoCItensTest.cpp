@@ -301,6 +301,54 @@ TEST(BlocoCRegrasComuns, FaixaDeQuatroCampos) {
     EXPECT_EQ(ds.RecordCount(), 4);
 }
 
+// The C500 participant and layout rules, on a C500 register of the fields they read.
+TEST(BlocoCRegrasComuns, ParticipanteECamposDoC500PorLayout) {
+    ks::teste::SessaoTeste sessao;
+    TkDoxDPGerarSPEDFisV1bC c(sessao.S());
+    // Without a C500 register nothing is an NF3e and every participant is named.
+    c.SetDataInicial(Data(1, 1, 2024));
+    EXPECT_FALSE(c.EhNF3eSaida());
+    EXPECT_TRUE(c.InformaCodPartC500());
+    c.ConfigurarCamposC500Versao();
+
+    static constexpr kdox::TCampoRegistro kC500[] = {
+        {"IND_OPER", ks::TFieldType::ftInteger},
+        {"COD_MOD", ks::TFieldType::ftString, 2},
+        {"IND_DEST", ks::TFieldType::ftString, 1},
+        {"COD_CTA", ks::TFieldType::ftString, 60},
+        {"ENER_INJET", ks::TFieldType::ftFMTBcd, 0, 12, 2},
+    };
+    auto ds = c.DeclararRegistro("CdsC500", kC500);
+    struct Caso {
+        TDateTime inicio;
+        int indOper;
+        std::string modelo, destino;
+        bool nf3eSaida, contribuinte, informa;
+        int tagCta, tagEnergia;
+    };
+    const Caso casos[] = {
+        {Data(1, 12, 2019), 1, "66", "9", true, false, true, 1, 1},
+        {Data(1, 1, 2020), 1, "66", "9", true, false, false, 0, 1},
+        {Data(1, 1, 2020), 1, "66", "2", true, false, false, 0, 1},
+        {Data(1, 1, 2022), 1, "66", "1", true, true, true, 0, 0},
+        {Data(1, 1, 2022), 0, "66", "9", false, false, true, 0, 0},
+        {Data(1, 1, 2022), 1, "06", "9", false, false, true, 0, 0},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.inicio.ToString() + " " + k.modelo + " " + k.destino);
+        c.SetDataInicial(k.inicio);
+        ds->EmptyDataSet();
+        ds->AppendRecord({ks::Variant(int64_t{k.indOper}), ks::Variant(k.modelo), ks::Variant(k.destino), ks::Variant(),
+                          ks::Variant()});
+        EXPECT_EQ(c.EhNF3eSaida(), k.nf3eSaida);
+        EXPECT_EQ(c.DestinatarioContribuinteC500(), k.contribuinte);
+        EXPECT_EQ(c.InformaCodPartC500(), k.informa);
+        c.ConfigurarCamposC500Versao();
+        EXPECT_EQ(ds->FieldByName("COD_CTA").Tag(), k.tagCta);
+        EXPECT_EQ(ds->FieldByName("ENER_INJET").Tag(), k.tagEnergia);
+    }
+}
+
 // ---- Item complements ----
 
 // An incoming NF-e of a supplier: the fuel tanks, medicines and vehicle of its first item and the ST refund data of
