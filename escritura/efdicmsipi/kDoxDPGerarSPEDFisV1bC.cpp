@@ -1138,10 +1138,14 @@ void TkDoxDPGerarSPEDFisV1bC::RemoverItensDoDocumento(int64_t chave, int32_t ind
     ks::TRangeTemporario faixa(c, {Variant(chave), Variant(int64_t{ind})});
     c.First();
     while (!c.Eof()) {
-        if (remover(c))
+        if (remover(c)) {
+            // Its complements go with it, so that C990 counts only lines the writer writes.
+            RemoverC177DoItem();
+            RemoverComplementosDoItem({chave, int64_t{ind}, c.FieldByName("NUM_ITEM").AsInteger()});
             c.Delete();
-        else
+        } else {
             c.Next();
+        }
     }
 }
 

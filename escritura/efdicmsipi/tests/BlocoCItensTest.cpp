@@ -778,6 +778,24 @@ TEST_P(BlocoCItens, ItensQueGeraramC18xVoltamAoArquivo) {
     }
 }
 
+// A complementary entry reports no item of zero quantity: the item's complements leave with it.
+TEST_P(BlocoCItens, ItemSemQuantidadeDeComplementarSaiComSeusComplementos) {
+    Lancamento({.chave = 7001,
+                .data = Data(5, 3, 2024),
+                .numero = 5,
+                .situacao = 6,
+                .itens = {{.produto = 10, .quantidade = 0, .valorTotal = 10}, {.produto = 20, .valorTotal = 10}}});
+    F().Linha("LCTOFISENTPRODUTOSPEDC171", Item(false, 7001, 1, Data(5, 3, 2024), {{"NUMTANQUE", "T1"}}));
+    F().Linha("LCTOFISENTPRODUTOSPEDC171", Item(false, 7001, 2, Data(5, 3, 2024), {{"NUMTANQUE", "T2"}}));
+    auto c = RodarC(Data(1, 3, 2024));
+    const auto linhas = LinhasC(*c);
+    std::vector<std::string> itens;
+    for (const auto& l : LinhasItens(linhas))
+        itens.push_back(l.substr(0, 11));
+    EXPECT_EQ(itens, (std::vector<std::string>{"|C170|2|P20", "|C171|T2|0|"}));
+    EXPECT_EQ(LinhasDe(linhas, "C990"), std::vector<std::string>{"|C990|" + std::to_string(linhas.size()) + "|"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCItens, KDOX_DB_DRIVERS);
 
 } // namespace
