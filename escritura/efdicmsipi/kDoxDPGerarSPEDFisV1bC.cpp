@@ -839,6 +839,8 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
 
     FCabecalhoC100_ = {};
     FDataInicialC100_ = FDataFinalC100_ = TDateTime();
+    // The per-day caches are the direction's own: each pass loads them again from its first date.
+    FDataInicialC195_ = FDataInicialC197MG_ = FDataInicialC197SC_ = TDateTime();
     const bool pulaNegadas = saida && GetDataInicial() >= kInicio2023;
 
     bool algum = false;

@@ -218,6 +218,8 @@ public:
     bool MudouDataC195() { return AtualizarMaiorData(FDataInicialC100_, FDataInicialC195_, FDataInicialC195_); }
     bool MudouDataC197MG() { return AtualizarMaiorData(FDataInicialC100_, FDataInicialC197MG_, FDataInicialC197MG_); }
     bool MudouDataC197SC() { return AtualizarMaiorData(FDataInicialC100_, FDataInicialC197SC_, FDataInicialC197SC_); }
+    // Gives each part-file register without a folder a new empty temporary folder of the run.
+    void DefinirPastasTemporarias() { DefinirPastasParte(); }
     // Whether the PE control gives the establishment the PRODEPE benefit at the period's start.
     bool TemBeneficioProdepe();
     // The EFD settings of the establishment: C178 (IPI class of outgoing items) and C173 (medicines) options.
