@@ -22,25 +22,26 @@ using ks::Variant;
 
 // The link fields are full integers in every complement: a document may hold more items than a small integer counts,
 // and the pruning looks complements up by the item's number.
-#define KDOX_ITEM_CHAVES(tipoInd, tipoItem)                                                                            \
-    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar}, {"IND_OPER", tipoInd, 0, 0, 0, kTagNaoGravar},   \
-        {"NUM_ITEM", tipoItem, 0, 0, 0, kTagNaoGravar}, {                                                              \
-        "REG", TFieldType::ftString, 4                                                                                 \
-    }
+// clang-format off
+#define KDOX_ITEM_CHAVES                                                                                               \
+    {"CHAVELCTOFIS", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},                                                 \
+    {"IND_OPER", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},                                                      \
+    {"NUM_ITEM", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},                                                      \
+    {"REG", TFieldType::ftString, 4}
 #define KDOX_ITEM_FIM                                                                                                  \
-    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar}, {                                                       \
-        "Remover", TFieldType::ftBoolean, 0, 0, 0, kTagNaoGravar                                                       \
-    }
+    {"LinhaTXT", TFieldType::ftFloat, 0, 0, 0, kTagNaoGravar},                                                        \
+    {"Remover", TFieldType::ftBoolean, 0, 0, 0, kTagNaoGravar}
+// clang-format on
 
 constexpr TCampoRegistro kC171[] = {
-    KDOX_ITEM_CHAVES(TFieldType::ftInteger, TFieldType::ftInteger),
+    KDOX_ITEM_CHAVES,
     {"NUM_TANQUE", TFieldType::ftString, 10},
     {"QTDE", TFieldType::ftFMTBcd, 0, 12, 2},
     KDOX_ITEM_FIM,
 };
 
 constexpr TCampoRegistro kC172[] = {
-    KDOX_ITEM_CHAVES(TFieldType::ftInteger, TFieldType::ftInteger),
+    KDOX_ITEM_CHAVES,
     {"VL_BC_ISSQN", TFieldType::ftFMTBcd, 0, 12, 2},
     {"ALIQ_ISSQN", TFieldType::ftFMTBcd, 0, 12, 2},
     {"VL_ISSQN", TFieldType::ftFMTBcd, 0, 12, 2},
@@ -48,7 +49,7 @@ constexpr TCampoRegistro kC172[] = {
 };
 
 constexpr TCampoRegistro kC173[] = {
-    KDOX_ITEM_CHAVES(TFieldType::ftInteger, TFieldType::ftInteger),
+    KDOX_ITEM_CHAVES,
     {"LOTE_MED", TFieldType::ftString, 10},
     {"QTD_ITEM", TFieldType::ftFMTBcd, 0, 12, 2},
     {"DT_FAB", TFieldType::ftDate},
@@ -60,7 +61,7 @@ constexpr TCampoRegistro kC173[] = {
 };
 
 constexpr TCampoRegistro kC174[] = {
-    KDOX_ITEM_CHAVES(TFieldType::ftInteger, TFieldType::ftInteger),
+    KDOX_ITEM_CHAVES,
     {"IND_ARM", TFieldType::ftString, 1},
     {"NUM_ARM", TFieldType::ftString, 10},
     {"DESCR_COMPL", TFieldType::ftString, 30},
@@ -68,7 +69,7 @@ constexpr TCampoRegistro kC174[] = {
 };
 
 constexpr TCampoRegistro kC175[] = {
-    KDOX_ITEM_CHAVES(TFieldType::ftInteger, TFieldType::ftInteger),
+    KDOX_ITEM_CHAVES,
     {"IND_VEIC_OPER", TFieldType::ftString, 1},
     {"CNPJ", TFieldType::ftString, 14},
     {"UF", TFieldType::ftString, 2},
@@ -79,7 +80,7 @@ constexpr TCampoRegistro kC175[] = {
 // The fields from CHAVE_NFE_ULT_E on belong to the layouts from 2017 (VL_UNIT_RES_FCP_ST from 2019):
 // ConfigurarVersaoC176 switches them.
 constexpr TCampoRegistro kC176[] = {
-    KDOX_ITEM_CHAVES(TFieldType::ftInteger, TFieldType::ftInteger),
+    KDOX_ITEM_CHAVES,
     {"COD_MOD_ULT_E", TFieldType::ftString, 2},
     {"NUM_DOC_ULT_E", TFieldType::ftFMTBcd, 0, 12, 2},
     {"SER_ULT_E", TFieldType::ftString, 3},
@@ -140,7 +141,7 @@ constexpr TCampoRegistro kC177[] = {
 };
 
 constexpr TCampoRegistro kC178[] = {
-    KDOX_ITEM_CHAVES(TFieldType::ftInteger, TFieldType::ftInteger),
+    KDOX_ITEM_CHAVES,
     {"CL_ENQ", TFieldType::ftString, 5},
     {"VL_UNID", TFieldType::ftFMTBcd, 0, 12, 2},
     {"QUANT_PAD", TFieldType::ftFMTBcd, 0, 14, 3},
@@ -148,7 +149,7 @@ constexpr TCampoRegistro kC178[] = {
 };
 
 constexpr TCampoRegistro kC179[] = {
-    KDOX_ITEM_CHAVES(TFieldType::ftInteger, TFieldType::ftInteger),
+    KDOX_ITEM_CHAVES,
     {"BC_ST_ORIG_DEST", TFieldType::ftFMTBcd, 0, 12, 2},
     {"ICMS_ST_REP", TFieldType::ftFMTBcd, 0, 12, 2},
     {"ICMS_ST_COMPL", TFieldType::ftFMTBcd, 0, 12, 2},
@@ -383,13 +384,15 @@ std::string Texto(TnClientDataSet& q, const char* campo) {
     return f.IsNull() ? std::string() : f.AsString();
 }
 
-} // namespace
-
-// Walks the rows of a period source that belong to one item (fiscal entry `chave`, sequence `seq`), appending a row
-// to `c` for each; the restriction is lifted afterwards, also on failure.
-#define KDOX_PARA_CADA_FONTE(fonte, chave, seq)                                                                        \
-    ks::TRangeTemporario faixa_##fonte(fonte, {Variant(chave), Variant(int64_t{seq})});                                \
+// Calls `f` on each row of a period source that belongs to one item (fiscal entry `chave`, sequence `seq`); the
+// restriction is lifted afterwards, also on failure.
+template <class F> void ParaCadaLinhaDoItem(TnClientDataSet& fonte, int64_t chave, int32_t seq, F&& f) {
+    ks::TRangeTemporario faixa(fonte, {Variant(chave), Variant(int64_t{seq})});
     for (fonte.First(); !fonte.Eof(); fonte.Next())
+        f();
+}
+
+} // namespace
 
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC171(int64_t _AChave, int32_t _AInd, int32_t _ASeq) {
     if (_AInd == 1)
@@ -397,12 +400,12 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC171(int64_t _AChave, int32_t _AInd, int
     auto& q = FonteComplemento(kFonteC171, MontarSQLC171, _AInd);
     auto& c = *cdsC171_;
     const int64_t doc = cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger();
-    KDOX_PARA_CADA_FONTE(q, _AChave, _ASeq) {
+    ParaCadaLinhaDoItem(q, _AChave, _ASeq, [&] {
         NovaLinhaComplemento(c, "C171", doc, _AInd, FSeq170_);
         c.FieldByName("NUM_TANQUE").SetAsString(Texto(q, "NUMTANQUE"));
         c.FieldByName("QTDE").SetAsDecimal(q.FieldByName("QTDVOLUME").AsDecimal());
         c.Post();
-    }
+    });
 }
 
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC172(int64_t /*_AChave*/, int32_t _AInd, int32_t _ASeq,
@@ -426,7 +429,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC173(int64_t _AChave, int32_t _AInd, int
     auto& c = *cdsC173_;
     const int64_t doc = cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger();
     auto ouZero = [](const std::string& t) { return ks::Trim(t).empty() ? std::string("0") : t; };
-    KDOX_PARA_CADA_FONTE(q, _AChave, _ASeq) {
+    ParaCadaLinhaDoItem(q, _AChave, _ASeq, [&] {
         NovaLinhaComplemento(c, "C173", doc, _AInd, FSeq170_);
         c.FieldByName("LOTE_MED").SetAsString(Texto(q, "LOTEMEDIC"));
         c.FieldByName("QTD_ITEM").SetAsDecimal(q.FieldByName("QTDITEM").AsDecimal());
@@ -436,7 +439,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC173(int64_t _AChave, int32_t _AInd, int
         c.FieldByName("TP_PROD").SetAsString(ouZero(Texto(q, "TIPOMEDICAMENTO")));
         c.FieldByName("VL_TAB_MAX").SetAsDecimal(q.FieldByName("VLRTABMAX").AsDecimal());
         c.Post();
-    }
+    });
 }
 
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC174(int64_t _AChave, int32_t _AInd, int32_t _ASeq) {
@@ -445,27 +448,27 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC174(int64_t _AChave, int32_t _AInd, int
     auto& q = FonteComplemento(kFonteC174, MontarSQLC174, _AInd);
     auto& c = *cdsC174_;
     const int64_t doc = cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger();
-    KDOX_PARA_CADA_FONTE(q, _AChave, _ASeq) {
+    ParaCadaLinhaDoItem(q, _AChave, _ASeq, [&] {
         NovaLinhaComplemento(c, "C174", doc, _AInd, FSeq170_);
         c.FieldByName("IND_ARM").SetAsString(Texto(q, "INDARM"));
         c.FieldByName("NUM_ARM").SetAsString(Texto(q, "NUMARM"));
         c.FieldByName("DESCR_COMPL").SetAsString(Texto(q, "DESCRCOMPL"));
         c.Post();
-    }
+    });
 }
 
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC175(int64_t _AChave, int32_t _AInd, int32_t _ASeq) {
     auto& q = FonteComplemento(_AInd == 0 ? kFonteC175Ent : kFonteC175Sai, MontarSQLC175, _AInd);
     auto& c = *cdsC175_;
     const int64_t doc = cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger();
-    KDOX_PARA_CADA_FONTE(q, _AChave, _ASeq) {
+    ParaCadaLinhaDoItem(q, _AChave, _ASeq, [&] {
         NovaLinhaComplemento(c, "C175", doc, _AInd, FSeq170_);
         c.FieldByName("IND_VEIC_OPER").SetAsString(Texto(q, "INDICTIPOOPER"));
         c.FieldByName("CNPJ").SetAsString(RetornoCNPJCPF(q.FieldByName("CNPJ").Value(), 1));
         c.FieldByName("UF").SetAsString(Texto(q, "SIGLAESTADO"));
         c.FieldByName("CHASSI_VEIC").SetAsString(Texto(q, "CHASSI"));
         c.Post();
-    }
+    });
 }
 
 std::string TkDoxDPGerarSPEDFisV1bC::MontarSQLC176(int32_t _AInd) {
@@ -488,7 +491,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC176(int64_t _AChave, int32_t _AInd, int
     auto& q = FonteComplemento(_AInd == 0 ? kFonteC176Ent : kFonteC176Sai, MontarSQLC176, _AInd);
     auto& c = *cdsC176_;
     const int64_t doc = cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger();
-    KDOX_PARA_CADA_FONTE(q, _AChave, _ASeq) {
+    ParaCadaLinhaDoItem(q, _AChave, _ASeq, [&] {
         NovaLinhaComplemento(c, "C176", doc, _AInd, FSeq170_);
         auto dec = [&](const char* campo) { return Variant(q.FieldByName(campo).AsDecimal()); };
         auto set = [&](const char* campo, const Variant& v) { c.FieldByName(campo).SetValue(v); };
@@ -519,7 +522,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC176(int64_t _AChave, int32_t _AInd, int
         set("COD_DA", Variant(Texto(q, "CODIGODOCARRECADACAO")));
         set("NUM_DA", Variant(Texto(q, "NUMERODOCARRECADACAO")));
         c.Post();
-    }
+    });
 }
 
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC177(int64_t _AChave, int32_t _AInd) {
@@ -557,7 +560,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC179(int64_t _AChave, int32_t _AInd, int
     auto& q = FonteComplemento(kFonteC179, MontarSQLC179, _AInd);
     auto& c = *cdsC179_;
     const int64_t doc = cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger();
-    KDOX_PARA_CADA_FONTE(q, _AChave, _ASeq) {
+    ParaCadaLinhaDoItem(q, _AChave, _ASeq, [&] {
         NovaLinhaComplemento(c, "C179", doc, _AInd, FSeq170_);
         for (const auto& [campo, coluna] :
              {std::pair{"BC_ST_ORIG_DEST", "BASECALCSUBTRIBORIGDEST"}, std::pair{"ICMS_ST_REP", "VALORICMSSUBTRIBREP"},
@@ -565,10 +568,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC179(int64_t _AChave, int32_t _AInd, int
               std::pair{"ICMS_RET", "VALORICMSRET"}})
             c.FieldByName(campo).SetAsDecimal(q.FieldByName(coluna).AsDecimal());
         c.Post();
-    }
+    });
 }
-
-#undef KDOX_PARA_CADA_FONTE
 
 // ---- C177 of Pernambuco (PRODEPE) ----
 
