@@ -187,9 +187,9 @@ constexpr const char* kIndiceDocumento = "CHAVELCTOFIS;IND_OPER";
 const TDateTime kInicio2017 = TDateTime::EncodeDate(2017, 1, 1);
 const TDateTime kInicio2019Itens = TDateTime::EncodeDate(2019, 1, 1);
 
-// Period sources of the complements. Every one names the fiscal entry's key CHAVELCTOFIS and is read by
-// (CHAVELCTOFIS, SEQ); "ENT"/"SAI" are fixed literals of this unit, every value a parameter.
-// The slots of the period sources of the run (FonteComplemento).
+// The slots of the period sources of the complements (FonteComplemento). Every source names the fiscal entry's key
+// CHAVELCTOFIS and is read by (CHAVELCTOFIS, SEQ); "ENT"/"SAI" are fixed literals of this unit, every value a
+// parameter.
 enum TFonteItem : int {
     kFonteC171,
     kFonteC173Ent,
