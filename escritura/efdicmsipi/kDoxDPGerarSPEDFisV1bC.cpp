@@ -194,6 +194,20 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC160", kC160, kIndiceComplementoC100},
     {"CdsC165", kC165, kIndiceComplementoC100},
     {"CdsC170", kC170, kIndiceC170},
+    {"CdsC171", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC171"), kIndiceC170},
+    {"CdsC172", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC172"), kIndiceC170},
+    {"CdsC173", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC173"), kIndiceC170},
+    {"CdsC174", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC174"), kIndiceC170},
+    {"CdsC175", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC175"), kIndiceC170},
+    {"CdsC176", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC176"), kIndiceC170},
+    {"CdsC177", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC177"), kIndiceC100},
+    {"CdsC178", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC178"), kIndiceC170},
+    {"CdsC179", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("CdsC179"), kIndiceC170},
+    {"cdsCabC18x", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsCabC18x"), "CHAVELCTOFIS;NUMERONF;CODIGOPESSOA"},
+    {"cdsC180", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsC180"), kIndiceC170},
+    {"cdsC181", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsC181"), kIndiceC170},
+    {"cdsC185", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsC185"), kIndiceC100},
+    {"cdsC186", TkDoxDPGerarSPEDFisV1bC::CamposComplementoItem("cdsC186"), kIndiceC100},
     {"CdsC190", kC190, kIndiceC190},
     {"CdsC191", kC191},
     // ---- Consumer documents (C300-C490) ----
@@ -238,6 +252,16 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsC897", CamposSAT("CdsC897")},
     {"CdsSubApuracao", kSubApuracao},
 };
+
+// The registers C990 counts by their rows in memory (a register the module does not declare counts 0). The paged
+// family (C100, C170, C190 ...) is counted by the rows moved to part files; C600, C601 and C610 are never written.
+constexpr const char* kContadosC990[] = {
+    "CdsC001", "CdsC105", "CdsC111", "CdsC112", "CdsC114", "CdsC115", "CdsC116", "CdsC120", "CdsC130", "CdsC140",
+    "CdsC141", "CdsC160", "CdsC165", "CdsC171", "CdsC172", "CdsC173", "CdsC174", "CdsC175", "CdsC176", "CdsC177",
+    "CdsC178", "CdsC179", "CdsC180", "CdsC181", "CdsC185", "CdsC186", "CdsC191", "CdsC300", "CdsC310", "CdsC320",
+    "CdsC321", "CdsC350", "CdsC370", "CdsC390", "CdsC400", "CdsC405", "CdsC410", "CdsC420", "CdsC425", "CdsC460",
+    "CdsC490", "CdsC500", "CdsC510", "CdsC590", "CdsC591", "CdsC495", "CdsC800", "CdsC850", "CdsC855", "CdsC857",
+    "CdsC860", "CdsC870", "CdsC890", "CdsC895", "CdsC897"};
 
 // The family datasets that live in part files, in spill order.
 constexpr const char* kFamiliaParte[] = {"CdsC100", "CdsC101", "CdsC170", "CdsC190",
@@ -372,6 +396,23 @@ constexpr const char* kSQLCfopApuraIPI =
     "select APURAIPI from CFOP where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and CODIGOCFOP "
     "= :pCfop";
 
+constexpr const char* kSQLOpcaoSimples =
+    "select O.OPTANTE from OPCAOSSIMPLESFEDERAL O where O.CODIGOEMPRESA = :pCodigoEmpresa and O.DATAOPCAO = (select "
+    "max(X.DATAOPCAO) from OPCAOSSIMPLESFEDERAL X where X.CODIGOEMPRESA = :pCodigoEmpresa and X.DATAOPCAO <= "
+    ":pDataFinal)";
+
+constexpr const char* kSQLOpcoesCfgSpedFis =
+    "select GERARC173, GERARC178, GERARC18X, GERARC186 from CFGSPEDFIS where CODIGOEMPRESA = :pCodigoEmpresa and "
+    "CODIGOESTAB = :pCodigoEstab";
+
+constexpr const char* kSQLBeneficioProdepe =
+    "select O.BENEFPRODEPE from OPCAOICMSPE O where O.CODIGOEMPRESA = :pCodigoEmpresa and O.CODIGOESTAB = "
+    ":pCodigoEstab and O.DATAOPCAO = (select max(X.DATAOPCAO) from OPCAOICMSPE X where X.CODIGOEMPRESA = "
+    ":pCodigoEmpresa and X.CODIGOESTAB = :pCodigoEstab and X.DATAOPCAO <= :pDataInicial)";
+
+constexpr const char* kSQLContaProduto =
+    "select CONTACTB from PRODUTO where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPRODUTO = :pCodigoProduto";
+
 // The observation of operation 1779 of a document, by direction: whether the period has any, then the document's.
 std::string MontarSQLObs1779(bool saida, bool doDocumento) {
     const std::string l = saida ? "SAI" : "ENT";
@@ -425,6 +466,16 @@ void TkDoxDPGerarSPEDFisV1bC::AoCriar() {
     cdsC190_ = Registro("CdsC190");
     cdsC191_ = Registro("CdsC191");
     cdsC990_ = Registro("CdsC990");
+    cdsC171_ = Registro("CdsC171");
+    cdsC172_ = Registro("CdsC172");
+    cdsC173_ = Registro("CdsC173");
+    cdsC174_ = Registro("CdsC174");
+    cdsC175_ = Registro("CdsC175");
+    cdsC176_ = Registro("CdsC176");
+    cdsC177_ = Registro("CdsC177");
+    cdsC178_ = Registro("CdsC178");
+    cdsC179_ = Registro("CdsC179");
+    cdsCabC18x_ = Registro("cdsCabC18x");
     cdsC195_ = Registro("CdsC195");
     cdsC197_ = Registro("CdsC197");
     cdsSubApuracao_ = Registro("CdsSubApuracao");
@@ -452,9 +503,13 @@ void TkDoxDPGerarSPEDFisV1bC::ConfigurarRegistrosVersao() {
     TkDoxDPGerarSPEDFisBase::ConfigurarRegistrosVersao();
     cdsC170_->FieldByName("VL_ABATNTRIB").SetTag(GetDataInicial() < kInicio2019 ? kTagNaoGravar : kTagGravar);
     ConfigurarComplementosC100Versao();
+    ConfigurarVersaoC176();
+    ConfigurarVersaoC177();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::ExecutarModulo() {
+    CarregarOpcoesC18X();
+    beneficioProdepe_ = opcaoC178_ = opcaoC173_ = -1;
     FAvisos_.clear();
     ks::TTransacaoLeitura leitura(GetSession().Conexao());
     fPodeCODIGOOBSCOMPL_[0] = fPodeCODIGOOBSCOMPL_[1] = 0;
@@ -484,10 +539,15 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC001() {
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
     if (!cdsC990_->Active())
         AbrirCds(*cdsC990_);
-    int linhas = SomaRegistro(cdsC001_.get()) + SomaRegistro(cdsC191_.get()) + FSomaRegistroCdsC470_ +
-                 LinhasConsumidor() + LinhasComplementosC100() + LinhasC500() + LinhasC800() + 1;
+    // Every register of the block, in memory or in its part files.
+    int linhas = FSomaRegistroCdsC470_ + 1;
+    for (const char* nome : kContadosC990)
+        linhas += SomaRegistro(Registro(nome).get());
+    // The C100 family is written from its parts only: what is left in memory after the last part is working rows.
     for (const char* nome : kFamiliaParte)
         linhas += familiaC100_->Qtd(nome);
+    for (const char* nome : {"CdsC595", "CdsC597"})
+        linhas += (familiaC595_ ? familiaC595_->Qtd(nome) : 0) + SomaRegistro(Registro(nome).get());
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");
@@ -549,10 +609,14 @@ std::string TkDoxDPGerarSPEDFisV1bC::PrimeiroCFOPEntrada(int64_t chave) {
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::NovaDataC100(TDateTime data, TDateTime& inicio, TDateTime& fim) {
-    if (!(data > inicio))
+    return AtualizarMaiorData(data, inicio, fim);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::AtualizarMaiorData(TDateTime data, TDateTime& lembrada, TDateTime& copia) {
+    if (!(data > lembrada))
         return false;
-    inicio = data;
-    fim = data;
+    lembrada = data;
+    copia = data;
     return true;
 }
 
@@ -583,6 +647,162 @@ bool TkDoxDPGerarSPEDFisV1bC::CfopApuraIPI(const std::string& codNat) {
     return apura;
 }
 
+// ---- Settings and shared routines ----
+
+bool TkDoxDPGerarSPEDFisV1bC::VerificaFilial() {
+    ControleSimplesFederal();
+    return ks::UpperCase(GetUF()) == "CE" && GetPerfil() == "B" && FSimplesNacional_ == 1;
+}
+
+void TkDoxDPGerarSPEDFisV1bC::ControleSimplesFederal() {
+    auto q = ExecutarSQLCache(kSQLOpcaoSimples, {GetCodigoEmpresa(), GetDataFinal().DateOf()});
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    q->First();
+    FSimplesNacional_ = !q->Eof() && q->FieldByName("OPTANTE").AsString() == "1" ? 1 : 2;
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::OpcaoCfgSpedFis(const char* coluna, int& guardada) {
+    if (guardada < 0) {
+        auto q = ExecutarSQLCache(kSQLOpcoesCfgSpedFis, RetornaParansEmpresaEstab());
+        ks::TAoSair devolver([&] { DestruirSQL(q); });
+        q->First();
+        guardada = !q->Eof() && q->FieldByName(coluna).AsString() == "1" ? 1 : 0;
+    }
+    return guardada == 1;
+}
+
+void TkDoxDPGerarSPEDFisV1bC::VerificarGeracaoC18X() {
+    // The fiscal module decides for RJ and for the other states by its own rules; both are kept as the
+    // establishment's two switches, asked afresh for every run.
+    int c18x = -1, c186 = -1;
+    FDeveGerarRegistrosC18XSpedFis_ = OpcaoCfgSpedFis("GERARC18X", c18x);
+    FDeveGerarRegistrosC186SpedFis_ = OpcaoCfgSpedFis("GERARC186", c186);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::OpcaoC178() {
+    return OpcaoCfgSpedFis("GERARC178", opcaoC178_);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::OpcaoC173() {
+    return OpcaoCfgSpedFis("GERARC173", opcaoC173_);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::DeveGerarC178(int32_t direcao, const std::string& classeIPI) {
+    return direcao != 0 && !classeIPI.empty() && OpcaoC178();
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::EhCSTReducaoBase(int64_t cst) {
+    if (cst < 0 || cst > 870)
+        return false;
+    const int64_t resto = cst % 100;
+    return resto == 20 || resto == 70;
+}
+
+std::string TkDoxDPGerarSPEDFisV1bC::MontarSQLTipoIncentivoProdepe() {
+    return "select O.TIPOINCENTIVO from ICMSPEPRODEPSEFII O where O.CODIGOEMPRESA = :pCodigoEmpresa and "
+           "O.CODIGOESTAB = :pCodigoEstab and O.DATALCTOFIS = (select max(PE.DATALCTOFIS) from ICMSPEPRODEPSEFII PE "
+           "where PE.CODIGOEMPRESA = :pCodigoEmpresa and PE.CODIGOESTAB = :pCodigoEstab and PE.DATALCTOFIS <= "
+           ":pDataInicial)";
+}
+
+void TkDoxDPGerarSPEDFisV1bC::CarregarDadosTipoIncentivoProdepSefII() {
+    if (curDadosTipoIncentivoProdepSefII_)
+        return;
+    curDadosTipoIncentivoProdepSefII_ = ExecutarSQLCache(
+        MontarSQLTipoIncentivoProdepe(), {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial().DateOf()});
+}
+
+int TkDoxDPGerarSPEDFisV1bC::GetTipoIncentivoProdepSefII() {
+    CarregarDadosTipoIncentivoProdepSefII();
+    auto& q = *curDadosTipoIncentivoProdepSefII_;
+    q.First();
+    if (q.Eof() || q.FieldByName("TIPOINCENTIVO").IsNull())
+        return 0;
+    return static_cast<int>(q.FieldByName("TIPOINCENTIVO").AsInteger());
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::EhCodigoAjusteInformativo(const std::string& uf, const std::string& codigoAjuste) {
+    const size_t pos = ks::UpperCase(uf) == "RN" ? 3 : 2;
+    return codigoAjuste.size() > pos && codigoAjuste[pos] == '9';
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::TemBeneficioProdepe() {
+    if (beneficioProdepe_ < 0) {
+        auto q =
+            ExecutarSQLCache(kSQLBeneficioProdepe, {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial().DateOf()});
+        ks::TAoSair devolver([&] { DestruirSQL(q); });
+        q->First();
+        beneficioProdepe_ = !q->Eof() && q->FieldByName("BENEFPRODEPE").AsString() == "1" ? 1 : 0;
+    }
+    return beneficioProdepe_ == 1;
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::DocumentoComplementar() const {
+    return FCabecalhoC100_.situacao == "06" || FCabecalhoC100_.situacao == "07";
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::VigenciaLayout2020() const {
+    return GetDataInicial() >= TDateTime::EncodeDate(2020, 1, 1);
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::VigenciaLayout2022() const {
+    return GetDataInicial() >= TDateTime::EncodeDate(2022, 1, 1);
+}
+
+void TkDoxDPGerarSPEDFisV1bC::AplicarFaixa(TnClientDataSet& ds, const Variant& b, double a, const std::string& c,
+                                           const std::string& d) {
+    const std::vector<Variant> chave = {Variant(a), b, Variant(c), Variant(d)};
+    ds.SetRange(chave, chave);
+}
+
+namespace {
+// The text of `campo` of the current row of `ds`; "" when the dataset or the field is missing.
+std::string CampoC500(const TnClientDataSet* ds, const char* campo) {
+    if (!ds || !ds->Active())
+        return "";
+    const auto* f = const_cast<TnClientDataSet*>(ds)->FindField(campo);
+    return f && !f->IsNull() ? ks::Trim(f->AsString()) : std::string();
+}
+} // namespace
+
+bool TkDoxDPGerarSPEDFisV1bC::EhNF3eSaida() const {
+    const auto c500 = Registro("CdsC500");
+    return CampoC500(c500.get(), "COD_MOD") == "66" && CampoC500(c500.get(), "IND_OPER") == "1";
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::DestinatarioContribuinteC500() const {
+    return CampoC500(Registro("CdsC500").get(), "IND_DEST") == "1";
+}
+
+bool TkDoxDPGerarSPEDFisV1bC::InformaCodPartC500() const {
+    return !(VigenciaLayout2020() && EhNF3eSaida() && !DestinatarioContribuinteC500());
+}
+
+void TkDoxDPGerarSPEDFisV1bC::ConfigurarCamposC500Versao() {
+    const auto c500 = Registro("CdsC500");
+    if (!c500)
+        return;
+    static constexpr const char* kDe2020[] = {"CHV_DOCe", "FIN_DOCe",     "CHV_DOCe_REF",
+                                              "IND_DEST", "COD_MUN_DEST", "COD_CTA"};
+    static constexpr const char* kDe2022[] = {"COD_MOD_DOC_REF", "HASH_DOC_REF", "SER_DOC_REF", "NUM_DOC_REF",
+                                              "MES_DOC_REF",     "ENER_INJET",   "OUTRAS_DED"};
+    const std::pair<bool, std::span<const char* const>> grupos[] = {{VigenciaLayout2020(), kDe2020},
+                                                                    {VigenciaLayout2022(), kDe2022}};
+    for (const auto& [vigente, campos] : grupos)
+        for (const char* campo : campos)
+            if (auto* f = c500->FindField(campo))
+                f->SetTag(vigente ? kTagGravar : kTagNaoGravar);
+}
+
+std::string TkDoxDPGerarSPEDFisV1bC::GetContaContabilProduto(int64_t codigoProduto) {
+    auto q = ExecutarSQLCache(kSQLContaProduto, {GetCodigoEmpresa(), codigoProduto});
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    q->First();
+    if (q->Eof() || q->FieldByName("CONTACTB").IsNull() || q->FieldByName("CONTACTB").AsInteger() == 0)
+        return "";
+    return q->FieldByName("CONTACTB").AsString();
+}
+
 // ---- Part files ----
 
 void TkDoxDPGerarSPEDFisV1bC::DefinirPastasParte() {
@@ -603,6 +823,9 @@ void TkDoxDPGerarSPEDFisV1bC::DescarregarParteC100(const std::string& sufixo) {
     if (GetPerfil() == "C")
         cdsC170_->EmptyDataSet();
     familiaC100_->Descarregar(sufixo);
+    // The items put aside for C18x name the part their document's items went to.
+    if (FDeveGerarRegistrosC18XSpedFis_ && FGer170Excl_)
+        FGer170Excl_->Fechar(familiaC100_->UltimaParte(cdsC170_->Name()).string());
 }
 
 // ---- C100 ----
@@ -637,8 +860,11 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC100() {
         return;
     CarregarOpcaoIPI();
     DefinirPastasParte();
+    ks::TAoSair finalizarItens([&] { FinalizarItensC100(); });
+    IniciarItensC100();
     PassarDirecao(0);
     PassarDirecao(1);
+    ConcluirC18X();
 }
 
 void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
@@ -657,6 +883,8 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
 
     FCabecalhoC100_ = {};
     FDataInicialC100_ = FDataFinalC100_ = TDateTime();
+    // The per-day caches are the direction's own: each pass loads them again from its first date.
+    FDataInicialC195_ = FDataInicialC197MG_ = FDataInicialC197SC_ = TDateTime();
     const bool pulaNegadas = saida && GetDataInicial() >= kInicio2023;
 
     bool algum = false;
@@ -703,7 +931,10 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
                 NovaDataC100(m.DATALCTOFIS.AsDateTime().DateOf(), FDataInicialC100_, FDataFinalC100_);
             PreencherValores(m, !novo);
             PopularComplementosC100(m, direcao);
+            if (FDeveGerarRegistrosC18XSpedFis_)
+                PopularCdsCabC18x();
             PopularCdsC170(m.CHAVE.AsInteger(), direcao, m.PRODUTRURAL.AsString() == "1", m.SIGLAESTADO.AsString());
+            PopularCdsC177(m.CHAVE.AsInteger(), direcao);
             if (novo)
                 PopularDuplicatasC100(direcao);
             PopularCdsC195(m.CHAVE.AsInteger(), direcao, CabecalhoNotaDe(m), novo);
@@ -897,6 +1128,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC170(int64_t _AChave, int32_t _AInd, boo
                   "VL_BC_COFINS", "ALIQ_COFINS", "QUANT_BC_COFINS", "VL_ALIQ_COFINS", "VL_COFINS"})
                 c.FieldByName(f).Clear();
         c.Post();
+        PopularComplementosC170(m, _AChave, _AInd);
     }
 }
 
@@ -956,10 +1188,14 @@ void TkDoxDPGerarSPEDFisV1bC::RemoverItensDoDocumento(int64_t chave, int32_t ind
     ks::TRangeTemporario faixa(c, {Variant(chave), Variant(int64_t{ind})});
     c.First();
     while (!c.Eof()) {
-        if (remover(c))
+        if (remover(c)) {
+            // Its complements go with it, so that C990 counts only lines the writer writes.
+            RemoverC177DoItem();
+            RemoverComplementosDoItem({chave, int64_t{ind}, c.FieldByName("NUM_ITEM").AsInteger()});
             c.Delete();
-        else
+        } else {
             c.Next();
+        }
     }
 }
 
@@ -1067,9 +1303,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC190(int64_t _AChave, int32_t _AInd, int
     // Items that the file does not report once the summary holds them.
     const std::string sit = cdsC100_->FieldByName("COD_SIT").AsString();
     if (!FGerarC170Mod55EmP_ && FModeloDctoFiscalLcto_ == "55" && FEmitenteDctoFiscalLcto_ == "P" && GetPerfil() != "C")
-        // Own NF-e: the authority has the items from the NF-e itself; only items with a C176 stay, and this module
-        // builds no C176 yet.
-        RemoverItensDoDocumento(_AChave, _AInd, [](TnClientDataSet&) { return true; });
+        // Own NF-e: the authority has the items from the NF-e itself; only items with a C176 stay.
+        RemoverC170SemC176(_AChave, _AInd);
     if (_AInd == 0 && (sit == "06" || sit == "07"))
         RemoverItensDoDocumento(_AChave, _AInd, [](TnClientDataSet& ds) {
             return ds.FieldByName("QTD").AsDecimal() == Decimal::FromInt(0);

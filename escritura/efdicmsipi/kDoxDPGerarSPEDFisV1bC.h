@@ -1,16 +1,20 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
+#include "escritura/efdicmsipi/TnGerenciadorC170Excluidos.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
 #include "escritura/efdicmsipi/kDoxPortaria662018IcmsSP.h"
 #include "shell/controls/ControleICMSDF.h"
@@ -70,6 +74,25 @@ struct TnValoresC490 {
     std::string _ACFOP;
     ks::Decimal AALIQICMS, AVLRITEM, AVLRBCICMS, AVLROP, AVLROUTRAS, AVLRICMSITEM;
 };
+// The fiscal module's builder of the ST refund registers C180 to C186 (RS, and RJ by its own rules), handed the
+// register datasets, the C170 working table (CHAVELCTOFIS, IND_OPER, SEQ, C170_NUM_ITEM, GEROUC18X, PRODUTO: it sets
+// GEROUC18X to 1 on the items that produced rows) and the document headers. Also answers the substitution type of
+// the state's ICMS option (RJ for an RJ establishment, RS otherwise). Owned by the step that asks for it.
+class IRepositorioRessarcC18X {
+public:
+    virtual ~IRepositorioRessarcC18X() = default;
+    virtual void CarregarImportacao(ks::TnClientDataSet& c180, ks::TnClientDataSet& c181, ks::TnClientDataSet& c185,
+                                    ks::TnClientDataSet& c186, ks::TnClientDataSet& c170Temp,
+                                    ks::TnClientDataSet& cabC18x) = 0;
+    // The builder's messages, in order.
+    virtual std::vector<std::string> Mensagens() const = 0;
+    virtual void GravarValoresAcumulados() = 0;
+    virtual void ProcessarC186Substituto(ks::TnClientDataSet& c186) = 0;
+    virtual int TipoSubstituicao() const = 0;
+};
+// Makes the builder for company, establishment, period start and whether the establishment is in RJ.
+using TFabricaRessarcC18X =
+    std::function<std::unique_ptr<IRepositorioRessarcC18X>(int32_t, int32_t, ks::TDateTime, bool)>;
 
 // The identity of the C100 being built: a fiscal entry continues the current document when all nine values match.
 struct TnCabecalhoRegC100 {
@@ -94,7 +117,10 @@ using TnCabecalhoNota = ks::TnCabecalhoNota;
 // and analytical summary C190 (with its FCP values C191), and C990. Every fiscal entry of the period becomes part of
 // one C100 (entries with the same direction, emitter, participant, model, situation, series, number, NF-e key and issue
 // date that follow each other form one document); a document whose situation is not regular (cancelled, denied, voided)
-// keeps only its key fields and has no children.
+// keeps only its key fields and has no children. Each item may carry its complements C171 to C179 (fuel, ISS,
+// medicines, weapons, vehicles, ST refund, IPI seals or the PE PRODEPE code, IPI class, ST information), as the
+// document's profile, model and direction ask; an own NF-e keeps only the items with a C176 (the others go to the
+// run's store of removed items, TnGerenciadorC170Excluidos).
 //
 // Created by name ("TkDoxDPGerarSPEDFisV1bC") by the EFD process, which writes the period panel items, sets the base
 // properties and the two options, and calls Executar without a transaction of its own: the module opens its own
@@ -232,11 +258,11 @@ public:
                         bool _ANovoRegistro);
     void PopularCdsC195SP(int64_t _AChave, int32_t _AInd, const ks::TnCabecalhoNota& _ACabecalhoNota,
                           bool _ANovoRegistro);
+    // The complementary information (0450) of fiscal entry `_AChave` as C110 rows of document `chaveDoc`.
+    void PopularObservacoes0450C110(int64_t _AChave, int32_t _AInd, int64_t chaveDoc);
     // The DF observations of the regime of Lei 5005 of exit `_AChave` (nothing for entries, outside DF or without
     // the regime): by the exit's observation codes from 2020 when the ICMS is computed by instalments, else one
     // "5005VI" and/or one "5005" by the exit's CFOPs.
-    // The complementary information (0450) of fiscal entry `_AChave` as C110 rows of document `chaveDoc`.
-    void PopularObservacoes0450C110(int64_t _AChave, int32_t _AInd, int64_t chaveDoc);
     void PopularCdsC195Lei5005(int64_t _AChave, int32_t _AInd);
     void PopularCdsC195Lei5005PorCodObs(int64_t _AChave, int32_t _AInd);
     void PopularCdsC195Lei5005PorCfop(int64_t _AChave, int32_t _AInd);
@@ -426,6 +452,152 @@ public:
     // parameters in order. `comSAT` adds the SAT serial and the entry date.
     std::string MontarSQLAjustesCFeSAT(std::span<const int32_t> operacoes, const std::string& condicao,
                                        std::vector<ks::Variant>& params, bool comSAT = false);
+    // ---- Settings and shared routines ----
+    // Whether the C300 family applies: a CE establishment of profile B whose company opted for the Simples Nacional
+    // in the period (asks ControleSimplesFederal first).
+    bool VerificaFilial();
+    // Sets the Simples Nacional indicator: 1 when the company's newest Simples option not after the period's end
+    // says it opted, 2 otherwise (also with no option row).
+    void ControleSimplesFederal();
+    int GetSimplesNacional() const {
+        return FSimplesNacional_;
+    }
+    // Whether C180-C185 (and the substitute's C186) are reported for the establishment and period.
+    void VerificarGeracaoC18X();
+    void CarregarOpcoesC18X() {
+        VerificarGeracaoC18X();
+    }
+    bool DeveGerarRegistrosC18XSpedFis() const {
+        return FDeveGerarRegistrosC18XSpedFis_;
+    }
+    bool DeveGerarRegistrosC186SpedFis() const {
+        return FDeveGerarRegistrosC186SpedFis_;
+    }
+    // When `data` is later than `lembrada`, both `lembrada` and `copia` become `data` and the answer is true;
+    // otherwise nothing changes (equal dates answer false).
+    static bool AtualizarMaiorData(ks::TDateTime data, ks::TDateTime& lembrada, ks::TDateTime& copia);
+    std::string RetornaCodItemC170(const TMapC170& m, int32_t ind, bool produtorRural,
+                                   const std::string& ufPessoa) const {
+        return RetornarCodItemBuscaHist(m, ind, produtorRural, ufPessoa);
+    }
+    // CST 20 or 70 after an origin digit 0 to 8 (20, 70, 120, 170 ... 870).
+    static bool EhCSTReducaoBase(int64_t cst);
+    // The establishment's PRODEPE incentive type: TIPOINCENTIVO of its newest ICMSPEPRODEPSEFII row not after the
+    // period's start, 0 when it has none. Read once and kept until the documents' step ends.
+    void CarregarDadosTipoIncentivoProdepSefII();
+    int GetTipoIncentivoProdepSefII();
+    int TipoIncentivo() {
+        return GetTipoIncentivoProdepSefII();
+    }
+    static std::string MontarSQLTipoIncentivoProdepe();
+    // True when the adjustment code has "9" at position 4 (RN) or 3 (any other state), counting from 1.
+    static bool EhCodigoAjusteInformativo(const std::string& uf, const std::string& codigoAjuste);
+    // Per-day reload guards of the C195 and C197 caches: true (and the date remembered) when the current entry date
+    // is later than the one the cache was last loaded for.
+    bool MudouDataC195() {
+        return AtualizarMaiorData(FDataInicialC100_, FDataInicialC195_, FDataInicialC195_);
+    }
+    bool MudouDataC197MG() {
+        return AtualizarMaiorData(FDataInicialC100_, FDataInicialC197MG_, FDataInicialC197MG_);
+    }
+    bool MudouDataC197SC() {
+        return AtualizarMaiorData(FDataInicialC100_, FDataInicialC197SC_, FDataInicialC197SC_);
+    }
+    // Gives each part-file register without a folder a new empty temporary folder of the run.
+    void DefinirPastasTemporarias() {
+        DefinirPastasParte();
+    }
+    // Whether the PE control gives the establishment the PRODEPE benefit at the period's start.
+    bool TemBeneficioProdepe();
+    // The EFD settings of the establishment: C178 (IPI class of outgoing items) and C173 (medicines) options.
+    bool OpcaoC178();
+    bool OpcaoC173();
+    // C178 is written for an outgoing item with an IPI class when the settings ask for it.
+    bool DeveGerarC178(int32_t direcao, const std::string& classeIPI);
+    // Whether the current C100 is a complementary document (COD_SIT 06 or 07).
+    bool DocumentoComplementar() const;
+    bool VigenciaLayout2020() const;
+    bool VigenciaLayout2022() const;
+    // Restricts `ds` to the rows equal to (a, b, c, d) on its current index; CancelarFaixa lifts it.
+    static void AplicarFaixa(ks::TnClientDataSet& ds, const ks::Variant& b, double a, const std::string& c,
+                             const std::string& d);
+    static void CancelarFaixa(ks::TnClientDataSet& ds) {
+        ds.CancelRange();
+    }
+    // The product's accounting account as text; "" when it has none or it is 0.
+    std::string GetContaContabilProduto(int64_t codigoProduto);
+    // On the current row of CdsC500 (false when the module has no such register): an NF3e going out (model 66,
+    // IND_OPER 1), a taxpayer recipient (IND_DEST 1).
+    bool EhNF3eSaida() const;
+    bool DestinatarioContribuinteC500() const;
+    // Whether a regular C500 names its participant: always before 2020; from 2020 not for an NF3e going out to a
+    // recipient who is not a taxpayer.
+    bool InformaCodPartC500() const;
+    // Writes the C500 fields of the layouts of 2020 and 2022 only from their dates (fields CdsC500 lacks are skipped).
+    void ConfigurarCamposC500Versao();
+
+    // ---- Item complements (C171 to C179) and the C18x working tables ----
+    // Field tables of the item complement registers and of the C18x document headers, by component name ("CdsC171",
+    // "cdsCabC18x"); empty for any other name.
+    static std::span<const TCampoRegistro> CamposComplementoItem(std::string_view componente);
+    // The complements of the C170 item just posted (source row `m` of fiscal entry `_AChave`), as the document's
+    // profile, model and direction ask for them; also the item's row of the C18x working table when C18x is due.
+    void PopularComplementosC170(const TMapC170& m, int64_t _AChave, int32_t _AInd);
+    void PopularCdsC171(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC172(int64_t _AChave, int32_t _AInd, int32_t _ASeq, const ks::Decimal& _AVL_BC_ISSQN,
+                        const ks::Decimal& _AALIQ_ISSQN, const ks::Decimal& _AVL_ISSQN);
+    void PopularCdsC173(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC174(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC175(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC176(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    // C177 of IPI seals of fiscal entry `_AChave` (outgoing, not an own NF-e), one row per seal code.
+    void PopularCdsC177(int64_t _AChave, int32_t _AInd);
+    void PopularCdsC177PorEstado(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC177PE(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    void PopularCdsC178(int64_t _AChave, int32_t _AInd, int32_t _ASeq, const std::string& _ACLASSENQIPI,
+                        const ks::Decimal& _AVALORUNITARIO, const ks::Decimal& _AQUANTIDADE);
+    void PopularCdsC179(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
+    // The two-character special-incentive indicator of the PRODEPE code of the current row of the PRODEPE item
+    // source, by the establishment's incentive type.
+    std::string GetIndicadorEspIncentivo(int _ASubApuracaoBenef, int _AMovimento, double _APercentual,
+                                         bool _ATemCFGNatureza, bool _ATemCFGProduto);
+    // The six-character PRODEPE code of the current row of the PRODEPE item source ("PE" is put in front by C177).
+    std::string MontarCodInfItemPE();
+    static std::string MontarSQLC176(int32_t _AInd);
+    std::string MontarSQLIncentivoProdepe();
+    void CarregarDadosC177();
+    ks::TDateTime PeriodoProdepe();
+    void ConfigurarVersaoC176();
+    void ConfigurarVersaoC177();
+    // Whether C177 is written per item (PE from 2019, with COD_INF_ITEM) rather than per document (IPI seals).
+    bool C177PorItem() const;
+    // Whether the current C170 row has a C177 row (only in the per-item layout).
+    bool LocalizarC177DoItem();
+    void RemoverC177DoItem();
+    // An item by CHAVELCTOFIS, IND_OPER and NUM_ITEM.
+    using TChaveItem = std::tuple<int64_t, int64_t, int64_t>;
+    void RemoverComplementosDoItem(const TChaveItem& item);
+    // Own NF-e: removes the items of document (`_AChave`, `_AInd`) that have no C176 (nor, in PE with PRODEPE from
+    // 2019, a C177), handing each to the exclusion manager first.
+    void RemoverC170SemC176(int64_t _AChave, int32_t _AInd);
+    // The store of removed items; null outside the documents' step.
+    TnGerenciadorC170Excluidos* GerenciadorC170Excluidos() const {
+        return FGer170Excl_.get();
+    }
+    // Adds the current C100 document to the C18x headers (once per key, number and participant).
+    void PopularCdsCabC18x();
+    // The fiscal module's refund builder this module uses for C180-C186 (tests and the plug-in that has it set it);
+    // without one nothing is filled and no removed item comes back.
+    void SetFabricaRessarcC18X(TFabricaRessarcC18X fabrica) {
+        fabricaRessarcC18X_ = std::move(fabrica);
+    }
+    // After both directions: C180-C186 from the builder (its messages become warnings), the own NF-e items that
+    // produced them back into their C170 parts, and the substitute's C186.
+    void ConcluirC18X();
+    void CarregarRegistrosC18X();
+    // Puts back, into the C170 part each belongs to, the removed items that the builder marked as producing C180-C186
+    // (only for substitution type 2); returns them.
+    std::set<TChaveItem> RestaurarC170GeradoresC18X(int tipoSubstituicao);
 
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
@@ -456,7 +628,6 @@ private:
     struct TRegraC197Comum;
     // Releases the per-direction sources of C195 and C197 and the CAT 66/2018 handler.
     void LiberarDadosC195();
-    bool MudouDataC195();
     bool AtualizarDataC197MG();
     bool AtualizarDataC197SC();
     std::string LiteralUF() const;
@@ -554,7 +725,6 @@ private:
     std::shared_ptr<ks::TnClientDataSet> cdsC195_, cdsC197_, cdsSubApuracao_;
     int32_t FSeq195_ = 0;
     std::shared_ptr<ks::TnClientDataSet> curDadosC195_, curDadosC197MG_, curDadosC197SC_;
-    ks::TDateTime FDataInicialC195_, FDataInicialC197MG_, FDataInicialC197SC_;
     // The period sources of the C197 routines of the direction being walked, by query text.
     std::map<std::string, std::shared_ptr<ks::TnClientDataSet>> fontesC197_;
     int leiturasC197Dia_ = 0;
@@ -590,6 +760,36 @@ private:
     std::string codObsTexto_;
     // The operations' SAT adjustments of the period, while the observation step runs (null otherwise).
     std::shared_ptr<ks::TnClientDataSet> curAjustesSAT_;
+
+    // ---- Settings and shared routines ----
+    // The settings switch `coluna` of CFGSPEDFIS, read once into `guardada` (-1 until asked).
+    bool OpcaoCfgSpedFis(const char* coluna, int& guardada);
+    int FSimplesNacional_ = 2;
+    bool FDeveGerarRegistrosC18XSpedFis_ = false;
+    bool FDeveGerarRegistrosC186SpedFis_ = false;
+    ks::TDateTime FDataInicialC195_, FDataInicialC197MG_, FDataInicialC197SC_;
+    std::shared_ptr<ks::TnClientDataSet> curDadosTipoIncentivoProdepSefII_;
+    // -1 until asked.
+    int beneficioProdepe_ = -1, opcaoC178_ = -1, opcaoC173_ = -1;
+
+    // ---- Item complements (C171 to C179) and the C18x working tables ----
+    // The period source in slot `fonte`, opened with the text `sql(ind)` and indexed by `indice` the first time the
+    // run asks for it.
+    ks::TnClientDataSet& FonteItem(int fonte, std::string (*sql)(int32_t), int32_t ind,
+                                   const char* indice = "CHAVELCTOFIS;SEQ");
+    void IniciarItensC100();
+    void FinalizarItensC100();
+    std::shared_ptr<ks::TnClientDataSet> cdsC171_, cdsC172_, cdsC173_, cdsC174_, cdsC175_, cdsC176_, cdsC177_, cdsC178_,
+        cdsC179_, cdsCabC18x_;
+    std::array<std::shared_ptr<ks::TnClientDataSet>, 10> fontesItens_;
+    std::shared_ptr<ks::TnClientDataSet> curDadosC177_;
+    std::unique_ptr<ks::TnClientDataSet> FCdsC170Temp_;
+    // The removed own NF-e items of the run (from the start of the documents' step to its end).
+    std::unique_ptr<TnGerenciadorC170Excluidos> FGer170Excl_;
+    // Removed items whose complements wait for the C18x step (only while C18x is due).
+    std::vector<TChaveItem> itensRemovidos_;
+    TFabricaRessarcC18X fabricaRessarcC18X_;
+    std::unique_ptr<IRepositorioRessarcC18X> CriarRepositorioC18X();
 };
 
 // The field tables of C195 and C197, defined with their steps.

@@ -325,13 +325,6 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195Lei5005PorCfop(int64_t _AChave, int3
         NovoC195Lei5005(_AInd, "5005", "Vendas abrangidas pelo Regime da Lei 5005");
 }
 
-bool TkDoxDPGerarSPEDFisV1bC::MudouDataC195() {
-    if (!(FDataInicialC100_ > FDataInicialC195_))
-        return false;
-    FDataInicialC195_ = FDataInicialC100_;
-    return true;
-}
-
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC197(int64_t AChave, int32_t AInd, int32_t ASeq, const Variant& ACodObs,
                                              const Variant& AComplObs, const Variant& ACodProduto,
                                              const std::string& AReferProduto) {

@@ -1294,6 +1294,16 @@ void TnClientDataSet::SalvarParte(const std::string& fileName) {
     EmptyDataSet();
 }
 
+void TnClientDataSet::RegravarParte(int i) {
+    CheckBrowseMode();
+    if (i < 0 || static_cast<size_t>(i) >= parts_.size())
+        throw Exception(
+            Err("parte " + std::to_string(i) + " inexistente (" + std::to_string(parts_.size()) + " partes)"));
+    auto& parte = parts_[static_cast<size_t>(i)];
+    detail::WriteDataSetFile(partFolder_ / parte.fileName, CurrentDefs(), impl_->store, impl_->natural);
+    parte.recordCount = static_cast<int64_t>(impl_->store.AliveCount());
+}
+
 void TnClientDataSet::CarregarParte(int i) {
     if (i < 0 || static_cast<size_t>(i) >= parts_.size())
         throw Exception(

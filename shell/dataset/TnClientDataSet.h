@@ -198,6 +198,9 @@ public:
     // Replaces the rows with those of part i (0-based); the fields stay the same objects. Raises Exception when i
     // is out of range or the file does not match the fields.
     void CarregarParte(int i);
+    // Writes the rows back into the file of part i (0-based), which keeps its place in the list and takes the new row
+    // count; the rows stay. Raises Exception when i is out of range.
+    void RegravarParte(int i);
     // Forgets the list; removes the files too when deleteFiles.
     void LimparPartes(bool deleteFiles);
 

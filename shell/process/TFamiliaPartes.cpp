@@ -14,7 +14,7 @@ int Linhas(const TnClientDataSet& ds) {
 } // namespace
 
 TFamiliaPartes::TFamiliaPartes(std::vector<std::shared_ptr<TnClientDataSet>> membros, int limite)
-    : membros_(std::move(membros)), qtds_(membros_.size(), 0), limite_(limite) {}
+    : membros_(std::move(membros)), limite_(limite) {}
 
 TFamiliaPartes::~TFamiliaPartes() {
     Apagar();
@@ -37,18 +37,26 @@ bool TFamiliaPartes::AtingiuLimite() const {
 
 void TFamiliaPartes::Descarregar(const std::string& sufixo) {
     ++conjuntos_;
-    for (size_t i = 0; i < membros_.size(); ++i) {
-        auto& ds = *membros_[i];
-        qtds_[i] += Linhas(ds);
-        ds.SalvarParte(std::to_string(conjuntos_) + "_" + sufixo + "_" + ds.Name() + ".cds");
-    }
+    for (auto& ds : membros_)
+        ds->SalvarParte(std::to_string(conjuntos_) + "_" + sufixo + "_" + ds->Name() + ".cds");
 }
 
 int TFamiliaPartes::Qtd(const std::string& nome) const {
-    for (size_t i = 0; i < membros_.size(); ++i)
-        if (SameText(membros_[i]->Name(), nome))
-            return qtds_[i];
+    for (const auto& ds : membros_)
+        if (SameText(ds->Name(), nome)) {
+            int64_t n = 0;
+            for (const auto& parte : ds->Parts())
+                n += parte.recordCount;
+            return static_cast<int>(n);
+        }
     return 0;
+}
+
+std::filesystem::path TFamiliaPartes::UltimaParte(const std::string& nome) const {
+    for (const auto& ds : membros_)
+        if (SameText(ds->Name(), nome) && !ds->Parts().empty())
+            return ds->PartFolder() / ds->Parts().back().fileName;
+    return {};
 }
 
 void TFamiliaPartes::Apagar() noexcept {
@@ -64,7 +72,6 @@ void TFamiliaPartes::Apagar() noexcept {
         std::filesystem::remove_all(pasta, ec);
     }
     pastas_.clear();
-    std::fill(qtds_.begin(), qtds_.end(), 0);
     conjuntos_ = 0;
 }
 

@@ -31,19 +31,20 @@ public:
     // True when the members' rows together are more than the limit (closed members count 0).
     bool AtingiuLimite() const;
     // Saves one set: the set number rises by one and each member is saved as "<n>_<sufixo>_<member name>.cds" in its
-    // folder, its rows added to its count, and emptied. Members without rows still get their (empty) part, so the
-    // sets stay aligned.
+    // folder and emptied. Members without rows still get their (empty) part, so the sets stay aligned.
     void Descarregar(const std::string& sufixo);
-    // Rows of member `nome` (its component name, any case) saved so far; 0 for a name that is not a member.
+    // Rows of member `nome` (its component name, any case) in its saved parts, as their list counts them (a part
+    // rewritten with more rows counts them); 0 for a name that is not a member.
     int Qtd(const std::string& nome) const;
+    // The file of member `nome`'s last saved part; empty when it has none or is not a member.
+    std::filesystem::path UltimaParte(const std::string& nome) const;
     // Sets saved so far.
     int QtdConjuntos() const { return conjuntos_; }
-    // Deletes every part file and folder, forgets the counts and leaves the members without a folder.
+    // Deletes every part file and folder and leaves the members without a folder or part.
     void Apagar() noexcept;
 
 private:
     std::vector<std::shared_ptr<TnClientDataSet>> membros_;
-    std::vector<int> qtds_;
     std::vector<std::filesystem::path> pastas_;
     int limite_;
     int conjuntos_ = 0;

@@ -219,6 +219,30 @@ TEST(DatasetParts, ThreePartsRoundTrip) {
     EXPECT_THROW(noFolder.SalvarParte("x.cds"), Exception);
 }
 
+// A loaded part with rows added goes back to its own file and place in the list, with its new count.
+TEST(DatasetParts, RewrittenPartKeepsItsPlaceAndTakesItsNewCount) {
+    TempFolder tmp;
+    auto ds = EveryType();
+    ds->SetPartFolder(tmp.Path() / "c170");
+    for (int i = 0; i < 2; ++i) {
+        AddRows(*ds, i * 10, 3);
+        ds->SalvarParte(std::to_string(i + 1) + ".cds");
+    }
+    ds->CarregarParte(0);
+    AddRows(*ds, 20, 2);
+    const auto rows = VisibleRows(*ds, kAll);
+    ds->RegravarParte(0);
+    EXPECT_EQ(ds->RecordCount(), 5) << "the rows stay";
+    ASSERT_EQ(ds->Parts().size(), 2u);
+    EXPECT_EQ(ds->Parts()[0].fileName, "1.cds");
+    EXPECT_EQ(ds->Parts()[0].recordCount, 5);
+    EXPECT_EQ(ds->Parts()[1].recordCount, 3);
+    ds->CarregarParte(1);
+    ds->CarregarParte(0);
+    EXPECT_EQ(VisibleRows(*ds, kAll), rows);
+    EXPECT_THROW(ds->RegravarParte(2), Exception);
+}
+
 TEST(DatasetClone, CopiesStructureAndVisibleRows) {
     auto ds = EveryType();
     AddRows(*ds, 0, 12);
