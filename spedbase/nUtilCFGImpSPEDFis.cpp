@@ -1,0 +1,47 @@
+#include "spedbase/nUtilCFGImpSPEDFis.h"
+
+#include "shell/core/Text.h"
+#include "shell/db/TnSQLConnection.h"
+
+namespace kdox {
+
+void TnUtilCFGImpSPEDFis::LimparChave() {
+    existe_ = existeOutros_ = detalharProduto_ = validarC113_ = false;
+    pessoaSped_ = grupoProduto_ = -1;
+    tabelaImportacao_ = 0;
+    classes_.clear();
+}
+
+void TnUtilCFGImpSPEDFis::SetChave(int64_t empresa, int64_t estab) {
+    LimparChave();
+    auto cur = conn_.Abrir("SELECT C.CODIGOCFGIMPSPEDFIS, C.PESSOASPED, C.DETALHARPRODUTO, C.CODIGOGRUPOPRODUTO, "
+                           "C.VALIDARPARTICSPEDC113, C.TABELAIMPORTACAO "
+                           "FROM CFGESTABFIS E JOIN CFGIMPSPEDFIS C ON C.CODIGOCFGIMPSPEDFIS = E.CODIGOCFGIMPSPEDFIS "
+                           "WHERE E.CODIGOEMPRESA = :pEMPRESA AND E.CODIGOESTAB = :pESTAB",
+                           {empresa, estab});
+    if (!cur->Proximo())
+        return;
+    existe_ = true;
+    const int64_t codigo = cur->Valor(0).AsInteger();
+    const ks::Variant pessoa = cur->Valor(1), detalhar = cur->Valor(2), grupo = cur->Valor(3);
+    existeOutros_ = !pessoa.IsNull() || !detalhar.IsNull() || !grupo.IsNull();
+    pessoaSped_ = pessoa.IsNull() ? -1 : pessoa.AsInteger();
+    detalharProduto_ = !detalhar.IsNull() && detalhar.AsString() == "1";
+    grupoProduto_ = grupo.IsNull() ? -1 : grupo.AsInteger();
+    validarC113_ = !cur->Valor(4).IsNull() && cur->Valor(4).AsString() == "1";
+    tabelaImportacao_ = cur->Valor(5).IsNull() ? 0 : cur->Valor(5).AsInteger();
+    cur.reset();
+    auto cst =
+        conn_.Abrir("SELECT TIPO, CST, CLASSE FROM CFGIMPSPEDFISCST WHERE CODIGOCFGIMPSPEDFIS = :pCODIGO", {codigo});
+    while (cst->Proximo())
+        if (!cst->Valor(2).IsNull())
+            classes_[ks::UpperCase(ks::Trim(cst->Valor(0).AsString())) + "|" + ks::Trim(cst->Valor(1).AsString())] =
+                static_cast<int>(cst->Valor(2).AsInteger());
+}
+
+int TnUtilCFGImpSPEDFis::Classe(const std::string& tipo, const std::string& cst) const {
+    auto it = classes_.find(tipo + "|" + ks::Trim(cst));
+    return it == classes_.end() ? -1 : it->second;
+}
+
+} // namespace kdox
