@@ -95,14 +95,18 @@ protected:
     // DescricaoLinha + prefixo + the failure's text ("Erro ao processar C100: ..."); an abort or a cancellation passes
     // unchanged.
     template <class F> void Processar(const std::string& prefixo, F&& f) {
+        Envolver(DescricaoLinha() + prefixo, std::forward<F>(f));
+    }
+    // The same without the line prefix; returns what `f` returns.
+    template <class F> static auto Envolver(const std::string& prefixo, F&& f) -> decltype(f()) {
         try {
-            f();
+            return f();
         } catch (const ks::EAbort&) {
             throw;
         } catch (const ks::ECancelado&) {
             throw;
         } catch (const std::exception& e) {
-            throw ks::Exception(DescricaoLinha() + prefixo + e.what());
+            throw ks::Exception(prefixo + e.what());
         }
     }
     // Adds a warning / error under the file's node.

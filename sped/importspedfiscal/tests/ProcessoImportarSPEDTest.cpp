@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "shell/core/Errors.h"
+#include "shell/msg/TnCancelamento.h"
+#include "shell/msg/TnControleMensagem.h"
+#include "shell/msg/TnFraProgresso.h"
+#include "shell/msg/TnMsgTreeLista.h"
+#include "shell/process/ExecutarProcesso.h"
+#include "shell/process/Session.h"
+#include "shell/process/TnDMManager.h"
+#include "shell/process/tests/ProcessTestSupport.h"
+#include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
+#include "sped/importspedfiscal/kDoxImportadorSpedFiscal.h"
+#include "sped/importspedfiscal/tests/ImportacaoSpedTestSupport.h"
+
+namespace kdox {
+namespace {
+
+// The import run as the launcher runs it: the process created by name, its panel written, ExecutarProcesso.
+class ProcessoImportarSPEDTest : public teste::ImportacaoSpedTeste {
+protected:
+    void SetUp() override {
+        ImportacaoSpedTeste::SetUp();
+        if (IsSkipped())
+            return;
+        sessao_ = std::make_unique<ks::teste::SessaoTeste>();
+        RegistrarkDoxDPImportarArqSPED(sessao_->registry);
+    }
+    void TearDown() override {
+        if (processo_)
+            sessao_->S().DMs().Liberar(processo_);
+        sessao_.reset();
+        ImportacaoSpedTeste::TearDown();
+    }
+
+    std::map<std::string, std::string> Painel() const {
+        return {{"pCodigoEmpresa", "1"},
+                {"pCodigoEstab", "1"},
+                {"pDataInicial", "01/03/2024"},
+                {"pDataFinal", "31/03/2024"}};
+    }
+    TkDoxDPImportarArqSPED& Rodar(const std::map<std::string, std::string>& painel) {
+        auto& s = sessao_->S();
+        if (!s.TemConexao())
+            s.SetConexao(ks::AbrirConexao(Url()));
+        processo_ = s.DMs().CriarDM(TkDoxDPImportarArqSPED::kNomeClasse);
+        auto& p = dynamic_cast<TkDoxDPImportarArqSPED&>(*processo_);
+        for (const auto& [alias, valor] : painel)
+            p.PowerParam().Param(alias).SetValue(valor);
+        ks::ExecutarProcesso(p);
+        return p;
+    }
+    TkDoxDPImportarArqSPED& Processo() { return dynamic_cast<TkDoxDPImportarArqSPED&>(*processo_); }
+    // "kind:text" of every node, depth first, children indented by two blanks.
+    std::vector<std::string> Arvore() {
+        std::vector<std::string> r;
+        std::function<void(const ks::TnMsgTreeNode&, int)> visitar = [&](const ks::TnMsgTreeNode& n, int nivel) {
+            r.push_back(std::string(static_cast<size_t>(nivel * 2), ' ') + std::to_string(n.Tipo()) + ":" + n.Texto());
+            for (const auto& f : n.Filhos())
+                visitar(*f, nivel + 1);
+        };
+        for (const auto& n : Processo().GetMsgTreeLista()->Raizes())
+            visitar(*n, 0);
+        return r;
+    }
+
+    std::unique_ptr<ks::teste::SessaoTeste> sessao_;
+    std::shared_ptr<ks::TnDataModule> processo_;
+};
+
+TEST_P(ProcessoImportarSPEDTest, ArquivosDaPastaVaoParaOEstabelecimentoDo0000) {
+    const std::string nosso = Arquivo("a.txt", {Linha0000(), "|0190|UN|UNIDADE|", "|9999|3|"});
+    const std::string outro = Arquivo("b.SPED", {Linha0000("99888777000166"), "|9999|2|"});
+    Arquivo("c.csv", {Linha0000()});
+    const std::string vazio = Arquivo("d.txt", {"", Linha0000()});
+    auto painel = Painel();
+    painel["pTipoLocal"] = "2";
+    painel["pDiretorio"] = Pasta().string();
+    Rodar(painel);
+    EXPECT_EQ(Processo().ArquivosImportados(), (std::vector<std::string>{nosso}));
+    EXPECT_EQ(Arvore(), (std::vector<std::string>{
+                            "0:" + outro + ": Empresa/Filial do arquivo digital não selecionada!",
+                            "0:" + vazio + ": Empresa/Filial do arquivo digital não selecionada!",
+                            "77:Empresa 1 - Estabelecimento 1",
+                            "  1:Empresa/Filial não optante pelo SPED!",
+                            "  5:" + nosso,
+                            "    4:Movimento do arquivo",
+                            "    5:Arquivo processado com sucesso!",
+                        }));
+}
+
+TEST_P(ProcessoImportarSPEDTest, ConfiguracaoDeImportacaoAusente) {
+    Conn().Executar("DELETE FROM CFGESTABFIS");
+    auto painel = Painel();
+    painel["pCaminhoArquivo"] = Arquivo("a.txt", {Linha0000(), "|9999|1|"});
+    try {
+        Rodar(painel);
+        FAIL();
+    } catch (const ks::Exception& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with(
+            "Configuração para importação do SPED Fiscal não cadastrada! Cadastrar em \"\"Configurações/Importações\""))
+            << e.what();
+    }
+}
+
+TEST_P(ProcessoImportarSPEDTest, PainelRecusado) {
+    struct Caso {
+        std::map<std::string, std::string> valores;
+        std::string alias;
+    };
+    const std::string arquivo = Arquivo("a.txt", {Linha0000()});
+    for (const auto& c : std::vector<Caso>{
+             {{{"pCaminhoArquivo", (Pasta() / "falta.txt").string()}}, "pCaminhoArquivo"},
+             {{{"pTipoLocal", "2"}, {"pDiretorio", (Pasta() / "falta").string()}}, "pDiretorio"},
+             {{{"pCaminhoArquivo", arquivo}, {"pDataInicial", "01/04/2024"}}, "pDataInicial"},
+         }) {
+        auto painel = Painel();
+        for (const auto& [a, v] : c.valores)
+            painel[a] = v;
+        try {
+            Rodar(painel);
+            ADD_FAILURE() << c.alias;
+        } catch (const ks::EnParam& e) {
+            EXPECT_EQ(e.Alias(), c.alias);
+        }
+        sessao_->S().DMs().Liberar(processo_);
+        processo_.reset();
+    }
+}
+
+// The driver alone, for what the process never lets happen: a 0000 of another establishment and a cancel.
+class ImportadorSpedFiscalTest : public teste::ImportacaoSpedTeste {
+protected:
+    void SetUp() override {
+        ImportacaoSpedTeste::SetUp();
+        if (IsSkipped())
+            return;
+        arvore_ = std::make_shared<ks::TnMsgTreeLista>();
+        msg_.SetFraListaMensagemTree(arvore_);
+    }
+    TResultadoImportacao Importar(const std::string& caminho, const std::string& inscricao,
+                                  ks::TnFraProgresso* progresso = nullptr) {
+        msg_.Add(5, caminho, {}, caminho);
+        cfg_.SetCodigoEmpresa(1);
+        cfg_.SetCodigoEstab(1);
+        cfg_.InscrFedEmpresa = inscricao;
+        cfg_.CaminhoArquivo = caminho;
+        cfg_.PermitirErros = true;
+        cfg_.Progresso = progresso;
+        cfg_.DataInicial = ks::TDateTime::EncodeDate(2024, 3, 1);
+        cfg_.DataFinal = ks::TDateTime::EncodeDate(2024, 3, 31);
+        TImportadorSpedFiscal d(Conn(), cfg_, msg_);
+        return d.Importar();
+    }
+    std::vector<std::string> Filhos(const std::string& chave) {
+        std::vector<std::string> r;
+        for (const auto& f : msg_.No(chave)->Filhos())
+            r.push_back(std::to_string(f->Tipo()) + ":" + f->Texto());
+        return r;
+    }
+
+    TConfigImpSpedFis cfg_;
+    ks::TnMsgTreeListaPtr arvore_;
+    ks::TnControleMensagem msg_;
+};
+
+TEST_P(ImportadorSpedFiscalTest, ArquivoDeOutroEstabelecimentoRecusado) {
+    const std::string a = Arquivo("a.txt", {Linha0000(), "|9999|1|"});
+    EXPECT_EQ(Importar(a, "99888777000166"), TResultadoImportacao::Recusado);
+    EXPECT_EQ(Filhos(a), (std::vector<std::string>{"0:Empresa/Filial selecionada difere do arquivo digital"}));
+    EXPECT_EQ(cfg_.DataFinalArquivo, ks::TDateTime::EncodeDate(2024, 3, 31));
+    EXPECT_FALSE(Conn().InTransaction(1));
+}
+
+TEST_P(ImportadorSpedFiscalTest, CanceladoNaoGravaNada) {
+    ks::TnCancelamento cancelamento;
+    auto progresso = ks::TnFraProgresso::CriarSilencioso();
+    progresso->SetCancelamento(&cancelamento);
+    cancelamento.Cancelar();
+    const std::string a = Arquivo("a.txt", {Linha0000(), "|9999|1|"});
+    EXPECT_EQ(Importar(a, kCnpj, progresso.get()), TResultadoImportacao::Cancelado);
+    EXPECT_EQ(Filhos(a), (std::vector<std::string>{}));
+    ASSERT_EQ(arvore_->Raizes().size(), 2u);
+    EXPECT_EQ(arvore_->Raizes()[1]->Texto(), "Cancelado pelo usuário!");
+    EXPECT_FALSE(Conn().InTransaction(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarSPEDTest, KDOX_DB_DRIVERS);
+INSTANTIATE_TEST_SUITE_P(Drivers, ImportadorSpedFiscalTest, KDOX_DB_DRIVERS);
+
+} // namespace
+} // namespace kdox
