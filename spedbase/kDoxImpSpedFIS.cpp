@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "shell/controls/ControleSPEDFis.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/files/TFilerFile.h"
@@ -242,6 +243,17 @@ int TImpSpedFis::RetornarCfgCSTICMS(const std::string& cst) {
 
 int TImpSpedFis::RetornarCfgCSTIPI(const std::string& cst) {
     return config_.CfgImpSPEDFis ? config_.CfgImpSPEDFis->GetCstIPI(cst) : -1;
+}
+
+int64_t TImpSpedFis::PegarNaturezaNotaFiscalCancelada() {
+    ks::ControleSPEDFis c(Conexao());
+    c.SetCodigoEmpresa(static_cast<int>(config_.GetCodigoEmpresa()));
+    c.SetCodigoEstab(static_cast<int>(config_.GetCodigoEstab()));
+    c.SetDataInicial(config_.DataInicial);
+    const bool industria = c.GetEhOpetanteSPED() && c.GetIndAtividade() == "0";
+    if (config_.Movimento != 0)
+        return industria ? 5101 : 5102;
+    return industria ? 1101 : 1102;
 }
 
 int TImpSpedFis::GetOpeFisSaiSubTribut(int64_t cfop) {

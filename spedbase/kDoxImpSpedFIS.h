@@ -76,6 +76,9 @@ public:
     virtual int RetornarCfgCSTICMS(const std::string& cst);
     virtual int RetornarCfgCSTIPI(const std::string& cst);
 
+    // The CFOP of a cancelled, voided or denied note: 5101 / 1101 for an EFD filer whose activity indicator is "0"
+    // (industrial), 5102 / 1102 otherwise (exit / entry by the document's movement).
+    int64_t PegarNaturezaNotaFiscalCancelada();
     // 11402 for a CFOP beginning with 5 (and any other), 11403 with 6.
     static int GetOpeFisSaiSubTribut(int64_t cfop);
     // The model as the books keep it: digits lose their leading zeros ("01" -> "1"); a text with letters stays (or

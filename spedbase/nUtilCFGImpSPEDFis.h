@@ -33,6 +33,16 @@ public:
     bool GetValidarParticipanteSpedC113() const { return validarC113_; }
     // The PIS/COFINS rule table; 0 when none.
     int64_t GetTabelaImportacao() const { return tabelaImportacao_; }
+    // The product of the item made for a document without items; -1 when none.
+    int64_t GetC100CodigoProduto() const { return produtoC100_; }
+    int GetICMSDesonerado() const { return icmsDesonerado_; }
+    // 1: a document without payment indicator is "other" (9); 2: CFOPs take the payment's nature extension.
+    int GetIndPgtoNatureza() const { return indPgtoNatureza_; }
+    int GetExtNaturezaAvista() const { return extAvista_; }
+    int GetExtNaturezaAprazo() const { return extAprazo_; }
+    int GetExtNaturezaOutras() const { return extOutras_; }
+    // Whether exits of CFOP 5929/6929 keep their values.
+    bool GetImpCFOP59296929() const { return impCFOP5929_; }
     // The class of an ICMS CST on incoming and outgoing documents and of an IPI CST; -1 when not configured.
     int GetCstICMSEnt(const std::string& cst) const { return Classe("ICMSENT", cst); }
     int GetCstICMSSai(const std::string& cst) const { return Classe("ICMSSAI", cst); }
@@ -43,7 +53,9 @@ private:
 
     ks::TnSQLConnection& conn_;
     bool existe_ = false, existeOutros_ = false, detalharProduto_ = false, validarC113_ = false;
-    int64_t pessoaSped_ = -1, grupoProduto_ = -1, tabelaImportacao_ = 0;
+    int64_t pessoaSped_ = -1, grupoProduto_ = -1, tabelaImportacao_ = 0, produtoC100_ = -1;
+    int icmsDesonerado_ = 0, indPgtoNatureza_ = 0, extAvista_ = 0, extAprazo_ = 0, extOutras_ = 0;
+    bool impCFOP5929_ = false;
     std::map<std::string, int> classes_; // "TIPO|CST" -> class
 };
 

@@ -30,4 +30,17 @@ std::string FormatarInscrFederal(std::string_view texto, int tipo) {
     return FormatarConteudoMascara(texto, tipo == 1 ? "999.999.999-99" : "99.999.999/9999-99");
 }
 
+bool ValidarChaveNFe(std::string_view chave) {
+    if (chave.size() != 44 || LimparStrToInscricaoFederal(chave).size() != 44)
+        return false;
+    int soma = 0, peso = 2;
+    for (size_t i = 43; i-- > 0;) {
+        soma += (chave[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    const int dv = resto < 2 ? 0 : 11 - resto;
+    return chave[43] - '0' == dv;
+}
+
 } // namespace ks

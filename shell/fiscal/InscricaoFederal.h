@@ -16,4 +16,8 @@ std::string FormatarInscrFederal(std::string_view texto, int tipo);
 // missing leading digits become zeros. An empty mask, or more digits than the mask holds, gives the digits alone.
 std::string FormatarConteudoMascara(std::string_view texto, std::string_view mascara);
 
+// Whether an NF-e access key is well formed: 44 digits whose last one is the modulus-11 check digit of the others
+// (weights 2 to 9 from the right; a remainder of 0 or 1 gives 0).
+bool ValidarChaveNFe(std::string_view chave);
+
 } // namespace ks

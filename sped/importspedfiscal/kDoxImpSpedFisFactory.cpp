@@ -4,6 +4,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0000.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 
 namespace kdox {
 
@@ -21,6 +22,12 @@ std::unique_ptr<TImpSpedFis0450> TImpSpedFisFactory::CriarImpSpedFis0450(ks::TIm
 }
 std::unique_ptr<TImpSpedFis0460> TImpSpedFisFactory::CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c) {
     return std::make_unique<TImpSpedFis0460>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisC100> TImpSpedFisFactory::CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC100 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC100>(a, c);
 }
 
 } // namespace kdox

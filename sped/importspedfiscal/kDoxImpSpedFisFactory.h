@@ -9,6 +9,7 @@ class TImpSpedFIS0150;
 class TImpSpedFis0200;
 class TImpSpedFis0450;
 class TImpSpedFis0460;
+class TImpSpedFisC100;
 
 // Creates the top-level register importer of each register group that the options enable, in the parser's record
 // list (each importer declares its layouts and creates its children). A group this build does not import yet, or
@@ -20,6 +21,8 @@ public:
     static std::unique_ptr<TImpSpedFis0200> CriarImpSpedFis0200(ks::TImporterFile& a, TConfigImpSpedFis& c);
     static std::unique_ptr<TImpSpedFis0450> CriarImpSpedFis0450(ks::TImporterFile& a, TConfigImpSpedFis& c);
     static std::unique_ptr<TImpSpedFis0460> CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegC100 is not 0.
+    static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
 };
 
 } // namespace kdox

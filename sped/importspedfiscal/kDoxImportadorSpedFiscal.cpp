@@ -11,6 +11,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFIS0150.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
 
 namespace kdox {
@@ -142,8 +143,16 @@ void TImportadorSpedFiscal::ErroLinha(const std::exception& e) {
     if (dynamic_cast<const ks::EAbort*>(&e) || dynamic_cast<const ks::ECancelado*>(&e))
         throw;
     msg_.AddErro(e.what(), config_.CaminhoArquivo);
-    if (config_.PermitirErros)
+    if (config_.PermitirErros) {
+        // A failing child line loses its whole document, which would otherwise be written without it; a failing
+        // opening line leaves no current document for the children that follow it.
+        const ks::TRecord* r = arquivo_->GetRecordAtual();
+        if (r && r->GetParent() && fabrica_.LctoFis())
+            fabrica_.CancelarImportacaoLancamento(*fabrica_.LctoFis());
+        else
+            fabrica_.LimparReferencias();
         return;
+    }
     msg_.AddInformacao("Arquivo processado com sucesso! Porem ocorreram erros e todos os registros foram cancelados "
                        "devido ao parâmetro \"Tratamento de Erros\" estar para \"Não Permitir Erros\".",
                        config_.CaminhoArquivo);
@@ -174,6 +183,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0200 = TImpSpedFisFactory::CriarImpSpedFis0200(*arquivo_, config_);
     auto imp0450 = TImpSpedFisFactory::CriarImpSpedFis0450(*arquivo_, config_);
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
+    auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
 
     TImpSpedFIS0150* p0150 = imp0150.get();
     TImpSpedFis0200* p0200 = imp0200.get();

@@ -1,4 +1,5 @@
 #include "sped/importspedfiscal/kDoxSpedFisBloco0Factory.h"
+#include "sped/importspedfiscal/kDoxSpedFisLayout.h"
 
 #include <map>
 #include <vector>
@@ -9,14 +10,6 @@
 namespace kdox {
 
 namespace {
-
-// A field after INI and REG: T text, N number (size, decimals), D date ddmmyyyy.
-struct TCampoLayout {
-    const char* nome;
-    char tipo;
-    int tamanho;
-    int decimais = 0;
-};
 
 const std::map<std::string, std::vector<TCampoLayout>>& Layouts() {
     static const std::map<std::string, std::vector<TCampoLayout>> l{
@@ -78,19 +71,7 @@ ks::TRecord& TkDoxSpedFisBloco0Factory::CriarRegistro(ks::TRecords& r, const std
     auto it = Layouts().find(registro);
     if (it == Layouts().end())
         throw ks::Exception("Registro " + registro + " sem leiaute no bloco 0");
-    ks::TRecord& rec = r.CreateRecord(registro);
-    rec.SetFieldNamesRecord("REG");
-    rec.CreateFieldToString("INI", 1);
-    rec.CreateFieldToString("REG", 4);
-    for (const auto& c : it->second) {
-        if (c.tipo == 'T')
-            rec.CreateFieldToString(c.nome, c.tamanho);
-        else if (c.tipo == 'N')
-            rec.CreateFieldToNumeric(c.nome, c.tamanho, c.decimais);
-        else
-            rec.CreateFieldToDate(c.nome, "ddmmyyyy", 8);
-    }
-    return rec;
+    return CriarRegistroLayout(r, registro, it->second);
 }
 
 ks::TRecord& TkDoxSpedFisBloco0Factory::CriarRegistro0000(ks::TRecords& r) {

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "shell/db/TnSQLConnection.h"
+#include "shell/process/ExecutarProcesso.h"
+#include "shell/process/Session.h"
+#include "shell/process/TnDMManager.h"
+#include "shell/process/tests/ProcessTestSupport.h"
+#include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
 #include "spedbase/tests/EsquemaTestSupport.h"
 
 namespace kdox::teste {
@@ -76,6 +81,46 @@ protected:
 
 private:
     std::filesystem::path pasta_;
+};
+
+// The import process run as the launcher runs it: created by name in a Session of its own, its panel written (the
+// period of March 2024 for company 1 and establishment 1, plus the test's values), then ExecutarProcesso.
+class ProcessoSpedTeste : public ImportacaoSpedTeste {
+protected:
+    void Preparar() override {
+        ImportacaoSpedTeste::Preparar();
+        sessao_ = std::make_unique<ks::teste::SessaoTeste>();
+        RegistrarkDoxDPImportarArqSPED(sessao_->registry);
+    }
+    void TearDown() override {
+        if (processo_)
+            sessao_->S().DMs().Liberar(processo_);
+        sessao_.reset();
+        ImportacaoSpedTeste::TearDown();
+    }
+    TkDoxDPImportarArqSPED& Rodar(const std::map<std::string, std::string>& extra) {
+        auto& s = sessao_->S();
+        if (!s.TemConexao())
+            s.SetConexao(ks::AbrirConexao(Url()));
+        if (processo_)
+            s.DMs().Liberar(processo_);
+        processo_ = s.DMs().CriarDM(TkDoxDPImportarArqSPED::kNomeClasse);
+        auto& p = Processo();
+        std::map<std::string, std::string> painel{{"pCodigoEmpresa", "1"},
+                                                  {"pCodigoEstab", "1"},
+                                                  {"pDataInicial", "01/03/2024"},
+                                                  {"pDataFinal", "31/03/2024"}};
+        for (const auto& [a, v] : extra)
+            painel[a] = v;
+        for (const auto& [alias, valor] : painel)
+            p.PowerParam().Param(alias).SetValue(valor);
+        ks::ExecutarProcesso(p);
+        return p;
+    }
+    TkDoxDPImportarArqSPED& Processo() { return dynamic_cast<TkDoxDPImportarArqSPED&>(*processo_); }
+
+    std::unique_ptr<ks::teste::SessaoTeste> sessao_;
+    std::shared_ptr<ks::TnDataModule> processo_;
 };
 
 } // namespace kdox::teste

@@ -17,40 +17,8 @@ namespace kdox {
 namespace {
 
 // The import run as the launcher runs it: the process created by name, its panel written, ExecutarProcesso.
-class ProcessoImportarSPEDTest : public teste::ImportacaoSpedTeste {
+class ProcessoImportarSPEDTest : public teste::ProcessoSpedTeste {
 protected:
-    void SetUp() override {
-        ImportacaoSpedTeste::SetUp();
-        if (IsSkipped())
-            return;
-        sessao_ = std::make_unique<ks::teste::SessaoTeste>();
-        RegistrarkDoxDPImportarArqSPED(sessao_->registry);
-    }
-    void TearDown() override {
-        if (processo_)
-            sessao_->S().DMs().Liberar(processo_);
-        sessao_.reset();
-        ImportacaoSpedTeste::TearDown();
-    }
-
-    std::map<std::string, std::string> Painel() const {
-        return {{"pCodigoEmpresa", "1"},
-                {"pCodigoEstab", "1"},
-                {"pDataInicial", "01/03/2024"},
-                {"pDataFinal", "31/03/2024"}};
-    }
-    TkDoxDPImportarArqSPED& Rodar(const std::map<std::string, std::string>& painel) {
-        auto& s = sessao_->S();
-        if (!s.TemConexao())
-            s.SetConexao(ks::AbrirConexao(Url()));
-        processo_ = s.DMs().CriarDM(TkDoxDPImportarArqSPED::kNomeClasse);
-        auto& p = dynamic_cast<TkDoxDPImportarArqSPED&>(*processo_);
-        for (const auto& [alias, valor] : painel)
-            p.PowerParam().Param(alias).SetValue(valor);
-        ks::ExecutarProcesso(p);
-        return p;
-    }
-    TkDoxDPImportarArqSPED& Processo() { return dynamic_cast<TkDoxDPImportarArqSPED&>(*processo_); }
     // "kind:text" of every node, depth first, children indented by two blanks.
     std::vector<std::string> Arvore() {
         std::vector<std::string> r;
@@ -63,9 +31,6 @@ protected:
             visitar(*n, 0);
         return r;
     }
-
-    std::unique_ptr<ks::teste::SessaoTeste> sessao_;
-    std::shared_ptr<ks::TnDataModule> processo_;
 };
 
 TEST_P(ProcessoImportarSPEDTest, ArquivosDaPastaVaoParaOEstabelecimentoDo0000) {
@@ -73,7 +38,7 @@ TEST_P(ProcessoImportarSPEDTest, ArquivosDaPastaVaoParaOEstabelecimentoDo0000) {
     const std::string outro = Arquivo("b.SPED", {Linha0000("99888777000166"), "|9999|2|"});
     Arquivo("c.csv", {Linha0000()});
     const std::string vazio = Arquivo("d.txt", {"", Linha0000()});
-    auto painel = Painel();
+    std::map<std::string, std::string> painel;
     painel["pTipoLocal"] = "2";
     painel["pDiretorio"] = Pasta().string();
     Rodar(painel);
@@ -91,7 +56,7 @@ TEST_P(ProcessoImportarSPEDTest, ArquivosDaPastaVaoParaOEstabelecimentoDo0000) {
 
 TEST_P(ProcessoImportarSPEDTest, ConfiguracaoDeImportacaoAusente) {
     Conn().Executar("DELETE FROM CFGESTABFIS");
-    auto painel = Painel();
+    std::map<std::string, std::string> painel;
     painel["pCaminhoArquivo"] = Arquivo("a.txt", {Linha0000(), "|9999|1|"});
     try {
         Rodar(painel);
@@ -114,7 +79,7 @@ TEST_P(ProcessoImportarSPEDTest, PainelRecusado) {
              {{{"pTipoLocal", "2"}, {"pDiretorio", (Pasta() / "falta").string()}}, "pDiretorio"},
              {{{"pCaminhoArquivo", arquivo}, {"pDataInicial", "01/04/2024"}}, "pDataInicial"},
          }) {
-        auto painel = Painel();
+        std::map<std::string, std::string> painel;
         for (const auto& [a, v] : c.valores)
             painel[a] = v;
         try {
