@@ -87,6 +87,12 @@ public:
     // value - base, less the ST value for CSTs 60, 20 and 70 when there is one; rounded to cents, 0 when not positive.
     static ks::Currency CalcularIsentaOutra(const ks::Currency& valor, const ks::Currency& base, const std::string& cst,
                                             const ks::Currency& valorST);
+    // An amount, a missing one counting as 0.
+    static ks::Currency Vl(const ks::Nullable<ks::Currency>& n) { return n.ValueOr(ks::Currency()); }
+    // value - base in cents, when positive; 0 otherwise.
+    static ks::Currency Resto(const ks::Currency& valor, const ks::Currency& base) {
+        return CalcularIsentaOutra(valor, base, "", ks::Currency());
+    }
     // The establishment's state; "" when missing.
     std::string GetUFEstab() const;
     // The state of the entry's participant; raises DescricaoLinha + "Pessoa código N não localizada na base de dados!"

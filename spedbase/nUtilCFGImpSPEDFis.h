@@ -47,6 +47,8 @@ public:
     int GetCstICMSEnt(const std::string& cst) const { return Classe("ICMSENT", cst); }
     int GetCstICMSSai(const std::string& cst) const { return Classe("ICMSSAI", cst); }
     int GetCstIPI(const std::string& cst) const { return Classe("IPI", cst); }
+    // Whether an incoming ICMS CST carries tax substitution (class 1 under STENT).
+    bool GetCstICMSEntSubTrib(const std::string& cst) const { return Classe("STENT", cst) == 1; }
 
 private:
     int Classe(const std::string& tipo, const std::string& cst) const;

@@ -5,6 +5,7 @@
 #include "shell/fiscal/InscricaoFederal.h"
 #include "shell/fiscal/TImpFabrica.h"
 #include "shell/msg/TnControleMensagem.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC170.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC190.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
@@ -27,6 +28,8 @@ TImpSpedFisC100::TImpSpedFisC100(ks::TImporterFile& arquivo, TConfigImpSpedFis& 
     ks::TRecord& r = TkDoxSpedFisBlocoCFactory::CriarRegistroC100(arquivo.GetRecords());
     r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC100(reg); };
     c190_ = std::make_unique<TImpSpedFisC190>(arquivo, r.GetRecords(), config, *this);
+    if (config.ImportaRegC100 != 5)
+        c170_ = std::make_unique<TImpSpedFisC170>(arquivo, r.GetRecords(), config, *this);
 }
 
 TImpSpedFisC100::~TImpSpedFisC100() = default;
@@ -182,6 +185,8 @@ void TImpSpedFisC100::Preencher(const ks::TRecord& r) {
     }
     if (!chaveDuplicidade.empty())
         e.DefinirWhereAlternativo({"ChaveNFe", "CdModelo"});
+    if (c170_)
+        c170_->SetICMSDesonerado(cfgImp ? cfgImp->GetICMSDesonerado() : 0);
     valorTotalMercadorias_ = vlMerc > ks::Currency() ? vlMerc : vlDoc;
 
     e.ValorContabil = vlDoc;

@@ -6,6 +6,7 @@
 
 namespace kdox {
 
+class TImpSpedFisC170;
 class TImpSpedFisC190;
 
 // Register C100 (goods documents): each line becomes one incoming or outgoing entry of the import factory, which
@@ -36,6 +37,7 @@ private:
     int situacao_ = 0;
     ks::Currency valorTotalMercadorias_;
     std::unique_ptr<TImpSpedFisC190> c190_;
+    std::unique_ptr<TImpSpedFisC170> c170_; // none at level 5 (document totals only)
 };
 
 } // namespace kdox

@@ -9,20 +9,7 @@
 
 namespace kdox {
 
-namespace {
-
 using ks::Currency;
-
-Currency V(const ks::Nullable<Currency>& n) {
-    return n.ValueOr(Currency());
-}
-
-// Value minus base, in cents, when positive.
-Currency Resto(const Currency& valor, const Currency& base) {
-    return TImpSpedFis::CalcularIsentaOutra(valor, base, "", Currency());
-}
-
-} // namespace
 
 TImpSpedFisC190::TImpSpedFisC190(ks::TImporterFile& arquivo, ks::TRecords& registros, TConfigImpSpedFis& config,
                                  TImpSpedFisC100& c100)
@@ -51,14 +38,7 @@ int64_t TImpSpedFisC190::CodigoCFOP(int64_t cfop) const {
 
 void TImpSpedFisC190::ProcessarC190(const ks::TRecord& r) {
     IncrementarProgresso();
-    // A document whose analytic line fails is dropped whole rather than written without it.
-    try {
-        Processar("Erro ao processar registro C190: ", [&] { Linha(r); });
-    } catch (...) {
-        if (c100_.LctoFis())
-            c100_.CancelarImportacaoLancamento();
-        throw;
-    }
+    Processar("Erro ao processar registro C190: ", [&] { Linha(r); });
 }
 
 void TImpSpedFisC190::Linha(const ks::TRecord& r) {
@@ -70,13 +50,13 @@ void TImpSpedFisC190::Linha(const ks::TRecord& r) {
     const std::string cst = r.FieldByName("CST_ICMS").GetAsString();
     if (cfg.ImportaRegC100 == 6 && e && cfg.ImportouC170) {
         ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(aliq, cfop, e);
-        c->ValorContabilImposto = V(c->ValorContabilImposto) + vlOpr;
-        c->BaseCalculoImposto = V(c->BaseCalculoImposto) + vlBc;
-        c->ValorImposto = V(c->ValorImposto) + r.FieldByName("VL_ICMS").GetAsCurrency();
+        c->ValorContabilImposto = Vl(c->ValorContabilImposto) + vlOpr;
+        c->BaseCalculoImposto = Vl(c->BaseCalculoImposto) + vlBc;
+        c->ValorImposto = Vl(c->ValorImposto) + r.FieldByName("VL_ICMS").GetAsCurrency();
         if (RetornarCfgCSTICMS(cst) == 0)
-            c->IsentasImposto = V(c->IsentasImposto) + Resto(vlOpr, vlBc);
+            c->IsentasImposto = Vl(c->IsentasImposto) + Resto(vlOpr, vlBc);
         else
-            c->OutrasImposto = V(c->OutrasImposto) + Resto(vlOpr, vlBc);
+            c->OutrasImposto = Vl(c->OutrasImposto) + Resto(vlOpr, vlBc);
         return;
     }
     if (VerificaAvisoConfigNatureza("", cfop) == TSituacaoCFOP::tsCFOPInvalida) {
@@ -110,9 +90,9 @@ void TImpSpedFisC190::ItemDaLinha(const ks::TRecord& r, ks::TLctoFis& e, int64_t
     const Currency vlSt = r.FieldByName("VL_ICMS_ST").GetAsCurrency();
     const Currency cem = Currency::FromInt(100);
     // The document's discount and other expenses, in the share of this line.
-    const Currency d = (V(e.VlrDesc) * Dividir(vlOpr * cem, V(e.ValorContabil)) / cem).Round(2);
-    const Currency o = V(e.VlrOutrDesp) > Currency()
-                           ? (Dividir(vlOpr, c100_.ValorTotalMercadoriasC100()) * V(e.VlrOutrDesp)).Round(2)
+    const Currency d = (Vl(e.VlrDesc) * Dividir(vlOpr * cem, Vl(e.ValorContabil)) / cem).Round(2);
+    const Currency o = Vl(e.VlrOutrDesp) > Currency()
+                           ? (Dividir(vlOpr, c100_.ValorTotalMercadoriasC100()) * Vl(e.VlrOutrDesp)).Round(2)
                            : Currency();
     Currency v = vlOpr;
     if (saida)
@@ -165,22 +145,22 @@ void TImpSpedFisC190::ItemDaLinha(const ks::TRecord& r, ks::TLctoFis& e, int64_t
         break;
     }
     if (const int c = RetornarCfgCSTICMS(cst); c == 5 || c == 6 || c == 7)
-        i.ValorTotal = V(i.ValorTotal) + vlSt;
+        i.ValorTotal = Vl(i.ValorTotal) + vlSt;
 
     // The item's amounts go to its CFOP row; on incoming documents the shares do not count.
     const Currency dd = saida ? d : Currency(), oo = saida ? o : Currency();
     // The CFOP without its payment extension.
     const int64_t cfop4 = cfop >= 10000 ? cfop / 1000 : cfop;
     const bool zerar = saida && (cfop4 == 5929 || cfop4 == 6929) && !(cfgImp && cfgImp->GetImpCFOP59296929());
-    ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(zerar ? Currency() : V(i.AliqICMS), cfop, &e);
-    c->ValorContabilImposto = V(c->ValorContabilImposto) + V(i.ValorTotal) - dd + oo;
+    ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(zerar ? Currency() : Vl(i.AliqICMS), cfop, &e);
+    c->ValorContabilImposto = Vl(c->ValorContabilImposto) + Vl(i.ValorTotal) - dd + oo;
     c->BaseCalculoImposto =
-        V(c->BaseCalculoImposto) + V(i.BaseCalculoICMS) + (cfg.ImportarOutrasnaCFOP == 3 ? oo : Currency());
-    c->ValorImposto = V(c->ValorImposto) + V(i.ValorICMS);
-    if (V(i.OutrasICMS) > Currency())
-        c->OutrasImposto = V(c->OutrasImposto) + V(i.OutrasICMS) - dd;
-    else if (V(i.IsentasICMS) > Currency())
-        c->IsentasImposto = V(c->IsentasImposto) + V(i.IsentasICMS) - dd;
+        Vl(c->BaseCalculoImposto) + Vl(i.BaseCalculoICMS) + (cfg.ImportarOutrasnaCFOP == 3 ? oo : Currency());
+    c->ValorImposto = Vl(c->ValorImposto) + Vl(i.ValorICMS);
+    if (Vl(i.OutrasICMS) > Currency())
+        c->OutrasImposto = Vl(c->OutrasImposto) + Vl(i.OutrasICMS) - dd;
+    else if (Vl(i.IsentasICMS) > Currency())
+        c->IsentasImposto = Vl(c->IsentasImposto) + Vl(i.IsentasICMS) - dd;
     if (zerar) {
         const Currency zero;
         c->AliqImposto = c->ValorContabilImposto = c->BaseCalculoImposto = c->ValorImposto = zero;
@@ -196,18 +176,18 @@ void TImpSpedFisC190::RatearDesconto(ks::TLctoFis& e) {
     const Currency totalMerc = Currency::FromDouble(cfg.ValorTotalMercadorias);
     const Currency descItens = Currency::FromDouble(cfg.ValorTotalDescontoMercadorias).Round(2);
     for (const auto& i : e.LctoFisProdutoList) {
-        if (V(i->BaseCalculoISS) != Currency() || V(i->AliqISS) != Currency() || V(i->ValorISS) != Currency())
+        if (Vl(i->BaseCalculoISS) != Currency() || Vl(i->AliqISS) != Currency() || Vl(i->ValorISS) != Currency())
             continue;
-        ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(V(i->AliqICMS), i->CodigoCFOP.ValueOr(0), &e);
+        ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(Vl(i->AliqICMS), i->CodigoCFOP.ValueOr(0), &e);
         Currency a;
-        if (descItens == V(e.VlrDesc).Round(2) || (V(i->ValorDesconto) != Currency() && V(e.VlrDesc) == Currency()))
-            a = V(i->ValorDesconto);
+        if (descItens == Vl(e.VlrDesc).Round(2) || (Vl(i->ValorDesconto) != Currency() && Vl(e.VlrDesc) == Currency()))
+            a = Vl(i->ValorDesconto);
         else
-            a = (Dividir(V(i->ValorTotal), totalMerc) * V(e.VlrDesc)).Round(2);
-        c->ValorContabilImposto = V(c->ValorContabilImposto) - a;
+            a = (Dividir(Vl(i->ValorTotal), totalMerc) * Vl(e.VlrDesc)).Round(2);
+        c->ValorContabilImposto = Vl(c->ValorContabilImposto) - a;
         if (cfg.ApuraIPI && RetornarCfgCSTIPI(std::to_string(i->CSTIPI.ValueOr(0))) < 2) {
-            e.OutrasIPI = V(e.OutrasIPI) - a;
-            if (V(e.OutrasIPI) < Currency())
+            e.OutrasIPI = Vl(e.OutrasIPI) - a;
+            if (Vl(e.OutrasIPI) < Currency())
                 e.OutrasIPI = Currency();
         }
     }

@@ -22,6 +22,47 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC100(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C100", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC170(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_ITEM", 'N', 3},
+                                                  {"COD_ITEM", 'T', 60},
+                                                  {"DESCR_COMPL", 'T', 120},
+                                                  {"QTD", 'N', 16, 5},
+                                                  {"UNID", 'T', 6},
+                                                  {"VL_ITEM", 'N', 16, 2},
+                                                  {"VL_DESC", 'N', 16, 2},
+                                                  {"IND_MOV", 'T', 1},
+                                                  {"CST_ICMS", 'T', 3},
+                                                  {"CFOP", 'N', 4},
+                                                  {"COD_NAT", 'T', 10},
+                                                  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"ALIQ_ICMS", 'N', 6, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},
+                                                  {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"ALIQ_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2},
+                                                  {"IND_APUR", 'T', 1},
+                                                  {"CST_IPI", 'T', 2},
+                                                  {"COD_ENQ", 'T', 3},
+                                                  {"VL_BC_IPI", 'N', 16, 2},
+                                                  {"ALIQ_IPI", 'N', 6, 2},
+                                                  {"VL_IPI", 'N', 16, 2},
+                                                  {"CST_PIS", 'N', 2},
+                                                  {"VL_BC_PIS", 'N', 16, 2},
+                                                  {"ALIQ_PIS_PERCENT", 'N', 8, 4},
+                                                  {"QUANT_BC_PIS", 'N', 16, 3},
+                                                  {"ALIQ_PIS_REAIS", 'N', 16, 4},
+                                                  {"VL_PIS", 'N', 16, 2},
+                                                  {"CST_COFINS", 'N', 2},
+                                                  {"VL_BC_COFINS", 'N', 16, 2},
+                                                  {"ALIQ_COFINS_PERCENT", 'N', 8, 4},
+                                                  {"QUANT_BC_COFINS", 'N', 16, 3},
+                                                  {"ALIQ_COFINS_REAIS", 'N', 16, 4},
+                                                  {"VL_COFINS", 'N', 16, 2},
+                                                  {"COD_CTA", 'T', 20},
+                                                  {"VL_ABAT_NT", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C170", campos);
+}
+
 ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC190(ks::TRecords& r) {
     static const std::vector<TCampoLayout> campos{
         {"CST_ICMS", 'T', 3},          {"CFOP", 'N', 4},           {"ALIQ_ICMS", 'N', 6, 2},

@@ -12,6 +12,7 @@ namespace kdox {
 class TkDoxSpedFisBlocoCFactory {
 public:
     static ks::TRecord& CriarRegistroC100(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC170(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC190(ks::TRecords& r);
 };
 

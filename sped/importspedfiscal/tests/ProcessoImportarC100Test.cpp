@@ -168,6 +168,42 @@ TEST_P(ProcessoImportarC100Test, SoEntradasIgnoraSaidasEParticipanteDesconhecido
                      "ignorado.");
 }
 
+TEST_P(ProcessoImportarC100Test, ItensDoC170ComFreteRateadoEPisCofins) {
+    const std::string arquivo = Arquivo(
+        "efd.txt",
+        {Linha0000(), "|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|4106902||R. DAS FLORES|12||CENTRO|",
+         "|0190|UN|UNIDADE|", "|0200|A-1|ITEM A|||UN|00|73181500||||18,00||", "|0200|B-2|ITEM B|||UN|00|73181500|||||",
+         "|C100|1|0|F1|01|00|1|201||15032024|15032024|330,00|0|0|0|300,00|0|30,00|0|0|300,00|54,00|0|0|0|0|0|0|0|",
+         "|C170|1|A-1|ITEM A|2,00000|UN|100,00|0|0|000|5102||100,00|18,00|18,00|0|0|0|0|||0|0|0|01|100,00|1,6500|0|0|"
+         "1,65|01|100,00|7,6000|0|0|7,60|3.01|0|",
+         "|C170|2|B-2|ITEM B|1,00000||50,00|0|0|000|5102||50,00|18,00|9,00|0|0|0|0|||0|0|0|01|0|0|0|0|0|01|0|0|0|0|0|"
+         "|0|",
+         "|C170|3|B-2|ITEM B|1,00000|UN|200,00|0|0|000|5102||200,00|18,00|36,00|0|0|0|0|||0|0|0|01|200,00|1,6500|0|0|"
+         "3,30|01|200,00|7,6000|0|0|15,20|3.01|0|",
+         "|C190|000|5102|18,00|330,00|300,00|54,00|0|0|0|0||",
+         "|C100|1|0|F1|01|00|1|202||15032024|15032024|10,00|0|0|0|10,00|0|0|0|0|0|0|0|0|0|0|0|0|0|",
+         "|C170|1|A-1|ITEM A|1,00000|UN|10,00|0|0|000|5949||0|0|0|0|0|0|0|||0|0|0|01|0|0|0|0|0|01|0|0|0|0|0||0|",
+         "|C190|000|5949|0|10,00|0|0|0|0|0|0||", "|9999|13|"});
+    Rodar(arquivo);
+    EXPECT_EQ(Linhas("SELECT NUMERONF, VALORCONTABIL, VLRFRETE, OUTRASIPI FROM LCTOFISSAI"),
+              (std::vector<std::string>{"201|330|30|30"}));
+    EXPECT_EQ(Linhas("SELECT P.SEQ, R.REFERENPRODUTO, P.QUANTIDADE, P.UNIDADEMEDIDA, P.VALORUNITARIO, P.VALORTOTAL, "
+                     "P.VLRFRETE, P.BASECALCULOICMS, P.VALORICMS, P.INDMOV FROM LCTOFISSAIPRODUTO P JOIN PRODUTO R ON "
+                     "R.CODIGOEMPRESA = P.CODIGOEMPRESA AND R.CODIGOPRODUTO = P.CODIGOPRODUTO ORDER BY P.SEQ"),
+              (std::vector<std::string>{"1|A-1|2|UN|50|100|10|100|18|1", "2|B-2|1|UN|200|200|20|200|36|1"}));
+    EXPECT_EQ(Linhas("SELECT CODIGOCFOP, ALIQIMPOSTO, VALORCONTABILIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO, "
+                     "ISENTASIMPOSTO, OUTRASIMPOSTO FROM LCTOFISSAICFOP"),
+              (std::vector<std::string>{"5102|18|330|300|54|0|30"}));
+    EXPECT_EQ(
+        Linhas("SELECT SEQ, CDSITUATRIBUTPIS, BASECALCULOPISCOFINS, RECEITAPISCOFINS, ALIQPIS, VALORPIS, ALIQCOFINS, "
+               "VALORCOFINS FROM LCTOFISSAIPISCOFINS ORDER BY SEQ"),
+        (std::vector<std::string>{"1|1|100|100|1,65|1,65|7,6|7,6", "2|1|200|200|1,65|3,3|7,6|15,2"}));
+    const auto no = NoDoArquivo(arquivo);
+    EXPECT_NE(std::find(no.begin(), no.end(),
+                        "1:Linha 8. Unidade de medida não informada no registro C170, o registro foi ignorado."),
+              no.end());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarC100Test, KDOX_DB_DRIVERS);
 
 } // namespace
