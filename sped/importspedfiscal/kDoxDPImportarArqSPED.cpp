@@ -112,6 +112,7 @@ void TkDoxDPImportarArqSPED::DataModuleCreate() {
     if (GetSession().EhExecutorJobs()) {
         // Unattended runs read folders only.
         auto& tipo = p.Param("pTipoLocal");
+        tipo.SetValores("Vários Arquivos=2");
         tipo.SetValue("2");
     }
 }

@@ -1,8 +1,10 @@
 #include "sped/importspedfiscal/kDoxImportadorSpedFiscal.h"
 
 #include <cmath>
+#include <fstream>
 
 #include "shell/core/Errors.h"
+#include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/files/TFilerFile.h"
 #include "shell/msg/TnCancelamento.h"
@@ -74,6 +76,27 @@ void ConciliarDespesasEFrete(ks::TLctoFis& e) {
                             *v = v->Value() + x;
                 }
     }
+}
+
+// Whether the file ends with its register 9999 and that register counts the file's lines: a file cut short (a copy
+// that stopped, a download that broke) would otherwise be imported in part and reported as imported.
+bool ArquivoCompleto(const std::string& caminho) {
+    std::ifstream in(caminho, std::ios::binary);
+    if (!in)
+        return true; // the parser reports a file it cannot open
+    std::string linha, ultima;
+    int64_t linhas = 0, ate9999 = 0;
+    while (std::getline(in, linha)) {
+        ++linhas;
+        if (!ks::Trim(linha).empty()) {
+            ultima = ks::Trim(linha);
+            ate9999 = linhas;
+        }
+    }
+    if (!ultima.starts_with("|9999|"))
+        return false;
+    const auto partes = ks::Split(ultima, '|');
+    return partes.size() >= 3 && ks::StrToIntDef(partes[2], -1) == ate9999;
 }
 
 } // namespace
@@ -161,6 +184,12 @@ void TImportadorSpedFiscal::ErroLinha(const std::exception& e) {
 
 TResultadoImportacao TImportadorSpedFiscal::Importar() {
     ValidarConfiguracao();
+    if (!ArquivoCompleto(config_.CaminhoArquivo)) {
+        msg_.AddErro("Arquivo incompleto ou truncado: o registro 9999 não confere com a quantidade de linhas do "
+                     "arquivo. Nada foi importado.",
+                     config_.CaminhoArquivo);
+        return TResultadoImportacao::Recusado;
+    }
     config_.CfgImpSPEDFis = &cfgImp_;
     config_.ImpFabrica = &fabrica_;
     config_.Mensagens = &msg_;

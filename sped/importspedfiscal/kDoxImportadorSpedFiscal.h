@@ -28,7 +28,8 @@ enum class TResultadoImportacao { Importado, Cancelado, Recusado };
 // Imports one EFD ICMS/IPI file for one establishment: checks the establishment's import configuration, creates the
 // parser and the register importers, binds the options' hooks to them and to its batch writer, and reads the file
 // inside one read-write transaction 1 of the connection. Batches are written inside that transaction (savepoints, no
-// commit), so a file is committed whole when it ends well and rolled back whole otherwise: a refused file (another
+// commit), so a file is committed whole when it ends well and rolled back whole otherwise: a file whose closing 9999
+// does not count its lines (cut short) is refused before it is read; a refused file (another
 // establishment's 0000, an undeclared 0450 code), a cancelled one, a line error under "Não Permitir Erros" or a
 // failure at the end leave nothing of the file. Messages go under the file's node (key = the file's path).
 //

@@ -183,7 +183,7 @@ TEST_P(ProcessoImportarC100Test, ItensDoC170ComFreteRateadoEPisCofins) {
          "|C190|000|5102|18,00|330,00|300,00|54,00|0|0|0|0||",
          "|C100|1|0|F1|01|00|1|202||15032024|15032024|10,00|0|0|0|10,00|0|0|0|0|0|0|0|0|0|0|0|0|0|",
          "|C170|1|A-1|ITEM A|1,00000|UN|10,00|0|0|000|5949||0|0|0|0|0|0|0|||0|0|0|01|0|0|0|0|0|01|0|0|0|0|0||0|",
-         "|C190|000|5949|0|10,00|0|0|0|0|0|0||", "|9999|13|"});
+         "|C190|000|5949|0|10,00|0|0|0|0|0|0||", "|9999|14|"});
     Rodar(arquivo);
     EXPECT_EQ(Linhas("SELECT NUMERONF, VALORCONTABIL, VLRFRETE, OUTRASIPI FROM LCTOFISSAI"),
               (std::vector<std::string>{"201|330|30|30"}));
@@ -202,6 +202,31 @@ TEST_P(ProcessoImportarC100Test, ItensDoC170ComFreteRateadoEPisCofins) {
     EXPECT_NE(std::find(no.begin(), no.end(),
                         "1:Linha 8. Unidade de medida não informada no registro C170, o registro foi ignorado."),
               no.end());
+}
+
+TEST_P(ProcessoImportarC100Test, ArquivoTruncadoNaoEImportado) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> fim; // what replaces the closing 9999 of an 8-line file
+    };
+    for (const auto& c : std::vector<Caso>{{"sem9999.txt", {}}, {"contagem.txt", {"|9999|9|"}}}) {
+        auto linhas = std::vector<std::string>{Linha0000(),
+                                               "|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|"
+                                               "4106902||R. DAS FLORES|12||CENTRO|",
+                                               "|C100|0|1|F1|01|00|2|55||10032024|12032024|500,00|1|0|0|500,00|9|0|0|"
+                                               "0|0|0|0|0|0|0|0|0|0|",
+                                               "|C190|040|1102|0|500,00|0|0|0|0|0|0||"};
+        linhas.insert(linhas.end(), c.fim.begin(), c.fim.end());
+        const std::string arquivo = Arquivo(c.nome, linhas);
+        Rodar(arquivo);
+        EXPECT_TRUE(Processo().ArquivosImportados().empty()) << c.nome;
+        EXPECT_EQ(NoDoArquivo(arquivo),
+                  (std::vector<std::string>{"0:Arquivo incompleto ou truncado: o registro 9999 não confere com a "
+                                            "quantidade de linhas do arquivo. Nada foi importado."}))
+            << c.nome;
+    }
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISENT"), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PESSOA"), (std::vector<std::string>{"0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarC100Test, KDOX_DB_DRIVERS);

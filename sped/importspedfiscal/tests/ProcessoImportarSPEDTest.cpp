@@ -10,6 +10,7 @@
 #include "shell/process/TnDMManager.h"
 #include "shell/process/tests/ProcessTestSupport.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
+#include "sped/importspedfiscal/kDoxDPImportarArqSPEDVesk.h"
 #include "sped/importspedfiscal/kDoxImportadorSpedFiscal.h"
 #include "sped/importspedfiscal/tests/ImportacaoSpedTestSupport.h"
 
@@ -57,7 +58,7 @@ TEST_P(ProcessoImportarSPEDTest, ArquivosDaPastaVaoParaOEstabelecimentoDo0000) {
 TEST_P(ProcessoImportarSPEDTest, ConfiguracaoDeImportacaoAusente) {
     Conn().Executar("DELETE FROM CFGESTABFIS");
     std::map<std::string, std::string> painel;
-    painel["pCaminhoArquivo"] = Arquivo("a.txt", {Linha0000(), "|9999|1|"});
+    painel["pCaminhoArquivo"] = Arquivo("a.txt", {Linha0000(), "|9999|2|"});
     try {
         Rodar(painel);
         FAIL();
@@ -130,7 +131,7 @@ protected:
 };
 
 TEST_P(ImportadorSpedFiscalTest, ArquivoDeOutroEstabelecimentoRecusado) {
-    const std::string a = Arquivo("a.txt", {Linha0000(), "|9999|1|"});
+    const std::string a = Arquivo("a.txt", {Linha0000(), "|9999|2|"});
     EXPECT_EQ(Importar(a, "99888777000166"), TResultadoImportacao::Recusado);
     EXPECT_EQ(Filhos(a), (std::vector<std::string>{"0:Empresa/Filial selecionada difere do arquivo digital"}));
     EXPECT_EQ(cfg_.DataFinalArquivo, ks::TDateTime::EncodeDate(2024, 3, 31));
@@ -142,12 +143,44 @@ TEST_P(ImportadorSpedFiscalTest, CanceladoNaoGravaNada) {
     auto progresso = ks::TnFraProgresso::CriarSilencioso();
     progresso->SetCancelamento(&cancelamento);
     cancelamento.Cancelar();
-    const std::string a = Arquivo("a.txt", {Linha0000(), "|9999|1|"});
+    const std::string a = Arquivo("a.txt", {Linha0000(), "|9999|2|"});
     EXPECT_EQ(Importar(a, kCnpj, progresso.get()), TResultadoImportacao::Cancelado);
     EXPECT_EQ(Filhos(a), (std::vector<std::string>{}));
     ASSERT_EQ(arvore_->Raizes().size(), 2u);
     EXPECT_EQ(arvore_->Raizes()[1]->Texto(), "Cancelado pelo usuário!");
     EXPECT_FALSE(Conn().InTransaction(1));
+}
+
+TEST_P(ProcessoImportarSPEDTest, VarianteDoRoboFixaOPainel) {
+    RegistrarkDoxDPImportarArqSPEDVesk(sessao_->registry);
+    auto& s = sessao_->S();
+    s.SetConexao(ks::AbrirConexao(Url()));
+    processo_ = s.DMs().CriarDM(TkDoxDPImportarArqSPEDVesk::kNomeClasseVesk);
+    auto& p = Processo().PowerParam();
+    const auto opcoes = p.Param("pTipoLocal").Opcoes();
+    ASSERT_EQ(opcoes.size(), 1u);
+    EXPECT_EQ(opcoes[0].codigo, "2");
+    for (auto [alias, valor] : {std::pair{"pTipoLocal", "2"},
+                                {"pPermitirErros", "2"},
+                                {"pAlterarProdutos", "0"},
+                                {"pAlterarPessoas", "0"},
+                                {"pImportaRegK", "0"},
+                                {"pImportaD700", "1"}}) {
+        EXPECT_EQ(p.Param(alias).AsString(), valor) << alias;
+    }
+    EXPECT_TRUE(p.Param("pImportaRegC300").Obrigatorio());
+    EXPECT_TRUE(p.Param("pDiretorio").Caption().starts_with("Nome da Pasta no Servidor "));
+
+    // A run imports the server folder as the base process does.
+    const std::string nosso = Arquivo("a.txt", {Linha0000(), "|9999|2|"});
+    for (const auto& [alias, valor] : std::map<std::string, std::string>{{"pCodigoEmpresa", "1"},
+                                                                         {"pCodigoEstab", "1"},
+                                                                         {"pDataInicial", "01/03/2024"},
+                                                                         {"pDataFinal", "31/03/2024"},
+                                                                         {"pDiretorio", Pasta().string()}})
+        p.Param(alias).SetValue(valor);
+    ks::ExecutarProcesso(Processo());
+    EXPECT_EQ(Processo().ArquivosImportados(), (std::vector<std::string>{nosso}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarSPEDTest, KDOX_DB_DRIVERS);
