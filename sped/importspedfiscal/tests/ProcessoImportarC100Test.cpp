@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "shell/core/Errors.h"
+#include "shell/msg/TnControleMensagem.h"
 #include "shell/msg/TnMsgTreeLista.h"
 #include "shell/process/ExecutarProcesso.h"
 #include "shell/process/Session.h"
 #include "shell/process/TnDMManager.h"
 #include "shell/process/tests/ProcessTestSupport.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
+#include "sped/importspedfiscal/kDoxImportadorSpedFiscal.h"
 #include "sped/importspedfiscal/tests/ImportacaoSpedTestSupport.h"
 
 namespace kdox {
@@ -227,6 +229,48 @@ TEST_P(ProcessoImportarC100Test, ArquivoTruncadoNaoEImportado) {
     }
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISENT"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PESSOA"), (std::vector<std::string>{"0"}));
+}
+
+TEST_P(ProcessoImportarC100Test, LotesGravadosNoMeioDoArquivoSaemComOArquivoQueFalha) {
+    // Batches of one entry: the first two documents are written before the third one's bad line.
+    std::vector<std::string> linhas{Linha0000(), "|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|4106902||R. "
+                                                 "DAS FLORES|12||CENTRO|"};
+    for (const char* numero : {"301", "302", "303"}) {
+        linhas.push_back(std::string("|C100|1|0|F1|01|00|1|") + numero +
+                         "||15032024|15032024|10,00|0|0|0|10,00|0|0|0|0|0|0|0|0|0|0|0|0|0|");
+        linhas.push_back(std::string(numero) == "303" ? "|C190|000|5102|0|1O,00|0|0|0|0|0|0||"
+                                                      : "|C190|000|5102|0|10,00|0|0|0|0|0|0||");
+    }
+    linhas.push_back("|9999|" + std::to_string(linhas.size() + 1) + "|");
+    const std::string arquivo = Arquivo("lotes.txt", linhas);
+    for (bool permitir : {false, true}) {
+        ks::TnMsgTreeListaPtr arvore = std::make_shared<ks::TnMsgTreeLista>();
+        ks::TnControleMensagem msg(arvore);
+        msg.Add(5, arquivo, {}, arquivo);
+        TConfigImpSpedFis cfg;
+        cfg.SetCodigoEmpresa(1);
+        cfg.SetCodigoEstab(1);
+        cfg.InscrFedEmpresa = kCnpj;
+        cfg.CaminhoArquivo = arquivo;
+        cfg.PermitirErros = permitir;
+        cfg.TipoMovimento = 3;
+        cfg.ImportaRegC100 = 4;
+        cfg.LimiteBD = 1;
+        cfg.SetDeletarAnteriores(true);
+        cfg.DataInicial = ks::TDateTime::EncodeDate(2024, 3, 1);
+        cfg.DataFinal = ks::TDateTime::EncodeDate(2024, 3, 31);
+        TImportadorSpedFiscal driver(Conn(), cfg, msg);
+        if (!permitir) {
+            EXPECT_THROW(driver.Importar(), ks::Exception);
+            EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAI"), (std::vector<std::string>{"0"}));
+            EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PESSOA"), (std::vector<std::string>{"0"}));
+        } else {
+            EXPECT_EQ(driver.Importar(), TResultadoImportacao::Importado);
+            EXPECT_EQ(Linhas("SELECT NUMERONF FROM LCTOFISSAI ORDER BY NUMERONF"),
+                      (std::vector<std::string>{"301", "302"}));
+        }
+        EXPECT_FALSE(Conn().InTransaction(1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarC100Test, KDOX_DB_DRIVERS);
