@@ -26,6 +26,9 @@ std::set<std::string, CaseInsensitiveLess> NomesRegistrados(const TClassRegistry
 
 bool EhPlugin(const fs::path& p) {
     const std::string nome = p.filename().string();
+    // Runtime libraries that plug-ins link share the folder and the prefix; they register nothing themselves.
+    if (nome == "libkDoxSpedBase.so")
+        return false;
     return nome.size() > 10 && nome.rfind("libkDox", 0) == 0 && nome.compare(nome.size() - 3, 3, ".so") == 0;
 }
 

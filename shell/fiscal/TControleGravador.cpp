@@ -5,6 +5,7 @@
 #include "shell/core/Errors.h"
 #include "shell/db/TSavepoint.h"
 #include "shell/db/TnSQLConnection.h"
+#include "shell/fiscal/TCadastrosImport.h"
 #include "shell/msg/TnControleMensagem.h"
 
 namespace ks {
@@ -76,6 +77,7 @@ TListaImport TControleGravador::GravarListaLancamento(TListaImport& lista) {
         for (const auto& [tabela, m] : cont) {
             movimento_[tabela].incluidos += m.incluidos;
             movimento_[tabela].substituidos += m.substituidos;
+            movimento_[tabela].alterados += m.alterados;
         }
         gravados.push_back(std::move(obj));
     }
@@ -88,6 +90,8 @@ std::string TControleGravador::Descrever(const TRegistroImport& obj) const {
                " série " + e->SerieNF;
     if (auto* p = dynamic_cast<const TProduto*>(&obj))
         return "produto " + p->ReferenProduto;
+    if (auto* u = dynamic_cast<const TUpdateProduto*>(&obj))
+        return "alteração de " + u->Tabela;
     return obj.Descricao().classe;
 }
 
@@ -96,7 +100,43 @@ void TControleGravador::Gravar(TRegistroImport& obj, TContagem& cont) {
         return GravarLcto(*e, cont);
     if (auto* p = dynamic_cast<TProduto*>(&obj))
         return GravarProduto(*p, cont);
+    if (auto* u = dynamic_cast<TUpdateProduto*>(&obj))
+        return Atualizar(*u, cont);
+    if (obj.Descricao().inserirSeAusente)
+        return Inserir(obj, TLado::Ent, {}, {}, cont, true);
     throw Exception("Gravação de " + obj.Descricao().classe + " não suportada");
+}
+
+namespace {
+
+// Table and column names of a change are spliced into its statement: only plain identifiers pass.
+const std::string& Identificador(const std::string& nome) {
+    if (nome.empty())
+        throw Exception("Identificador vazio na alteração de cadastro");
+    for (char c : nome)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            throw Exception("Identificador inválido na alteração de cadastro: " + nome);
+    return nome;
+}
+
+} // namespace
+
+void TControleGravador::Atualizar(const TUpdateProduto& u, TContagem& cont) {
+    if (u.Valores.empty() || u.Chave.empty())
+        return;
+    std::string sql = "UPDATE " + Identificador(u.Tabela) + " SET ";
+    std::vector<Variant> params;
+    for (const auto& [coluna, valor] : u.Valores) {
+        sql += (params.empty() ? "" : ", ") + Identificador(coluna) + " = :pV" + std::to_string(params.size());
+        params.push_back(valor);
+    }
+    bool primeira = true;
+    for (const auto& [coluna, valor] : u.Chave) {
+        sql += (primeira ? " WHERE " : " AND ") + Identificador(coluna) + " = :pV" + std::to_string(params.size());
+        params.push_back(valor);
+        primeira = false;
+    }
+    cont[u.Tabela].alterados += conn_.Executar(sql, params);
 }
 
 void TControleGravador::GravarProduto(TProduto& p, TContagem& cont) {
@@ -208,11 +248,11 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
 }
 
 void TControleGravador::Inserir(const TRegistroImport& obj, TLado lado, const std::vector<std::string>& colunasPai,
-                                const std::vector<Variant>& valoresPai, TContagem& cont) {
+                                const std::vector<Variant>& valoresPai, TContagem& cont, bool seAusente) {
     const auto& d = obj.Descricao();
     const std::string tabela = d.TabelaDoLado(lado);
     // One text per table and side, so the connection's statement cache prepares it once.
-    auto [it, novo] = sqlInsert_.try_emplace(tabela + "#" + std::to_string(colunasPai.size()));
+    auto [it, novo] = sqlInsert_.try_emplace(tabela + "#" + std::to_string(colunasPai.size()) + (seAusente ? "?" : ""));
     if (novo) {
         std::string colunas, valores;
         int n = 0;
@@ -226,14 +266,14 @@ void TControleGravador::Inserir(const TRegistroImport& obj, TLado lado, const st
         for (const auto& c : d.campos)
             if (c.NoLado(lado))
                 adicionar(c.ColunaDoLado(lado));
-        it->second = "INSERT INTO " + tabela + " (" + colunas + ") VALUES (" + valores + ")";
+        it->second = "INSERT INTO " + tabela + " (" + colunas + ") VALUES (" + valores + ")" +
+                     (seAusente ? " ON CONFLICT DO NOTHING" : "");
     }
     std::vector<Variant> params = valoresPai;
     for (const auto& c : d.campos)
         if (c.NoLado(lado))
             params.push_back(c.ler(obj));
-    conn_.Executar(it->second, params);
-    ++cont[tabela].incluidos;
+    cont[tabela].incluidos += conn_.Executar(it->second, params);
 }
 
 void TControleGravador::DisplayMovimento(const std::string& caminho, bool exibir) {
@@ -242,9 +282,10 @@ void TControleGravador::DisplayMovimento(const std::string& caminho, bool exibir
     const std::string chave = caminho + "|movimento";
     msg_->AddInformacao("Movimento do arquivo", caminho, chave);
     for (const auto& [tabela, m] : movimento_)
-        if (m.incluidos || m.substituidos)
+        if (m.incluidos || m.substituidos || m.alterados)
             msg_->AddInformacao(tabela + ": " + std::to_string(m.incluidos) + " incluído(s), " +
-                                    std::to_string(m.substituidos) + " substituído(s)",
+                                    std::to_string(m.substituidos) + " substituído(s)" +
+                                    (m.alterados ? ", " + std::to_string(m.alterados) + " alterado(s)" : ""),
                                 chave);
 }
 

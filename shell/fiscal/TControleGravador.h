@@ -13,6 +13,7 @@ namespace ks {
 
 class TnSQLConnection;
 class TnControleMensagem;
+class TUpdateProduto;
 
 // Writes the objects an import created (entries with their rows, products) to the database, inside the caller's
 // open read-write transaction 1: the caller commits, or rolls back so that a failed file leaves nothing of itself.
@@ -28,9 +29,10 @@ class TnControleMensagem;
 // the first day of the entry's month on) are deleted with every row hanging on them, and the entry takes the lowest
 // of their keys, so that rows elsewhere pointing at it stay valid; entries written by this writer never match.
 // Otherwise its key comes from PROXIMOCODIGO (table, company). Null OrigemDado becomes 3 and null DataHoraLctoFis the
-// current date and time. Rows get the entry's company, establishment, key and DataLctoFis; an item's or PIS/COFINS
-// row's Seq is kept unless null or already used in the entry, when it becomes the greatest used + 1; a CFOP row's
-// null TipoImposto becomes 1 (ICMS). A product without CodigoProduto gets the next one.
+// current date and time. A register of TCadastrosImport.h is inserted only when its key is missing; a TUpdateProduto
+// runs its bound UPDATE (counted as "alterado(s)"). Rows get the entry's company, establishment, key and DataLctoFis;
+// an item's or PIS/COFINS row's Seq is kept unless null or already used in the entry, when it becomes the greatest used
+// + 1; a CFOP row's null TipoImposto becomes 1 (ICMS). A product without CodigoProduto gets the next one.
 //
 // Values reach SQL only as bound parameters; each table's statement is prepared once and reused. The connection must
 // outlive the writer. Not thread-safe.
@@ -52,7 +54,7 @@ public:
 
     // Rows written per table: inserted, and deleted because an import replaced them.
     struct TMovimento {
-        int64_t incluidos = 0, substituidos = 0;
+        int64_t incluidos = 0, substituidos = 0, alterados = 0;
     };
     const std::map<std::string, TMovimento>& Movimento() const { return movimento_; }
     // Objects that failed (with permitirErros).
@@ -69,8 +71,10 @@ private:
     std::vector<int64_t> Anteriores(const TLctoFis& e);
     void Excluir(TLado lado, int64_t estab, int64_t chave, TContagem& cont);
     // Inserts the attributes of `obj` for `lado`, preceded by the parent columns and values given.
+    // With `seAusente` a row whose key is already there is left as it is (and not counted).
     void Inserir(const TRegistroImport& obj, TLado lado, const std::vector<std::string>& colunasPai,
-                 const std::vector<Variant>& valoresPai, TContagem& cont);
+                 const std::vector<Variant>& valoresPai, TContagem& cont, bool seAusente = false);
+    void Atualizar(const TUpdateProduto& u, TContagem& cont);
     std::string Descrever(const TRegistroImport& obj) const;
 
     TnSQLConnection& conn_;

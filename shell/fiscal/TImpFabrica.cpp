@@ -76,6 +76,27 @@ TProduto& TImpFabrica::NovoProduto(TListaImport* lista) {
     return Criar<TProduto>(lista ? *lista : lst_);
 }
 
+std::unique_ptr<TLctoFis> TImpFabrica::ClonarObjeto(const TLctoFis& origem) const {
+    std::unique_ptr<TLctoFis> c;
+    if (origem.Lado() == TLado::Ent)
+        c = std::make_unique<TLctoFisEnt>();
+    else
+        c = std::make_unique<TLctoFisSai>();
+    CopiarValores(origem, *c);
+    c->DeletarAnterior = origem.DeletarAnterior;
+    c->DefinirWhereAlternativo(origem.WhereAlternativo());
+    return c;
+}
+
+void TImpFabrica::CancelarImportacaoLancamento(const TRegistroImport& obj) {
+    auto it = std::find_if(lst_.begin(), lst_.end(), [&](const auto& p) { return p.get() == &obj; });
+    if (it == lst_.end())
+        return;
+    if (lcto_ == &obj)
+        LimparReferencias();
+    lst_.erase(it);
+}
+
 void TImpFabrica::MoverParaInicio(const TRegistroImport& obj) {
     auto it = std::find_if(lst_.begin(), lst_.end(), [&](const auto& p) { return p.get() == &obj; });
     if (it != lst_.end())

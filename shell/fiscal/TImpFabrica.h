@@ -41,6 +41,22 @@ public:
     TLctoFisPISCOFINS& NovoLctoFisSaiPisCofins(std::vector<std::unique_ptr<TLctoFisPISCOFINS>>* lista = nullptr);
 
     TProduto& NovoProduto(TListaImport* lista = nullptr);
+    // Any other register (TCadastrosImport.h) at the end of `lista` (nullptr: LstLctosCriados), its amounts at 0.
+    template <class T> T& Novo(TListaImport* lista = nullptr) {
+        auto obj = std::make_unique<T>();
+        obj->ZerarValores();
+        T& ref = *obj;
+        (lista ? *lista : lst_).push_back(std::move(obj));
+        return ref;
+    }
+
+    // A copy of the entry's own values (same side), without any child row; in no list (the caller owns it).
+    std::unique_ptr<TLctoFis> ClonarObjeto(const TLctoFis& origem) const;
+
+    // Drops an entry that a rejected or failed document started: it leaves LstLctosCriados (and is freed), and when
+    // it was the current entry the current rows are forgotten, so that the document's child lines add nothing.
+    // Does nothing for an object not in the list.
+    void CancelarImportacaoLancamento(const TRegistroImport& obj);
 
     // Moves `obj` (which must be in LstLctosCriados) to the head of the list, so that it is written before the
     // entries that depend on it. Does nothing when it is not in the list.

@@ -48,6 +48,8 @@ public:
     Nullable<Currency> BaseCalculoIPI;
     Nullable<Currency> AliqIPI;
     Nullable<Currency> ValorIPI;
+    Nullable<Currency> IsentasIPI;
+    Nullable<Currency> OutrasIPI;
     Nullable<Currency> IsentasICMS;
     Nullable<Currency> OutrasICMS;
     std::string IndMov;
@@ -108,6 +110,10 @@ public:
     Nullable<Currency> VlrFrete;
     Nullable<Currency> VlrSeguro;
     Nullable<Currency> VlrOutrDesp;
+    Nullable<Currency> BaseCalculoIPI;
+    Nullable<Currency> ValorIPI;
+    Nullable<Currency> IsentasIPI;
+    Nullable<Currency> OutrasIPI;
     std::string EmitenteNF;
     Nullable<int64_t> CdSituacao;
     std::string IndPagto;
@@ -169,6 +175,27 @@ public:
     std::string CodigoNCM;
     Nullable<int64_t> IndicadorTipo;
     std::string CodBarra;
+    Nullable<int64_t> CodigoGrupoProduto;
+    Nullable<Currency> AliqICMS;
+    Nullable<TDateTime> DataAtualizacao;
+    Nullable<int64_t> CodigoUsuario;
+    std::string Dacon;
+    std::string Dnf;
+    std::string CodComb;
+    std::string CodGen;
+    Nullable<int64_t> CodigoCEST;
+    Nullable<int64_t> CstEntrada;
+    Nullable<int64_t> CstSaida;
+    Nullable<int64_t> CstCofinsEntrada;
+    Nullable<int64_t> CstCofinsSaida;
+    std::string GerarAjusteDebitoLC;
+    std::string TipoCredito;
+    std::string TipoDebito;
+    std::string TipoCreditoCofins;
+    std::string TipoDebitoCofins;
+    std::string CodEnqIPI;
+    std::string CodSeloIPI;
+    std::string ClassEnqIPI;
 };
 
 } // namespace ks

@@ -7,6 +7,15 @@ namespace ks {
 
 int64_t TProximoCodigo::Reservar(const std::string& tabela, const std::string& coluna, int64_t empresa,
                                  const std::string& escopo, int64_t n) {
+    return Reservar(tabela, coluna, empresa, escopo, n, true);
+}
+
+int64_t TProximoCodigo::ReservarGlobal(const std::string& tabela, const std::string& coluna, int64_t n) {
+    return Reservar(tabela, coluna, 0, {}, n, false);
+}
+
+int64_t TProximoCodigo::Reservar(const std::string& tabela, const std::string& coluna, int64_t empresa,
+                                 const std::string& escopo, int64_t n, bool porEmpresa) {
     const std::vector<Variant> chave{n, tabela, empresa, escopo};
     const std::string subir = "UPDATE PROXIMOCODIGO SET ULTIMO = ULTIMO + :pN "
                               "WHERE TABELA = :pTABELA AND CODIGOEMPRESA = :pEMPRESA AND ESCOPO = :pESCOPO";
@@ -14,7 +23,9 @@ int64_t TProximoCodigo::Reservar(const std::string& tabela, const std::string& c
         // Two runs may seed at once; the loser's insert does nothing and its update then finds the winner's row.
         conn_.Executar("INSERT INTO PROXIMOCODIGO (TABELA, CODIGOEMPRESA, ESCOPO, ULTIMO) "
                        "SELECT :pTABELA, :pEMPRESA, :pESCOPO, COALESCE(MAX(" +
-                           coluna + "), 0) FROM " + tabela + " WHERE CODIGOEMPRESA = :pEMPRESA ON CONFLICT DO NOTHING",
+                           coluna + "), 0) FROM " + tabela +
+                           (porEmpresa ? " WHERE CODIGOEMPRESA = :pEMPRESA" : " WHERE :pEMPRESA = 0") +
+                           " ON CONFLICT DO NOTHING",
                        {tabela, empresa, escopo});
         if (conn_.Executar(subir, chave) == 0)
             throw EDatabaseError("Não foi possível reservar código para " + tabela);

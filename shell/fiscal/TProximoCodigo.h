@@ -21,8 +21,13 @@ public:
     // lists (they are spliced into the statement). Raises EDatabaseError.
     int64_t Reservar(const std::string& tabela, const std::string& coluna, int64_t empresa,
                      const std::string& escopo = {}, int64_t n = 1);
+    // The same for a table every company shares (PESSOA): the first reservation starts after the table's greatest
+    // key. Kept under company 0.
+    int64_t ReservarGlobal(const std::string& tabela, const std::string& coluna, int64_t n = 1);
 
 private:
+    int64_t Reservar(const std::string& tabela, const std::string& coluna, int64_t empresa, const std::string& escopo,
+                     int64_t n, bool porEmpresa);
     TnSQLConnection& conn_;
 };
 

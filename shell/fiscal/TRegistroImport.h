@@ -50,6 +50,9 @@ struct TDescricaoImport {
     std::string classe;
     std::string tabela;
     std::vector<TCampoImport> campos;
+    // A register the company keeps once (codes, units, a product's rate): the writer inserts it only when its key is
+    // not there yet, so that two documents or two files naming it never fail a batch.
+    bool inserirSeAusente = false;
 
     // Position of the attribute of that property name (case ignored); -1 when missing.
     int Indice(std::string_view nome) const;

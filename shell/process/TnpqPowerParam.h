@@ -81,6 +81,10 @@ public:
     const std::string& CampoConsulta() const { return def_.campoConsulta; }
     void SetObrigatorio(bool v) { def_.obrigatorio = v; }
     void SetOculto(bool v) { def_.oculto = v; }
+    // A variant of a process may narrow the list of values or reword the item.
+    void SetValores(std::string v) { def_.valores = std::move(v); }
+    void SetCaption(std::string v) { def_.caption = std::move(v); }
+    void SetHint(std::string v) { def_.hint = std::move(v); }
 
     // The name=value entries, in declaration order; a DICSIMNAO item without a list has "Sim=1;Não=0". Empty when the
     // item has no list.

@@ -1,0 +1,46 @@
+#include "shell/fiscal/InscricaoFederal.h"
+
+#include <algorithm>
+
+namespace ks {
+
+std::string LimparStrToInscricaoFederal(std::string_view texto) {
+    std::string r;
+    for (char c : texto)
+        if (c >= '0' && c <= '9')
+            r += c;
+    return r;
+}
+
+std::string FormatarConteudoMascara(std::string_view texto, std::string_view mascara) {
+    const std::string digitos = LimparStrToInscricaoFederal(texto);
+    const auto vagas =
+        static_cast<size_t>(std::count_if(mascara.begin(), mascara.end(), [](char c) { return c == '9' || c == '#'; }));
+    if (vagas == 0 || digitos.size() > vagas)
+        return digitos;
+    const std::string cheio = std::string(vagas - digitos.size(), '0') + digitos;
+    std::string r;
+    size_t i = 0;
+    for (char c : mascara)
+        r += (c == '9' || c == '#') ? cheio[i++] : c;
+    return r;
+}
+
+std::string FormatarInscrFederal(std::string_view texto, int tipo) {
+    return FormatarConteudoMascara(texto, tipo == 1 ? "999.999.999-99" : "99.999.999/9999-99");
+}
+
+bool ValidarChaveNFe(std::string_view chave) {
+    if (chave.size() != 44 || LimparStrToInscricaoFederal(chave).size() != 44)
+        return false;
+    int soma = 0, peso = 2;
+    for (size_t i = 43; i-- > 0;) {
+        soma += (chave[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    const int dv = resto < 2 ? 0 : 11 - resto;
+    return chave[43] - '0' == dv;
+}
+
+} // namespace ks

@@ -1,0 +1,11 @@
+// Entry point of the kDoxSped plug-in: the launcher opens the library and calls kdox_plugin_register once, with the
+// process's class registry.
+#include "shell/registry/TClassRegistry.h"
+#include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
+#include "sped/importspedfiscal/kDoxDPImportarArqSPEDVesk.h"
+
+extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::TClassRegistry& registry) {
+    // EFD ICMS/IPI import.
+    kdox::RegistrarkDoxDPImportarArqSPED(registry);
+    kdox::RegistrarkDoxDPImportarArqSPEDVesk(registry);
+}

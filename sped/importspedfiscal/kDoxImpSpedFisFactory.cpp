@@ -1,0 +1,33 @@
+#include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
+
+#include "sped/importspedfiscal/kDoxImpSpedFIS0150.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis0000.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+
+namespace kdox {
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis0000(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFis0000>(a, c);
+}
+std::unique_ptr<TImpSpedFIS0150> TImpSpedFisFactory::CriarImpSpedFis0150(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFIS0150>(a, c);
+}
+std::unique_ptr<TImpSpedFis0200> TImpSpedFisFactory::CriarImpSpedFis0200(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFis0200>(a, c);
+}
+std::unique_ptr<TImpSpedFis0450> TImpSpedFisFactory::CriarImpSpedFis0450(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFis0450>(a, c);
+}
+std::unique_ptr<TImpSpedFis0460> TImpSpedFisFactory::CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFis0460>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisC100> TImpSpedFisFactory::CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC100 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC100>(a, c);
+}
+
+} // namespace kdox

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "spedbase/kDoxImpSpedFIS.h"
+
+namespace kdox {
+
+class TImpSpedFIS0150;
+class TImpSpedFis0200;
+class TImpSpedFis0450;
+class TImpSpedFis0460;
+class TImpSpedFisC100;
+
+// Creates the top-level register importer of each register group that the options enable, in the parser's record
+// list (each importer declares its layouts and creates its children). A group this build does not import yet, or
+// one the options switch off, gives nullptr. Stateless.
+class TImpSpedFisFactory {
+public:
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFis0000(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    static std::unique_ptr<TImpSpedFIS0150> CriarImpSpedFis0150(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    static std::unique_ptr<TImpSpedFis0200> CriarImpSpedFis0200(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    static std::unique_ptr<TImpSpedFis0450> CriarImpSpedFis0450(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    static std::unique_ptr<TImpSpedFis0460> CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegC100 is not 0.
+    static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+};
+
+} // namespace kdox

@@ -1,0 +1,75 @@
+#include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
+
+#include "sped/importspedfiscal/kDoxSpedFisLayout.h"
+
+namespace kdox {
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC100(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"IND_OPER", 'T', 1},       {"IND_EMIT", 'T', 1},
+                                                  {"COD_PART", 'T', 60},      {"COD_MOD", 'T', 2},
+                                                  {"COD_SIT", 'N', 2},        {"SER", 'T', 3},
+                                                  {"NUM_DOC", 'N', 9},        {"CHV_NFE", 'T', 44},
+                                                  {"DT_DOC", 'D', 8},         {"DT_E_S", 'D', 8},
+                                                  {"VL_DOC", 'N', 16, 2},     {"IND_PGTO", 'T', 1},
+                                                  {"VL_DESC", 'N', 16, 2},    {"VL_ABAT_NT", 'N', 16, 2},
+                                                  {"VL_MERC", 'N', 16, 2},    {"IND_FRT", 'T', 1},
+                                                  {"VL_FRT", 'N', 16, 2},     {"VL_SEG", 'N', 16, 2},
+                                                  {"VL_OUT_DA", 'N', 16, 2},  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},    {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2}, {"VL_IPI", 'N', 16, 2},
+                                                  {"VL_PIS", 'N', 16, 2},     {"VL_COFINS", 'N', 16, 2},
+                                                  {"VL_PIS_ST", 'N', 16, 2},  {"VL_COFINS_ST", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C100", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC170(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_ITEM", 'N', 3},
+                                                  {"COD_ITEM", 'T', 60},
+                                                  {"DESCR_COMPL", 'T', 120},
+                                                  {"QTD", 'N', 16, 5},
+                                                  {"UNID", 'T', 6},
+                                                  {"VL_ITEM", 'N', 16, 2},
+                                                  {"VL_DESC", 'N', 16, 2},
+                                                  {"IND_MOV", 'T', 1},
+                                                  {"CST_ICMS", 'T', 3},
+                                                  {"CFOP", 'N', 4},
+                                                  {"COD_NAT", 'T', 10},
+                                                  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"ALIQ_ICMS", 'N', 6, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},
+                                                  {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"ALIQ_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2},
+                                                  {"IND_APUR", 'T', 1},
+                                                  {"CST_IPI", 'T', 2},
+                                                  {"COD_ENQ", 'T', 3},
+                                                  {"VL_BC_IPI", 'N', 16, 2},
+                                                  {"ALIQ_IPI", 'N', 6, 2},
+                                                  {"VL_IPI", 'N', 16, 2},
+                                                  {"CST_PIS", 'N', 2},
+                                                  {"VL_BC_PIS", 'N', 16, 2},
+                                                  {"ALIQ_PIS_PERCENT", 'N', 8, 4},
+                                                  {"QUANT_BC_PIS", 'N', 16, 3},
+                                                  {"ALIQ_PIS_REAIS", 'N', 16, 4},
+                                                  {"VL_PIS", 'N', 16, 2},
+                                                  {"CST_COFINS", 'N', 2},
+                                                  {"VL_BC_COFINS", 'N', 16, 2},
+                                                  {"ALIQ_COFINS_PERCENT", 'N', 8, 4},
+                                                  {"QUANT_BC_COFINS", 'N', 16, 3},
+                                                  {"ALIQ_COFINS_REAIS", 'N', 16, 4},
+                                                  {"VL_COFINS", 'N', 16, 2},
+                                                  {"COD_CTA", 'T', 20},
+                                                  {"VL_ABAT_NT", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C170", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC190(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'T', 3},          {"CFOP", 'N', 4},           {"ALIQ_ICMS", 'N', 6, 2},
+        {"VL_OPR", 'N', 16, 2},        {"VL_BC_ICMS", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2},
+        {"VL_BC_ICMS_ST", 'N', 16, 2}, {"VL_ICMS_ST", 'N', 16, 2}, {"VL_RED_BC", 'N', 16, 2},
+        {"VL_IPI", 'N', 16, 2},        {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C190", campos);
+}
+
+} // namespace kdox

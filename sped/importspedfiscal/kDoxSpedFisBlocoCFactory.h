@@ -1,0 +1,19 @@
+#pragma once
+
+namespace ks {
+class TRecord;
+class TRecords;
+} // namespace ks
+
+namespace kdox {
+
+// The record layouts of block C that the import reads, declared in a parser's record list (C100 in the file's list,
+// its children in C100's). Same conventions as the block 0 layouts. Stateless.
+class TkDoxSpedFisBlocoCFactory {
+public:
+    static ks::TRecord& CriarRegistroC100(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC170(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC190(ks::TRecords& r);
+};
+
+} // namespace kdox

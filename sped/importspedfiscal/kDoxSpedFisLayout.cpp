@@ -1,0 +1,24 @@
+#include "sped/importspedfiscal/kDoxSpedFisLayout.h"
+
+#include "shell/files/TRecord.h"
+
+namespace kdox {
+
+ks::TRecord& CriarRegistroLayout(ks::TRecords& r, const std::string& registro,
+                                 const std::vector<TCampoLayout>& campos) {
+    ks::TRecord& rec = r.CreateRecord(registro);
+    rec.SetFieldNamesRecord("REG");
+    rec.CreateFieldToString("INI", 1);
+    rec.CreateFieldToString("REG", 4);
+    for (const auto& c : campos) {
+        if (c.tipo == 'T')
+            rec.CreateFieldToString(c.nome, c.tamanho);
+        else if (c.tipo == 'N')
+            rec.CreateFieldToNumeric(c.nome, c.tamanho, c.decimais);
+        else
+            rec.CreateFieldToDate(c.nome, "ddmmyyyy", 8);
+    }
+    return rec;
+}
+
+} // namespace kdox
