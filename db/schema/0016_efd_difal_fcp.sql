@@ -90,8 +90,8 @@ CREATE TABLE INFADICDIFALFCP (
     PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, SEQINFADIC)
 );
 
--- Fiscal operations and their adjustment codes per kind (TIPOAJUSTE 11: E311), validity and states (one or more
--- two-letter codes in SIGLAESTADO).
+-- Fiscal operations (their adjustment codes per kind, validity and states are in OPERACAOFISAJUSTE; TIPOAJUSTE 11:
+-- E311).
 CREATE TABLE IF NOT EXISTS OPERACAOFIS (
     CODIGOOPERACAOFIS INTEGER NOT NULL,
     DESCROPERACAOFIS VARCHAR(250),
