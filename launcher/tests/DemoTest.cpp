@@ -98,7 +98,7 @@ TEST_P(DemoDados, EveryTaxIdAndAccessKeyCarriesValidCheckDigits) {
             ++chaves;
         }
     EXPECT_EQ(inscricoes, 6);
-    EXPECT_EQ(chaves, 10);
+    EXPECT_EQ(chaves, 11);
 }
 
 // In the file of establishment 1: the supplier with its corrected CNPJ, the CIAP good with its account, and one
