@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bD.h"
@@ -14,6 +15,7 @@
 #include "escritura/efdicmsipi/tests/AjustesTestSupport.h"
 #include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
+#include "escritura/efdicmsipi/tests/ProcessoEFDTestSupport.h"
 #include "shell/db/tests/DbTestSupport.h"
 
 namespace {
@@ -35,7 +37,7 @@ protected:
         f.Produto({.codigo = 10, .referencia = "P10"});
         f.Produto({.codigo = 20, .referencia = "P20"});
         f.Produto({.codigo = 30, .referencia = "  "});
-        for (int cfop : {1353, 5353, 6353})
+        for (int cfop : {1353, 2353, 5103, 5353, 6353, 6929})
             f.Cfop(cfop, "CFOP " + std::to_string(cfop));
     }
 
@@ -236,6 +238,51 @@ TEST_P(BlocoDAjustes, CodigoInformativoDoRN) {
     EXPECT_EQ(SubApuracao(*d), (V{"10=5", "19=10"}));
 }
 
+// PR names its adjustments by the document's CFOP: the resales of 5103/5104/6103/6104 and the 5929/6929 documents
+// take fixed codes; any other CFOP keeps the operation's code.
+TEST_P(BlocoDAjustes, CodigoDoPRPorCfop) {
+    struct Caso {
+        int cfop;
+        const char* codigo;
+    };
+    for (const auto& c : {Caso{5103, "PR20000001"}, Caso{6929, "PR20000002"}, Caso{5353, "PR10000001"}}) {
+        SCOPED_TRACE(c.cfop);
+        Limpar();
+        Uf("PR");
+        Ajuste(100, "PR", "10000001");
+        Documento(7001, true, "57", Data(5, 3, 2024), {{.cfop = c.cfop, .valorContabil = 100}});
+        Obs({.saida = true, .base = 100, .aliq = 12, .icms = 12});
+        EXPECT_EQ(D195D197(*RodarD()), (V{"|D195|OBS1|AJUSTE DO DOCUMENTO|",
+                                          "|D197|" + std::string(c.codigo) + "|AJUSTE DO DOCUMENTO||100|12|12||"}));
+    }
+}
+
+// With the structured adjustment codes each observation row carries its own code, known and in force on its date:
+// every row is one D197 (whatever the number of the document's CFOP rows), a code out of force gives none, and no
+// adjustment type exists to add to the RS sub-apuração.
+TEST_P(BlocoDAjustes, CodigosEstruturados) {
+    Uf("RS");
+    F().Linha("CFGCODAJUSTEICMS",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", Data(1, 1, 2024)}, {"UTILIZAESTRUTURA", 1}});
+    F().Linha("CODIGOAJUSTE", {{"CODIGOAJUSTE", "RS10000009"}, {"DATAINICIAL", Data(1, 1, 2024)}});
+    F().Linha("CODIGOAJUSTE",
+              {{"CODIGOAJUSTE", "RS20000001"}, {"DATAINICIAL", Data(1, 1, 2023)}, {"DATAFINAL", Data(31, 12, 2023)}});
+    Ajuste(300, "RS", "10000015", 15);
+    Documento(7001, false, "57", Data(5, 3, 2024),
+              {{.cfop = 1353, .valorContabil = 60}, {.cfop = 2353, .valorContabil = 40}});
+    Obs({.seq = 1, .base = 50, .aliq = 10, .icms = 5});
+    Obs({.seq = 2, .base = 30, .aliq = 10, .icms = 3});
+    Obs({.seq = 3, .codigo = "OBS2"});
+    Obs({.seq = 4, .codigo = "OBS15", .operacao = 300, .icms = 7});
+    for (const auto& [seq, codigo] : {std::pair{1, "RS10000009"}, std::pair{2, "RS10000009"},
+                                      std::pair{3, "RS20000001"}, std::pair{4, "RS10000009"}})
+        Conn().Executar("update LCTOFISENTCOMPL set CODIGOAJUSTE = :pCodigo where SEQ = :pSeq", {codigo, seq});
+    auto d = RodarD();
+    EXPECT_EQ(D195D197(*d), (V{"|D195|OBS1|AJUSTE DO DOCUMENTO|", "|D197|RS10000009|AJUSTE DO DOCUMENTO||50|10|5||",
+                               "|D197|RS10000009|AJUSTE DO DOCUMENTO||30|10|3||", "|D195|OBS2|AJUSTE DO DOCUMENTO|"}));
+    EXPECT_EQ(SubApuracao(*d), V{"10=8"});
+}
+
 // Only a document stored as model "7" names the item of its adjustment: the product's reference, or its code when
 // the reference is blank; a model "07" document leaves it empty.
 TEST_P(BlocoDAjustes, ItemDoAjustePorModelo) {
@@ -310,5 +357,45 @@ TEST_P(BlocoDAjustes, CodigosDeObservacaoDoArquivo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoDAjustes, KDOX_DB_DRIVERS);
+
+// The EFD process hands one set of observation codes to blocks C and D: an SP file whose sale (block C, CFOP 5405)
+// and transport document (block D, CFOP 5353) both get the CAT 66/2018 rows names them QT1 and QT2, and block 0
+// lists both in 0460.
+class ProcessoCodigosCAT66 : public ProcessoEFDTeste {};
+
+TEST_P(ProcessoCodigosCAT66, BlocosCeDNumeramJuntos) {
+    RegistrarBlocosEFD(Registro());
+    TFixtureEFD f(Conn());
+    f.Esquema().Empresa().Apuracao(Data(1, 3, 2024), Data(31, 3, 2024));
+    f.Pessoa({.codigo = 200}).Produto({.codigo = 10, .referencia = "P10"});
+    for (int cfop : {5353, 5405})
+        f.Cfop(cfop, "CFOP " + std::to_string(cfop));
+    Conn().Executar("update ESTAB set SIGLAESTADO = 'SP'", {});
+    f.Linha("OPCAOICMSOUTROS",
+            {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAICMSOUTROS", Data(1, 1, 2024)}, {"APURAICMSOUTROS", "1"}});
+    for (int tipo : {1, 6})
+        InserirAjuste(f, 17710, "SP", "90090104", tipo);
+    for (const auto& [chave, modelo, cfop] : {std::tuple{9001, "55", 5405}, std::tuple{9002, "57", 5353}})
+        f.Lancamento({.saida = true,
+                      .chave = chave,
+                      .data = Data(5, 3, 2024),
+                      .pessoa = 200,
+                      .modelo = modelo,
+                      .numero = chave,
+                      .emitente = "P",
+                      .itens = {{.produto = 10, .valorTotal = 100, .cfop = cfop}},
+                      .cfops = {{.cfop = cfop, .valorContabil = 100, .outras = 40}}});
+    Conn().Executar("update LCTOFISSAI set MODALIDADEFRETE = '9'", {});
+    auto& p = Rodar(Painel(Data(1, 3, 2024)));
+    EXPECT_FALSE(p.GetMsgTreeLista()->TemErro()) << p.GetMsgTreeLista()->ComoTexto();
+    const auto arquivos = Arquivos();
+    ASSERT_EQ(arquivos.size(), 1u);
+    const auto linhas = Linhas(arquivos[0]);
+    EXPECT_EQ(LinhasDe(linhas, "C195"), V{"|C195|QT1|CFOP 5405|"});
+    EXPECT_EQ(LinhasDe(linhas, "D195"), V{"|D195|QT2|CFOP 5353|"});
+    EXPECT_EQ(LinhasDe(linhas, "0460"), (V{"|0460|QT1|CFOP 5405|", "|0460|QT2|CFOP 5353|"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoCodigosCAT66, KDOX_DB_DRIVERS);
 
 } // namespace
