@@ -143,6 +143,21 @@ TEST_P(BlocoDAjustes, EstadosQueInformam) {
     }
 }
 
+// The observations of transport documents are reported from July 2012 on: a period starting on 30/06/2012 has none,
+// one starting on 01/07/2012 has them.
+TEST_P(BlocoDAjustes, SoAPartirDeJulhoDe2012) {
+    Uf("RJ", false);
+    F().Linha(
+        "OPCAOICMSOUTROS",
+        {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAICMSOUTROS", Data(1, 1, 2012)}, {"APURAICMSOUTROS", "1"}});
+    for (const auto& [chave, data] : {std::pair{7001, Data(30, 6, 2012)}, std::pair{7002, Data(1, 7, 2012)}}) {
+        Documento(chave, false, "57", data);
+        Obs({.chave = chave, .data = data});
+    }
+    EXPECT_EQ(D195D197(*RodarD(Data(30, 6, 2012))), V{});
+    EXPECT_EQ(D195D197(*RodarD(Data(1, 7, 2012))), V{"|D195|OBS1|AJUSTE DO DOCUMENTO|"});
+}
+
 // The same observation code on two rows of a document gives one D195 (the code without its punctuation), with the
 // adjustments of the first row's product only; the operation of the observations that are never reported (16002)
 // and an operation with an adjustment of type 15 give no D195.
