@@ -82,11 +82,14 @@ ALTER TABLE LCTOFISSAICOMPL ADD COLUMN CODIGOAJUSTE VARCHAR(10);
 -- 2020 on).
 ALTER TABLE CFGSPEDFIS ADD COLUMN GERARC591 SMALLINT;
 
--- The structured ICMS adjustment codes (the full code, state included).
+-- The structured ICMS adjustment codes (the full code, state included), valid from DATAINICIAL to DATAFINAL (both
+-- inclusive; no end: still in force).
 CREATE TABLE CODIGOAJUSTE (
     CODIGOAJUSTE VARCHAR(10) NOT NULL,
+    DATAINICIAL DATE NOT NULL,
+    DATAFINAL DATE,
     DESCRAJUSTE VARCHAR(300),
-    PRIMARY KEY (CODIGOAJUSTE)
+    PRIMARY KEY (CODIGOAJUSTE, DATAINICIAL)
 );
 
 

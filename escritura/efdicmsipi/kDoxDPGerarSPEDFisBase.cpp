@@ -7,6 +7,7 @@
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TIndiceTemporario.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
@@ -78,6 +79,45 @@ const std::vector<std::string>& EstadosComSubApuracao() {
     // Kept as data: the states whose ICMS apuração is split in sub-apurações. No state is listed yet.
     static const std::vector<std::string> estados{};
     return estados;
+}
+
+void AcumularSubApuracao(ks::TnClientDataSet& totais, const std::string& codigo, const ks::Decimal& valor) {
+    auto digito = [&](size_t pos) -> int {
+        return codigo.size() > pos && codigo[pos] >= '0' && codigo[pos] <= '9' ? codigo[pos] - '0' : -1;
+    };
+    const int pos3 = digito(2), pos4 = digito(3);
+    if (pos3 < 0 || pos4 < 0)
+        return;
+    ks::TIndiceTemporario indice(totais, "COD_AJUSTE_POS3;COD_AJUSTE_POS4");
+    if (totais.FindKey({Variant(int64_t{pos3}), Variant(int64_t{pos4})})) {
+        totais.Edit();
+    } else {
+        totais.Append();
+        totais.FieldByName("COD_AJUSTE_POS3").SetAsInteger(pos3);
+        totais.FieldByName("COD_AJUSTE_POS4").SetAsInteger(pos4);
+        totais.FieldByName("VL_ICMS").SetAsDecimal(ks::Decimal::FromInt(0));
+    }
+    auto& total = totais.FieldByName("VL_ICMS");
+    total.SetAsDecimal(total.AsDecimal() + valor);
+    totais.Post();
+}
+
+std::vector<std::pair<int64_t, std::string>> CodigosAjusteFixosSC(ks::TnSQLConnection& conn) {
+    std::vector<std::pair<int64_t, std::string>> r;
+    auto q = ks::ExecutarSQL(conn, "select CODIGOINICIAL, CODIGOFINAL, CODIGOAJUSTE from OPERACAOC197ESTADO where "
+                                   "SIGLAESTADO = 'SC' and GRUPO = 'C197SCDIFAL' order by CODIGOINICIAL");
+    for (q->First(); !q->Eof(); q->Next())
+        for (int64_t op = q->FieldByName("CODIGOINICIAL").AsInteger(); op <= q->FieldByName("CODIGOFINAL").AsInteger();
+             ++op)
+            r.emplace_back(op, ks::Trim(q->FieldByName("CODIGOAJUSTE").AsString()));
+    return r;
+}
+
+std::string LiteralUF(const std::string& uf) {
+    const std::string u = ks::UpperCase(uf);
+    if (u.size() != 2 || !std::all_of(u.begin(), u.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
+        throw ks::Exception("Sigla de estado inválida: " + u);
+    return u;
 }
 
 namespace {

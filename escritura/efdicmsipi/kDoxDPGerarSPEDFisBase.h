@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/core/DateTime.h"
+#include "shell/core/Decimal.h"
 #include "shell/core/Variant.h"
 #include "shell/dataset/TField.h"
 #include "shell/dataset/TnClientDataSet.h"
@@ -16,6 +17,10 @@
 #include "shell/process/TnAction.h"
 #include "shell/process/TnDMPowerParam.h"
 #include "shell/process/TnDMRegistros.h"
+
+namespace ks {
+class TnSQLConnection;
+}
 
 namespace kdox {
 
@@ -45,6 +50,19 @@ public:
 
 // The states whose ICMS apuração has sub-apurações (upper-case two-letter codes).
 const std::vector<std::string>& EstadosComSubApuracao();
+
+// Adds `valor` to the sub-apuração totals `totais` (a block's CdsSubApuracao: integer COD_AJUSTE_POS3 and
+// COD_AJUSTE_POS4, decimal VL_ICMS) under the third and fourth characters of adjustment code `codigo`, appending the
+// pair with 0 first. A code without digits there belongs to no sub-apuração and adds nothing. Moves the cursor.
+void AcumularSubApuracao(ks::TnClientDataSet& totais, const std::string& codigo, const ks::Decimal& valor);
+
+// The SC operations whose adjustment code is fixed when the establishment books the DIFAL under its ICMS tax code
+// (OPERACAOC197ESTADO, group 'C197SCDIFAL'): each operation of a row's range with the code after the state letters,
+// in operation order. Empty when none is configured.
+std::vector<std::pair<int64_t, std::string>> CodigosAjusteFixosSC(ks::TnSQLConnection& conn);
+
+// `uf` in upper case, for splicing into a query text as a literal; raises Exception unless it is two letters A-Z.
+std::string LiteralUF(const std::string& uf);
 
 // The common base of every EFD ICMS/IPI block data module (blocks 0, B, C, D, E, G, H, K, 1 and 9).
 //

@@ -164,8 +164,8 @@ constexpr TCampoRegistro kC990[] = {
 
 // ICMS of adjustment codes by sub-apuração, handed to block 1.
 constexpr TCampoRegistro kSubApuracao[] = {
-    {"COD_AJUSTE_POS3", TFieldType::ftString, 1},
-    {"COD_AJUSTE_POS4", TFieldType::ftString, 1},
+    {"COD_AJUSTE_POS3", TFieldType::ftInteger},
+    {"COD_AJUSTE_POS4", TFieldType::ftInteger},
     {"VL_ICMS", TFieldType::ftFMTBcd, 0, 15, 2},
 };
 

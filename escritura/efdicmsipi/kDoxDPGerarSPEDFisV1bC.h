@@ -728,10 +728,7 @@ private:
     // The period sources of the C197 routines of the direction being walked, by query text.
     std::map<std::string, std::shared_ptr<ks::TnClientDataSet>> fontesC197_;
     int leiturasC197Dia_ = 0;
-    InPortaria662018IcmsSPCodObsHandler* FCodObsHandlerExterno_ = nullptr;
-    std::unique_ptr<TnPortaria662018IcmsSPCodObsHandler> FCodObsHandlerProprio_;
-    std::unique_ptr<TnPortaria662018IcmsSPHandlerRepository> FPortaria662018IcmsSPRepo_;
-    std::unique_ptr<TnPortaria662018IcmsSPHandler> FPortaria662018IcmsSPHandler_;
+    TnPortaria662018IcmsSPPasse portaria662018_;
     std::unique_ptr<ks::ControleICMSRS> controleRS_;
     std::unique_ptr<ks::ControleICMSSC> controleSC_;
     std::unique_ptr<ks::ControleICMSDF> controleDF_;

@@ -96,11 +96,7 @@ std::span<const TCampoRegistro> CamposC197() {
 // ---- Shared ----
 
 std::string TkDoxDPGerarSPEDFisV1bC::LiteralUF() const {
-    // The state is spliced into query texts as a literal: only two letters ever reach them.
-    const std::string uf = ks::UpperCase(GetUF());
-    if (uf.size() != 2 || !std::all_of(uf.begin(), uf.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
-        throw ks::Exception("Sigla de estado inválida: " + uf);
-    return uf;
+    return kdox::LiteralUF(GetUF());
 }
 
 bool TkDoxDPGerarSPEDFisV1bC::EhCodAjusteOutros(const std::string& codigo) const {
@@ -109,17 +105,11 @@ bool TkDoxDPGerarSPEDFisV1bC::EhCodAjusteOutros(const std::string& codigo) const
 }
 
 ks::TnCabecalhoNota TkDoxDPGerarSPEDFisV1bC::CabecalhoNotaDe(const TMapC100& m) {
-    ks::TnCabecalhoNota c;
-    c.CodigoPessoa = static_cast<int32_t>(Variant(m.CODIGOPESSOA.AsString()).AsIntegerDef(0));
-    c.NumeroNF = m.NUMERONF.IsNull() ? 0 : m.NUMERONF.AsFloat();
-    c.EspecieNF = m.ESPECIENF.AsString();
-    c.SerieNF = m.SERIENF.AsString();
-    c.SubSerieNF = m.SUBSERIENF.AsString();
-    return c;
+    return CabecalhoNotaDaLinha(m);
 }
 
 void TkDoxDPGerarSPEDFisV1bC::SetCodObsHandler(InPortaria662018IcmsSPCodObsHandler* handler) {
-    FCodObsHandlerExterno_ = handler;
+    portaria662018_.SetCodObsHandler(handler);
 }
 
 void TkDoxDPGerarSPEDFisV1bC::LiberarDadosC195() {
@@ -128,8 +118,7 @@ void TkDoxDPGerarSPEDFisV1bC::LiberarDadosC195() {
     DestruirSQL(curDadosC197SC_);
     fontesC197_.clear();
     FDataInicialC195_ = FDataInicialC197MG_ = FDataInicialC197SC_ = ks::TDateTime();
-    FPortaria662018IcmsSPHandler_.reset();
-    FPortaria662018IcmsSPRepo_.reset();
+    portaria662018_.Liberar();
 }
 
 // ---- C195 ----
@@ -357,29 +346,12 @@ double TkDoxDPGerarSPEDFisV1bC::SomarValorAjusteSP(double atual, double novo, in
 
 void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195SP(int64_t _AChave, int32_t _AInd,
                                                const ks::TnCabecalhoNota& _ACabecalhoNota, bool _ANovoRegistro) {
-    if (!FPortaria662018IcmsSPHandler_) {
-        if (!FCodObsHandlerExterno_ && !FCodObsHandlerProprio_)
-            FCodObsHandlerProprio_ = std::make_unique<TnPortaria662018IcmsSPCodObsHandler>();
-        auto& codObs = FCodObsHandlerExterno_ ? *FCodObsHandlerExterno_ : *FCodObsHandlerProprio_;
-        FPortaria662018IcmsSPRepo_ = std::make_unique<TnPortaria662018IcmsSPHandlerRepository>(GetSession().Conexao());
-        FPortaria662018IcmsSPHandler_ =
-            std::make_unique<TnPortaria662018IcmsSPHandlerBlocoC>(*FPortaria662018IcmsSPRepo_, codObs);
-    }
-    TnPortaria662018IcmsSPHandlerReq req;
-    req.Init();
-    req.CodigoEmpresa = GetCodigoEmpresa();
-    req.CodigoEstab = GetCodigoEstab();
-    req.DataInicial = GetDataInicial();
-    req.DataFinal = GetDataFinal();
-    req.DataInicialPeriodo = FDataInicialC100_;
-    req.DataFinalPeriodo = FDataFinalC100_;
-    req.UF = GetUF();
-    req.ChaveLctoFis = _AChave;
-    req.Ind = _AInd;
-    req.CabecalhoNota = _ACabecalhoNota;
-    if (!FPortaria662018IcmsSPHandler_->DeveGerar(req) || !_ANovoRegistro)
+    auto& handler = portaria662018_.Handler<TnPortaria662018IcmsSPHandlerBlocoC>(GetSession().Conexao());
+    const auto req =
+        TnPortaria662018IcmsSPPasse::Pedido(*this, FDataInicialC100_, FDataFinalC100_, _AChave, _AInd, _ACabecalhoNota);
+    if (!handler.DeveGerar(req) || !_ANovoRegistro)
         return;
-    const auto resp = FPortaria662018IcmsSPHandler_->CalcularTotais(req);
+    const auto resp = handler.CalcularTotais(req);
 
     auto& c195 = *cdsC195_;
     auto& c197 = *cdsC197_;
@@ -465,22 +437,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC195SP(int64_t _AChave, int32_t _AInd,
 // ---- C197: shared model ----
 
 void TkDoxDPGerarSPEDFisV1bC::SomarSubApuracao(const std::string& codigo, const Decimal& valor) {
-    // A code too short to name a sub-apuração has none.
-    if (codigo.size() < 4)
-        return;
-    auto& s = *cdsSubApuracao_;
-    ks::TIndiceTemporario indice(s, "COD_AJUSTE_POS3;COD_AJUSTE_POS4");
-    const std::string p3 = PosicaoCodigo(codigo, 3), p4 = PosicaoCodigo(codigo, 4);
-    if (s.FindKey({TextoOuNulo(p3), TextoOuNulo(p4)})) {
-        s.Edit();
-    } else {
-        s.Append();
-        LimparCds(s);
-        s.FieldByName("COD_AJUSTE_POS3").SetAsString(p3);
-        s.FieldByName("COD_AJUSTE_POS4").SetAsString(p4);
-    }
-    s.FieldByName("VL_ICMS").SetAsDecimal(s.FieldByName("VL_ICMS").AsDecimal() + valor);
-    s.Post();
+    AcumularSubApuracao(*cdsSubApuracao_, codigo, valor);
 }
 
 std::string TkDoxDPGerarSPEDFisV1bC::MontarSQLC197(int32_t AInd, std::span<const int32_t> lista,
@@ -1119,15 +1076,8 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC197SC(KDOX_C197_ARGS) {
 }
 
 const std::vector<std::pair<int64_t, std::string>>& TkDoxDPGerarSPEDFisV1bC::CodigosFixosSC() {
-    if (!codigosFixosSC_) {
-        codigosFixosSC_.emplace();
-        auto q = ExecutarSQL("select CODIGOINICIAL, CODIGOFINAL, CODIGOAJUSTE from OPERACAOC197ESTADO where "
-                             "SIGLAESTADO = 'SC' and GRUPO = 'C197SCDIFAL' order by CODIGOINICIAL");
-        for (q->First(); !q->Eof(); q->Next())
-            for (int64_t op = q->FieldByName("CODIGOINICIAL").AsInteger();
-                 op <= q->FieldByName("CODIGOFINAL").AsInteger(); ++op)
-                codigosFixosSC_->emplace_back(op, ks::Trim(q->FieldByName("CODIGOAJUSTE").AsString()));
-    }
+    if (!codigosFixosSC_)
+        codigosFixosSC_ = CodigosAjusteFixosSC(GetSession().Conexao());
     return *codigosFixosSC_;
 }
 

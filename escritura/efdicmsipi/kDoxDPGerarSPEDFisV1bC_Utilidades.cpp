@@ -287,7 +287,8 @@ std::string MontarSQLC595(bool saida, bool autoCod) {
                       " left join PRODUTO P on P.CODIGOEMPRESA = C.CODIGOEMPRESA and P.CODIGOPRODUTO = "
                       "C.CODIGOPRODUTO";
     // One adjustment per observation: the operation's adjustment of the state valid at the entry date.
-    sql += autoCod ? " left join CODIGOAJUSTE A on A.CODIGOAJUSTE = C.CODIGOAJUSTE"
+    sql += autoCod ? " left join CODIGOAJUSTE A on A.CODIGOAJUSTE = C.CODIGOAJUSTE and A.DATAINICIAL <= "
+                     "L.DATALCTOFIS and (A.DATAFINAL is null or A.DATAFINAL >= L.DATALCTOFIS)"
                    : " left join OPERACAOFISAJUSTE A on A.CODIGOOPERACAOFIS = C.CODIGOOPERACAOFIS and A.TIPOAJUSTE "
                      "= 12 and A.DATAINICIAL <= L.DATALCTOFIS and (A.DATAFINAL is null or A.DATAFINAL >= "
                      "L.DATALCTOFIS) and A.SIGLAESTADO like :pUF";

@@ -214,21 +214,21 @@ constexpr TCampoRegistro kD190[] = {KD_CHAVES,
                                     {"COD_OBS", TFieldType::ftString, 10},
                                     {"CFOP7DIG", TFieldType::ftString, 7, 0, 0, 2},
                                     KD_LINHA};
-// The observations and adjustments of transport documents: declared for the writer, blocks 0 and 9; not filled yet.
+// The observations of a transport document and their adjustments (CHAVECONTROLE is the document's key).
 constexpr TCampoRegistro kD195[] = {KD_CHAVES,
                                     {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
-                                    {"CHAVECONTROLE", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+                                    {"CHAVECONTROLE", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
                                     {"FORCAR0460", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
                                     {"REG", TFieldType::ftString, 4},
-                                    {"COD_OBS", TFieldType::ftString, 6},
-                                    {"TXT_COMPL", TFieldType::ftString, 255},
+                                    {"COD_OBS", TFieldType::ftString, 10},
+                                    {"TXT_COMPL", TFieldType::ftString, 300},
                                     KD_LINHA};
 constexpr TCampoRegistro kD197[] = {KD_CHAVES,
                                     {"SEQ", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
-                                    {"CHAVECONTROLE", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+                                    {"CHAVECONTROLE", TFieldType::ftLargeint, 0, 0, 0, kTagNaoGravar},
                                     {"REG", TFieldType::ftString, 4},
                                     {"COD_AJ", TFieldType::ftString, 10},
-                                    {"DESCR_COMPL_AJ", TFieldType::ftString, 255},
+                                    {"DESCR_COMPL_AJ", TFieldType::ftString, 310},
                                     {"COD_ITEM", TFieldType::ftString, 60},
                                     KD_VALOR("VL_BC_ICMS"),
                                     KD_VALOR("ALIQ_ICMS"),
@@ -337,7 +337,7 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsD170", kD170, kIndiceDoc},
     {"CdsD180", kD180, "CHAVELCTOFIS"},
     {"CdsD190", kD190, kIndiceDoc},
-    {"CdsD195", kD195, kIndiceDocSeq},
+    {"CdsD195", kD195, "CHAVELCTOFIS;IND_OPER;CHAVECONTROLE;COD_OBS"},
     {"CdsD197", kD197, "CHAVELCTOFIS;IND_OPER;SEQ;CHAVECONTROLE"},
     {"CdsD500", kD500, kIndiceDoc},
     {"CdsD510", kD510, "CHAVELCTOFIS;IND_OPER;NUM_ITEM"},
@@ -352,7 +352,7 @@ constexpr const char* kFamiliaParte[] = {"CdsD100", "CdsD190", "CdsD195", "CdsD1
 constexpr int kLimiteRegistrosFamilia = 29999;
 
 // The stored models of block D's documents.
-constexpr const char* kModelosD = "'7', '8', '9', '07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67'";
+constexpr const char* kModelosD = kModelosTransporteD;
 
 // Registers counted by D990 from memory (D100, D190, D195 and D197 are counted from their part files).
 constexpr const char* kContadosEmMemoria[] = {"CdsD101", "CdsD110", "CdsD120", "CdsD130", "CdsD140",
@@ -772,7 +772,7 @@ void TkDoxDPGerarSPEDFisV1bD::GravarTempRegistroD100(const std::string& indicado
 
 void TkDoxDPGerarSPEDFisV1bD::SetarCarregarDados(bool v) {
     FCarregarD110_ = FCarregarD120_ = FCarregarD130_ = FCarregarD150_ = FCarregarD160_ = FCarregarD161_ =
-        FCarregarD170_ = FCarregarD190_ = v;
+        FCarregarD170_ = FCarregarD190_ = FCarregarD195_ = FCarregarD197_ = v;
 }
 
 TnClientDataSet& TkDoxDPGerarSPEDFisV1bD::FonteDoDia(std::shared_ptr<TnClientDataSet>& fonte, bool& carregar,
@@ -827,6 +827,7 @@ void TkDoxDPGerarSPEDFisV1bD::PassarDirecao(int32_t ind) {
         DestruirSQL(FCurDadosD101_);
         DestruirSQL(curDadosObs_);
         DestruirSQL(curDadosD190_);
+        LiberarDadosD195();
     });
     const std::string sql = MontarSQLD100(saida);
     const std::string legenda = saida ? "Saídas D100..." : "Entradas D100...";
@@ -982,7 +983,10 @@ void TkDoxDPGerarSPEDFisV1bD::FilhosDoDocumento(const TMapD100& m, int32_t ind, 
     if (ind == 1 && !Em(modelo, {"7", "07", "57", "67"}))
         PopularCdsD160(chave, modelo);
     PopularCdsD190(chave, ind, codObs);
-    // D195/D197 (from 01/07/2012) and the RS sub-apuração come with the observation and adjustment handlers.
+    if (GetDataInicial() >= TDateTime::EncodeDate(2012, 7, 1))
+        PopularCdsD195(chave, ind, CabecalhoNotaDaLinha(m));
+    if (ks::SameText(GetUF(), "RS"))
+        AcumularSubApuracaoRS(chave, ind);
 }
 
 // ---- D101 to D190 ----

@@ -1,12 +1,16 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "escritura/efdicmsipi/kDoxPortaria662018IcmsSP.h"
 #include "shell/core/DateTime.h"
 #include "shell/dataset/TnRowMap.h"
+#include "shell/fiscal/TnCabecalhoNota.h"
 #include "shell/process/TnAction.h"
 
 namespace ks {
@@ -29,10 +33,14 @@ struct TMapD100 : ks::TnRowMap {
               SIGLAESTADOORIGEM, SIGLAESTADODESTINO, CHAVENFEREF, TIPOCTE, DATAPRESTACAOSERVICO)
 };
 
+// The stored models (CDMODELO) of block D's transport documents, as an SQL list.
+inline constexpr const char* kModelosTransporteD =
+    "'7', '8', '9', '07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67'";
+
 // Block D of the EFD ICMS/IPI file (transport and communication documents), first share: D001, the transport
-// documents D100 with their complements D101 to D170 and analytical totals D190, the communication documents D500
-// with D510, D530 and D590, and D990. D195/D197 are declared and stay empty; the other families (D300 to D420,
-// D600 to D761) are not part of it yet.
+// documents D100 with their complements D101 to D170, analytical totals D190, observations D195 with their
+// adjustments D197 (and the sub-apuração totals CdsSubApuracao), the communication documents D500 with D510, D530
+// and D590, and D990. The other families (D300 to D420, D600 to D761) are not part of it yet.
 //
 // Created by name ("TkDoxDPGerarSPEDFisV1bD") by the EFD process, which writes the period panel items, sets the
 // profile, PIS/COFINS switch, default municipality and block-E-only switch, and runs Executar inside its read-only
@@ -92,6 +100,62 @@ public:
 
     // Records of D100, D190, D195 or D197 already moved to part files (0 for any other register).
     int QtdEmPartes(const std::string& registro) const;
+
+    // ---- Observations and adjustments of the transport documents (D195, D197), SP CAT 66/2018, sub-apuração ----
+    // The observations of document `chave` (incoming when `ind` is 0) under its D100: one D195 per observation code
+    // of its complement and substitution rows (operations with an adjustment of type 15 left out), each with its
+    // D197 adjustments, then the SP CAT 66/2018 rows. Nothing unless the establishment keeps its own ICMS apuração in
+    // one of the states that report them.
+    void PopularCdsD195(int64_t chave, int32_t ind, const ks::TnCabecalhoNota& cabecalho);
+    // The D197 lines of the document's D195 numbered `seq`: the day's adjustments of the document under the raw
+    // observation code `codObs` (null matches nothing), each adding its ICMS to the sub-apuração totals. `codProduto`
+    // (null for none) and `referProduto` are the observation row's product.
+    void PopularCdsD197(int64_t chave, int32_t ind, int32_t seq, const ks::Variant& codObs, const std::string& complObs,
+                        const ks::Variant& codProduto, const std::string& referProduto);
+    // The SP CAT 66/2018 observation and adjustments of the document when the pass's handler says they are due: the
+    // first observation of the answer as a D195 when the document has none (FORCAR0460 1), its adjustments as D197
+    // lines under the document's last D195 when the document has no D197. `seq` is the document's D195 count.
+    void GerarD195Portaria662018(int64_t chave, int32_t ind, int32_t seq, const ks::TnCabecalhoNota& cabecalho);
+    // Adds `valor` to the sub-apuração total (CdsSubApuracao) of the code's third and fourth characters.
+    void AcumularSubApuracao(const std::string& codigo, const ks::Decimal& valor);
+    // RS: the document's adjustments of type 15, whose observations D195 leaves out, into the sub-apuração totals,
+    // once per adjustment. Nothing with the structured adjustment codes (their source has no type).
+    void AcumularSubApuracaoRS(int64_t chave, int32_t ind);
+    // The day's adjustment source of a direction ("ENT"/"SAI" tables by `ind`): the complement rows, and for SC the
+    // substitution rows, with their adjustment codes (state letters included), CFOP, values, type and model;
+    // parameters company, establishment, first and last day.
+    std::string MontarSQLD197(int32_t ind);
+    // The observation codes of the generated file, owned by the process and shared with block C (it must outlive
+    // the run); without one the module numbers its own.
+    void SetCodObsHandler(InPortaria662018IcmsSPCodObsHandler* handler) { portaria662018_.SetCodObsHandler(handler); }
+    // Model and emitter of the fiscal entry being reported; no step of block D sets them (empty during the run).
+    const std::string& GetModeloDctoFiscalLcto() const { return FModeloDctoFiscalLcto_; }
+    void SetModeloDctoFiscalLcto(std::string v) { FModeloDctoFiscalLcto_ = std::move(v); }
+    const std::string& GetEmitenteDctoFiscalLcto() const { return FEmitenteDctoFiscalLcto_; }
+    void SetEmitenteDctoFiscalLcto(std::string v) { FEmitenteDctoFiscalLcto_ = std::move(v); }
+
+private:
+    // Whether the establishment reports D195/D197 (its state and own ICMS apuração); asked once per run.
+    bool GeraObservacoesD195();
+    // The day's observation and adjustment sources of the pass, opened on first use and re-read once per day.
+    ks::TnClientDataSet& FonteObservacoesD195(int32_t ind);
+    ks::TnClientDataSet& FonteAjustesD197(int32_t ind);
+    // Appends a posted D195 (`seq` of the document) and an open D197 under it with its code and description.
+    void NovoD195(int64_t chave, int32_t ind, int32_t seq, const std::string& codigo, const std::string& texto,
+                  bool forcar0460);
+    void NovoD197(int64_t chave, int32_t ind, int32_t seq, const std::string& codigo, const std::string& descricao);
+    // Frees the pass's observation and adjustment sources and its CAT 66/2018 handler and repository.
+    void LiberarDadosD195();
+    // SC: whether the establishment books the DIFAL under its ICMS tax code; asked once per run.
+    bool CodigoICMSMesmoDIFA();
+
+    std::shared_ptr<ks::TnClientDataSet> curDadosD195_, curDadosD197_;
+    bool FCarregarD195_ = true, FCarregarD197_ = true;
+    std::optional<bool> geraD195_, FCodigoICMSMesmoDIFA_;
+    std::optional<std::vector<std::pair<int64_t, std::string>>> codigosFixosSC_;
+    std::string FModeloDctoFiscalLcto_, FEmitenteDctoFiscalLcto_;
+    // The CAT 66/2018 handler and repository of the pass.
+    TnPortaria662018IcmsSPPasse portaria662018_;
 
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;

@@ -6,6 +6,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bD.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxGravadorSPEDFis.h"
 #include "shell/controls/ControleEstab.h"
@@ -273,8 +274,9 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     limparRefProduto_ = controleEstab.GetValorOpcaoTexto("DISTINGUIRITENSMTZFL") == "1";
     listaFormatCampos_ = ListaFormatCamposEFD();
 
-    // Block C's accumulators of RS refund amounts and its SP CAT 66/2018 observation codes belong to the block C
-    // module of the run (one instance per run, never process-wide); they start with it.
+    // Block C's accumulators of RS refund amounts belong to the block C module of the run (one instance per run,
+    // never process-wide); they start with it. The SP CAT 66/2018 observation codes are the run's, shared by blocks
+    // C and D so that a CFOP has one code in the whole file.
     nomeArquivo_.clear();
     painel.Param("pNomeArquivo").SetValue("");
     qtdTotGeral_ = 0;
@@ -282,6 +284,7 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     lstInfCompl0450Guardadas_.clear();
     blocosFaltantes_.clear();
     item_ = nullptr;
+    codObsHandler_ = std::make_unique<TnPortaria662018IcmsSPCodObsHandler>();
     TempoInicio();
 
     somenteBlocoE_ = painel.Param("pSomenteBlocoE").AsInteger() == 1;
@@ -539,6 +542,7 @@ void TkDoxDPGerarSPEDFisv1::GerarBlocoC() {
     if (blocoC) {
         blocoC->SetGerarRegDuplicata(PowerParam().Param("pGerarRegDuplicata").AsInteger() == 1);
         blocoC->SetGerarC170Mod55EmP(PowerParam().Param("pGerarC170Mod55EmP").AsInteger() == 1);
+        blocoC->SetCodObsHandler(codObsHandler_.get());
     }
     // Block C opens its own read-only transaction.
     RodarBloco(*dm, TTransacao::Sem);
@@ -567,6 +571,8 @@ void TkDoxDPGerarSPEDFisv1::GerarBlocoD() {
                           {.pisCofins = true, .municPadrao = true, .somenteAberEncer = true}, TArvore::Propria);
     if (!dm)
         return AvisarBlocoIndisponivel(m);
+    if (auto* blocoD = dynamic_cast<TkDoxDPGerarSPEDFisV1bD*>(dm))
+        blocoD->SetCodObsHandler(codObsHandler_.get());
     RodarBloco(*dm, TTransacao::Com);
     TomarDatasets(*dm,
                   {"D001", "D100", "D101", "D110", "D120", "D130", "D140", "D150", "D160", "D161", "D162", "D170",

@@ -10,6 +10,7 @@
 
 #include "escritura/efdicmsipi/TDatasetsEFD.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "escritura/efdicmsipi/kDoxPortaria662018IcmsSP.h"
 #include "shell/core/DateTime.h"
 #include "shell/core/Text.h"
 #include "shell/process/TnDMPowerParam.h"
@@ -161,6 +162,8 @@ private:
     bool PeriodoBlocoB() const;
     bool Periodo2024() const;
 
+    // The SP CAT 66/2018 observation codes of the file being generated, shared by blocks C and D; new for each run.
+    std::unique_ptr<TnPortaria662018IcmsSPCodObsHandler> codObsHandler_;
     std::vector<TModulo> modulos_;
     std::vector<std::string> blocosFaltantes_; // blocks whose module was not available, as met
     TDatasetsEFD datasets_;

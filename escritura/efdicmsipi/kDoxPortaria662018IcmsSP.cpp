@@ -1,5 +1,8 @@
 #include "escritura/efdicmsipi/kDoxPortaria662018IcmsSP.h"
 
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "shell/process/Session.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -254,6 +257,29 @@ bool TnPortaria662018IcmsSPHandlerRepository::ExisteComplementoCAT66(int32_t emp
     const std::vector<ks::Variant> params = {empresa, estab, inicio.DateOf(), fim.DateOf()};
     return ks::PegarTemRegistro(conn_, "LCTOFISENTCOMPL", "CHAVELCTOFISENT", condicao, params) ||
            ks::PegarTemRegistro(conn_, "LCTOFISSAICOMPL", "CHAVELCTOFISSAI", condicao, params);
+}
+
+// ---- A block's pass ----
+
+TnPortaria662018IcmsSPHandlerReq TnPortaria662018IcmsSPPasse::Pedido(const TkDoxDPGerarSPEDFisBase& bloco,
+                                                                     ks::TDateTime janelaIni, ks::TDateTime janelaFim,
+                                                                     int64_t chave, int32_t ind,
+                                                                     const ks::TnCabecalhoNota& cabecalho) {
+    TnPortaria662018IcmsSPHandlerReq req;
+    req.Init();
+    req.CodigoEmpresa = bloco.GetCodigoEmpresa();
+    req.CodigoEstab = bloco.GetCodigoEstab();
+    req.DataInicial = bloco.GetDataInicial();
+    req.DataFinal = bloco.GetDataFinal();
+    req.DataInicialPeriodo = janelaIni;
+    req.DataFinalPeriodo = janelaFim;
+    req.UF = bloco.GetUF();
+    req.ChaveLctoFis = chave;
+    req.Ind = ind;
+    // The diagnosis runs (temporary files kept) are the ones that log.
+    req.Log = bloco.GetSession().Options().keepTemp;
+    req.CabecalhoNota = cabecalho;
+    return req;
 }
 
 // ---- Observation codes ----

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/core/DateTime.h"
+#include "shell/core/Variant.h"
 #include "shell/fiscal/TnCabecalhoNota.h"
 
 namespace ks {
@@ -16,6 +17,8 @@ class ControleICMSSP;
 } // namespace ks
 
 namespace kdox {
+
+class TkDoxDPGerarSPEDFisBase;
 
 // The SP CAT 66/2018 rows of the EFD ICMS/IPI file: per document and CFOP, an observation (C195, C595 or D195)
 // whose adjustment rows (C197, C597 or D197) carry the ST amount under "SP90090278" and the exempt amount and the
@@ -279,6 +282,53 @@ protected:
     double CalcularValorOutros(const TnValoresPorCFOP& v) override;
     double CalcularValorST(const TnValoresPorCFOP& v, int32_t operacao) override;
     void CarregarOperacoesAjuste() override;
+};
+
+// The note identity of a document's source row (a row map with CODIGOPESSOA, NUMERONF, ESPECIENF, SERIENF and
+// SUBSERIENF), as these rows key a document; a participant code that is not a number is 0.
+template <class M> ks::TnCabecalhoNota CabecalhoNotaDaLinha(const M& m) {
+    ks::TnCabecalhoNota c;
+    c.CodigoPessoa = static_cast<int32_t>(ks::Variant(m.CODIGOPESSOA.AsString()).AsIntegerDef(0));
+    c.NumeroNF = m.NUMERONF.IsNull() ? 0 : m.NUMERONF.AsFloat();
+    c.EspecieNF = m.ESPECIENF.AsString();
+    c.SerieNF = m.SERIENF.AsString();
+    c.SubSerieNF = m.SUBSERIENF.AsString();
+    return c;
+}
+
+// What a block module keeps of these rows while it walks one direction of its documents: the repository and the
+// handler of its variant, made on first use and freed by Liberar, over the file's observation codes (those given by
+// SetCodObsHandler, whose owner keeps them alive; without them the object numbers its own, for its whole life). Not
+// thread-safe.
+class TnPortaria662018IcmsSPPasse {
+public:
+    void SetCodObsHandler(InPortaria662018IcmsSPCodObsHandler* handler) { externo_ = handler; }
+    // The pass's handler of variant `THandler` (made with a new repository on `conn`, which must outlive it).
+    template <class THandler> TnPortaria662018IcmsSPHandler& Handler(ks::TnSQLConnection& conn) {
+        if (!handler_) {
+            if (!externo_ && !proprio_)
+                proprio_ = std::make_unique<TnPortaria662018IcmsSPCodObsHandler>();
+            repo_ = std::make_unique<TnPortaria662018IcmsSPHandlerRepository>(conn);
+            handler_ = std::make_unique<THandler>(*repo_, externo_ ? *externo_ : *proprio_);
+        }
+        return *handler_;
+    }
+    // Frees the pass's handler and repository; the observation codes stay.
+    void Liberar() {
+        handler_.reset();
+        repo_.reset();
+    }
+    // The request of document `chave` (direction `ind`, identity `cabecalho`) of the run of block module `bloco`,
+    // whose documents are read from `janelaIni` to `janelaFim`.
+    static TnPortaria662018IcmsSPHandlerReq Pedido(const TkDoxDPGerarSPEDFisBase& bloco, ks::TDateTime janelaIni,
+                                                   ks::TDateTime janelaFim, int64_t chave, int32_t ind,
+                                                   const ks::TnCabecalhoNota& cabecalho);
+
+private:
+    InPortaria662018IcmsSPCodObsHandler* externo_ = nullptr;
+    std::unique_ptr<TnPortaria662018IcmsSPCodObsHandler> proprio_;
+    std::unique_ptr<TnPortaria662018IcmsSPHandlerRepository> repo_;
+    std::unique_ptr<TnPortaria662018IcmsSPHandler> handler_;
 };
 
 // The CFOP without the extension digits of the books: its first four digits ("5405001" -> 5405); 0 when the text

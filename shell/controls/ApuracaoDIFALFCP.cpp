@@ -23,6 +23,16 @@ std::string PegarSufixoTabelaOpcaoICMS(TnSQLConnection& conn, const std::string&
     return sufixo;
 }
 
+bool EhOptanteICMSProprio(TnSQLConnection& conn, const std::string& uf, int codigoEmpresa, int codigoEstab,
+                          TDateTime data) {
+    const std::string s = PegarSufixoTabelaOpcaoICMS(conn, uf, codigoEmpresa, codigoEstab, data);
+    const Variant v = PegarValorCampo(conn, "OPCAOICMS" + s, "APURAICMS" + s,
+                                      "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATAICMS" +
+                                          s + " <= :pData order by DATAICMS" + s + " desc",
+                                      {codigoEmpresa, codigoEstab, data.DateOf()});
+    return !v.IsNull() && v.AsString() == "1";
+}
+
 namespace {
 
 bool EhDiaUtil(TnSQLConnection& conn, int codigoTabFeriado, TDateTime d) {

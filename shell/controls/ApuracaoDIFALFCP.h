@@ -26,6 +26,13 @@ bool EhPeriodoNovaApuracaoDIFALFCP(TnSQLConnection& conn, TDateTime inicio);
 std::string PegarSufixoTabelaOpcaoICMS(TnSQLConnection& conn, const std::string& uf, int codigoEmpresa, int codigoEstab,
                                        TDateTime data);
 
+// Whether the establishment keeps the state's own ICMS apuração on `data`: the row of its ICMS option table
+// (OPCAOICMS + the state's suffix, see PegarSufixoTabelaOpcaoICMS) with the newest DATAICMS + suffix not after `data`
+// has APURAICMS + suffix '1'. False when no row is that old. Raises as PegarSufixoTabelaOpcaoICMS, and EDatabaseError
+// when the table cannot be read.
+bool EhOptanteICMSProprio(TnSQLConnection& conn, const std::string& uf, int codigoEmpresa, int codigoEstab,
+                          TDateTime data);
+
 // The due date of tax `codigoImposto`/`variacaoImposto` for the period whose reference date is `referencia`: day
 // IMPOSTO.DIAVENCIMENTO of the month MESESVENCIMENTO months after the reference month (`mesesPadrao` when the tax
 // gives none), clipped to that month's last day; a Saturday, Sunday or a holiday of table `codigoTabFeriado`

@@ -10,6 +10,7 @@
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
+#include "escritura/efdicmsipi/tests/AjustesTestSupport.h"
 #include "escritura/efdicmsipi/tests/Bloco0TestSupport.h"
 #include "escritura/efdicmsipi/tests/BlocoEFDTestSupport.h"
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
@@ -21,34 +22,6 @@ using namespace kdox::teste;
 using kdox::TkDoxDPGerarSPEDFisV1bC;
 
 constexpr const char* kClasseC = "TkDoxDPGerarSPEDFisV1bC";
-
-// An observation row of an item or of the whole document (produto empty), with the values of its adjustment.
-struct TObsEFD {
-    bool saida = false;
-    int64_t chave = 7001;
-    int seq = 1;
-    std::string codigo = "OBS1";
-    std::string complemento = "AJUSTE DO DOCUMENTO";
-    int operacao = 100;
-    std::optional<int> produto = 10;
-    double base = 0, aliq = 0, icms = 0, outros = 0;
-    std::string descricao{};
-    ks::TDateTime data = Data(5, 3, 2024);
-};
-
-// A substitution row of an item with an observation.
-struct TSTEFD {
-    bool saida = false;
-    int64_t chave = 7001;
-    int seq = 1;
-    std::string codigo = "OBS1";
-    std::string complemento = "AJUSTE DO DOCUMENTO";
-    int operacao = 100;
-    int produto = 10;
-    double base = 0, st = 0, despesa = 0;
-    int cfop = 1102;
-    ks::TDateTime data = Data(5, 3, 2024);
-};
 
 class BlocoCAjustes : public Bloco0Teste {
 protected:
@@ -76,12 +49,7 @@ protected:
 
     // An adjustment of `operacao` for `uf` under the state's own `codigo`, valid through 2024.
     void Ajuste(int operacao, const std::string& uf, const std::string& codigo, int tipo = 1) {
-        F().Linha("OPERACAOFISAJUSTE", {{"CODIGOOPERACAOFIS", operacao},
-                                        {"SIGLAESTADO", uf},
-                                        {"TIPOAJUSTE", tipo},
-                                        {"DATAINICIAL", Data(1, 1, 2024)},
-                                        {"DATAFINAL", Data(31, 12, 2024)},
-                                        {"CODIGOAJUSTE", codigo}});
+        InserirAjuste(F(), operacao, uf, codigo, tipo);
     }
 
     // A third-party purchase (or, with `saida`, a sale of model 01) with one item of each product given.
@@ -102,40 +70,8 @@ protected:
                         {});
     }
 
-    void Obs(const TObsEFD& o) {
-        const std::string lado = o.saida ? "SAI" : "ENT";
-        F().Linha("LCTOFIS" + lado + "COMPL", {{"CODIGOEMPRESA", 1},
-                                               {"CODIGOESTAB", 1},
-                                               {"CHAVELCTOFIS" + lado, o.chave},
-                                               {"SEQ", o.seq},
-                                               {"DATALCTOFIS", o.data},
-                                               {"CODIGOOBS", o.codigo},
-                                               {"COMPLOBS", o.complemento},
-                                               {"CODIGOOPERACAOFIS", o.operacao},
-                                               {"CODIGOPRODUTO", OuNulo(o.produto)},
-                                               {"BASECALCULOCOMPL", Num(o.base)},
-                                               {"ALIQCOMPL", Num(o.aliq)},
-                                               {"VALORCOMPL", Num(o.icms)},
-                                               {"VALOROUTROS", Num(o.outros)},
-                                               {"DESCRICAOCOMPL", o.descricao}});
-    }
-
-    void ST(const TSTEFD& s) {
-        const std::string lado = s.saida ? "SAI" : "ENT";
-        F().Linha("LCTOFIS" + lado + "SUBTRIBUT", {{"CODIGOEMPRESA", 1},
-                                                   {"CODIGOESTAB", 1},
-                                                   {"CHAVELCTOFIS" + lado, s.chave},
-                                                   {"SEQ", s.seq},
-                                                   {"CODIGOPRODUTO", s.produto},
-                                                   {"CODIGOCFOP", s.cfop},
-                                                   {"DATALCTOFIS", s.data},
-                                                   {"CODIGOOBS", s.codigo},
-                                                   {"COMPLOBS", s.complemento},
-                                                   {"BASECALCULOSUBTRIBUT", Num(s.base)},
-                                                   {"VALORSUBTRIBUT", Num(s.st)},
-                                                   {"VALORDESPESA", Num(s.despesa)},
-                                                   {"CODIGOOPERACAOFIS", s.operacao}});
-    }
+    void Obs(const TObsEFD& o) { InserirObs(F(), o); }
+    void ST(const TSTEFD& s) { InserirST(F(), s); }
 
     std::shared_ptr<TkDoxDPGerarSPEDFisV1bC> RodarC(ks::TDateTime inicio = Data(1, 3, 2024)) {
         auto c = Rodar<TkDoxDPGerarSPEDFisV1bC>(kClasseC, inicio);
@@ -153,15 +89,7 @@ protected:
                 r.push_back(l);
         return r;
     }
-    // The sub-apuração totals as "<pos3><pos4>=<value>".
-    static std::vector<std::string> SubApuracao(TkDoxDPGerarSPEDFisV1bC& c) {
-        std::vector<std::string> r;
-        auto s = c.Registro("CdsSubApuracao");
-        for (s->First(); !s->Eof(); s->Next())
-            r.push_back(s->FieldByName("COD_AJUSTE_POS3").AsString() + s->FieldByName("COD_AJUSTE_POS4").AsString() +
-                        "=" + s->FieldByName("VL_ICMS").AsDecimal().ToString());
-        return r;
-    }
+    static std::vector<std::string> SubApuracao(TkDoxDPGerarSPEDFisV1bC& c) { return SubApuracaoTexto(c); }
 };
 
 using V = std::vector<std::string>;

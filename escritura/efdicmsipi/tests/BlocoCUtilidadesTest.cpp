@@ -417,7 +417,8 @@ TEST_P(BlocoCUtilidades, ObservacoesDaConta) {
 // No observation register before 2020, nor without the establishment's utility-document detail; with the structured
 // adjustment codes the observation's own code is the adjustment's.
 TEST_P(BlocoCUtilidades, ObservacoesPorPeriodoEOpcao) {
-    F().Linha("CODIGOAJUSTE", {{"CODIGOAJUSTE", "SP10000009"}, {"DESCRAJUSTE", "AJUSTE"}});
+    F().Linha("CODIGOAJUSTE",
+              {{"CODIGOAJUSTE", "SP10000009"}, {"DATAINICIAL", Data(1, 1, 2019)}, {"DESCRAJUSTE", "AJUSTE"}});
     AjusteOperacao(5000, 12, "40000001");
     struct Caso {
         int ano;
