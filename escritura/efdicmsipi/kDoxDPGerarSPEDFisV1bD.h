@@ -93,6 +93,29 @@ public:
     // Records of D100, D190, D195 or D197 already moved to part files (0 for any other register).
     int QtdEmPartes(const std::string& registro) const;
 
+    // ---- Consolidated registers (kDoxDPGerarSPEDFisV1bD_Consolidados.cpp) ----
+    // Profile B only: the outputs of models 21 and 22 of the period (not cancelled, not covered by a master file)
+    // consolidated per series, sub-series, day, model, municipality and consumption class (D600, numbered from 1 in
+    // order of creation), each line's items by product, CST, CFOP, rate and class (D610) and its analytical totals
+    // (D690). Runs also when only the opening and closing are asked for.
+    void PopularCdsD600();
+    // Profiles A and B: one D695 per master file (Convênio 115) of the period, numbered from 1, each with the
+    // analytical totals (D696) of the outputs its model, series, number range and dates cover. Runs also when only
+    // the opening and closing are asked for. D697 is declared and stays empty.
+    void PopularCdsD695();
+    // The D696 lines of master file number `numero`, whose parameters are the current row of `arquivo`.
+    void PopularCdsD696(int32_t numero, ks::TnClientDataSet& arquivo);
+
+private:
+    // The D610 and D690 lines of one D600 line, kept in memory while the lines are consolidated.
+    struct TConsolidacaoD600;
+    void PopularCdsD610(TConsolidacaoD600& c, int64_t numero, int64_t chaveComplemento, bool agrupar);
+    void PopularCdsD690(TConsolidacaoD600& c, int64_t numero, ks::TnClientDataSet& item);
+
+    // The D696 source, prepared at the first master file and re-run for the others.
+    std::shared_ptr<ks::TnClientDataSet> curDadosD696_;
+
+public:
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void AoCriar() override;
@@ -136,6 +159,15 @@ private:
     std::unique_ptr<ks::TFamiliaPartes> familia_;
     std::vector<std::pair<std::string, bool>> estadosBrasil_;
 };
+
+// The registers of the consolidated families (D600 onwards), in the module's register table after the others; every
+// one of them is counted by D990 from memory.
+std::span<const ks::TRegistroModulo> RegistrosConsolidadosD();
+
+// The condition, on output alias `l` (an LCTOFISSAI row), that no master file (Convênio 115) of the period covers the
+// output by series, model, number range and dates: such outputs are reported by their master file (D695/D696), not
+// one by one nor consolidated. Reads :pDataInicial and :pDataFinal.
+std::string CondicaoForaDeArquivoMestre(const std::string& l);
 
 // Registers TkDoxDPGerarSPEDFisV1bD by its class name.
 void RegistrarkDoxDPGerarSPEDFisV1bD(ks::TClassRegistry& registry);
