@@ -727,6 +727,8 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD001() {
     PopularCdsD500();
     PopularCdsD600();
     PopularCdsD695();
+    PopularCdsD700();
+    PopularCdsD750();
 }
 
 void TkDoxDPGerarSPEDFisV1bD::PopularCdsD990() {

@@ -106,7 +106,35 @@ public:
     // The D696 lines of master file number `numero`, whose parameters are the current row of `arquivo`.
     void PopularCdsD696(int32_t numero, ks::TnClientDataSet& arquivo);
 
+    // The NFCom (model 62) of the period, numbered from 1 across both directions (D700): the entries always, the
+    // outputs under profiles A, B and C, except the regular outputs that a consolidating state reports in D750; only
+    // documents of situation 0 or 8. Each with its analytical totals (D730), their FCP (D731, when the
+    // establishment reports FCP), its observations (D735) and their adjustments (D737). Runs also when only the
+    // opening and closing are asked for.
+    void PopularCdsD700();
+    // The children of NFCom `chave` (an entry when `ind` is 0) under D700 number `numero`.
+    void PopularCdsD730(int64_t numero, int32_t ind, int64_t chave);
+    void PopularCdsD731(int64_t numero, int32_t ind, int64_t chave);
+    void PopularCdsD735(int64_t numero, int32_t ind, int64_t chave);
+    void PopularCdsD737(int64_t numero, int32_t ind, int64_t chave);
+    // Profiles A and B in a consolidating state (SP, SC, RS): the regular outgoing NFCom consolidated per model,
+    // day, series and payment form (D750, numbered from 1); a cancelled, substitute or adjusting one is a D750 of
+    // its own with the count 1 and no values. Each D750 with the analytical totals of its documents' items (D760)
+    // and, when the establishment reports FCP, one D761 per D760.
+    void PopularCdsD750();
+    // The D760 / D761 lines of D750 number `numero`, from the items of the outputs whose keys are `chaves`.
+    void PopularCdsD760(int64_t numero, const std::vector<std::string>& chaves);
+    void PopularCdsD761(int64_t numero, const std::vector<std::string>& chaves);
+
 private:
+    // Whether the regular outgoing NFCom go to D750 rather than D700: profiles A and B in SP, SC and RS.
+    bool ConsolidaNFCom() const;
+    // The establishment's FCP option (the one of block C's FCP registers); false without settings.
+    bool GerarFCPNFCom();
+    struct TGrupoD750;
+    // Writes the D750 of `g` (nothing when it has no document) with its D760 and, with `fcp`, D761 lines.
+    void GravarD750(TGrupoD750& g, bool fcp);
+
     // The D610 and D690 lines of one D600 line, kept in memory while the lines are consolidated.
     struct TConsolidacaoD600;
     void PopularCdsD610(TConsolidacaoD600& c, int64_t numero, int64_t chaveComplemento, bool agrupar);

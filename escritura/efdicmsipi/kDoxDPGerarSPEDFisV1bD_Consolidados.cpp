@@ -1,6 +1,9 @@
 // Block D's consolidated registers: the communication services of profile B consolidated by day (D600, D610, D690)
 // and the master files of communication services (D695, D696, D697).
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "shell/core/Text.h"
 #include "shell/dataset/TIndiceTemporario.h"
 #include "shell/msg/TnFraProgresso.h"
+#include <nlohmann/json.hpp>
 
 namespace kdox {
 
@@ -110,9 +114,101 @@ constexpr TCampoRegistro kD697[] = {{"REG", TFieldType::ftString, 4},
                                     KD_VALOR("VL_ICMS_ST"),
                                     KD_LINHA};
 
+// NFCom (model 62). The values are decimals: a line shows the same text a copied column would, and sums never
+// carry binary-fraction noise.
+constexpr TCampoRegistro kD700[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"IND_OPER", TFieldType::ftString, 1},
+                                    {"IND_EMIT", TFieldType::ftString, 1},
+                                    {"COD_PART", TFieldType::ftString, 60},
+                                    {"COD_MOD", TFieldType::ftString, 2},
+                                    {"COD_SIT", TFieldType::ftString, 2},
+                                    {"SER", TFieldType::ftString, 20},
+                                    {"NUM_DOC", TFieldType::ftString, 20},
+                                    {"DT_DOC", TFieldType::ftDateTime},
+                                    {"DT_E_S", TFieldType::ftDateTime},
+                                    KD_VALOR("VL_DOC"),
+                                    KD_VALOR("VL_DESC"),
+                                    KD_VALOR("VL_SERV"),
+                                    KD_VALOR("VL_SERV_NT"),
+                                    KD_VALOR("VL_TERC"),
+                                    KD_VALOR("VL_DA"),
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    {"COD_INF", TFieldType::ftString, 20},
+                                    KD_VALOR("VL_PIS"),
+                                    KD_VALOR("VL_COFINS"),
+                                    {"CHV_DOCe", TFieldType::ftString, 44},
+                                    {"FIN_DOCe", TFieldType::ftString, 20},
+                                    {"TIP_FAT", TFieldType::ftString, 20},
+                                    {"COD_MOD_DOC_REF", TFieldType::ftString, 20},
+                                    {"CHV_DOCe_REF", TFieldType::ftString, 44},
+                                    {"HASH_DOC_REF", TFieldType::ftString, 20},
+                                    {"SER_DOC_REF", TFieldType::ftString, 20},
+                                    {"NUM_DOC_REF", TFieldType::ftString, 20},
+                                    {"MES_DOC_REF", TFieldType::ftString, 20},
+                                    {"COD_MUN_DEST", TFieldType::ftString, 20},
+                                    KD_LINHA,
+                                    {"VL_DEDUCOES", TFieldType::ftFMTBcd, 0, 14, 2, kTagNaoGravar}};
+constexpr TCampoRegistro kD730[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"CST_ICMS", TFieldType::ftString, 3},
+                                    {"CFOP", TFieldType::ftString, 4},
+                                    KD_VALOR("ALIQ_ICMS"),
+                                    KD_VALOR("VL_OPR"),
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    KD_VALOR("VL_RED_BC"),
+                                    {"COD_OBS", TFieldType::ftString, 20},
+                                    KD_LINHA};
+constexpr TCampoRegistro kD731[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"CST_ICMS", TFieldType::ftString, 3, 0, 0, kTagNaoGravar},
+                                    {"CFOP", TFieldType::ftString, 4, 0, 0, kTagNaoGravar},
+                                    {"ALIQ_ICMS", TFieldType::ftFMTBcd, 0, 14, 2, kTagNaoGravar},
+                                    KD_VALOR("VL_FCP_OP"),
+                                    KD_LINHA};
+constexpr TCampoRegistro kD735[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_OBS", TFieldType::ftString, 20},
+                                    {"TXT_COMPL", TFieldType::ftString, 300},
+                                    KD_LINHA};
+constexpr TCampoRegistro kD737[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_OBS", TFieldType::ftString, 20, 0, 0, kTagNaoGravar},
+                                    {"COD_AJ", TFieldType::ftString, 22},
+                                    {"DESCR_COMPL_AJ", TFieldType::ftString, 300},
+                                    {"COD_ITEM", TFieldType::ftString, 60},
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("ALIQ_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    KD_VALOR("VL_OUTROS"),
+                                    KD_LINHA};
+constexpr TCampoRegistro kD750[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_MOD", TFieldType::ftString, 2},
+                                    {"SER", TFieldType::ftString, 20},
+                                    {"DT_DOC", TFieldType::ftDateTime},
+                                    {"QTD_CONS", TFieldType::ftInteger},
+                                    {"IND_PREPAGO", TFieldType::ftString, 20},
+                                    KD_VALOR("VL_DOC"),
+                                    KD_VALOR("VL_SERV"),
+                                    KD_VALOR("VL_SERV_NT"),
+                                    KD_VALOR("VL_TERC"),
+                                    KD_VALOR("VL_DESC"),
+                                    KD_VALOR("VL_DA"),
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    KD_VALOR("VL_PIS"),
+                                    KD_VALOR("VL_COFINS"),
+                                    KD_LINHA,
+                                    {"VL_DEDUCOES", TFieldType::ftFMTBcd, 0, 14, 2, kTagNaoGravar}};
+
 #undef KD_LINHA
 #undef KD_CHAVE
 #undef KD_VALOR
+
+constexpr const char* kIndiceAnalitico = "CHAVELCTOFIS;CST_ICMS;CFOP;ALIQ_ICMS";
 
 const ks::TRegistroModulo kRegistrosConsolidados[] = {
     {"CdsD600", kD600, "SER;SUB;DT_DOC;COD_MOD;COD_MUN;COD_CONS"},
@@ -121,6 +217,14 @@ const ks::TRegistroModulo kRegistrosConsolidados[] = {
     {"CdsD695", kD695},
     {"CdsD696", kD696, "Chave"},
     {"CdsD697", kD697},
+    {"CdsD700", kD700, "CHAVELCTOFIS;IND_OPER"},
+    {"CdsD730", kD730, kIndiceAnalitico},
+    {"CdsD731", kD731, kIndiceAnalitico},
+    {"CdsD735", kD735, "CHAVELCTOFIS;COD_OBS"},
+    {"CdsD737", kD737, "CHAVELCTOFIS;COD_OBS"},
+    {"CdsD750", kD750, "CHAVELCTOFIS;COD_MOD;SER;DT_DOC;IND_PREPAGO"},
+    {"CdsD760", kD730, kIndiceAnalitico},
+    {"CdsD761", kD731, kIndiceAnalitico},
 };
 
 // An output's origin municipality and its D500 complement, for the consolidation of profile B.
@@ -500,6 +604,561 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD696(int32_t numero, TnClientDataSet& ar
         for (const char* campo : {"VL_BC_ICMS_UF", "VL_ICMS_UF", "VL_RED_BC"})
             d696.FieldByName(campo).SetAsDecimal(Decimal::FromInt(0));
         d696.Post();
+    }
+}
+
+// ---- D700 to D761 (NFCom) ----
+
+namespace {
+
+// `l` is "ENT" or "SAI", a fixed literal of this unit: the per-document aggregates of an NFCom of the period.
+std::string AgregadosNFCom(const std::string& l) {
+    const std::string k = "CHAVELCTOFIS" + l;
+    auto por = [&](const std::string& alias) {
+        return " on " + alias + ".CODIGOEMPRESA = S.CODIGOEMPRESA and " + alias + ".CODIGOESTAB = S.CODIGOESTAB and " +
+               alias + "." + k + " = S." + k;
+    };
+    return " left join (select CODIGOEMPRESA, CODIGOESTAB, " + k +
+           ", cast(sum(coalesce(BASECALCULOIMPOSTO, 0)) as numeric(14,2)) as BASECALCULOIMPOSTO, "
+           "cast(sum(coalesce(ISENTASIMPOSTO, 0)) as numeric(14,2)) as ISENTASIMPOSTO, "
+           "cast(sum(coalesce(OUTRASIMPOSTO, 0)) as numeric(14,2)) as OUTRASIMPOSTO, cast(sum(coalesce(VALORIMPOSTO, "
+           "0)) as numeric(14,2)) as VALORIMPOSTO from LCTOFIS" +
+           l +
+           "CFOP where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between "
+           ":pDataInicial and :pDataFinal group by CODIGOEMPRESA, CODIGOESTAB, " +
+           k + ") CF" + por("CF") + " left join (select CODIGOEMPRESA, CODIGOESTAB, " + k +
+           ", cast(sum(coalesce(VALORPIS, 0)) as numeric(14,2)) as VALORPIS, cast(sum(coalesce(VALORCOFINS, 0)) as "
+           "numeric(14,2)) as VALORCOFINS from LCTOFIS" +
+           l +
+           "PISCOFINS where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab group by CODIGOEMPRESA, "
+           "CODIGOESTAB, " +
+           k + ") PC" + por("PC");
+}
+
+// The NFCom of one direction of the period, one row per document, by date and key.
+std::string MontarSQLD700(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    const std::string k = "CHAVELCTOFIS" + l;
+    return "select '" + std::string(saida ? "1" : "0") +
+           "' as INDOPER, case when S.EMITENTENF = 'P' then '0' else '1' end as INDEMIT, S.CODIGOPESSOA, "
+           "S.CDMODELO, S.CDSITUACAO, S.SERIENF, S.NUMERONF, S.DATALCTOFIS, " +
+           (saida ? "S.DATAPRESTACAOSERVICO" : "S.DATAEMISSAO") + " as DATAEMISSAO, S." + k +
+           " as CHAVELCTOFIS, (select max(C.CODOBS0450) from LCTOFIS" + l +
+           "COMPL C where C.CODIGOEMPRESA = S.CODIGOEMPRESA and C.CODIGOESTAB = S.CODIGOESTAB and C." + k + " = S." +
+           k + ") as CODOBS0450, S.CHAVENFE" + l +
+           " as CHAVENFE, D.FINALIDADEEMISSAO, D.TIPOFATURAMENTO, D.DEDUCOES, case when D.FINALIDADEEMISSAO = 3 "
+           "then S.CHAVENFE" +
+           l + "REF end as CHAVENFEREF, " + (saida ? "M.CODIGORAIS" : "cast(null as integer)") +
+           " as CODIGOMUNICDESTINO, S.VALORCONTABIL, S.VLRDESC, S.VLROUTRDESP, PC.VALORPIS, PC.VALORCOFINS, "
+           "CF.BASECALCULOIMPOSTO, CF.ISENTASIMPOSTO, CF.OUTRASIMPOSTO, CF.VALORIMPOSTO from LCTOFIS" +
+           l + "SPEDD500 D join LCTOFIS" + l +
+           " S on S.CODIGOEMPRESA = D.CODIGOEMPRESA and S.CODIGOESTAB = D.CODIGOESTAB and S." + k + " = D." + k +
+           AgregadosNFCom(l) +
+           " left join MUNICIPIO M on M.SIGLAESTADO = S.SIGLAESTADODESTINO and M.CODIGOMUNIC = S.CODIGOMUNICDESTINO "
+           "where D.CODIGOEMPRESA = :pCodigoEmpresa and D.CODIGOESTAB = :pCodigoEstab and D.DATALCTOFIS between "
+           ":pDataInicial and :pDataFinal and S.CDMODELO in ('62') order by S.DATALCTOFIS, S." +
+           k;
+}
+
+// The item groups of one NFCom (:pChaveLcto) by CST, CFOP (first four digits), rate and whether the item's tax
+// situation leaves it out, with the greatest observation code of the document.
+std::string MontarSQLD730(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    const std::string k = "CHAVELCTOFIS" + l;
+    const std::string grupo = "coalesce(I.CODIGOSITUACAOTRIBUT, 0), substr(cast(I.CODIGOCFOP as varchar(10)), 1, 4), "
+                              "coalesce(I.ALIQICMS, 0), coalesce(I.INDICADORSITTRIBUT, 0)";
+    return "select coalesce(I.CODIGOSITUACAOTRIBUT, 0) as CST, substr(cast(I.CODIGOCFOP as varchar(10)), 1, 4) as "
+           "CFOP, coalesce(I.ALIQICMS, 0) as ALIQICMS, coalesce(I.INDICADORSITTRIBUT, 0) as INDICADORSITTRIBUT, "
+           "cast(sum(coalesce(I.VALORTOTAL, 0)) as numeric(14,2)) as VALORTOTAL, cast(sum(coalesce(I.BASECALCULOICMS, "
+           "0)) as numeric(14,2)) as BASECALCULOICMS, cast(sum(coalesce(I.VALORICMS, 0)) as numeric(14,2)) as "
+           "VALORICMS, cast(sum(coalesce(I.ISENTASICMS, 0)) as numeric(14,2)) as ISENTASICMS, (select "
+           "max(C.CODIGOOBS) from LCTOFIS" +
+           l + "COMPL C where C.CODIGOEMPRESA = :pCodigoEmpresa and C.CODIGOESTAB = :pCodigoEstab and C." + k +
+           " = :pChaveLcto) as CODIGOOBS from LCTOFIS" + l +
+           "PRODUTO I where I.CODIGOEMPRESA = :pCodigoEmpresa and I.CODIGOESTAB = :pCodigoEstab and I." + k +
+           " = :pChaveLcto group by " + grupo + " order by " + grupo;
+}
+
+// The FCP groups of the documents `filtro` selects in the FCP table of one direction.
+std::string MontarSQLFCP(bool saida, const std::string& filtro) {
+    const std::string grupo = "coalesce(L.CST, 0), substr(cast(L.CODIGOCFOP as varchar(10)), 1, 4), "
+                              "coalesce(L.ALIQIMPOSTO, 0)";
+    return "select coalesce(L.CST, 0) as CST, substr(cast(L.CODIGOCFOP as varchar(10)), 1, 4) as CFOP, "
+           "coalesce(L.ALIQIMPOSTO, 0) as ALIQICMS, cast(sum(coalesce(L.VALORFCPICMS, 0)) as numeric(14,2)) as "
+           "VALORFCPICMS from LCTOFIS" +
+           std::string(saida ? "SAI" : "ENT") +
+           "SPEDC191 L where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and " + filtro +
+           " group by " + grupo + " order by " + grupo;
+}
+
+// The observations of one NFCom: each code with its texts, in order of code and first appearance.
+std::string MontarSQLD735(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    return "select C.CODIGOOBS, C.COMPLOBS, min(C.SEQ) as SEQ from LCTOFIS" + l +
+           "COMPL C where C.CODIGOEMPRESA = :pCodigoEmpresa and C.CODIGOESTAB = :pCodigoEstab and C.CHAVELCTOFIS" + l +
+           " = :pChaveLcto and C.CODIGOOBS is not null group by C.CODIGOOBS, C.COMPLOBS order by C.CODIGOOBS, "
+           "min(C.SEQ)";
+}
+
+// The complements of one NFCom with the adjustment code of their fiscal operation (one per operation) and the
+// item's code as block 0 lists it.
+std::string MontarSQLD737(bool saida) {
+    const std::string l = saida ? "SAI" : "ENT";
+    return "select C.SEQ, C.CODIGOOBS, C.COMPLOBS, (select max({concat(OA.SIGLAESTADO, OA.CODIGOAJUSTE)}) from "
+           "OPERACAOFISAJUSTE OA where OA.CODIGOOPERACAOFIS = C.CODIGOOPERACAOFIS) as CODIGOAJUSTE, P.REFERENPRODUTO, "
+           "C.BASECALCULOCOMPL, C.ALIQCOMPL, C.VALORCOMPL, C.DESCRICAOCOMPL, C.CODIGOOPERACAOFIS from LCTOFIS" +
+           l +
+           "COMPL C left join PRODUTO P on P.CODIGOEMPRESA = C.CODIGOEMPRESA and P.CODIGOPRODUTO = C.CODIGOPRODUTO "
+           "where C.CODIGOEMPRESA = :pCodigoEmpresa and C.CODIGOESTAB = :pCodigoEstab and C.CHAVELCTOFIS" +
+           l + " = :pChaveLcto and C.CODIGOOBS is not null order by C.CODIGOOBS, C.SEQ";
+}
+
+// The outgoing NFCom of the period in consolidation order (model, day, series, payment form, key).
+std::string MontarSQLD750() {
+    return "select S.CHAVELCTOFISSAI, S.CDMODELO, S.SERIENF, S.DATAPRESTACAOSERVICO as DATAEMISSAO, "
+           "coalesce(D.FORMAPAGAMENTO, '') as FORMAPAGAMENTO, cast(coalesce(S.VALORCONTABIL, 0) as numeric(14,2)) as "
+           "VALORCONTABIL, cast(coalesce(CF.BASECALCULOIMPOSTO, 0) as numeric(14,2)) as BASECALCULOIMPOSTO, "
+           "cast(coalesce(CF.ISENTASIMPOSTO, 0) as numeric(14,2)) as ISENTASIMPOSTO, cast(coalesce(CF.OUTRASIMPOSTO, "
+           "0) as numeric(14,2)) as OUTRASIMPOSTO, cast(coalesce(S.VLRDESC, 0) as numeric(14,2)) as VLRDESC, "
+           "cast(coalesce(S.VLROUTRDESP, 0) as numeric(14,2)) as VLROUTRDESP, cast(coalesce(CF.VALORIMPOSTO, 0) as "
+           "numeric(14,2)) as VALORIMPOSTO, cast(coalesce(PC.VALORPIS, 0) as numeric(14,2)) as VALORPIS, "
+           "cast(coalesce(PC.VALORCOFINS, 0) as numeric(14,2)) as VALORCOFINS, D.DEDUCOES, S.CDSITUACAO, "
+           "D.FINALIDADEEMISSAO from LCTOFISSAISPEDD500 D join LCTOFISSAI S on S.CODIGOEMPRESA = D.CODIGOEMPRESA and "
+           "S.CODIGOESTAB = D.CODIGOESTAB and S.CHAVELCTOFISSAI = D.CHAVELCTOFISSAI" +
+           AgregadosNFCom("SAI") +
+           " where D.CODIGOEMPRESA = :pCodigoEmpresa and D.CODIGOESTAB = :pCodigoEstab and D.DATALCTOFIS between "
+           ":pDataInicial and :pDataFinal and S.CDMODELO in ('62') order by S.CDMODELO, "
+           "coalesce(S.DATAPRESTACAOSERVICO, S.DATALCTOFIS), S.SERIENF, coalesce(D.FORMAPAGAMENTO, ''), "
+           "S.CHAVELCTOFISSAI";
+}
+
+// The item groups of a batch of outgoing NFCom (the keys as a JSON array in :pChaves) by CST, CFOP and rate, with
+// the greatest observation code of the batch's documents.
+constexpr const char* kSQLD760 =
+    "select coalesce(LP.CODIGOSITUACAOTRIBUT, 0) as CST, substr(cast(LP.CODIGOCFOP as varchar(10)), 1, 4) as CFOP, "
+    "coalesce(LP.ALIQICMS, 0) as ALIQICMS, cast(sum(coalesce(LP.VALORTOTAL, 0)) as numeric(14,2)) as VALORTOTAL, "
+    "cast(sum(coalesce(LP.BASECALCULOICMS, 0)) as numeric(14,2)) as BASECALCULOICMS, cast(sum(coalesce(LP.VALORICMS, "
+    "0)) as numeric(14,2)) as VALORICMS, cast(sum(coalesce(LP.ISENTASICMS, 0)) as numeric(14,2)) as ISENTASICMS, "
+    "cast(sum(coalesce(LP.OUTRASICMS, 0)) as numeric(14,2)) as OUTRASICMS, (select max(LCOMPL.CODIGOOBS) from "
+    "LCTOFISSAICOMPL LCOMPL where LCOMPL.CODIGOEMPRESA = :pCodigoEmpresa and LCOMPL.CODIGOESTAB = :pCodigoEstab and "
+    "cast(LCOMPL.CHAVELCTOFISSAI as varchar(20)) in {lista(:pChaves)}) as CODIGOOBS from LCTOFISSAIPRODUTO LP where "
+    "LP.CODIGOEMPRESA = :pCodigoEmpresa and LP.CODIGOESTAB = :pCodigoEstab and cast(LP.CHAVELCTOFISSAI as "
+    "varchar(20)) in {lista(:pChaves)} group by coalesce(LP.CODIGOSITUACAOTRIBUT, 0), substr(cast(LP.CODIGOCFOP as "
+    "varchar(10)), 1, 4), coalesce(LP.ALIQICMS, 0) order by coalesce(LP.CODIGOSITUACAOTRIBUT, 0), "
+    "substr(cast(LP.CODIGOCFOP as varchar(10)), 1, 4), coalesce(LP.ALIQICMS, 0)";
+
+// The FCP option of the establishment: the one that turns on the FCP registers of block C.
+constexpr const char* kSQLOpcaoFCP =
+    "select GERARC191 from CFGSPEDFIS where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab";
+
+// The most keys one query lists.
+constexpr size_t kChavesPorLote = 900;
+
+const ks::TDateTime kInicioDeducoes = ks::TDateTime::EncodeDate(2025, 1, 1);
+
+// Runs `consultar` for the keys in batches of at most kChavesPorLote, each batch as the JSON array the {lista(:p)}
+// escape reads, so that no statement grows with the number of documents.
+void PorLotes(const std::vector<std::string>& chaves, const std::function<void(const std::string&)>& consultar) {
+    for (size_t ini = 0; ini < chaves.size(); ini += kChavesPorLote) {
+        const auto fim = std::min(chaves.size(), ini + kChavesPorLote);
+        consultar(nlohmann::json(std::vector<std::string>(chaves.begin() + static_cast<std::ptrdiff_t>(ini),
+                                                          chaves.begin() + static_cast<std::ptrdiff_t>(fim)))
+                      .dump());
+    }
+}
+
+Variant Valor(TnClientDataSet& ds, const char* campo) {
+    const auto& f = ds.FieldByName(campo);
+    return f.IsNull() ? Variant() : Variant(f.AsDecimal());
+}
+
+// The text key of an analytical line (CST filled to 3, CFOP, rate) of one D750.
+std::string ChaveAnalitica(const std::string& cst, const std::string& cfop, const Decimal& aliq) {
+    return cst + '\x1f' + cfop + '\x1f' + aliq.ToString();
+}
+
+} // namespace
+
+bool TkDoxDPGerarSPEDFisV1bD::ConsolidaNFCom() const {
+    const std::string uf = ks::UpperCase(GetUF());
+    const std::string perfil = GetPerfil();
+    return (perfil == "A" || perfil == "B") && (uf == "SP" || uf == "SC" || uf == "RS");
+}
+
+bool TkDoxDPGerarSPEDFisV1bD::GerarFCPNFCom() {
+    auto q = ExecutarSQLCache(kSQLOpcaoFCP, RetornaParansEmpresaEstab());
+    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    q->First();
+    return !q->Eof() && Txt(*q, "GERARC191") == "1";
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD700() {
+    GetProgresso().IncProgressoParcial("D700", 0);
+    for (const char* nome : {"CdsD700", "CdsD730", "CdsD731", "CdsD735", "CdsD737"})
+        AbrirCds(*Registro(nome));
+    auto& d700 = *Registro("CdsD700");
+    const bool comDeducoes = GetDataInicial() >= kInicioDeducoes;
+    d700.FieldByName("VL_DEDUCOES").SetTag(comDeducoes ? kTagGravar : kTagNaoGravar);
+    const bool fcp = GerarFCPNFCom();
+    const bool consolida = ConsolidaNFCom();
+    const std::string perfil = GetPerfil();
+    int64_t numero = 0;
+    for (int32_t ind : {0, 1}) {
+        if (ind == 1 && perfil != "A" && perfil != "B" && perfil != "C")
+            break;
+        auto dados = ExecutarSQLCache(MontarSQLD700(ind == 1), RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair liberar([&] { DestruirSQL(dados); });
+        auto& q = *dados;
+        for (q.First(); !q.Eof(); q.Next()) {
+            GetProgresso().IncProgressoParcial("D700", 1);
+            const int64_t situacao = Variant(Txt(q, "CDSITUACAO")).AsIntegerDef(-1);
+            const int64_t finalidade = Variant(Txt(q, "FINALIDADEEMISSAO")).AsIntegerDef(0);
+            // The regular outgoing documents of a consolidating state are reported by D750 only.
+            if (ind == 1 && consolida && situacao == 0 && finalidade == 0)
+                continue;
+            if (situacao != 0 && situacao != 8)
+                continue;
+            ++numero;
+            d700.Append();
+            LimparCds(d700);
+            auto set = [&](const char* f, const Variant& v) { d700.FieldByName(f).SetValue(v); };
+            set("CHAVELCTOFIS", Variant(numero));
+            set("REG", Variant("D700"));
+            set("IND_OPER", Variant(Txt(q, "INDOPER")));
+            set("IND_EMIT", Variant(Txt(q, "INDEMIT")));
+            set("COD_PART", Variant(ind == 0 ? Txt(q, "CODIGOPESSOA") : std::string()));
+            set("COD_MOD", Variant(Txt(q, "CDMODELO")));
+            set("COD_SIT", Variant(LimpaTexto(Txt(q, "CDSITUACAO"), 2, "0", "L")));
+            set("SER", Variant(Txt(q, "SERIENF")));
+            set("NUM_DOC", Variant(Txt(q, "NUMERONF")));
+            set("DT_DOC", q.FieldByName("DATAEMISSAO").Value());
+            if (ind == 0)
+                set("DT_E_S", q.FieldByName("DATALCTOFIS").Value());
+            set("VL_DESC", Valor(q, "VLRDESC"));
+            set("VL_SERV", Valor(q, "BASECALCULOIMPOSTO"));
+            set("VL_SERV_NT", Variant(Dec(q, "ISENTASIMPOSTO") + Dec(q, "OUTRASIMPOSTO")));
+            set("VL_TERC", Variant(Decimal::FromInt(0)));
+            set("VL_DA", Valor(q, "VLROUTRDESP"));
+            set("VL_BC_ICMS", Valor(q, "BASECALCULOIMPOSTO"));
+            set("VL_ICMS", Valor(q, "VALORIMPOSTO"));
+            set("COD_INF", Variant(Txt(q, "CODOBS0450")));
+            set("VL_PIS", Valor(q, "VALORPIS"));
+            set("VL_COFINS", Valor(q, "VALORCOFINS"));
+            set("CHV_DOCe", Variant(Txt(q, "CHAVENFE")));
+            set("FIN_DOCe", Variant(Txt(q, "FINALIDADEEMISSAO")));
+            set("TIP_FAT", Variant(Txt(q, "TIPOFATURAMENTO")));
+            set("CHV_DOCe_REF", Variant(Txt(q, "CHAVENFEREF")));
+            set("COD_MUN_DEST", Variant(Txt(q, "CODIGOMUNICDESTINO")));
+            if (comDeducoes) {
+                set("VL_DEDUCOES", Valor(q, "DEDUCOES"));
+                const Decimal doc = Dec(q, "VALORCONTABIL") - Dec(q, "DEDUCOES");
+                set("VL_DOC", Variant(doc < Decimal::FromInt(0) ? Decimal::FromInt(0) : doc));
+            } else {
+                set("VL_DOC", Valor(q, "VALORCONTABIL"));
+            }
+            d700.Post();
+            const int64_t chave = q.FieldByName("CHAVELCTOFIS").AsInteger();
+            PopularCdsD730(numero, ind, chave);
+            if (fcp)
+                PopularCdsD731(numero, ind, chave);
+            PopularCdsD735(numero, ind, chave);
+            PopularCdsD737(numero, ind, chave);
+        }
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD730(int64_t numero, int32_t ind, int64_t chave) {
+    auto q = ExecutarSQLCache(MontarSQLD730(ind == 1), {GetCodigoEmpresa(), GetCodigoEstab(), Variant(chave)});
+    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    auto& d730 = *Registro("CdsD730");
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (Variant(Txt(*q, "INDICADORSITTRIBUT")).AsIntegerDef(0) == 1)
+            continue;
+        d730.Append();
+        LimparCds(d730);
+        d730.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        d730.FieldByName("REG").SetAsString("D730");
+        d730.FieldByName("CST_ICMS").SetAsString(LimpaTexto(Txt(*q, "CST"), 3, "0", "L"));
+        d730.FieldByName("CFOP").SetAsString(Txt(*q, "CFOP"));
+        d730.FieldByName("ALIQ_ICMS").SetAsDecimal(Dec(*q, "ALIQICMS"));
+        d730.FieldByName("VL_OPR").SetAsDecimal(Dec(*q, "VALORTOTAL"));
+        d730.FieldByName("VL_BC_ICMS").SetAsDecimal(Dec(*q, "BASECALCULOICMS"));
+        d730.FieldByName("VL_ICMS").SetAsDecimal(Dec(*q, "VALORICMS"));
+        d730.FieldByName("VL_RED_BC").SetAsDecimal(Dec(*q, "ISENTASICMS"));
+        d730.FieldByName("COD_OBS").SetAsString(Txt(*q, "CODIGOOBS"));
+        d730.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD731(int64_t numero, int32_t ind, int64_t chave) {
+    const std::string k = ind == 1 ? "L.CHAVELCTOFISSAI" : "L.CHAVELCTOFISENT";
+    auto q = ExecutarSQLCache(MontarSQLFCP(ind == 1, k + " = :pChaveLcto"),
+                              {GetCodigoEmpresa(), GetCodigoEstab(), Variant(chave)});
+    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    auto& d731 = *Registro("CdsD731");
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (Dec(*q, "VALORFCPICMS") <= Decimal::FromInt(0))
+            continue;
+        d731.Append();
+        LimparCds(d731);
+        d731.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        d731.FieldByName("REG").SetAsString("D731");
+        d731.FieldByName("CST_ICMS").SetAsString(LimpaTexto(Txt(*q, "CST"), 3, "0", "L"));
+        d731.FieldByName("CFOP").SetAsString(Txt(*q, "CFOP"));
+        d731.FieldByName("ALIQ_ICMS").SetAsDecimal(Dec(*q, "ALIQICMS"));
+        d731.FieldByName("VL_FCP_OP").SetAsDecimal(Dec(*q, "VALORFCPICMS"));
+        d731.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD735(int64_t numero, int32_t ind, int64_t chave) {
+    auto q = ExecutarSQLCache(MontarSQLD735(ind == 1), {GetCodigoEmpresa(), GetCodigoEstab(), Variant(chave)});
+    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    auto& d735 = *Registro("CdsD735");
+    std::string anterior;
+    bool primeiro = true;
+    for (q->First(); !q->Eof(); q->Next()) {
+        // The rows come by code: of several texts of one code only the first reaches the file.
+        const std::string codigo = Txt(*q, "CODIGOOBS");
+        if (!primeiro && codigo == anterior)
+            continue;
+        primeiro = false;
+        anterior = codigo;
+        d735.Append();
+        LimparCds(d735);
+        d735.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        d735.FieldByName("REG").SetAsString("D735");
+        d735.FieldByName("COD_OBS").SetAsString(codigo);
+        d735.FieldByName("TXT_COMPL").SetAsString(Txt(*q, "COMPLOBS"));
+        d735.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD737(int64_t numero, int32_t ind, int64_t chave) {
+    auto q = ExecutarSQLCache(MontarSQLD737(ind == 1), {GetCodigoEmpresa(), GetCodigoEstab(), Variant(chave)});
+    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    auto& d737 = *Registro("CdsD737");
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int64_t operacao = Variant(Txt(*q, "CODIGOOPERACAOFIS")).AsIntegerDef(0);
+        d737.Append();
+        LimparCds(d737);
+        d737.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        d737.FieldByName("REG").SetAsString("D737");
+        d737.FieldByName("COD_OBS").SetAsString(Txt(*q, "CODIGOOBS"));
+        d737.FieldByName("COD_AJ").SetAsString(ks::Utf8Left(Txt(*q, "CODIGOAJUSTE"), 22));
+        d737.FieldByName("DESCR_COMPL_AJ")
+            .SetAsString(Txt(*q, operacao == 122610 || operacao == 122605 ? "DESCRICAOCOMPL" : "COMPLOBS"));
+        d737.FieldByName("COD_ITEM").SetAsString(Txt(*q, "REFERENPRODUTO"));
+        d737.FieldByName("VL_BC_ICMS").SetValue(Valor(*q, "BASECALCULOCOMPL"));
+        d737.FieldByName("ALIQ_ICMS").SetValue(Valor(*q, "ALIQCOMPL"));
+        d737.FieldByName("VL_ICMS").SetValue(Valor(*q, "VALORCOMPL"));
+        // The books keep no other value for an NFCom adjustment: written empty.
+        d737.FieldByName("VL_OUTROS").Clear();
+        d737.Post();
+    }
+}
+
+// One D750 while its documents are added: the group's identity, its documents' keys and the sums.
+struct TkDoxDPGerarSPEDFisV1bD::TGrupoD750 {
+    int64_t numero = 0;
+    std::string modelo, serie, forma;
+    Variant data;
+    int64_t qtd = 0;
+    std::vector<std::string> chaves;
+    std::map<std::string, Decimal> somas;
+};
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD750() {
+    for (const char* nome : {"CdsD750", "CdsD760", "CdsD761"})
+        AbrirCds(*Registro(nome));
+    const std::string perfil = GetPerfil();
+    if (perfil != "A" && perfil != "B")
+        return;
+    GetProgresso().IncProgressoParcial("D750", 0);
+    auto& d750 = *Registro("CdsD750");
+    d750.FieldByName("VL_DEDUCOES").SetTag(GetDataInicial() >= kInicioDeducoes ? kTagGravar : kTagNaoGravar);
+    if (!ConsolidaNFCom())
+        return;
+    const bool fcp = GerarFCPNFCom();
+    auto dados = ExecutarSQLCache(MontarSQLD750(), RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair liberar([&] { DestruirSQL(dados); });
+    auto& q = *dados;
+    int64_t numero = 0;
+    std::optional<TGrupoD750> aberto;
+    auto novo = [&] {
+        TGrupoD750 g;
+        g.numero = ++numero;
+        g.modelo = Txt(q, "CDMODELO");
+        g.serie = Txt(q, "SERIENF");
+        g.forma = Txt(q, "FORMAPAGAMENTO");
+        g.data = q.FieldByName("DATAEMISSAO").Value();
+        return g;
+    };
+    auto emitir = [&](std::optional<TGrupoD750>& g) {
+        if (g)
+            GravarD750(*g, fcp);
+        g.reset();
+    };
+    for (q.First(); !q.Eof(); q.Next()) {
+        GetProgresso().IncProgressoParcial("D750", 1);
+        const std::string chave = Txt(q, "CHAVELCTOFISSAI");
+        const int64_t situacao = Variant(Txt(q, "CDSITUACAO")).AsIntegerDef(-1);
+        const int64_t finalidade = Variant(Txt(q, "FINALIDADEEMISSAO")).AsIntegerDef(0);
+        if (finalidade != 0 || situacao != 0) {
+            // A document out of the ordinary is a consolidation of its own, counted without values.
+            emitir(aberto);
+            std::optional<TGrupoD750> proprio = novo();
+            proprio->qtd = 1;
+            proprio->chaves.push_back(chave);
+            emitir(proprio);
+            continue;
+        }
+        const bool mesmo = aberto && aberto->modelo == Txt(q, "CDMODELO") && aberto->serie == Txt(q, "SERIENF") &&
+                           aberto->forma == Txt(q, "FORMAPAGAMENTO") &&
+                           aberto->data.AsString() == q.FieldByName("DATAEMISSAO").Value().AsString();
+        if (!mesmo) {
+            emitir(aberto);
+            aberto = novo();
+        }
+        auto& g = *aberto;
+        ++g.qtd;
+        g.chaves.push_back(chave);
+        auto somar = [&](const char* campo, const Decimal& v) { g.somas[campo] = g.somas[campo] + v; };
+        somar("VL_DOC", Dec(q, "VALORCONTABIL"));
+        somar("VL_SERV", Dec(q, "BASECALCULOIMPOSTO"));
+        somar("VL_BC_ICMS", Dec(q, "BASECALCULOIMPOSTO"));
+        somar("VL_DESC", Dec(q, "VLRDESC"));
+        somar("VL_DA", Dec(q, "VLROUTRDESP"));
+        somar("VL_ICMS", Dec(q, "VALORIMPOSTO"));
+        somar("VL_PIS", Dec(q, "VALORPIS"));
+        somar("VL_COFINS", Dec(q, "VALORCOFINS"));
+        somar("VL_DEDUCOES", Dec(q, "DEDUCOES"));
+        somar("VL_SERV_NT", Dec(q, "ISENTASIMPOSTO") + Dec(q, "OUTRASIMPOSTO"));
+    }
+    emitir(aberto);
+}
+
+void TkDoxDPGerarSPEDFisV1bD::GravarD750(TGrupoD750& g, bool fcp) {
+    if (g.qtd == 0)
+        return;
+    auto& d750 = *Registro("CdsD750");
+    d750.Append();
+    LimparCds(d750);
+    d750.FieldByName("CHAVELCTOFIS").SetAsInteger(g.numero);
+    d750.FieldByName("REG").SetAsString("D750");
+    d750.FieldByName("COD_MOD").SetAsString(g.modelo);
+    d750.FieldByName("SER").SetAsString(g.serie);
+    d750.FieldByName("DT_DOC").SetValue(g.data);
+    d750.FieldByName("IND_PREPAGO").SetAsString(g.forma);
+    d750.FieldByName("QTD_CONS").SetAsInteger(g.qtd);
+    auto soma = [&](const char* campo) { return g.somas[campo].Round(2); };
+    for (const char* campo :
+         {"VL_SERV", "VL_DESC", "VL_DA", "VL_BC_ICMS", "VL_ICMS", "VL_PIS", "VL_COFINS", "VL_SERV_NT", "VL_TERC"})
+        d750.FieldByName(campo).SetAsDecimal(soma(campo));
+    if (GetDataInicial() >= kInicioDeducoes) {
+        d750.FieldByName("VL_DEDUCOES").SetAsDecimal(soma("VL_DEDUCOES"));
+        const Decimal doc = (g.somas["VL_DOC"] - g.somas["VL_DEDUCOES"]).Round(2);
+        d750.FieldByName("VL_DOC").SetAsDecimal(doc < Decimal::FromInt(0) ? Decimal::FromInt(0) : doc);
+    } else {
+        d750.FieldByName("VL_DOC").SetAsDecimal(soma("VL_DOC"));
+    }
+    d750.Post();
+    PopularCdsD760(g.numero, g.chaves);
+    if (fcp)
+        PopularCdsD761(g.numero, g.chaves);
+    g.chaves.clear();
+    g.qtd = 0;
+    g.somas.clear();
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD760(int64_t numero, const std::vector<std::string>& chaves) {
+    if (chaves.empty())
+        return;
+    auto& d760 = *Registro("CdsD760");
+    struct TLinha {
+        std::string cst, cfop, codObs;
+        Decimal aliq;
+        std::map<std::string, Decimal> valores;
+    };
+    std::vector<TLinha> linhas;
+    std::map<std::string, size_t> porChave;
+    // The groups of every batch merge here.
+    PorLotes(chaves, [&](const std::string& lista) {
+        auto q = ExecutarSQLCache(kSQLD760, {GetCodigoEmpresa(), GetCodigoEstab(), Variant(lista)});
+        ks::TAoSair liberar([&] { DestruirSQL(q); });
+        for (q->First(); !q->Eof(); q->Next()) {
+            const std::string cst = LimpaTexto(Txt(*q, "CST"), 3, "0", "L");
+            const std::string cfop = Txt(*q, "CFOP");
+            const Decimal aliq = Dec(*q, "ALIQICMS");
+            auto [it, novo] = porChave.try_emplace(ChaveAnalitica(cst, cfop, aliq), linhas.size());
+            if (novo)
+                linhas.push_back(TLinha{cst, cfop, {}, aliq, {}});
+            auto& l = linhas[it->second];
+            auto somar = [&](const char* campo, const Decimal& v) { l.valores[campo] = l.valores[campo] + v; };
+            somar("VL_OPR", Dec(*q, "VALORTOTAL"));
+            somar("VL_BC_ICMS", Dec(*q, "BASECALCULOICMS"));
+            somar("VL_ICMS", Dec(*q, "VALORICMS"));
+            somar("VL_RED_BC", Dec(*q, "ISENTASICMS") + Dec(*q, "OUTRASICMS"));
+            if (l.codObs.empty())
+                l.codObs = Txt(*q, "CODIGOOBS");
+        }
+    });
+    for (auto& l : linhas) {
+        d760.Append();
+        LimparCds(d760);
+        d760.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        d760.FieldByName("REG").SetAsString("D760");
+        d760.FieldByName("CST_ICMS").SetAsString(l.cst);
+        d760.FieldByName("CFOP").SetAsString(l.cfop);
+        d760.FieldByName("ALIQ_ICMS").SetAsDecimal(l.aliq);
+        for (const char* campo : {"VL_OPR", "VL_BC_ICMS", "VL_ICMS", "VL_RED_BC"})
+            d760.FieldByName(campo).SetAsDecimal(l.valores[campo]);
+        d760.FieldByName("COD_OBS").SetAsString(l.codObs);
+        d760.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD761(int64_t numero, const std::vector<std::string>& chaves) {
+    if (chaves.empty())
+        return;
+    // One D761 per D760 of the consolidation, with the same key texts, 0 until an FCP group matches it.
+    struct TLinha {
+        std::string cst, cfop;
+        Decimal aliq, fcp;
+    };
+    std::vector<TLinha> linhas;
+    std::map<std::string, size_t> porChave;
+    auto& d760 = *Registro("CdsD760");
+    {
+        ks::TRangeTemporario faixa(d760, {Variant(numero)});
+        for (d760.First(); !d760.Eof(); d760.Next()) {
+            TLinha l{Txt(d760, "CST_ICMS"), Txt(d760, "CFOP"), Dec(d760, "ALIQ_ICMS"), Decimal::FromInt(0)};
+            porChave.try_emplace(ChaveAnalitica(l.cst, l.cfop, l.aliq), linhas.size());
+            linhas.push_back(std::move(l));
+        }
+    }
+    PorLotes(chaves, [&](const std::string& lista) {
+        auto q = ExecutarSQLCache(MontarSQLFCP(true, "cast(L.CHAVELCTOFISSAI as varchar(20)) in {lista(:pChaves)}"),
+                                  {GetCodigoEmpresa(), GetCodigoEstab(), Variant(lista)});
+        ks::TAoSair liberar([&] { DestruirSQL(q); });
+        for (q->First(); !q->Eof(); q->Next()) {
+            auto it = porChave.find(
+                ChaveAnalitica(LimpaTexto(Txt(*q, "CST"), 3, "0", "L"), Txt(*q, "CFOP"), Dec(*q, "ALIQICMS")));
+            if (it != porChave.end())
+                linhas[it->second].fcp = linhas[it->second].fcp + Dec(*q, "VALORFCPICMS");
+        }
+    });
+    auto& d761 = *Registro("CdsD761");
+    for (const auto& l : linhas) {
+        d761.Append();
+        LimparCds(d761);
+        d761.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        d761.FieldByName("REG").SetAsString("D761");
+        d761.FieldByName("CST_ICMS").SetAsString(l.cst);
+        d761.FieldByName("CFOP").SetAsString(l.cfop);
+        d761.FieldByName("ALIQ_ICMS").SetAsDecimal(l.aliq);
+        d761.FieldByName("VL_FCP_OP").SetAsDecimal(l.fcp);
+        d761.Post();
     }
 }
 

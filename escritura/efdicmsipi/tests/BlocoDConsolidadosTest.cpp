@@ -1,6 +1,7 @@
 // Block D's consolidated registers on every driver: communication services consolidated by day (D600, D610,
-// D690) and master files (D695, D696). Documents are built with the fixture, the module is created by name and run
-// as the EFD process runs it, and its registers are read back as the writer writes them.
+// D690), master files (D695, D696) and the NFCom one by one (D700 to D737) or consolidated (D750 to D761). Documents
+// are built with the fixture, the module is created by name and run as the EFD process runs it, and its registers are
+// read back as the writer writes them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,12 +26,15 @@ protected:
 
     void PrepararDados(TFixtureEFD& f) override {
         f.Esquema().Empresa();
+        for (const auto& [uf, nome] :
+             {std::pair{"SC", "Santa Catarina"}, std::pair{"RS", "Rio Grande do Sul"}, std::pair{"MG", "Minas Gerais"}})
+            f.Estado(uf, nome);
         f.Estado("RJ", "Rio de Janeiro")
             .Municipio("RJ", 7, "Rio de Janeiro", 3304557)
             .Municipio("RJ", 8, "São Gonçalo", 3304904);
         f.Pessoa({.codigo = 100, .nome = "ASSINANTE TESTE LTDA", .cnpj = "44.555.666/0001-81"});
         f.Produto({.codigo = 10, .referencia = "P10"}).Produto({.codigo = 20, .referencia = "P20"});
-        for (int cfop : {5303, 6303})
+        for (int cfop : {1303, 5303, 6303})
             f.Cfop(cfop, "CFOP " + std::to_string(cfop));
     }
 
@@ -102,6 +106,64 @@ protected:
         d->Executar();
         return d;
     }
+    // An NFCom (model 62) with its NFCom data: purpose, billing kind, payment form and deductions; an output's
+    // service date is its entry date.
+    void NFCom(const TLancamentoEFD& l, int finalidade = 0, const std::string& forma = "0",
+               std::optional<double> deducoes = std::nullopt) {
+        F().Lancamento(l);
+        const std::string lado = l.saida ? "SAI" : "ENT";
+        if (l.saida)
+            Conn().Executar("update LCTOFISSAI set DATAPRESTACAOSERVICO = DATALCTOFIS where CHAVELCTOFISSAI = :pChave",
+                            {l.chave});
+        InserirLinha(Conn(), "LCTOFIS" + lado + "SPEDD500",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {"CHAVELCTOFIS" + lado, l.chave},
+                      {"DATALCTOFIS", l.data},
+                      {"FINALIDADEEMISSAO", finalidade},
+                      {"TIPOFATURAMENTO", 0},
+                      {"FORMAPAGAMENTO", forma},
+                      {"DEDUCOES", deducoes ? Num(*deducoes, 2) : ks::Variant()}});
+    }
+    // Outgoing NFCom of 10/03/2024, series 1, each with one taxed item of its value.
+    struct TSaidaNFCom {
+        int64_t chave;
+        int situacao;
+        double valor;
+        std::string forma = "0";
+    };
+    void SaidasNFCom(const std::vector<TSaidaNFCom>& saidas) {
+        for (const auto& d : saidas)
+            NFCom({.saida = true,
+                   .chave = d.chave,
+                   .data = Data(10, 3, 2024),
+                   .modelo = "62",
+                   .numero = d.chave,
+                   .emitente = "P",
+                   .situacao = d.situacao,
+                   .itens = {Tributado(10, d.valor)}},
+                  0, d.forma);
+    }
+    void Fcp(bool saida, int64_t chave, int seq, int cst, int cfop, double aliq, double valor) {
+        const std::string lado = saida ? "SAI" : "ENT";
+        InserirLinha(Conn(), "LCTOFIS" + lado + "SPEDC191",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {"CHAVELCTOFIS" + lado, chave},
+                      {"SEQ", seq},
+                      {"DATALCTOFIS", Data(10, 3, 2024)},
+                      {"CODIGOCFOP", cfop},
+                      {"CST", cst},
+                      {"ALIQIMPOSTO", Num(aliq, 2)},
+                      {"VALORFCPICMS", Num(valor, 2)}});
+    }
+    void OpcaoFcp() {
+        InserirLinha(Conn(), "CFGSPEDFIS", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"GERARC191", 1}});
+    }
+    void UF(const std::string& uf) {
+        Conn().Executar("update ESTAB set SIGLAESTADO = :pUF where CODIGOEMPRESA = 1 and CODIGOESTAB = 1", {uf});
+    }
+
     std::vector<std::string> LinhasD(TkDoxDPGerarSPEDFisV1bD& d) {
         return LinhasDoModulo(S(), d, d.GetDataInicial(), d.GetDataFinal());
     }
@@ -247,6 +309,153 @@ TEST_P(BlocoDConsolidados, ArquivoMestreComTotaisEExclusao) {
     ASSERT_EQ(d600.size(), 1u);
     EXPECT_EQ(ks::Split(d600[0], '|').at(7), "1") << d600[0];
     EXPECT_EQ(ks::Split(d600[0], '|').at(9), "99") << d600[0];
+}
+
+// An NFCom taken: the document with its totals from the CFOP rows, its analytical lines by CST, CFOP and rate (an
+// item whose tax situation leaves it out is not among them) with their FCP, its observation once per code, and
+// each complement of that code as an adjustment, with the operation's code and, for the operations that describe
+// themselves, the adjustment's description.
+TEST_P(BlocoDConsolidados, NFComTomadaComAnaliticoFcpEObservacoes) {
+    const std::string chave = "35240311222333000181620010000000771000000770";
+    NFCom({.chave = 3001,
+           .data = Data(5, 3, 2024),
+           .dataEmissao = Data(4, 3, 2024),
+           .modelo = "62",
+           .numero = 77,
+           .chaveNfe = chave,
+           .itens = {
+               {.produto = 10, .valorTotal = 100, .cst = 0, .cfop = 1303, .baseIcms = 100, .aliqIcms = 25, .icms = 25},
+               {.produto = 20, .valorTotal = 20, .cst = 40, .cfop = 1303, .isentas = 20},
+               {.produto = 20, .valorTotal = 5, .cst = 90, .cfop = 1303}}});
+    Conn().Executar("update LCTOFISENTPRODUTO set INDICADORSITTRIBUT = 1 where SEQ = 3", {});
+    struct Compl {
+        int seq;
+        std::string texto;
+        int operacao;
+        std::optional<int> produto;
+        std::optional<double> base, aliq, valor;
+    };
+    for (const auto& c : {Compl{1, "Texto A", 122610, 10, 100, 25, 2}, Compl{2, "Texto B", 999, {}, {}, {}, {}}})
+        InserirLinha(Conn(), "LCTOFISENTCOMPL",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {"CHAVELCTOFISENT", int64_t{3001}},
+                      {"SEQ", c.seq},
+                      {"DATALCTOFIS", Data(5, 3, 2024)},
+                      {"CODIGOOBS", "OBS1"},
+                      {"COMPLOBS", c.texto},
+                      {"CODOBS0450", "INF1"},
+                      {"CODIGOOPERACAOFIS", c.operacao},
+                      {"CODIGOPRODUTO", c.produto ? ks::Variant(*c.produto) : ks::Variant()},
+                      {"BASECALCULOCOMPL", c.base ? Num(*c.base, 2) : ks::Variant()},
+                      {"ALIQCOMPL", c.aliq ? Num(*c.aliq, 2) : ks::Variant()},
+                      {"VALORCOMPL", c.valor ? Num(*c.valor, 2) : ks::Variant()},
+                      {"DESCRICAOCOMPL", "Desc ajuste"}});
+    InserirLinha(Conn(), "OPERACAOFISAJUSTE",
+                 {{"CODIGOOPERACAOFIS", 122610},
+                  {"SIGLAESTADO", "SP"},
+                  {"TIPOAJUSTE", 1},
+                  {"DATAINICIAL", Data(1, 1, 2020)},
+                  {"CODIGOAJUSTE", "10000001"}});
+    Fcp(false, 3001, 1, 0, 1303, 25, 2);
+    OpcaoFcp();
+
+    const auto linhas = LinhasD(*RodarD("A"));
+    const std::vector<std::string> esperado = {
+        "|D001|0|",
+        "|D700|0|1|100|62|00|1|77|04032024|05032024|125||100|20|0||100|25|INF1|||" + chave + "|0|0||||||||",
+        "|D730|000|1303|25|100|100|25|0|OBS1|",
+        "|D731|2|",
+        "|D730|040|1303|0|20|0|0|20|OBS1|",
+        "|D735|OBS1|Texto A|",
+        "|D737|SP10000001|Desc ajuste|P10|100|25|2||",
+        "|D737||Texto B||||||",
+        "|D990|9|",
+    };
+    EXPECT_EQ(linhas, esperado);
+}
+
+// The state and the profile decide where the regular outgoing NFCom go: profiles A and B in SP, SC and RS
+// consolidate them in D750 (a cancelled or situation-8 document makes a D750 of its own), any other case lists
+// them one by one in D700; cancelled documents never reach D700, and without a known profile only entries are
+// read.
+TEST_P(BlocoDConsolidados, EstadoEPerfilDecidemD700OuD750) {
+    SaidasNFCom({{4001, 0, 50}, {4002, 0, 30}, {4003, 2, 10}, {4004, 8, 10}});
+    struct Caso {
+        std::string uf, perfil;
+        size_t d700, d750;
+    };
+    const Caso casos[] = {{"SP", "A", 1, 3}, {"SP", "B", 1, 3}, {"SP", "C", 3, 0}, {"SC", "A", 1, 3},
+                          {"SC", "C", 3, 0}, {"RS", "B", 1, 3}, {"MG", "A", 3, 0}, {"SP", "", 0, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf + "/" + c.perfil);
+        UF(c.uf);
+        const auto linhas = LinhasD(*RodarD(c.perfil));
+        EXPECT_EQ(So(linhas, "D700").size(), c.d700);
+        EXPECT_EQ(So(linhas, "D750").size(), c.d750);
+        EXPECT_EQ(linhas.back(), "|D990|" + std::to_string(linhas.size()) + "|");
+    }
+}
+
+// A consolidation sums its regular documents; a document out of the ordinary closes it and is one of its own,
+// counted without values; each D750 has the analytical lines of its documents' items and, with the FCP option, one
+// FCP line per analytical line (0 when no FCP matches it; an FCP group without its line is left out).
+TEST_P(BlocoDConsolidados, ConsolidacaoComAnaliticoEFcp) {
+    SaidasNFCom({{4101, 0, 50}, {4102, 0, 30}, {4103, 2, 10}, {4104, 0, 8, "1"}});
+    Fcp(true, 4101, 1, 0, 5303, 25, 1.6);
+    Fcp(true, 4102, 1, 10, 5303, 25, 9);
+    OpcaoFcp();
+    const auto linhas = LinhasD(*RodarD("A"));
+    std::vector<std::string> d750;
+    for (const auto& l : linhas)
+        if (l.rfind("|D75", 0) == 0 || l.rfind("|D76", 0) == 0)
+            d750.push_back(l);
+    const std::vector<std::string> esperado = {
+        "|D750|62|1|10032024|2|0|80|80|0|0|0|0|80|20|0|0|", "|D760|000|5303|25|80|80|20|0||",  "|D761|1,6|",
+        "|D750|62|1|10032024|1|0|0|0|0|0|0|0|0|0|0|0|",     "|D760|000|5303|25|10|10|2,5|0||", "|D761|0|",
+        "|D750|62|1|10032024|1|1|8|8|0|0|0|0|8|2|0|0|",     "|D760|000|5303|25|8|8|2|0||",     "|D761|0|",
+    };
+    EXPECT_EQ(d750, esperado);
+    EXPECT_TRUE(So(linhas, "D700").empty());
+}
+
+// From 2025 the deductions are written after the last field and taken off the document's value, which never goes
+// below zero; before, they are not written.
+TEST_P(BlocoDConsolidados, DeducoesAPartirDe2025) {
+    struct Caso {
+        TDateTime data;
+        double valor, deducoes;
+        std::string fim;
+    };
+    const Caso casos[] = {
+        {Data(10, 1, 2025), 100, 30, "|70||100|0|0||100|25|||||0|0||||||||30|"},
+        {Data(10, 1, 2025), 20, 30, "|0||20|0|0||20|5|||||0|0||||||||30|"},
+        {Data(10, 12, 2024), 100, 30, "|100||100|0|0||100|25|||||0|0||||||||"},
+    };
+    int64_t chave = 4200;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data.ToString() + " " + std::to_string(c.valor));
+        ++chave;
+        NFCom({.chave = chave,
+               .data = c.data,
+               .modelo = "62",
+               .numero = chave,
+               .itens = {{.produto = 10,
+                          .valorTotal = c.valor,
+                          .cst = 0,
+                          .cfop = 1303,
+                          .baseIcms = c.valor,
+                          .aliqIcms = 25,
+                          .icms = c.valor / 4}}},
+              0, "0", c.deducoes);
+        const auto d700 =
+            So(LinhasD(*Rodar<TkDoxDPGerarSPEDFisV1bD>(kClasseD, c.data.StartOfMonth(), {}, "A")), "D700");
+        ASSERT_EQ(d700.size(), 1u);
+        const std::string inicio = "|D700|0|1|100|62|00|1|" + std::to_string(chave) + "|" + c.data.Format("ddmmyyyy") +
+                                   "|" + c.data.Format("ddmmyyyy");
+        EXPECT_EQ(d700[0], inicio + c.fim);
+        Conn().Executar("delete from LCTOFISENT", {});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoDConsolidados, KDOX_DB_DRIVERS);
