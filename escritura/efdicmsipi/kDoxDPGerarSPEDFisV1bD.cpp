@@ -724,6 +724,7 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD001() {
     cdsD001_->FieldByName("IND_MOV").SetAsInteger(1);
     cdsD001_->Post();
     PopularCdsD100();
+    PopularCdsD300();
     PopularCdsD500();
     PopularCdsD600();
     PopularCdsD695();

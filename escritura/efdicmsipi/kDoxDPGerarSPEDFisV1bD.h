@@ -94,6 +94,11 @@ public:
     int QtdEmPartes(const std::string& registro) const;
 
     // ---- Consolidated registers (kDoxDPGerarSPEDFisV1bD_Consolidados.cpp) ----
+    // The valid passenger tickets (models 13 to 16) of the period in runs of one model, series, sub-series, CST,
+    // CFOP, rate and day (D300, numbered from 1), each with its cancelled tickets (D301) and, except under profile
+    // C, its values per municipality of origin (D310). Raises when a valid ticket has no item. With
+    // SomenteAberEncer only the datasets are emptied.
+    void PopularCdsD300();
     // Profile B only: the outputs of models 21 and 22 of the period (not cancelled, not covered by a master file)
     // consolidated per series, sub-series, day, model, municipality and consumption class (D600, numbered from 1 in
     // order of creation), each line's items by product, CST, CFOP, rate and class (D610) and its analytical totals
@@ -127,6 +132,14 @@ public:
     void PopularCdsD761(int64_t numero, const std::vector<std::string>& chaves);
 
 private:
+    struct TBilheteCancelado;
+    // The D301 lines of D300 line `numero` (tickets of that model, series, sub-series and day numbered from
+    // `inicio` to `fim`), taken out of `cancelados`; its D310 lines.
+    void PopularCdsD301(int64_t numero, const std::string& modelo, const std::string& serie,
+                        const std::string& subserie, double data, int64_t inicio, int64_t fim,
+                        std::vector<TBilheteCancelado>& cancelados);
+    void PopularCdsD310(int64_t numero, const std::string& modelo, const std::string& serie,
+                        const std::string& subserie, double data, int64_t inicio, int64_t fim);
     // Whether the regular outgoing NFCom go to D750 rather than D700: profiles A and B in SP, SC and RS.
     bool ConsolidaNFCom() const;
     // The establishment's FCP option (the one of block C's FCP registers); false without settings.

@@ -1,5 +1,5 @@
-// Block D's consolidated registers: the communication services of profile B consolidated by day (D600, D610, D690)
-// and the master files of communication services (D695, D696, D697).
+// Block D's summaries of passenger tickets (D300, D301, D310), the communication services of profile B consolidated by
+// day (D600, D610, D690) and the master files of communication services (D695, D696, D697).
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -30,6 +30,39 @@ using ks::Variant;
 #define KD_VALOR(nome)                                                                                                 \
     { nome, TFieldType::ftFMTBcd, 0, 14, 2 }
 
+// Summaries of passenger tickets (models 13 to 16).
+constexpr TCampoRegistro kD300[] = {KD_CHAVE,
+                                    {"CODIGORAIS", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_MOD", TFieldType::ftString, 2},
+                                    {"SER", TFieldType::ftString, 10},
+                                    {"SUB", TFieldType::ftString, 10},
+                                    {"NUM_DOC_INI", TFieldType::ftString, 20},
+                                    {"NUM_DOC_FIN", TFieldType::ftString, 20},
+                                    {"CST_ICMS", TFieldType::ftString, 3},
+                                    {"CFOP", TFieldType::ftString, 4},
+                                    KD_VALOR("ALIQ_ICMS"),
+                                    {"DT_DOC", TFieldType::ftDateTime},
+                                    KD_VALOR("VL_OPR"),
+                                    KD_VALOR("VL_DESC"),
+                                    KD_VALOR("VL_SERV"),
+                                    KD_VALOR("VL_SEG"),
+                                    KD_VALOR("VL_OUT DESP"),
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    KD_VALOR("VL_RED_BC"),
+                                    {"COD_OBS", TFieldType::ftString, 20},
+                                    {"COD_CTA", TFieldType::ftString, 20},
+                                    KD_LINHA};
+constexpr TCampoRegistro kD301[] = {
+    KD_CHAVE, {"REG", TFieldType::ftString, 4}, {"NUM_DOC_CANC", TFieldType::ftString, 20}, KD_LINHA};
+constexpr TCampoRegistro kD310[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_MUN_ORIG", TFieldType::ftString, 7},
+                                    KD_VALOR("VL_SERV"),
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    KD_LINHA};
 constexpr TCampoRegistro kD600[] = {KD_CHAVE,
                                     {"REG", TFieldType::ftString, 4},
                                     {"COD_MOD", TFieldType::ftString, 2},
@@ -211,6 +244,9 @@ constexpr TCampoRegistro kD750[] = {KD_CHAVE,
 constexpr const char* kIndiceAnalitico = "CHAVELCTOFIS;CST_ICMS;CFOP;ALIQ_ICMS";
 
 const ks::TRegistroModulo kRegistrosConsolidados[] = {
+    {"CdsD300", kD300, "CHAVELCTOFIS"},
+    {"CdsD301", kD301, "CHAVELCTOFIS"},
+    {"CdsD310", kD310, "CHAVELCTOFIS"},
     {"CdsD600", kD600, "SER;SUB;DT_DOC;COD_MOD;COD_MUN;COD_CONS"},
     {"CdsD610", kD610, "CHAVELCTOFIS"},
     {"CdsD690", kD690, "CHAVELCTOFIS"},
@@ -360,6 +396,220 @@ std::string CondicaoForaDeArquivoMestre(const std::string& l) {
            ".NUMERONF between MA.NUMERONFINI and MA.NUMERONFFIM) or (" + l +
            ".NUMERONFFINAL between MA.NUMERONFINI and MA.NUMERONFFIM)) and " + l +
            ".DATALCTOFIS between MA.DATALCTOFISINI and MA.DATALCTOFISFIM)";
+}
+
+// ---- D300, D301, D310 (summaries of passenger tickets) ----
+
+namespace {
+
+// The valid tickets (models 13 to 16) of the period, one row per model, series, sub-series, numbers and day, with
+// their items' CST, CFOP and rate (the greatest), sums, account, observation and origin.
+constexpr const char* kSQLD300 =
+    "select L.CDMODELO, L.SERIENF, coalesce(L.SUBSERIENF, '') as SUBSERIENF, L.NUMERONF, coalesce(L.NUMERONFFINAL, "
+    "L.NUMERONF) as NUMERONFFINAL, L.DATALCTOFIS, max(I.CODIGOSITUACAOTRIBUT) as CST, max(substr(cast(I.CODIGOCFOP as "
+    "varchar(10)), 1, 4)) as CFOP, max(I.ALIQICMS) as ALIQICMS, cast(sum(coalesce(I.VALORTOTAL, 0)) as "
+    "numeric(15,2)) as VALORTOTAL, cast(sum(coalesce(I.VALORDESCONTO, 0)) as numeric(15,2)) as VALORDESCONTO, "
+    "cast(sum(coalesce(I.VLRSEGURO, 0)) as numeric(15,2)) as VLRSEGURO, cast(sum(coalesce(I.VALORDESPESA, 0)) as "
+    "numeric(15,2)) as VALORDESPESA, cast(sum(coalesce(I.BASECALCULOICMS, 0)) as numeric(15,2)) as BASECALCULOICMS, "
+    "cast(sum(coalesce(I.VALORICMS, 0)) as numeric(15,2)) as VALORICMS, cast(sum(coalesce(I.ISENTASICMS, 0) + "
+    "coalesce(I.OUTRASICMS, 0)) as numeric(15,2)) as REDUCAO, max(coalesce(C.CONTACTBLIVRO, P.CONTACTB)) as CONTA, "
+    "max(CO.CODIGOOBS) as CODIGOOBS, max(M.CODIGORAIS) as CODIGORAIS from LCTOFISSAI L left join LCTOFISSAIPRODUTO I "
+    "on I.CODIGOEMPRESA = L.CODIGOEMPRESA and I.CODIGOESTAB = L.CODIGOESTAB and I.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI "
+    "left join PRODUTO P on P.CODIGOEMPRESA = I.CODIGOEMPRESA and P.CODIGOPRODUTO = I.CODIGOPRODUTO left join CFOP C "
+    "on C.CODIGOEMPRESA = I.CODIGOEMPRESA and C.CODIGOESTAB = I.CODIGOESTAB and C.CODIGOCFOP = I.CODIGOCFOP left join "
+    "(select CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, max(CODIGOOBS) as CODIGOOBS from LCTOFISSAICOMPL where "
+    "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between :pDataInicial and "
+    ":pDataFinal group by CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI) CO on CO.CODIGOEMPRESA = L.CODIGOEMPRESA and "
+    "CO.CODIGOESTAB = L.CODIGOESTAB and CO.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI left join MUNICIPIO M on "
+    "M.SIGLAESTADO = L.SIGLAESTADOORIGEM and M.CODIGOMUNIC = L.CODIGOMUNICORIGEM where L.CODIGOEMPRESA = "
+    ":pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataInicial and :pDataFinal and "
+    "L.CANCELADA = '0' and L.CDMODELO in ('13', '14', '15', '16') group by L.CDMODELO, L.SERIENF, "
+    "coalesce(L.SUBSERIENF, ''), L.NUMERONF, coalesce(L.NUMERONFFINAL, L.NUMERONF), L.DATALCTOFIS order by "
+    "L.CDMODELO, L.SERIENF, coalesce(L.SUBSERIENF, ''), L.NUMERONF, coalesce(L.NUMERONFFINAL, L.NUMERONF), "
+    "L.DATALCTOFIS";
+
+// The cancelled tickets of the period.
+constexpr const char* kSQLD301 =
+    "select L.NUMERONF, L.CDMODELO, L.SERIENF, coalesce(L.SUBSERIENF, '') as SUBSERIENF, L.DATALCTOFIS from "
+    "LCTOFISSAI L where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS "
+    "between :pDataInicial and :pDataFinal and L.CANCELADA = '1' and L.CDMODELO in ('13', '14', '15', '16') order by "
+    "L.NUMERONF, L.CDMODELO, L.SERIENF, coalesce(L.SUBSERIENF, ''), L.DATALCTOFIS";
+
+// The values per municipality of origin of the valid tickets of one D300 line: a ticket's own detail when it has
+// one, otherwise its items under its origin.
+constexpr const char* kSQLD310 =
+    "select coalesce(M.CODIGORAIS, 0) as CODIGORAIS, cast(sum(coalesce(X.VALORTOTAL, 0)) as numeric(15,2)) as "
+    "VALORTOTAL, cast(sum(coalesce(X.BASECALCULOICMS, 0)) as numeric(15,2)) as BASECALCULOICMS, "
+    "cast(sum(coalesce(X.VALORICMS, 0)) as numeric(15,2)) as VALORICMS from (select D.SIGLAESTADO, D.CODIGOMUNIC, "
+    "D.VALORTOTAL, D.BASECALCULOICMS, D.VALORICMS from LCTOFISSAIDETMUNICIPIOORIGEM D join LCTOFISSAI L on "
+    "L.CODIGOEMPRESA = D.CODIGOEMPRESA and L.CODIGOESTAB = D.CODIGOESTAB and L.CHAVELCTOFISSAI = D.CHAVELCTOFISSAI "
+    "where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.CANCELADA = '0' and L.CDMODELO "
+    "= :pModelo and L.SERIENF = :pSerie and coalesce(L.SUBSERIENF, '') = :pSubserie and L.DATALCTOFIS = :pData and "
+    "L.NUMERONF >= :pNumeroIni and coalesce(L.NUMERONFFINAL, L.NUMERONF) <= :pNumeroFim union all select "
+    "L.SIGLAESTADOORIGEM, L.CODIGOMUNICORIGEM, I.VALORTOTAL, I.BASECALCULOICMS, I.VALORICMS from LCTOFISSAIPRODUTO I "
+    "join LCTOFISSAI L on L.CODIGOEMPRESA = I.CODIGOEMPRESA and L.CODIGOESTAB = I.CODIGOESTAB and L.CHAVELCTOFISSAI "
+    "= I.CHAVELCTOFISSAI where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.CANCELADA = "
+    "'0' and L.CDMODELO = :pModelo and L.SERIENF = :pSerie and coalesce(L.SUBSERIENF, '') = :pSubserie and "
+    "L.DATALCTOFIS = :pData and L.NUMERONF >= :pNumeroIni and coalesce(L.NUMERONFFINAL, L.NUMERONF) <= :pNumeroFim "
+    "and not exists (select 1 from LCTOFISSAIDETMUNICIPIOORIGEM D where D.CODIGOEMPRESA = L.CODIGOEMPRESA and "
+    "D.CODIGOESTAB = L.CODIGOESTAB and D.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI)) X left join MUNICIPIO M on "
+    "M.SIGLAESTADO = X.SIGLAESTADO and M.CODIGOMUNIC = X.CODIGOMUNIC group by coalesce(M.CODIGORAIS, 0) order by "
+    "coalesce(M.CODIGORAIS, 0)";
+
+// The identity of a D300 line: whether the next ticket continues it.
+struct TIdentidadeD300 {
+    std::string modelo, serie, subserie;
+    int64_t cst = -1, cfop = -1;
+    Decimal aliq;
+    double data = 0;
+    bool operator==(const TIdentidadeD300&) const = default;
+
+    static TIdentidadeD300 De(TnClientDataSet& q) {
+        return {Txt(q, "CDMODELO"),
+                Txt(q, "SERIENF"),
+                Txt(q, "SUBSERIENF"),
+                Variant(Txt(q, "CST")).AsIntegerDef(-1),
+                Variant(Txt(q, "CFOP")).AsIntegerDef(-1),
+                Dec(q, "ALIQICMS"),
+                q.FieldByName("DATALCTOFIS").AsDateTime().Value()};
+    }
+};
+
+} // namespace
+
+struct TkDoxDPGerarSPEDFisV1bD::TBilheteCancelado {
+    int64_t numero;
+    std::string modelo, serie, subserie;
+    double data;
+};
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD300() {
+    GetProgresso().IncProgressoParcial("D300", 0);
+    for (const char* nome : {"CdsD300", "CdsD301", "CdsD310"})
+        AbrirCds(*Registro(nome));
+    if (GetSomenteAberEncer())
+        return;
+    auto docs = ExecutarSQLCache(kSQLD300, RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair liberar([&] { DestruirSQL(docs); });
+    auto& q = *docs;
+    q.First();
+    if (q.Eof())
+        return;
+    std::vector<TBilheteCancelado> cancelados;
+    {
+        auto c = ExecutarSQLCache(kSQLD301, RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair devolver([&] { DestruirSQL(c); });
+        for (c->First(); !c->Eof(); c->Next())
+            cancelados.push_back({c->FieldByName("NUMERONF").AsInteger(), Txt(*c, "CDMODELO"), Txt(*c, "SERIENF"),
+                                  Txt(*c, "SUBSERIENF"), c->FieldByName("DATALCTOFIS").AsDateTime().Value()});
+    }
+    auto& d300 = *Registro("CdsD300");
+    int64_t numero = 1;
+    bool aberta = false;
+    TIdentidadeD300 linha;
+    std::map<std::string, Decimal> valores;
+    int64_t inicio = 0, fim = 0;
+    std::string codObs, codCta;
+    while (!q.Eof()) {
+        GetProgresso().IncProgressoParcial("D300", 1);
+        if (!aberta) {
+            if (q.FieldByName("CFOP").IsNull())
+                throw ks::Exception("Não localizado detalhamento do item em documento obrigatório.\nVerificar o "
+                                    "Documento Fiscal Número:" +
+                                    Txt(q, "NUMERONF"));
+            aberta = true;
+            linha = TIdentidadeD300::De(q);
+            valores.clear();
+            inicio = q.FieldByName("NUMERONF").AsInteger();
+            codObs.clear();
+            codCta.clear();
+            d300.Append();
+            LimparCds(d300);
+            d300.FieldByName("REG").SetAsString("D300");
+            d300.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+            d300.FieldByName("COD_MOD").SetAsString(linha.modelo);
+            d300.FieldByName("SER").SetAsString(linha.serie);
+            d300.FieldByName("SUB").SetAsString(linha.subserie);
+            d300.FieldByName("NUM_DOC_INI").SetAsString(std::to_string(inicio));
+            d300.FieldByName("CST_ICMS").SetAsString(LimpaTexto(Txt(q, "CST"), 3, "0", "L"));
+            d300.FieldByName("CFOP").SetAsString(Txt(q, "CFOP"));
+            d300.FieldByName("ALIQ_ICMS").SetAsDecimal(linha.aliq);
+            d300.FieldByName("DT_DOC").SetValue(q.FieldByName("DATALCTOFIS").Value());
+            d300.FieldByName("CODIGORAIS").SetValue(q.FieldByName("CODIGORAIS").Value());
+        }
+        fim = q.FieldByName("NUMERONFFINAL").AsInteger();
+        auto somar = [&](const char* campo, const Decimal& v) { valores[campo] = valores[campo] + v; };
+        somar("VL_OPR", Dec(q, "VALORTOTAL"));
+        somar("VL_SERV", Dec(q, "VALORTOTAL"));
+        somar("VL_DESC", Dec(q, "VALORDESCONTO"));
+        somar("VL_SEG", Dec(q, "VLRSEGURO"));
+        somar("VL_OUT DESP", Dec(q, "VALORDESPESA"));
+        if (linha.cst == 20 || linha.cst == 70)
+            somar("VL_RED_BC", Dec(q, "REDUCAO"));
+        somar("VL_BC_ICMS", Dec(q, "BASECALCULOICMS"));
+        somar("VL_ICMS", Dec(q, "VALORICMS"));
+        if (codObs.empty())
+            codObs = Txt(q, "CODIGOOBS");
+        if (codCta.empty())
+            codCta = Txt(q, "CONTA");
+        q.Next();
+        if (!q.Eof() && TIdentidadeD300::De(q) == linha)
+            continue;
+        d300.FieldByName("NUM_DOC_FIN").SetAsString(std::to_string(fim));
+        for (const char* campo :
+             {"VL_OPR", "VL_DESC", "VL_SERV", "VL_SEG", "VL_OUT DESP", "VL_BC_ICMS", "VL_ICMS", "VL_RED_BC"})
+            d300.FieldByName(campo).SetAsDecimal(valores[campo]);
+        d300.FieldByName("COD_OBS").SetAsString(codObs);
+        d300.FieldByName("COD_CTA").SetAsString(codCta);
+        d300.Post();
+        PopularCdsD301(numero, linha.modelo, linha.serie, linha.subserie, linha.data, inicio, fim, cancelados);
+        PopularCdsD310(numero, linha.modelo, linha.serie, linha.subserie, linha.data, inicio, fim);
+        ++numero;
+        aberta = false;
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD301(int64_t numero, const std::string& modelo, const std::string& serie,
+                                             const std::string& subserie, double data, int64_t inicio, int64_t fim,
+                                             std::vector<TBilheteCancelado>& cancelados) {
+    auto& d301 = *Registro("CdsD301");
+    // A cancelled ticket belongs to the line of its model, series, sub-series and day whose numbers hold it, and is
+    // listed once.
+    std::erase_if(cancelados, [&](const TBilheteCancelado& b) {
+        if (b.modelo != modelo || b.serie != serie || b.subserie != subserie || b.data != data || b.numero < inicio ||
+            b.numero > fim)
+            return false;
+        d301.Append();
+        LimparCds(d301);
+        d301.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        d301.FieldByName("REG").SetAsString("D301");
+        d301.FieldByName("NUM_DOC_CANC").SetAsString(std::to_string(b.numero));
+        d301.Post();
+        return true;
+    });
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD310(int64_t numero, const std::string& modelo, const std::string& serie,
+                                             const std::string& subserie, double data, int64_t inicio, int64_t fim) {
+    if (GetPerfil() == "C")
+        return;
+    auto q =
+        ExecutarSQLCache(kSQLD310, {GetCodigoEmpresa(), GetCodigoEstab(), Variant(modelo), Variant(serie),
+                                    Variant(subserie), Variant(ks::TDateTime(data)), Variant(inicio), Variant(fim)});
+    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    auto& d310 = *Registro("CdsD310");
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int64_t rais = q->FieldByName("CODIGORAIS").AsInteger();
+        d310.Append();
+        LimparCds(d310);
+        d310.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
+        d310.FieldByName("REG").SetAsString("D310");
+        d310.FieldByName("COD_MUN_ORIG").SetAsString(rais ? std::to_string(rais) : std::string());
+        d310.FieldByName("VL_SERV").SetAsDecimal(Dec(*q, "VALORTOTAL"));
+        d310.FieldByName("VL_BC_ICMS").SetAsDecimal(Dec(*q, "BASECALCULOICMS"));
+        d310.FieldByName("VL_ICMS").SetAsDecimal(Dec(*q, "VALORICMS"));
+        d310.Post();
+    }
 }
 
 // ---- D600, D610, D690 ----

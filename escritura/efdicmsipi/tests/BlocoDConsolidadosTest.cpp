@@ -34,7 +34,7 @@ protected:
             .Municipio("RJ", 8, "São Gonçalo", 3304904);
         f.Pessoa({.codigo = 100, .nome = "ASSINANTE TESTE LTDA", .cnpj = "44.555.666/0001-81"});
         f.Produto({.codigo = 10, .referencia = "P10"}).Produto({.codigo = 20, .referencia = "P20"});
-        for (int cfop : {1303, 5303, 6303})
+        for (int cfop : {1303, 5303, 6303, 5357})
             f.Cfop(cfop, "CFOP " + std::to_string(cfop));
     }
 
@@ -91,8 +91,10 @@ protected:
                 .icms = valor / 4};
     }
 
-    std::shared_ptr<TkDoxDPGerarSPEDFisV1bD> RodarD(const std::string& perfil, bool somenteAberEncer = false) {
-        if (!somenteAberEncer)
+    // A run of March 2024; the EFD process's switches of the opening and closing only and of PIS/COFINS as asked.
+    std::shared_ptr<TkDoxDPGerarSPEDFisV1bD> RodarD(const std::string& perfil, bool somenteAberEncer = false,
+                                                    bool pisCofins = false) {
+        if (!somenteAberEncer && !pisCofins)
             return Rodar<TkDoxDPGerarSPEDFisV1bD>(kClasseD, Data(1, 3, 2024), {}, perfil);
         S().DMs().DestruirDM(kClasseD);
         auto d = std::dynamic_pointer_cast<TkDoxDPGerarSPEDFisV1bD>(S().DMs().CriarDM(kClasseD));
@@ -102,7 +104,8 @@ protected:
         p.Param("pDataInicial").SetAsDate(Data(1, 3, 2024));
         p.Param("pDataFinal").SetAsDate(Data(31, 3, 2024));
         d->SetPerfil(perfil);
-        d->SetSomenteAberEncer(true);
+        d->SetSomenteAberEncer(somenteAberEncer);
+        d->SetGeraPISCOFINS(pisCofins);
         d->Executar();
         return d;
     }
@@ -171,6 +174,92 @@ protected:
         return LinhasDe(linhas, reg);
     }
 };
+
+// Passenger tickets that follow each other with the same model, series, CST, CFOP, rate and day make one D300 line;
+// another rate starts a new one. A cancelled ticket is listed under the line of its model and day whose numbers
+// hold it, and under no other (one of another model in a line's range is not). The values per municipality come
+// from a ticket's own detail when it has one, otherwise from its items under its origin; CST 020 carries the
+// reduced base.
+TEST_P(BlocoDConsolidados, BilhetesDePassagemEmSequencia) {
+    struct Bilhete {
+        int64_t chave, ini, fim;
+        double valor, aliq;
+        int cst = 0;
+        std::string modelo = "14";
+        std::string cancelada = "0";
+        TDateTime data = Data(10, 3, 2024);
+    };
+    const Bilhete bilhetes[] = {{5001, 1, 50, 100, 12},
+                                {5002, 51, 80, 60, 12},
+                                {5003, 81, 90, 10, 7},
+                                {5004, 60, 60, 0, 0, 0, "14", "1"},
+                                {5005, 85, 85, 0, 0, 0, "15", "1"},
+                                {5006, 91, 95, 20, 12, 20, "14", "0", Data(11, 3, 2024)}};
+    for (const auto& b : bilhetes)
+        Servico({.saida = true,
+                 .chave = b.chave,
+                 .data = b.data,
+                 .modelo = b.modelo,
+                 .numero = b.ini,
+                 .numeroFinal = b.fim,
+                 .emitente = "P",
+                 .cancelada = b.cancelada,
+                 .itens = {{.produto = 10,
+                            .valorTotal = b.valor,
+                            .cst = b.cst,
+                            .cfop = 5357,
+                            .baseIcms = b.valor,
+                            .aliqIcms = b.aliq,
+                            .icms = b.valor * b.aliq / 100,
+                            .isentas = b.cst == 20 ? 5.0 : 0.0,
+                            .outras = b.cst == 20 ? 3.0 : 0.0}}});
+    for (const auto& [seq, municipio, valor] : {std::tuple{1, 7, 6.0}, std::tuple{2, 8, 4.0}})
+        InserirLinha(Conn(), "LCTOFISSAIDETMUNICIPIOORIGEM",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {"CHAVELCTOFISSAI", int64_t{5003}},
+                      {"SEQ", seq},
+                      {"DATALCTOFIS", Data(10, 3, 2024)},
+                      {"SIGLAESTADO", "RJ"},
+                      {"CODIGOMUNIC", municipio},
+                      {"VALORTOTAL", Num(valor, 2)},
+                      {"BASECALCULOICMS", Num(valor, 2)},
+                      {"VALORICMS", Num(valor * 0.07, 2)}});
+    const auto linhas = LinhasD(*RodarD("A"));
+    std::vector<std::string> d300;
+    for (const auto& l : linhas)
+        if (l.rfind("|D3", 0) == 0)
+            d300.push_back(l);
+    const std::vector<std::string> esperado = {
+        "|D300|14|1||1|80|000|5357|12|10032024|160|0|160|0|0|160|19,2|0|||",
+        "|D301|60|",
+        "|D310|3304557|160|160|19,2|",
+        "|D300|14|1||81|90|000|5357|7|10032024|10|0|10|0|0|10|0,7|0|||",
+        "|D310|3304557|6|6|0,42|",
+        "|D310|3304904|4|4|0,28|",
+        "|D300|14|1||91|95|020|5357|12|11032024|20|0|20|0|0|20|2,4|8|||",
+        "|D310|3304557|20|20|2,4|",
+    };
+    EXPECT_EQ(d300, esperado);
+    EXPECT_EQ(linhas.back(), "|D990|" + std::to_string(linhas.size()) + "|");
+
+    const auto perfilC = LinhasD(*RodarD("C"));
+    EXPECT_EQ(So(perfilC, "D300").size(), 3u);
+    EXPECT_TRUE(So(perfilC, "D310").empty());
+    EXPECT_TRUE(So(LinhasD(*RodarD("A", true)), "D300").empty());
+}
+
+// A valid ticket without items stops the run, naming its number.
+TEST_P(BlocoDConsolidados, BilheteSemItemInterrompe) {
+    Servico({.saida = true, .chave = 5101, .data = Data(10, 3, 2024), .modelo = "14", .numero = 77, .emitente = "P"});
+    try {
+        RodarD("A");
+        FAIL() << "the run should stop";
+    } catch (const ks::Exception& e) {
+        EXPECT_STREQ(e.what(), "Não localizado detalhamento do item em documento obrigatório.\nVerificar o Documento "
+                               "Fiscal Número:77");
+    }
+}
 
 // Profile B consolidates the day's services per series, municipality and consumption class: a cancelled output is
 // not counted but its CFOP rows are part of the day's totals; an output of another situation that comes after an
