@@ -725,6 +725,7 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD001() {
     cdsD001_->Post();
     PopularCdsD100();
     PopularCdsD300();
+    PopularCdsD400();
     PopularCdsD500();
     PopularCdsD600();
     PopularCdsD695();

@@ -99,6 +99,14 @@ public:
     // C, its values per municipality of origin (D310). Raises when a valid ticket has no item. With
     // SomenteAberEncer only the datasets are emptied.
     void PopularCdsD300();
+    // The daily movement summaries (model 18) of the period, one D400 per summary keyed by its entry key, with the
+    // documents it lists (D410), those of them without value as cancelled (D411) and, except under profile C, its
+    // values per municipality of origin (D420); a cancelled summary has only its identity. With SomenteAberEncer
+    // only the datasets are emptied.
+    void PopularCdsD400();
+    void PopularCdsD410(int64_t chave);
+    void PopularCdsD411(int64_t chave, int64_t numero);
+    void PopularCdsD420(int64_t chave);
     // Profile B only: the outputs of models 21 and 22 of the period (not cancelled, not covered by a master file)
     // consolidated per series, sub-series, day, model, municipality and consumption class (D600, numbered from 1 in
     // order of creation), each line's items by product, CST, CFOP, rate and class (D610) and its analytical totals
@@ -140,6 +148,10 @@ private:
                         std::vector<TBilheteCancelado>& cancelados);
     void PopularCdsD310(int64_t numero, const std::string& modelo, const std::string& serie,
                         const std::string& subserie, double data, int64_t inicio, int64_t fim);
+    // Appends one line of register `reg` under key `chave` to `destino` (D310 or D420) per row of `q`: the
+    // municipality's national code (empty when unknown) and the service value, ICMS base and ICMS.
+    static void GravarPorMunicipio(ks::TnClientDataSet& destino, const char* reg, int64_t chave,
+                                   ks::TnClientDataSet& q);
     // Whether the regular outgoing NFCom go to D750 rather than D700: profiles A and B in SP, SC and RS.
     bool ConsolidaNFCom() const;
     // The establishment's FCP option (the one of block C's FCP registers); false without settings.

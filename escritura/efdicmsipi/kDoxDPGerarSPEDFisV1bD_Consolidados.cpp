@@ -1,5 +1,6 @@
-// Block D's summaries of passenger tickets (D300, D301, D310), the communication services of profile B consolidated by
-// day (D600, D610, D690) and the master files of communication services (D695, D696, D697).
+// Block D's summaries of passenger tickets (D300, D301, D310), daily movement summaries of transport (D400 to
+// D420), the communication services of profile B consolidated by day (D600, D610, D690)
+// and the master files of communication services (D695, D696, D697).
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -30,7 +31,7 @@ using ks::Variant;
 #define KD_VALOR(nome)                                                                                                 \
     { nome, TFieldType::ftFMTBcd, 0, 14, 2 }
 
-// Summaries of passenger tickets (models 13 to 16).
+// Summaries of passenger tickets (models 13 to 16) and daily movement summaries of transport (model 18).
 constexpr TCampoRegistro kD300[] = {KD_CHAVE,
                                     {"CODIGORAIS", TFieldType::ftInteger, 0, 0, 0, kTagNaoGravar},
                                     {"REG", TFieldType::ftString, 4},
@@ -63,6 +64,43 @@ constexpr TCampoRegistro kD310[] = {KD_CHAVE,
                                     KD_VALOR("VL_BC_ICMS"),
                                     KD_VALOR("VL_ICMS"),
                                     KD_LINHA};
+// D400's values are texts: a summary writes its zero values as "0" and those the books lack empty.
+constexpr TCampoRegistro kD400[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_PART", TFieldType::ftString, 60},
+                                    {"COD_MOD", TFieldType::ftString, 2},
+                                    {"COD_SIT", TFieldType::ftString, 2},
+                                    {"SER", TFieldType::ftString, 10},
+                                    {"SUB", TFieldType::ftString, 10},
+                                    {"NUM_DOC", TFieldType::ftString, 20},
+                                    {"DT_DOC", TFieldType::ftDateTime},
+                                    {"VL_DOC", TFieldType::ftString, 14},
+                                    {"VL_DESC", TFieldType::ftString, 14},
+                                    {"VL_SERV", TFieldType::ftString, 14},
+                                    {"VL_BC_ICMS", TFieldType::ftString, 14},
+                                    {"VL_ICMS", TFieldType::ftString, 14},
+                                    {"VL_PIS", TFieldType::ftString, 14},
+                                    {"VL_COFINS", TFieldType::ftString, 14},
+                                    {"COD_CTA", TFieldType::ftString, 60},
+                                    KD_LINHA};
+constexpr TCampoRegistro kD410[] = {KD_CHAVE,
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_MOD", TFieldType::ftString, 2},
+                                    {"SER", TFieldType::ftString, 10},
+                                    {"SUB", TFieldType::ftString, 10},
+                                    {"NUM_DOC_INI", TFieldType::ftString, 20},
+                                    {"NUM_DOC_FIN", TFieldType::ftString, 20},
+                                    {"DT_DOC", TFieldType::ftDateTime},
+                                    {"CST_ICMS", TFieldType::ftString, 3},
+                                    {"CFOP", TFieldType::ftString, 4},
+                                    KD_VALOR("ALIQ_ICMS"),
+                                    KD_VALOR("VL_OPR"),
+                                    KD_VALOR("VL_DESC"),
+                                    KD_VALOR("VL_SERV"),
+                                    KD_VALOR("VL_BC_ICMS"),
+                                    KD_VALOR("VL_ICMS"),
+                                    KD_LINHA};
+
 constexpr TCampoRegistro kD600[] = {KD_CHAVE,
                                     {"REG", TFieldType::ftString, 4},
                                     {"COD_MOD", TFieldType::ftString, 2},
@@ -247,6 +285,10 @@ const ks::TRegistroModulo kRegistrosConsolidados[] = {
     {"CdsD300", kD300, "CHAVELCTOFIS"},
     {"CdsD301", kD301, "CHAVELCTOFIS"},
     {"CdsD310", kD310, "CHAVELCTOFIS"},
+    {"CdsD400", kD400, "CHAVELCTOFIS"},
+    {"CdsD410", kD410, "CHAVELCTOFIS"},
+    {"CdsD411", kD301, "CHAVELCTOFIS"},
+    {"CdsD420", kD310, "CHAVELCTOFIS"},
     {"CdsD600", kD600, "SER;SUB;DT_DOC;COD_MOD;COD_MUN;COD_CONS"},
     {"CdsD610", kD610, "CHAVELCTOFIS"},
     {"CdsD690", kD690, "CHAVELCTOFIS"},
@@ -597,19 +639,175 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD310(int64_t numero, const std::string& 
         ExecutarSQLCache(kSQLD310, {GetCodigoEmpresa(), GetCodigoEstab(), Variant(modelo), Variant(serie),
                                     Variant(subserie), Variant(ks::TDateTime(data)), Variant(inicio), Variant(fim)});
     ks::TAoSair liberar([&] { DestruirSQL(q); });
-    auto& d310 = *Registro("CdsD310");
-    for (q->First(); !q->Eof(); q->Next()) {
-        const int64_t rais = q->FieldByName("CODIGORAIS").AsInteger();
-        d310.Append();
-        LimparCds(d310);
-        d310.FieldByName("CHAVELCTOFIS").SetAsInteger(numero);
-        d310.FieldByName("REG").SetAsString("D310");
-        d310.FieldByName("COD_MUN_ORIG").SetAsString(rais ? std::to_string(rais) : std::string());
-        d310.FieldByName("VL_SERV").SetAsDecimal(Dec(*q, "VALORTOTAL"));
-        d310.FieldByName("VL_BC_ICMS").SetAsDecimal(Dec(*q, "BASECALCULOICMS"));
-        d310.FieldByName("VL_ICMS").SetAsDecimal(Dec(*q, "VALORICMS"));
-        d310.Post();
+    GravarPorMunicipio(*Registro("CdsD310"), "D310", numero, *q);
+}
+
+void TkDoxDPGerarSPEDFisV1bD::GravarPorMunicipio(TnClientDataSet& destino, const char* reg, int64_t chave,
+                                                 TnClientDataSet& q) {
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int64_t rais = q.FieldByName("CODIGORAIS").AsInteger();
+        destino.Append();
+        LimparCds(destino);
+        destino.FieldByName("CHAVELCTOFIS").SetAsInteger(chave);
+        destino.FieldByName("REG").SetAsString(reg);
+        destino.FieldByName("COD_MUN_ORIG").SetAsString(rais ? std::to_string(rais) : std::string());
+        destino.FieldByName("VL_SERV").SetAsDecimal(Dec(q, "VALORTOTAL"));
+        destino.FieldByName("VL_BC_ICMS").SetAsDecimal(Dec(q, "BASECALCULOICMS"));
+        destino.FieldByName("VL_ICMS").SetAsDecimal(Dec(q, "VALORICMS"));
+        destino.Post();
     }
+}
+
+// ---- D400, D410, D411, D420 (daily movement summaries of transport) ----
+
+namespace {
+
+// The summaries (model 18) of the period, one row each: its CFOP rows' totals (only summaries with CFOP rows whose
+// CFOP is configured) and its PIS/COFINS rows' totals, each summed apart so that neither multiplies the other, with
+// the greatest account of each.
+constexpr const char* kSQLD400 =
+    "select L.CHAVELCTOFISSAI, L.CDMODELO, L.SERIENF, L.SUBSERIENF, L.NUMERONF, L.DATALCTOFIS, L.VALORCONTABIL, "
+    "L.VLRDESC, L.CDSITUACAO, L.CODIGOPESSOA, CF.BASECALCULOIMPOSTO, CF.VALORIMPOSTO, CF.CONTACFOP, PC.VALORPIS, "
+    "PC.VALORCOFINS, PC.CONTACTB from LCTOFISSAI L join (select F.CODIGOEMPRESA, F.CODIGOESTAB, F.CHAVELCTOFISSAI, "
+    "cast(sum(coalesce(F.BASECALCULOIMPOSTO, 0)) as numeric(15,2)) as BASECALCULOIMPOSTO, "
+    "cast(sum(coalesce(F.VALORIMPOSTO, 0)) as numeric(15,2)) as VALORIMPOSTO, max(C.CODIGOTABCTBFISVLRCONTABIL) as "
+    "CONTACFOP from LCTOFISSAICFOP F join CFOP C on C.CODIGOEMPRESA = F.CODIGOEMPRESA and C.CODIGOESTAB = "
+    "F.CODIGOESTAB and C.CODIGOCFOP = F.CODIGOCFOP where F.CODIGOEMPRESA = :pCodigoEmpresa and F.CODIGOESTAB = "
+    ":pCodigoEstab and F.DATALCTOFIS between :pDataInicial and :pDataFinal group by F.CODIGOEMPRESA, F.CODIGOESTAB, "
+    "F.CHAVELCTOFISSAI) CF on CF.CODIGOEMPRESA = L.CODIGOEMPRESA and CF.CODIGOESTAB = L.CODIGOESTAB and "
+    "CF.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI left join (select X.CODIGOEMPRESA, X.CODIGOESTAB, X.CHAVELCTOFISSAI, "
+    "cast(sum(X.VALORPIS) as numeric(15,2)) as VALORPIS, cast(sum(X.VALORCOFINS) as numeric(15,2)) as VALORCOFINS, "
+    "max(P.CONTACTB) as CONTACTB from LCTOFISSAIPISCOFINS X left join PRODUTO P on P.CODIGOEMPRESA = X.CODIGOEMPRESA "
+    "and P.CODIGOPRODUTO = X.CODIGOPRODUTO where X.CODIGOEMPRESA = :pCodigoEmpresa and X.CODIGOESTAB = :pCodigoEstab "
+    "group by X.CODIGOEMPRESA, X.CODIGOESTAB, X.CHAVELCTOFISSAI) PC on PC.CODIGOEMPRESA = L.CODIGOEMPRESA and "
+    "PC.CODIGOESTAB = L.CODIGOESTAB and PC.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI where L.CODIGOEMPRESA = "
+    ":pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataInicial and :pDataFinal and "
+    "L.CDMODELO = '18' order by L.DATALCTOFIS, L.CHAVELCTOFISSAI";
+
+// The transport documents a summary lists, each with the summary's item of the same sequence.
+constexpr const char* kSQLD410 =
+    "select C.SEQ, C.CODIGOTIPODCTOSINTEGRA, C.SERIENF, C.SUBSERIENF, C.NUMERONF, C.NUMERONFFINAL, C.DATALCTOFIS, "
+    "I.CODIGOSITUACAOTRIBUT, substr(cast(I.CODIGOCFOP as varchar(10)), 1, 4) as CODIGOCFOP, I.ALIQICMS, "
+    "I.VALORTOTAL, I.VALORDESCONTO, I.BASECALCULOICMS, I.VALORICMS from LCTOFISSAICONFRETE C join LCTOFISSAI L on "
+    "L.CODIGOEMPRESA = C.CODIGOEMPRESA and L.CODIGOESTAB = C.CODIGOESTAB and L.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI "
+    "join LCTOFISSAIPRODUTO I on I.CODIGOEMPRESA = C.CODIGOEMPRESA and I.CODIGOESTAB = C.CODIGOESTAB and "
+    "I.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI and I.SEQ = C.SEQ where C.CODIGOEMPRESA = :pCodigoEmpresa and "
+    "C.CODIGOESTAB = :pCodigoEstab and C.CHAVELCTOFISSAI = :pChave and L.CDMODELO = '18' order by C.SEQ";
+
+// A summary's values per municipality of origin.
+constexpr const char* kSQLD420 =
+    "select M.CODIGORAIS, D.VALORTOTAL, D.BASECALCULOICMS, D.VALORICMS from LCTOFISSAIDETMUNICIPIOORIGEM D join "
+    "MUNICIPIO M on M.SIGLAESTADO = D.SIGLAESTADO and M.CODIGOMUNIC = D.CODIGOMUNIC where D.CODIGOEMPRESA = "
+    ":pCodigoEmpresa and D.CODIGOESTAB = :pCodigoEstab and D.CHAVELCTOFISSAI = :pChave order by D.SEQ";
+
+// A D400 value as text: two decimals with a comma when not zero, "0" when zero, empty when the books have none.
+Variant TextoD400(TnClientDataSet& q, const char* campo) {
+    const auto& f = q.FieldByName(campo);
+    if (f.IsNull())
+        return Variant(std::string());
+    const Decimal v = f.AsDecimal();
+    if (v == Decimal::FromInt(0))
+        return Variant(std::string("0"));
+    std::string t = v.Rescale(2).ToPlainString();
+    std::replace(t.begin(), t.end(), '.', ',');
+    return Variant(t);
+}
+
+} // namespace
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD400() {
+    GetProgresso().IncProgressoParcial("D400", 0);
+    for (const char* nome : {"CdsD400", "CdsD410", "CdsD411", "CdsD420"})
+        AbrirCds(*Registro(nome));
+    if (GetSomenteAberEncer())
+        return;
+    auto dados = ExecutarSQLCache(kSQLD400, RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair liberar([&] { DestruirSQL(dados); });
+    auto& q = *dados;
+    auto& d400 = *Registro("CdsD400");
+    for (q.First(); !q.Eof(); q.Next()) {
+        GetProgresso().IncProgressoParcial("D400", 1);
+        const int64_t chave = q.FieldByName("CHAVELCTOFISSAI").AsInteger();
+        const std::string situacao = LimpaTexto(Txt(q, "CDSITUACAO"), 2, "0", "L");
+        d400.Append();
+        LimparCds(d400);
+        auto set = [&](const char* f, const Variant& v) { d400.FieldByName(f).SetValue(v); };
+        set("REG", Variant("D400"));
+        set("CHAVELCTOFIS", Variant(chave));
+        set("COD_MOD", Variant(LimpaTexto(Txt(q, "CDMODELO"), 2, "0", "L")));
+        set("SER", Variant(Txt(q, "SERIENF")));
+        set("SUB", Variant(Txt(q, "SUBSERIENF")));
+        set("NUM_DOC", Variant(Txt(q, "NUMERONF")));
+        if (situacao == "02" || situacao == "03") {
+            set("COD_SIT", Variant(situacao));
+            d400.Post();
+            continue;
+        }
+        set("COD_SIT", Variant(TrocarCDSituacao(situacao)));
+        set("COD_PART", Variant(Txt(q, "CODIGOPESSOA")));
+        set("DT_DOC", q.FieldByName("DATALCTOFIS").Value());
+        set("VL_DOC", TextoD400(q, "VALORCONTABIL"));
+        set("VL_SERV", TextoD400(q, "VALORCONTABIL"));
+        set("VL_DESC", TextoD400(q, "VLRDESC"));
+        set("VL_BC_ICMS", TextoD400(q, "BASECALCULOIMPOSTO"));
+        set("VL_ICMS", TextoD400(q, "VALORIMPOSTO"));
+        set("VL_PIS", GetGeraPISCOFINS() ? TextoD400(q, "VALORPIS") : Variant(std::string()));
+        set("VL_COFINS", GetGeraPISCOFINS() ? TextoD400(q, "VALORCOFINS") : Variant(std::string()));
+        const std::string contaCfop = Txt(q, "CONTACFOP");
+        set("COD_CTA", Variant(contaCfop.empty() ? Txt(q, "CONTACTB") : contaCfop));
+        d400.Post();
+        PopularCdsD410(chave);
+        PopularCdsD420(chave);
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD410(int64_t chave) {
+    auto q = ExecutarSQLCache(kSQLD410, {GetCodigoEmpresa(), GetCodigoEstab(), Variant(chave)});
+    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    auto& d410 = *Registro("CdsD410");
+    for (q->First(); !q->Eof(); q->Next()) {
+        d410.Append();
+        LimparCds(d410);
+        d410.FieldByName("REG").SetAsString("D410");
+        d410.FieldByName("CHAVELCTOFIS").SetAsInteger(chave);
+        d410.FieldByName("COD_MOD").SetAsString(Txt(*q, "CODIGOTIPODCTOSINTEGRA"));
+        d410.FieldByName("SER").SetAsString(Txt(*q, "SERIENF"));
+        d410.FieldByName("SUB").SetAsString(Txt(*q, "SUBSERIENF"));
+        d410.FieldByName("NUM_DOC_INI").SetAsString(Txt(*q, "NUMERONF"));
+        d410.FieldByName("NUM_DOC_FIN").SetAsString(Txt(*q, "NUMERONFFINAL"));
+        d410.FieldByName("DT_DOC").SetValue(q->FieldByName("DATALCTOFIS").Value());
+        d410.FieldByName("CST_ICMS").SetAsString(LimpaTexto(Txt(*q, "CODIGOSITUACAOTRIBUT"), 3, "0", "L"));
+        d410.FieldByName("CFOP").SetAsString(Txt(*q, "CODIGOCFOP"));
+        d410.FieldByName("ALIQ_ICMS").SetAsDecimal(Dec(*q, "ALIQICMS"));
+        const Decimal total = Dec(*q, "VALORTOTAL");
+        d410.FieldByName("VL_OPR").SetAsDecimal(total);
+        d410.FieldByName("VL_SERV").SetAsDecimal(total);
+        d410.FieldByName("VL_DESC").SetAsDecimal(Dec(*q, "VALORDESCONTO"));
+        d410.FieldByName("VL_BC_ICMS").SetAsDecimal(Dec(*q, "BASECALCULOICMS"));
+        d410.FieldByName("VL_ICMS").SetAsDecimal(Dec(*q, "VALORICMS"));
+        // A listed document without value was cancelled.
+        if (total == Decimal::FromInt(0))
+            PopularCdsD411(chave, q->FieldByName("NUMERONF").AsInteger());
+        d410.Post();
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD411(int64_t chave, int64_t numero) {
+    auto& d411 = *Registro("CdsD411");
+    d411.Append();
+    LimparCds(d411);
+    d411.FieldByName("REG").SetAsString("D411");
+    d411.FieldByName("CHAVELCTOFIS").SetAsInteger(chave);
+    d411.FieldByName("NUM_DOC_CANC").SetAsString(std::to_string(numero));
+    d411.Post();
+}
+
+void TkDoxDPGerarSPEDFisV1bD::PopularCdsD420(int64_t chave) {
+    if (GetPerfil() == "C")
+        return;
+    auto q = ExecutarSQLCache(kSQLD420, {GetCodigoEmpresa(), GetCodigoEstab(), Variant(chave)});
+    ks::TAoSair liberar([&] { DestruirSQL(q); });
+    GravarPorMunicipio(*Registro("CdsD420"), "D420", chave, *q);
 }
 
 // ---- D600, D610, D690 ----

@@ -261,6 +261,91 @@ TEST_P(BlocoDConsolidados, BilheteSemItemInterrompe) {
     }
 }
 
+// A daily movement summary: its values as texts with two decimals (a zero one as 0, one the books lack empty), the
+// CFOP configuration's account before the product's, the documents it lists with those without value as cancelled,
+// and its values per municipality; a cancelled summary keeps only its identity and situation 99 is written 00.
+TEST_P(BlocoDConsolidados, ResumoDiarioDeTransporte) {
+    Servico({.saida = true,
+             .chave = 6001,
+             .data = Data(15, 3, 2024),
+             .modelo = "18",
+             .numero = 10,
+             .emitente = "P",
+             .itens = {{.produto = 10,
+                        .valorTotal = 4567.8,
+                        .cst = 0,
+                        .cfop = 5357,
+                        .baseIcms = 4567.8,
+                        .aliqIcms = 12,
+                        .icms = 548.14},
+                       {.produto = 10, .valorTotal = 0, .cst = 0, .cfop = 5357}}});
+    for (const auto& [chave, situacao, numero] : {std::tuple{6002, 2, 11}, std::tuple{6003, 99, 12}})
+        Servico({.saida = true,
+                 .chave = chave,
+                 .data = Data(16, 3, 2024),
+                 .modelo = "18",
+                 .numero = numero,
+                 .emitente = "P",
+                 .situacao = situacao,
+                 .itens = {Tributado(10, 5)}});
+    for (const auto& [seq, ini, fim] : {std::tuple{1, 100, 150}, std::tuple{2, 151, 151}})
+        InserirLinha(Conn(), "LCTOFISSAICONFRETE",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {"CHAVELCTOFISSAI", int64_t{6001}},
+                      {"SEQ", seq},
+                      {"DATALCTOFIS", Data(15, 3, 2024)},
+                      {"CODIGOTIPODCTOSINTEGRA", "13"},
+                      {"SERIENF", "1"},
+                      {"NUMERONF", int64_t{ini}},
+                      {"NUMERONFFINAL", int64_t{fim}}});
+    InserirLinha(Conn(), "LCTOFISSAIDETMUNICIPIOORIGEM",
+                 {{"CODIGOEMPRESA", 1},
+                  {"CODIGOESTAB", 1},
+                  {"CHAVELCTOFISSAI", int64_t{6001}},
+                  {"SEQ", 1},
+                  {"DATALCTOFIS", Data(15, 3, 2024)},
+                  {"SIGLAESTADO", "RJ"},
+                  {"CODIGOMUNIC", 7},
+                  {"VALORTOTAL", Num(4567.8, 2)},
+                  {"BASECALCULOICMS", Num(4567.8, 2)},
+                  {"VALORICMS", Num(548.14, 2)}});
+    InserirLinha(Conn(), "LCTOFISSAIPISCOFINS",
+                 {{"CODIGOEMPRESA", 1},
+                  {"CODIGOESTAB", 1},
+                  {"CHAVELCTOFISSAI", int64_t{6001}},
+                  {"SEQ", 1},
+                  {"CODIGOPRODUTO", 10},
+                  {"VALORPIS", Num(12.5, 2)},
+                  {"VALORCOFINS", Num(0, 2)}});
+    Conn().Executar("update PRODUTO set CONTACTB = 555 where CODIGOPRODUTO = 10", {});
+
+    const auto linhas = LinhasD(*RodarD("A", false, true));
+    std::vector<std::string> d400;
+    for (const auto& l : linhas)
+        if (l.rfind("|D4", 0) == 0)
+            d400.push_back(l);
+    const std::vector<std::string> esperado = {
+        "|D400|100|18|00|1||10|15032024|4567,80||4567,80|4567,80|548,14|12,50|0|555|",
+        "|D410|13|1||100|150|15032024|000|5357|12|4567,8|0|4567,8|4567,8|548,14|",
+        "|D410|13|1||151|151|15032024|000|5357|0|0|0|0|0|0|",
+        "|D411|151|",
+        "|D420|3304557|4567,8|4567,8|548,14|",
+        "|D400||18|02|1||11||||||||||",
+        "|D400|100|18|00|1||12|16032024|5,00||5,00|5,00|1,25||||",
+    };
+    EXPECT_EQ(d400, esperado);
+    EXPECT_EQ(linhas.back(), "|D990|" + std::to_string(linhas.size()) + "|");
+
+    // The CFOP's own account wins; without PIS/COFINS in the run, profile C has no municipalities.
+    Conn().Executar("update CFOP set CODIGOTABCTBFISVLRCONTABIL = 321 where CODIGOCFOP = 5357", {});
+    const auto perfilC = LinhasD(*RodarD("C"));
+    const auto primeiro = So(perfilC, "D400").at(0);
+    EXPECT_EQ(primeiro, "|D400|100|18|00|1||10|15032024|4567,80||4567,80|4567,80|548,14|||321|");
+    EXPECT_TRUE(So(perfilC, "D420").empty());
+    EXPECT_TRUE(So(LinhasD(*RodarD("A", true)), "D400").empty());
+}
+
 // Profile B consolidates the day's services per series, municipality and consumption class: a cancelled output is
 // not counted but its CFOP rows are part of the day's totals; an output of another situation that comes after an
 // output of another municipality still joins its group's first line, and its items add to the item lines that line
