@@ -593,6 +593,23 @@ TEST_P(BlocoDConsolidados, ConsolidacaoComAnaliticoEFcp) {
     EXPECT_TRUE(So(linhas, "D700").empty());
 }
 
+// A consolidation of more documents than one query lists: the analytical and FCP groups of every batch of keys
+// merge into one line each.
+TEST_P(BlocoDConsolidados, ConsolidacaoDeMuitosDocumentosEmLotes) {
+    std::vector<TSaidaNFCom> saidas;
+    for (int64_t chave = 7001; chave <= 7905; ++chave)
+        saidas.push_back({chave, 0, 1});
+    SaidasNFCom(saidas);
+    Fcp(true, 7001, 1, 0, 5303, 25, 0.5);
+    Fcp(true, 7905, 1, 0, 5303, 25, 0.5);
+    OpcaoFcp();
+    const auto linhas = LinhasD(*RodarD("A"));
+    EXPECT_EQ(So(linhas, "D750"),
+              std::vector<std::string>{"|D750|62|1|10032024|905|0|905|905|0|0|0|0|905|226,25|0|0|"});
+    EXPECT_EQ(So(linhas, "D760"), std::vector<std::string>{"|D760|000|5303|25|905|905|226,25|0||"});
+    EXPECT_EQ(So(linhas, "D761"), std::vector<std::string>{"|D761|1|"});
+}
+
 // From 2025 the deductions are written after the last field and taken off the document's value, which never goes
 // below zero; before, they are not written.
 TEST_P(BlocoDConsolidados, DeducoesAPartirDe2025) {
