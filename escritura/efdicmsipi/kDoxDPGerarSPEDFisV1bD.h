@@ -29,15 +29,18 @@ struct TMapD100 : ks::TnRowMap {
               SIGLAESTADOORIGEM, SIGLAESTADODESTINO, CHAVENFEREF, TIPOCTE, DATAPRESTACAOSERVICO)
 };
 
-// Block D of the EFD ICMS/IPI file (transport and communication documents), first share: D001, the transport
-// documents D100 with their complements D101 to D170 and analytical totals D190, the communication documents D500
-// with D510, D530 and D590, and D990. D195/D197 are declared and stay empty; the other families (D300 to D420,
-// D600 to D761) are not part of it yet.
+// Block D of the EFD ICMS/IPI file (transport and communication documents): D001, the transport documents D100
+// with their complements D101 to D170 and analytical totals D190, the summaries of passenger tickets D300 to D310,
+// the daily movement summaries D400 to D420, the communication documents D500 with D510, D530 and D590, their
+// consolidation D600 to D690 and master files D695 to D697, the NFCom D700 to D761, and D990. D195/D197 and the
+// fiscal printers of tickets (D350 to D390) are not filled.
 //
 // Created by name ("TkDoxDPGerarSPEDFisV1bD") by the EFD process, which writes the period panel items, sets the
 // profile, PIS/COFINS switch, default municipality and block-E-only switch, and runs Executar inside its read-only
-// transaction. Reads LCTOFISENT/LCTOFISSAI with their CFOP, item, substitution, DIFAL and complement rows,
-// LCTOFISSAISPEDD130, LCTOFISSAICONFRETE, CFOP, PRODUTO, MUNICIPIO and ESTADO; writes nothing to the database.
+// transaction. Reads LCTOFISENT/LCTOFISSAI with their CFOP, item, PIS/COFINS, substitution, DIFAL, FCP and
+// complement rows, LCTOFISSAISPEDD130, LCTOFISSAICONFRETE, the D500/D510/D530/D695 complements,
+// LCTOFISSAIDETMUNICIPIOORIGEM, OPERACAOFISAJUSTE, CFGSPEDFIS, CFOP, PRODUTO, MUNICIPIO and ESTADO; writes nothing
+// to the database.
 //
 // The documents are read one day at a time, entries first, and each document's children are found by key range in
 // the day's sources. D100, D190, D195 and D197 are saved together in numbered part files (a temporary folder per

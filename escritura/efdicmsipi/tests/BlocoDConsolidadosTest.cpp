@@ -552,19 +552,21 @@ TEST_P(BlocoDConsolidados, NFComTomadaComAnaliticoFcpEObservacoes) {
 // The state and the profile decide where the regular outgoing NFCom go: profiles A and B in SP, SC and RS
 // consolidate them in D750 (a cancelled or situation-8 document makes a D750 of its own), any other case lists
 // them one by one in D700; cancelled documents never reach D700, and without a known profile only entries are
-// read.
+// read. A run that asks only for the opening and closing builds them all the same.
 TEST_P(BlocoDConsolidados, EstadoEPerfilDecidemD700OuD750) {
     SaidasNFCom({{4001, 0, 50}, {4002, 0, 30}, {4003, 2, 10}, {4004, 8, 10}});
     struct Caso {
         std::string uf, perfil;
         size_t d700, d750;
+        bool somenteAberEncer = false;
     };
-    const Caso casos[] = {{"SP", "A", 1, 3}, {"SP", "B", 1, 3}, {"SP", "C", 3, 0}, {"SC", "A", 1, 3},
-                          {"SC", "C", 3, 0}, {"RS", "B", 1, 3}, {"MG", "A", 3, 0}, {"SP", "", 0, 0}};
+    const Caso casos[] = {{"SP", "A", 1, 3},       {"SP", "B", 1, 3},      {"SP", "C", 3, 0}, {"SC", "A", 1, 3},
+                          {"SC", "C", 3, 0},       {"RS", "B", 1, 3},      {"MG", "A", 3, 0}, {"SP", "", 0, 0},
+                          {"SP", "A", 1, 3, true}, {"MG", "A", 3, 0, true}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.uf + "/" + c.perfil);
+        SCOPED_TRACE(c.uf + "/" + c.perfil + (c.somenteAberEncer ? " somente abertura" : ""));
         UF(c.uf);
-        const auto linhas = LinhasD(*RodarD(c.perfil));
+        const auto linhas = LinhasD(*RodarD(c.perfil, c.somenteAberEncer));
         EXPECT_EQ(So(linhas, "D700").size(), c.d700);
         EXPECT_EQ(So(linhas, "D750").size(), c.d750);
         EXPECT_EQ(linhas.back(), "|D990|" + std::to_string(linhas.size()) + "|");
