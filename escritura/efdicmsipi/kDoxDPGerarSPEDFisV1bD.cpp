@@ -548,11 +548,7 @@ std::string MontarSQLD500(bool saida) {
                       " where L.CODIGOEMPRESA = :pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS "
                       "between :pDataInicial and :pDataFinal and L.CDMODELO in ('21', '22')";
     if (saida)
-        sql += " and not exists (select 1 from LCTOFISSAISPEDD695 M where M.CODIGOEMPRESA = L.CODIGOEMPRESA and "
-               "M.CODIGOESTAB = L.CODIGOESTAB and M.DATALCTOFIS between :pDataInicial and :pDataFinal and "
-               "M.SERIENF = L.SERIENF and M.CODIGOMODELO = L.CDMODELO and ((L.NUMERONF between M.NUMERONFINI and "
-               "M.NUMERONFFIM) or (L.NUMERONFFINAL between M.NUMERONFINI and M.NUMERONFFIM)) and L.DATALCTOFIS "
-               "between M.DATALCTOFISINI and M.DATALCTOFISFIM)";
+        sql += " and " + CondicaoForaDeArquivoMestre("L");
     // The books impose no order; the file lists the documents by date and key, the same on every driver.
     return sql + " group by " + grupo + " order by L.DATALCTOFIS, L." + k;
 }
@@ -654,7 +650,14 @@ TkDoxDPGerarSPEDFisV1bD::~TkDoxDPGerarSPEDFisV1bD() {
 }
 
 std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bD::TabelaRegistros() const {
-    return kRegistrosModulo;
+    // Built once from two constant tables, never changed afterwards.
+    static const std::vector<ks::TRegistroModulo> tabela = [] {
+        std::vector<ks::TRegistroModulo> t(std::begin(kRegistrosModulo), std::end(kRegistrosModulo));
+        const auto consolidados = RegistrosConsolidadosD();
+        t.insert(t.end(), consolidados.begin(), consolidados.end());
+        return t;
+    }();
+    return tabela;
 }
 
 void TkDoxDPGerarSPEDFisV1bD::AoCriar() {
@@ -721,7 +724,13 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD001() {
     cdsD001_->FieldByName("IND_MOV").SetAsInteger(1);
     cdsD001_->Post();
     PopularCdsD100();
+    PopularCdsD300();
+    PopularCdsD400();
     PopularCdsD500();
+    PopularCdsD600();
+    PopularCdsD695();
+    PopularCdsD700();
+    PopularCdsD750();
 }
 
 void TkDoxDPGerarSPEDFisV1bD::PopularCdsD990() {
@@ -732,6 +741,8 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD990() {
         linhas += familia_->Qtd(nome);
     for (const char* nome : kContadosEmMemoria)
         linhas += SomaRegistro(Registro(nome).get());
+    for (const auto& r : RegistrosConsolidadosD())
+        linhas += SomaRegistro(Registro(r.componente).get());
     cdsD990_->EmptyDataSet();
     cdsD990_->Append();
     LimparCds(*cdsD990_);

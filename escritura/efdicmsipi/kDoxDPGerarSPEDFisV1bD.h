@@ -37,15 +37,19 @@ struct TMapD100 : ks::TnRowMap {
 inline constexpr const char* kModelosTransporteD =
     "'7', '8', '9', '07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67'";
 
-// Block D of the EFD ICMS/IPI file (transport and communication documents), first share: D001, the transport
-// documents D100 with their complements D101 to D170, analytical totals D190, observations D195 with their
-// adjustments D197 (and the sub-apuração totals CdsSubApuracao), the communication documents D500 with D510, D530
-// and D590, and D990. The other families (D300 to D420, D600 to D761) are not part of it yet.
+// Block D of the EFD ICMS/IPI file (transport and communication documents): D001, the transport documents D100
+// with their complements D101 to D170, analytical totals D190 and observations D195 with their adjustments D197 (and
+// the sub-apuração totals CdsSubApuracao), the summaries of passenger tickets D300 to D310, the daily movement
+// summaries D400 to D420, the communication documents D500 with D510, D530 and D590, their consolidation D600 to D690
+// and master files D695 to D697, the NFCom D700 to D761, and D990. The fiscal printers of tickets (D350 to D390) are
+// not filled.
 //
 // Created by name ("TkDoxDPGerarSPEDFisV1bD") by the EFD process, which writes the period panel items, sets the
 // profile, PIS/COFINS switch, default municipality and block-E-only switch, and runs Executar inside its read-only
-// transaction. Reads LCTOFISENT/LCTOFISSAI with their CFOP, item, substitution, DIFAL and complement rows,
-// LCTOFISSAISPEDD130, LCTOFISSAICONFRETE, CFOP, PRODUTO, MUNICIPIO and ESTADO; writes nothing to the database.
+// transaction. Reads LCTOFISENT/LCTOFISSAI with their CFOP, item, PIS/COFINS, substitution, DIFAL, FCP and
+// complement rows, LCTOFISSAISPEDD130, LCTOFISSAICONFRETE, the D500/D510/D530/D695 complements,
+// LCTOFISSAIDETMUNICIPIOORIGEM, OPERACAOFISAJUSTE, CFGSPEDFIS, CFOP, PRODUTO, MUNICIPIO and ESTADO; writes nothing
+// to the database.
 //
 // The documents are read one day at a time, entries first, and each document's children are found by key range in
 // the day's sources. D100, D190, D195 and D197 are saved together in numbered part files (a temporary folder per
@@ -157,6 +161,82 @@ private:
     // The CAT 66/2018 handler and repository of the pass.
     TnPortaria662018IcmsSPPasse portaria662018_;
 
+public:
+    // ---- Consolidated registers (kDoxDPGerarSPEDFisV1bD_Consolidados.cpp) ----
+    // The valid passenger tickets (models 13 to 16) of the period in runs of one model, series, sub-series, CST,
+    // CFOP, rate and day (D300, numbered from 1), each with its cancelled tickets (D301) and, except under profile
+    // C, its values per municipality of origin (D310). Raises when a valid ticket has no item. With
+    // SomenteAberEncer only the datasets are emptied.
+    void PopularCdsD300();
+    // The daily movement summaries (model 18) of the period, one D400 per summary keyed by its entry key, with the
+    // documents it lists (D410), those of them without value as cancelled (D411) and, except under profile C, its
+    // values per municipality of origin (D420); a cancelled summary has only its identity. With SomenteAberEncer
+    // only the datasets are emptied.
+    void PopularCdsD400();
+    void PopularCdsD410(int64_t chave);
+    void PopularCdsD411(int64_t chave, int64_t numero);
+    void PopularCdsD420(int64_t chave);
+    // Profile B only: the outputs of models 21 and 22 of the period (not cancelled, not covered by a master file)
+    // consolidated per series, sub-series, day, model, municipality and consumption class (D600, numbered from 1 in
+    // order of creation), each line's items by product, CST, CFOP, rate and class (D610) and its analytical totals
+    // (D690). Runs also when only the opening and closing are asked for.
+    void PopularCdsD600();
+    // Profiles A and B: one D695 per master file (Convênio 115) of the period, numbered from 1, each with the
+    // analytical totals (D696) of the outputs its model, series, number range and dates cover. Runs also when only
+    // the opening and closing are asked for. D697 is declared and stays empty.
+    void PopularCdsD695();
+    // The D696 lines of master file number `numero`, whose parameters are the current row of `arquivo`.
+    void PopularCdsD696(int32_t numero, ks::TnClientDataSet& arquivo);
+
+    // The NFCom (model 62) of the period, numbered from 1 across both directions (D700): the entries always, the
+    // outputs under profiles A, B and C, except the regular outputs that a consolidating state reports in D750; only
+    // documents of situation 0 or 8. Each with its analytical totals (D730), their FCP (D731, when the
+    // establishment reports FCP), its observations (D735) and their adjustments (D737). Runs also when only the
+    // opening and closing are asked for.
+    void PopularCdsD700();
+    // The children of NFCom `chave` (an entry when `ind` is 0) under D700 number `numero`.
+    void PopularCdsD730(int64_t numero, int32_t ind, int64_t chave);
+    void PopularCdsD731(int64_t numero, int32_t ind, int64_t chave);
+    void PopularCdsD735(int64_t numero, int32_t ind, int64_t chave);
+    void PopularCdsD737(int64_t numero, int32_t ind, int64_t chave);
+    // Profiles A and B in a consolidating state (SP, SC, RS): the regular outgoing NFCom consolidated per model,
+    // day, series and payment form (D750, numbered from 1); a cancelled, substitute or adjusting one is a D750 of
+    // its own with the count 1 and no values. Each D750 with the analytical totals of its documents' items (D760)
+    // and, when the establishment reports FCP, one D761 per D760.
+    void PopularCdsD750();
+    // The D760 / D761 lines of D750 number `numero`, from the items of the outputs whose keys are `chaves`.
+    void PopularCdsD760(int64_t numero, const std::vector<std::string>& chaves);
+    void PopularCdsD761(int64_t numero, const std::vector<std::string>& chaves);
+
+private:
+    struct TBilheteCancelado;
+    // The D301 lines of D300 line `numero` (tickets of that model, series, sub-series and day numbered from
+    // `inicio` to `fim`), taken out of `cancelados`; its D310 lines.
+    void PopularCdsD301(int64_t numero, const std::string& modelo, const std::string& serie,
+                        const std::string& subserie, double data, int64_t inicio, int64_t fim,
+                        std::vector<TBilheteCancelado>& cancelados);
+    void PopularCdsD310(int64_t numero, const std::string& modelo, const std::string& serie,
+                        const std::string& subserie, double data, int64_t inicio, int64_t fim);
+    // Appends one line of register `reg` under key `chave` to `destino` (D310 or D420) per row of `q`: the
+    // municipality's national code (empty when unknown) and the service value, ICMS base and ICMS.
+    static void GravarPorMunicipio(ks::TnClientDataSet& destino, const char* reg, int64_t chave,
+                                   ks::TnClientDataSet& q);
+    // Whether the regular outgoing NFCom go to D750 rather than D700: profiles A and B in SP, SC and RS.
+    bool ConsolidaNFCom() const;
+    // The establishment's FCP option (the one of block C's FCP registers); false without settings.
+    bool GerarFCPNFCom();
+    struct TGrupoD750;
+    // Writes the D750 of `g` (nothing when it has no document) with its D760 and, with `fcp`, D761 lines.
+    void GravarD750(TGrupoD750& g, bool fcp);
+
+    // The D610 and D690 lines of one D600 line, kept in memory while the lines are consolidated.
+    struct TConsolidacaoD600;
+    void PopularCdsD610(TConsolidacaoD600& c, int64_t numero, int64_t chaveComplemento, bool agrupar);
+    void PopularCdsD690(TConsolidacaoD600& c, int64_t numero, ks::TnClientDataSet& item);
+
+    // The D696 source, prepared at the first master file and re-run for the others.
+    std::shared_ptr<ks::TnClientDataSet> curDadosD696_;
+
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void AoCriar() override;
@@ -200,6 +280,15 @@ private:
     std::unique_ptr<ks::TFamiliaPartes> familia_;
     std::vector<std::pair<std::string, bool>> estadosBrasil_;
 };
+
+// The registers of the consolidated families (D600 onwards), in the module's register table after the others; every
+// one of them is counted by D990 from memory.
+std::span<const ks::TRegistroModulo> RegistrosConsolidadosD();
+
+// The condition, on output alias `l` (an LCTOFISSAI row), that no master file (Convênio 115) of the period covers the
+// output by series, model, number range and dates: such outputs are reported by their master file (D695/D696), not
+// one by one nor consolidated. Reads :pDataInicial and :pDataFinal.
+std::string CondicaoForaDeArquivoMestre(const std::string& l);
 
 // Registers TkDoxDPGerarSPEDFisV1bD by its class name.
 void RegistrarkDoxDPGerarSPEDFisV1bD(ks::TClassRegistry& registry);

@@ -379,6 +379,45 @@ TEST_P(ProcessoEFDArquivoComDados, GoodsDocumentsReachBlockCAndBlockZero) {
     }
 }
 
+// An NFCom taken reaches block D through the process: block 0 lists its issuer and the item of its adjustment, and
+// the counts of blocks D and 9 follow what was written.
+TEST_P(ProcessoEFDArquivoComDados, NFComReachesBlockDAndBlockZero) {
+    f_->Cfop(1303, "CFOP 1303");
+    f_->Lancamento({.chave = 901,
+                    .data = Data(6, 3, 2024),
+                    .pessoa = 102,
+                    .modelo = "62",
+                    .numero = 9,
+                    .itens = {{.produto = 10, .valorTotal = 10, .cfop = 1303}}});
+    InserirLinha(Conn(), "LCTOFISENTSPEDD500",
+                 {{"CODIGOEMPRESA", 1},
+                  {"CODIGOESTAB", 1},
+                  {"CHAVELCTOFISENT", int64_t{901}},
+                  {"DATALCTOFIS", Data(6, 3, 2024)},
+                  {"FINALIDADEEMISSAO", 0}});
+    InserirLinha(Conn(), "LCTOFISENTCOMPL",
+                 {{"CODIGOEMPRESA", 1},
+                  {"CODIGOESTAB", 1},
+                  {"CHAVELCTOFISENT", int64_t{901}},
+                  {"SEQ", 1},
+                  {"DATALCTOFIS", Data(6, 3, 2024)},
+                  {"CODIGOOBS", "OBS1"},
+                  {"COMPLOBS", "AJUSTE"},
+                  {"CODIGOPRODUTO", 99}});
+    const auto linhas = Gerar(PainelComH());
+    VerificarEstrutura(linhas);
+    ASSERT_EQ(ComPrefixo(linhas, "|D700|").size(), 1u);
+    EXPECT_EQ(ComPrefixo(linhas, "|D737|").size(), 1u);
+    EXPECT_TRUE(Tem(linhas, "|D001|0|"));
+    std::set<std::string> participantes, itens;
+    for (const auto& l : ComPrefixo(linhas, "|0150|"))
+        participantes.insert(Campos(l).at(1));
+    for (const auto& l : ComPrefixo(linhas, "|0200|"))
+        itens.insert(Campos(l).at(1));
+    EXPECT_TRUE(participantes.contains("102"));
+    EXPECT_TRUE(itens.contains("P99"));
+}
+
 // A failure of the writing itself, once the file is named: the caller still learns which file the run was writing.
 TEST_P(ProcessoEFDArquivo, FailedWriteStillNamesTheFile) {
     Apuracao(Data(1, 3, 2024));
