@@ -1,0 +1,227 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "escritura/efdicmsipi/kDoxRepositorioSPEDFiscalBlocoE.h"
+#include "shell/core/DateTime.h"
+#include "shell/process/TnAction.h"
+
+namespace ks {
+class TClassRegistry;
+}
+
+namespace kdox {
+
+// The fourteen values of one E110 row (one E100 period), in the order of the E110 fields. Summed as doubles; the
+// row keeps two decimals.
+struct TnValoresE110 {
+    double ValorTotDebitos = 0;
+    double ValorAjusteDebitos = 0;
+    double ValorTotAjusteDebitos = 0;
+    double ValorEstornosCredito = 0;
+    double ValorTotCreditos = 0;
+    double ValorAjusteCreditos = 0;
+    double ValorTotAjusteCreditos = 0;
+    double ValorEstornosDebito = 0;
+    double ValorSaldoCredorAnterior = 0;
+    double ValorSaldoApurado = 0;
+    double ValorTotalDeducao = 0;
+    double ValorICMSRecolher = 0;
+    double ValorSaldoCredorTransportar = 0;
+    double ValorDebitoEspecifico = 0;
+};
+
+// One E116 row on its way to AdicionarE116. A routine reuses one record for all its rows: a field a row does not set
+// keeps the previous row's value.
+struct TnValoresE116 {
+    double ValorOR = 0;
+    ks::TDateTime DataVencimento;
+    std::string CodREC{};
+    std::string CodOR{};
+    std::string NumProc{};
+    std::string IndProc{};
+    std::string Proc{};
+    std::string TxtCompl{};
+    std::string MesRef{};
+};
+
+// An E111 adjustment collected before it is written (Reg "E111" for entries of the E111 routines, "E113" for those
+// PopulaE113 makes from complements).
+struct TDadoE111 {
+    int Chave = 0;
+    std::string CodigoAJuste{};
+    std::string Descricao{};
+    double Valor = 0;
+    std::string NumDoc{};
+    std::string NumProc{}; // at most 15 characters
+    std::string IndProc{};
+    std::string DescrProc{};
+    std::string ComplProc{};
+    std::string Reg = "E111";
+};
+
+// Block E of the EFD ICMS/IPI file: the ICMS apuração of the establishment's own operations (E100-E116), the ST
+// apuração (E200-E250) and the IPI apuração (E500-E531), between E001 and E990. The DIFAL/FCP apuração (E300-E316)
+// comes from its own generator, wired in by the EFD process.
+//
+// Created by name ("TkDoxDPGerarSPEDFisV1bE") and run by the EFD process inside its read-only transaction. Reads the
+// apuração that the fiscal module stored (TOTALICMS..., DEBITOESTADUAL, OUTRAOPERACAOFIS, the entries' complements,
+// TOTALIPI ...) and recomputes nothing from the documents; writes nothing. Its register datasets ("CdsE001" ...
+// "CdsE990") are components of the module, valid until it is freed. Not thread-safe.
+class TkDoxDPGerarSPEDFisV1bE : public TkDoxDPGerarSPEDFisBase {
+public:
+    explicit TkDoxDPGerarSPEDFisV1bE(ks::Session& session);
+    ~TkDoxDPGerarSPEDFisV1bE() override;
+
+    // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
+
+    // Layouts 010 and older have no CHV_DOCe in E113 and E240.
+    void ConfigurarRegistrosVersao() override;
+
+    // ---- Message list ----
+    // Whether a message is left at the read position (the position does not move).
+    bool ProximaMsg() const;
+    // The message at the read position, trimmed; the position advances. "" when ProximaMsg is false.
+    std::string GetMsgBlocoE();
+    void SetMsgBlocoE(const std::string& texto);
+
+    // ---- Small routines ----
+    // End of an E100 sub-period starting at the current start date, for the state's apuração kind (1 ten days,
+    // 2 fifteen days, 7 a week, any other the end of the "pDataFinal" parameter, an empty date when it is not a
+    // date). An end past the 28th becomes the last day of its month, and for kinds 1, 2 and 7 an end in a later
+    // month the last day of the start's month.
+    ks::TDateTime GetDataFinalBlocoE100(int tipoApuracao) const;
+    // "Outros Débitos", "Estorno de crédito", "Outros créditos", "Estorno de débitos", "Deduções" for 0..4; "".
+    static std::string PegaDescricao(int indice);
+    // Adds `valor` to `total` and returns the new total.
+    static double SomarValor(double& total, double valor);
+    const TContextoBlocoE& Contexto() const { return contexto_; }
+
+    // ---- E110 ----
+    static void IniciarValoresE110(TnValoresE110& v);
+    void AdicionarE110(const TnValoresE110& v);
+    // Debits (totals, adjustments, reversals of credits) against credits (the same and the previous balance): a
+    // positive difference is the balance found, otherwise its absolute value is the credit carried over; the ICMS
+    // to pay is the balance found minus the deductions (not limited at zero).
+    static void CalcularValoresE110(TnValoresE110& v);
+    // The variant that keeps the carried credit as loaded and the ICMS to pay as loaded when that credit is above 0.
+    static void CalcularValoresE110SaldoCredor(TnValoresE110& v);
+    void PopularCdsE110Outros();
+    void CarregarComplementaresOutros(TnValoresE110& v);
+
+    // ---- E111 and E112 ----
+    // Nothing for a value of exactly 0; else AdicionarRegistroE111.
+    void InserirE111(int& chave, const std::string& codigo, const std::string& descricao, double valor,
+                     TnValoresE110& v);
+    // Advances `chave`, appends the E111 row under it and feeds the E110 total the code names (SomarAjusteE110).
+    void AdicionarRegistroE111(int& chave, const std::string& codigo, const std::string& descricao, double valor,
+                               TnValoresE110& v);
+    // Adds `valor` to the current E111 row and to the E110 total of the code.
+    void SomarValorE111(const std::string& codigo, double valor, TnValoresE110& v);
+    // The third character of an own-ICMS code is 0; its fourth names the total: 0 other debits, 1 reversals of
+    // credits, 2 other credits, 3 reversals of debits, 4 deductions, 5 special debits (not for MS). Any other code
+    // changes nothing.
+    void SomarAjusteE110(const std::string& codigo, double valor, TnValoresE110& v) const;
+    // One E112 row under `chave`; nothing when the five texts are all blank.
+    void InserirE112(int chave, const std::string& numProc, const std::string& indProc, const std::string& txtCompl,
+                     const std::string& numDA, const std::string& proc);
+    // The E111 rows of PI: one per other operation of the period with a value above 0, coded by its EFD operation,
+    // with its E112 and E113 rows. Numbering continues after the highest E111 key of the run.
+    void PopulaE111Outros(TnValoresE110& v);
+
+    // ---- E113 ----
+    // The additional information of the other operations of the states without a table of their own.
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Outros();
+    // One E113 row under `chave` per row of `ds` from its current row to its end (callers limit it with a range).
+    void PopulaE113OutrasOperacoes(int chave, ks::TnClientDataSet& ds);
+    // E111 and E113 rows from the complements of `operacoes`: complements with a code already held by an E111
+    // entry of `dados` go under its key (its value unchanged); the others are grouped by code into new E111 rows
+    // (keys after `chave`), and a new code whose values add up to 0 leaves neither E111 nor E113 rows. `dados`
+    // may be null. Returns the last key used.
+    int PopulaE113(TnValoresE110& v, int chave, std::span<const int32_t> operacoes,
+                   std::map<std::string, TDadoE111>* dados);
+
+    // ---- E115 ----
+    // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)
+    // into E115, one row per period, code and description; DF sums DF000036-DF000040 into DF000041.
+    void PopulaE115(const std::string& sql);
+    void GerarRegistroDF000041E115(const std::string& codigo, double valor);
+    // Adds `valor` to the E115 row of the period, code and description, appending it when missing.
+    void SomarE115(const std::string& codigo, const std::string& descricao, double valor);
+
+    // ---- E116 ----
+    void AdicionarE116(const TnValoresE116& v);
+    // Due date of a tax code and variation at the end of the period; code 0 with variation 0 gives the last date
+    // computed in the run (an empty date when none was).
+    ks::TDateTime GetDataVencimento(int32_t codigoImposto, int32_t variacaoImposto);
+    // One E116 row ("000") per state debit of the period.
+    void PopulaE116Outros();
+
+    // ---- IPI ----
+    void PopularCdsE500();
+    void PopularCdsE510();
+    void PopularCdsE520();
+    void PopularCdsE530();
+    static bool EhOperacaoE531Complementar(int64_t operacao);
+    bool PeriodoComE531() const;
+    int UltimaChaveE530();
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
+    void AoCriar() override;
+    // E001, E100 (with the state's apuração), E200, E500, E990.
+    void ExecutarModulo() override;
+
+private:
+    void IniciarControles();
+    void PopularCdsE001();
+    void PopularCdsE100();
+    // The E110 routine of the establishment's state for the current period.
+    void PopularCdsE110Estado();
+    // RS and MS: one E100 row and one run of `rotina` per date of the state's totals (sub-periods of kind
+    // `tipoApuracao`); nothing when the period has no total. The period is restored afterwards.
+    void GerarE110SubPeriodos(int tipoApuracao, const std::function<void()>& rotina);
+    // The apuração kind of the RS or MS ICMS option in force at the start of the period; 0 when none.
+    int TipoApuracaoSubPeriodo(const std::string& tabela, const std::string& coluna);
+    void PopularCdsE200();
+    void PopularCdsE990();
+    void PopularCdsE531(ks::TnClientDataSet& e530, ks::TnClientDataSet& infAdic, int chave);
+    void PopularCdsE531Complementar(ks::TnClientDataSet& e530, int chave);
+    void AdicionarE531(int chave, const ks::Variant& pessoa, const ks::Variant& modelo, const ks::Variant& serie,
+                       const ks::Variant& subserie, const ks::Variant& numero, const ks::Variant& data,
+                       const ks::Variant& referencia, const ks::Variant& produto, const ks::Variant& valor,
+                       const ks::Variant& chaveNFe);
+    // The loaded totals whose operation is listed in `tabela` added to the named field.
+    struct TCampoOperacoes {
+        std::vector<int32_t> operacoes;
+        double TnValoresE110::*campo;
+    };
+    static void CarregarPorOperacao(ks::TnClientDataSet& ds, const char* coluna,
+                                    std::span<const TCampoOperacoes> tabela, TnValoresE110& v);
+    int MaiorChaveE111();
+
+    std::shared_ptr<ks::TnClientDataSet> cdsE001_, cdsE100_, cdsE110_, cdsE111_, cdsE112_, cdsE113_, cdsE115_, cdsE116_,
+        cdsE500_, cdsE510_, cdsE520_, cdsE530_, cdsE531_, cdsE990_;
+
+    TContextoBlocoE contexto_;
+    int32_t FCodigoTabFeriado = 0;
+    int32_t FOldCodigoImposto = 0;
+    int32_t FOldVariacaoImposto = 0;
+    ks::TDateTime FDataVencimento;
+    size_t FPosArrayMsg = 0;
+    std::vector<std::string> FMsgBlocoE;
+};
+
+// Registers TkDoxDPGerarSPEDFisV1bE by its class name.
+void RegistrarkDoxDPGerarSPEDFisV1bE(ks::TClassRegistry& registry);
+
+} // namespace kdox

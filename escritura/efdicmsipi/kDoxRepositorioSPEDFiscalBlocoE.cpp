@@ -1,0 +1,256 @@
+#include "escritura/efdicmsipi/kDoxRepositorioSPEDFiscalBlocoE.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "shell/core/Text.h"
+
+namespace kdox {
+
+namespace {
+
+constexpr std::array<std::string_view, 27> kEstados = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
+                                                       "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR",
+                                                       "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+
+// The states whose totals table has a table of their own in this system.
+constexpr std::array<std::string_view, 2> kEstadosComTabelaPropria = {"MS", "RS"};
+
+// The states whose ICMS totals carry SEQ and VALORTEXTO.
+constexpr std::array<std::string_view, 16> kEstadosComSeq = {"SC", "RS", "AL", "CE", "SP", "PB", "MG", "RJ",
+                                                             "RO", "MA", "GO", "PE", "AP", "ES", "MS", "DF"};
+
+template <size_t N> bool Contem(const std::array<std::string_view, N>& lista, const std::string& uf) {
+    return std::find(lista.begin(), lista.end(), uf) != lista.end();
+}
+
+// The validity of an adjustment row `aj` on the date column `data`.
+std::string Vigente(const std::string& aj, const std::string& data) {
+    return aj + ".DATAINICIAL <= " + data + " and " + aj + ".DATAFINAL >= " + data;
+}
+
+// The adjustment-table condition on the context's state (a state from the fixed list, or no state at all).
+std::string PadraoEstado(const TContextoBlocoE& ctx, const std::string& aj) {
+    return aj + ".SIGLAESTADO like '%" + ctx.UF + "%'";
+}
+
+constexpr const char* kPeriodoLancamento =
+    "CODIGOEMPRESA = :pCodigoEmpresa and {A}.CODIGOESTAB = :pCodigoEstab and {A}.DATALCTOFIS between :pDataInicial "
+    "and :pDataFinal";
+
+// The run's company, establishment and period on the entry-dated table of alias `a`.
+std::string FiltroPeriodo(const std::string& a) {
+    std::string s = a + "." + kPeriodoLancamento;
+    for (size_t p; (p = s.find("{A}")) != std::string::npos;)
+        s.replace(p, 3, a);
+    return s;
+}
+
+} // namespace
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::UFValida(const std::string& uf) {
+    const std::string u = ks::UpperCase(ks::Trim(uf));
+    return Contem(kEstados, u) ? u : std::string();
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::SufixoTabelaOpcaoICMS(const TContextoBlocoE& ctx) {
+    return Contem(kEstadosComTabelaPropria, ctx.UF) ? ctx.UF : std::string();
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::MontarFiltroOperacao(std::span<const int32_t> codigos) {
+    std::string r;
+    for (int32_t c : codigos) {
+        if (!r.empty())
+            r += ", ";
+        r += std::to_string(c);
+    }
+    return r;
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLTotalICMS(const TContextoBlocoE& ctx) {
+    std::string s = "select CODIGOOPERACAOFIS, VALORTOTAL ";
+    s += Contem(kEstadosComSeq, ctx.UF) ? ", SEQ, VALORTEXTO"
+                                        : ", cast(-2 as integer) SEQ, cast('' as Varchar(25)) VALORTEXTO";
+    s += " from TOTALICMS" + SufixoTabelaOpcaoICMS(ctx) +
+         " where CODIGOEMPRESA = :pCODIGOEMPRESA and CODIGOESTAB = :pCODIGOESTAB and DATATOTAL between :pDATAINCIAL "
+         "and :pDATAFINAL";
+    if (ctx.UF == "PI")
+        s += " and not (CODIGOOPERACAOFIS in (1599, 1600, 1601, 1602, 1605, 1606, 1610, 1617))";
+    return s;
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLTotalICMSPeriodo(const TContextoBlocoE& ctx) {
+    return "select distinct CODIGOEMPRESA, CODIGOESTAB, DATATOTAL from TOTALICMS" + SufixoTabelaOpcaoICMS(ctx) +
+           " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATATOTAL between "
+           ":pDataInicial and :pDataFinal order by DATATOTAL";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLComplementares(std::span<const int32_t> operacoes) {
+    const std::string lista =
+        operacoes.empty() ? std::string() : " and L.CODIGOOPERACAOFIS in (" + MontarFiltroOperacao(operacoes) + ")";
+    auto parte = [&](const char* tabela) {
+        return std::string("select L.CODIGOOPERACAOFIS, cast(sum(L.VALORCOMPL) as numeric(14,2)) VALORCOMPL from ") +
+               tabela + " L where " + FiltroPeriodo("L") + lista + " group by L.CODIGOOPERACAOFIS";
+    };
+    return parte("LCTOFISENTCOMPL") + " union all " + parte("LCTOFISSAICOMPL");
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLOutraOpeICMSOUTROS(bool porOperacaoSPED) {
+    const std::string f = porOperacaoSPED ? "CODIGOOPERACAOFISSPED" : "CODIGOOPERACAOFIS";
+    return "select OI." + f +
+           ", OI.OBSERVOUTRAOPERACAOFIS, OI.VALOROUTRAOPERACAOFIS, O.DESCROPERACAOFIS, OI.CODIGOOPERACAOFISSPED "
+           "CODIGOAJUSTE, OI.DATALCTOFIS, OI.SEQ, OI.NUMEROPROCESSO, OI.ORIGEMPROCESSO, OI.NUMERODOCUMENTO, "
+           "OI.DESCRPROCESSO, OI.COMPLEMENTO from OUTRAOPERACAOFIS OI join OPERACAOFIS O on O.CODIGOOPERACAOFIS = OI." +
+           f + " where " + FiltroPeriodo("OI") + " order by OI.CODIGOOPERACAOFIS, OI.DATALCTOFIS, OI.SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE116OutrosDebitoEstadual() {
+    return "select VALORDEBITO, DATAVENCIMENTO, CODIGOIMPOSTO, VARIACAOIMPOSTO from DEBITOESTADUAL where "
+           "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOCTR between :pDataInicial "
+           "and :pDataFinal order by DATALCTOCTR, SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE113OutrosInfAdicionais() {
+    return "select I.CODIGOOPERACAOFIS, I.DATALCTOFIS, I.SEQ, I.SEQINFADIC, I.CODIGOPESSOA, I.CODIGOMODELO, I.SERIE, "
+           "I.SUBSERIE, I.NUMERONF, I.DATADOCUMENTO, I.CODIGOPRODUTO, P.REFERENPRODUTO, I.VALORAJUSTE, I.CHAVENFE "
+           "from INFADICAPURACAOICMSOUTROS I left join PRODUTO P on P.CODIGOEMPRESA = I.CODIGOEMPRESA and "
+           "P.CODIGOPRODUTO = I.CODIGOPRODUTO where " +
+           FiltroPeriodo("I") + " order by I.CODIGOOPERACAOFIS, I.DATALCTOFIS, I.SEQ, I.SEQINFADIC";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE113Complementares(const TContextoBlocoE& ctx,
+                                                                       std::span<const int32_t> operacoes) {
+    auto parte = [&](const std::string& lado) {
+        const std::string chave = "CHAVELCTOFIS" + lado;
+        return "select cast({concat('" + ctx.UF +
+               "', AJ.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, L.COMPLOBS, L.VALORCOMPL, L.CODIGOPRODUTO, "
+               "P.REFERENPRODUTO, LC.CDMODELO, LC.CODIGOPESSOA, LC.SERIENF, LC.SUBSERIENF, LC.NUMERONF, "
+               "L.DATALCTOFIS, LC.CHAVENFE" +
+               lado + " CHAVENFE, L." + chave + " CHAVELCTOFIS, L.SEQ from LCTOFIS" + lado + "COMPL L join LCTOFIS" +
+               lado + " LC on LC.CODIGOEMPRESA = L.CODIGOEMPRESA and LC.CODIGOESTAB = L.CODIGOESTAB and LC." + chave +
+               " = L." + chave +
+               " join OPERACAOFISAJUSTE AJ on AJ.CODIGOOPERACAOFIS = L.CODIGOOPERACAOFIS and AJ.TIPOAJUSTE = 2 and " +
+               Vigente("AJ", "L.DATALCTOFIS") + " and " + PadraoEstado(ctx, "AJ") +
+               " left join PRODUTO P on P.CODIGOEMPRESA = L.CODIGOEMPRESA and P.CODIGOPRODUTO = L.CODIGOPRODUTO "
+               "where " +
+               FiltroPeriodo("L") + " and L.CODIGOOPERACAOFIS in (" + MontarFiltroOperacao(operacoes) + ")";
+    };
+    return "select * from (" + parte("ENT") + " union all " + parte("SAI") +
+           ") X order by CODIGOAJUSTE, DATALCTOFIS, CHAVELCTOFIS, SEQ";
+}
+
+// ---- IPI ----
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE510(bool incluir) {
+    auto parte = [&](const char* tabela) {
+        const std::string soma = [&] {
+            if (!incluir)
+                return std::string("cast(sum(LP.BASECALCULOIPI) as numeric(14,2)) BASE, cast(sum(LP.VALORIPI) as "
+                                   "numeric(14,2)) IMPOSTO");
+            return std::string("cast(sum(case when C.APURAIPI = '1' then LP.BASECALCULOIPI else 0 end) as "
+                               "numeric(14,2)) BASE, cast(sum(case when C.APURAIPI = '1' then LP.VALORIPI else 0 "
+                               "end) as numeric(14,2)) IMPOSTO");
+        }();
+        std::string s = "select LP.CODIGOCFOP, LP.CSTIPI, " + soma +
+                        ", cast(sum({IFNULL(LP.VALORTOTAL, 0)}) as numeric(14,2)) + cast(sum({IFNULL(LP.VALORIPI, "
+                        "0)}) as numeric(14,2)) + cast(sum({IFNULL(LP.VALORSUBTRIBUT, 0)}) as numeric(14,2)) + "
+                        "cast(sum({IFNULL(LP.VLRSEGURO, 0)}) as numeric(14,2)) + cast(sum({IFNULL(LP.VLRFRETE, 0)}) "
+                        "as numeric(14,2)) + cast(sum({IFNULL(LP.VALORDESPESA, 0)}) as numeric(14,2)) - "
+                        "cast(sum({IFNULL(LP.VALORDESCONTO, 0)}) as numeric(14,2)) - cast(sum({IFNULL(LP.ABATNAOTRIB, "
+                        "0)}) as numeric(14,2)) VLCONT from " +
+                        std::string(tabela) +
+                        " LP join CFOP C on C.CODIGOEMPRESA = LP.CODIGOEMPRESA and C.CODIGOESTAB = LP.CODIGOESTAB and "
+                        "C.CODIGOCFOP = LP.CODIGOCFOP";
+        if (!incluir)
+            s += " and C.APURAIPI = '1'";
+        s += " where LP.CODIGOEMPRESA = :PCODIGOEMPRESA and LP.CODIGOESTAB = :PCODIGOESTAB and LP.DATALCTOFIS "
+             "between :PDATAINICIAL and :PDATAFINAL";
+        if (!incluir)
+            s += " and (C.APURAICMS = '1' or C.APURAIPI = '1')";
+        return s + " group by LP.CODIGOCFOP, LP.CSTIPI";
+    };
+    return parte("LCTOFISSAIPRODUTO") + " union " + parte("LCTOFISENTPRODUTO") + " order by 1, 2";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE520() {
+    return "select CODIGOOPERACAOFIS, VALORTOTAL from TOTALIPI where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB "
+           "= :pCodigoEstab and DATATOTAL between :pDataInicial and :pDataFinal order by DATATOTAL, "
+           "CODIGOOPERACAOFIS, SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLWhereE530() {
+    return " where (C.CODIGOOPERACAOFIS between 420 and 431 or C.CODIGOOPERACAOFIS between 8200 and 8399) and "
+           "C.CODIGOEMPRESA = :pCODIGOEMPRESA and C.CODIGOESTAB = :pCODIGOESTAB and C.DATALCTOFIS between "
+           ":pDataInicial and :pDataFinal and J.TIPOAJUSTE = 4 and " +
+           Vigente("J", "C.DATALCTOFIS");
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE530() {
+    const std::string outras =
+        "select C.CODIGOEMPRESA, C.CODIGOESTAB, C.CODIGOOPERACAOFIS, C.DATALCTOFIS, C.SEQ, C.VALOROUTRAOPERACAOFIS, "
+        "C.TIPODOCUMENTO, C.NUMERODOCUMENTO, C.OBSERVOUTRAOPERACAOFIS, J.CODIGOAJUSTE, O.DESCROPERACAOFIS, cast(0 as "
+        "integer) CODIGOCFOP, cast(0 as bigint) CHAVELCTOFIS from OUTRAOPERACAOFIS C join OPERACAOFIS O on "
+        "O.CODIGOOPERACAOFIS = C.CODIGOOPERACAOFIS join OPERACAOFISAJUSTE J on J.CODIGOOPERACAOFIS = "
+        "C.CODIGOOPERACAOFIS" +
+        GetSQLWhereE530();
+    // A complement takes the IPI adjustment (type 4) of its operation valid on its date: joined by the operation
+    // alone, an operation with several adjustment rows (other types, other periods) would list it once per row.
+    auto complementos = [](const std::string& lado, const char* operacoes, bool comDocumento) {
+        const std::string chave = "CHAVELCTOFIS" + lado;
+        std::string s = "select L.CODIGOEMPRESA, L.CODIGOESTAB, L.CODIGOOPERACAOFIS, L.DATALCTOFIS, L.SEQ, "
+                        "L.VALORCOMPL VALOROUTRAOPERACAOFIS, ";
+        s += comDocumento ? "cast(null as varchar(1)) TIPODOCUMENTO, cast(LE.NUMERONF as varchar(24)) NUMERODOCUMENTO, "
+                          : "cast('3' as varchar(1)) TIPODOCUMENTO, cast(null as varchar(24)) NUMERODOCUMENTO, ";
+        s += "cast(null as varchar(200)) OBSERVOUTRAOPERACAOFIS, J.CODIGOAJUSTE, OP.DESCROPERACAOFIS, "
+             "{IFNULL(L.CODIGOCFOP, 0)} CODIGOCFOP, L." +
+             chave + " CHAVELCTOFIS from LCTOFIS" + lado +
+             "COMPL L join OPERACAOFIS OP on OP.CODIGOOPERACAOFIS = L.CODIGOOPERACAOFIS join OPERACAOFISAJUSTE J on "
+             "J.CODIGOOPERACAOFIS = L.CODIGOOPERACAOFIS and J.TIPOAJUSTE = 4 and " +
+             Vigente("J", "L.DATALCTOFIS");
+        if (comDocumento)
+            s += " join LCTOFIS" + lado +
+                 " LE on LE.CODIGOEMPRESA = L.CODIGOEMPRESA and LE.CODIGOESTAB = "
+                 "L.CODIGOESTAB and LE." +
+                 chave + " = L." + chave;
+        return s + " where " + FiltroPeriodo("L") + " and L.CODIGOOPERACAOFIS in (" + operacoes + ")";
+    };
+    return "select * from (" + outras + " union " + complementos("ENT", "8219", false) + " union " +
+           complementos("ENT", "421, 422, 425, 426", true) + " union " +
+           complementos("SAI", "421, 422, 425, 426", true) +
+           ") X order by CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, CHAVELCTOFIS";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSqlInfAdicionaisApuracaoIPI() {
+    return "select A.CODIGOEMPRESA A_CODIGOEMPRESA, A.CODIGOESTAB A_CODIGOESTAB, A.CODIGOOPERACAOFIS "
+           "A_CODIGOOPERACAOFIS, A.DATALCTOFIS A_DATALCTOFIS, A.SEQ A_SEQ, A.SEQINFADIC A_SEQINFADIC, A.CODIGOPESSOA "
+           "A_CODIGOPESSOA, A.CODIGOMODELO A_CODIGOMODELO, A.SERIE A_SERIE, A.SUBSERIE A_SUBSERIE, A.NUMERONF "
+           "A_NUMERONF, A.DATADOCUMENTO A_DATADOCUMENTO, A.CODIGOPRODUTO A_CODIGOPRODUTO, A.VALORAJUSTE "
+           "A_VALORAJUSTE, A.CHAVENFE A_CHAVENFE, P.REFERENPRODUTO P_REFERENPRODUTO from INFADICAPURACAOIPI A left "
+           "join PRODUTO P on P.CODIGOEMPRESA = A.CODIGOEMPRESA and P.CODIGOPRODUTO = A.CODIGOPRODUTO join "
+           "OUTRAOPERACAOFIS C on C.CODIGOEMPRESA = A.CODIGOEMPRESA and C.CODIGOESTAB = A.CODIGOESTAB and "
+           "C.CODIGOOPERACAOFIS = A.CODIGOOPERACAOFIS and C.DATALCTOFIS = A.DATALCTOFIS and C.SEQ = A.SEQ join "
+           "OPERACAOFISAJUSTE J on J.CODIGOOPERACAOFIS = C.CODIGOOPERACAOFIS" +
+           GetSQLWhereE530() + " order by A.CODIGOOPERACAOFIS, A.DATALCTOFIS, A.SEQ, A.SEQINFADIC";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE531Complementar() {
+    auto parte = [](const std::string& lado, const char* dataEmissao) {
+        const std::string chave = "CHAVELCTOFIS" + lado;
+        return "select L.CODIGOEMPRESA, L.CODIGOESTAB, LE.CODIGOPESSOA, LE.CDMODELO, LE.SERIENF, LE.SUBSERIENF, "
+               "LE.NUMERONF, " +
+               std::string(dataEmissao) + " DATAEMISSAO, L.CODIGOPRODUTO, P.REFERENPRODUTO, L.VALORCOMPL, LE.CHAVENFE" +
+               lado + " CHAVENFE, L.SEQ, L.DATALCTOFIS, L.CODIGOOPERACAOFIS, L." + chave +
+               " CHAVELCTOFIS from LCTOFIS" + lado +
+               "COMPL L left join PRODUTO P on P.CODIGOEMPRESA = L.CODIGOEMPRESA and P.CODIGOPRODUTO = "
+               "L.CODIGOPRODUTO join LCTOFIS" +
+               lado +
+               " LE on LE.CODIGOEMPRESA = L.CODIGOEMPRESA and "
+               "LE.CODIGOESTAB = L.CODIGOESTAB and LE." +
+               chave + " = L." + chave + " where " + FiltroPeriodo("L") +
+               " and L.CODIGOOPERACAOFIS in (421, 422, 425, 426, 8219)";
+    };
+    return parte("ENT", "LE.DATAEMISSAO") + " union " + parte("SAI", "LE.DATALCTOFIS");
+}
+
+} // namespace kdox
