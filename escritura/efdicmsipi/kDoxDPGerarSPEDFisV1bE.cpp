@@ -116,6 +116,75 @@ constexpr TCampoRegistro kE116[] = {
     {"DT_INI_txt", TFieldType::ftString, 20, 0, 0, kTagNaoGravar},
 };
 
+constexpr TCampoRegistro kE200[] = {{"REG", TFieldType::ftString, 4},
+                                    {"UF", TFieldType::ftString, 2},
+                                    {"DT_INI", TFieldType::ftDateTime},
+                                    {"DT_FIN", TFieldType::ftDateTime},
+                                    KDOX_LINHA};
+
+constexpr TCampoRegistro kE210[] = {{"UF", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"IND_MOV_ST", TFieldType::ftString, 1},
+                                    KDOX_VALOR("VL_SLD_CRED_ANT_ST"),
+                                    KDOX_VALOR("VL_DEVOL_ST"),
+                                    KDOX_VALOR("VL_RESSARC_ST"),
+                                    KDOX_VALOR("VL_OUT_CRED_ST"),
+                                    KDOX_VALOR("VL_AJ_CREDITOS_ST"),
+                                    KDOX_VALOR("VL_RETENCAO_ST"),
+                                    KDOX_VALOR("VL_OUT_DEB_ST"),
+                                    KDOX_VALOR("VL_AJ_DEBITOS_ST"),
+                                    KDOX_VALOR("VL_SLD_DEV_ANT_ST"),
+                                    KDOX_VALOR("VL_DEDUCOES_ST"),
+                                    KDOX_VALOR("VL_ICMS_RECOL_ST"),
+                                    KDOX_VALOR("VL_SLD_CRED_ST_TRANSPORTAR"),
+                                    KDOX_VALOR("DEB_ESP_ST"),
+                                    KDOX_LINHA};
+
+constexpr TCampoRegistro kE220[] = {{"CHAVE", TFieldType::ftSmallint, 0, 0, 0, kTagNaoGravar},
+                                    {"UF", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_AJ_APUR", TFieldType::ftString, 8},
+                                    {"DESCR_COMPL_AJ", TFieldType::ftString, 200},
+                                    KDOX_VALOR("VL_AJ_APUR"),
+                                    KDOX_LINHA};
+
+constexpr TCampoRegistro kE230[] = {{"CHAVE", TFieldType::ftSmallint, 0, 0, 0, kTagNaoGravar},
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"NUM_DA", TFieldType::ftString, 20},
+                                    {"NUM_PROC", TFieldType::ftString, 20},
+                                    {"IND_PROC", TFieldType::ftString, 1},
+                                    {"PROC", TFieldType::ftString, 50},
+                                    {"COD_OBS", TFieldType::ftString, 50},
+                                    KDOX_LINHA};
+
+constexpr TCampoRegistro kE240[] = {{"CHAVE", TFieldType::ftSmallint, 0, 0, 0, kTagNaoGravar},
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_PART", TFieldType::ftInteger},
+                                    {"COD_MOD", TFieldType::ftString, 2},
+                                    {"SER", TFieldType::ftString, 10},
+                                    {"SUB", TFieldType::ftString, 10},
+                                    {"NUM_DOC", TFieldType::ftString, 9},
+                                    {"DT_DOC", TFieldType::ftDateTime},
+                                    {"CHV_NFE", TFieldType::ftString, 44, 0, 0, kTagNaoGravar},
+                                    {"COD_ITEM", TFieldType::ftString, 60},
+                                    KDOX_VALOR("VL_AJ_ITEM"),
+                                    {"COD_AJ_APUR", TFieldType::ftString, 8, 0, 0, kTagNaoGravar},
+                                    {"CHV_DOCe", TFieldType::ftString, 44},
+                                    KDOX_LINHA};
+
+constexpr TCampoRegistro kE250[] = {{"UF", TFieldType::ftString, 2, 0, 0, kTagNaoGravar},
+                                    {"REG", TFieldType::ftString, 4},
+                                    {"COD_OR", TFieldType::ftString, 3},
+                                    KDOX_VALOR("VL_OR"),
+                                    {"DT_VCTO", TFieldType::ftDateTime},
+                                    {"COD_REC", TFieldType::ftString, 20},
+                                    {"NUM_PROC", TFieldType::ftString, 20},
+                                    {"IND_PROC", TFieldType::ftString, 1},
+                                    {"PROC", TFieldType::ftString, 50},
+                                    {"TXT_COMPL", TFieldType::ftString, 50},
+                                    {"MES_REF", TFieldType::ftString, 6},
+                                    KDOX_LINHA};
+
 constexpr TCampoRegistro kE500[] = {{"REG", TFieldType::ftString, 4},
                                     {"IND_APUR", TFieldType::ftString, 1},
                                     {"DT_INI", TFieldType::ftDateTime},
@@ -173,6 +242,12 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsE113", kE113, "CHAVE"},
     {"CdsE115", kE115, "DT_INI;COD_INF_ADIC;DESCR_COMPL_AJ"},
     {"CdsE116", kE116, "DT_INI"},
+    {"CdsE200", kE200},
+    {"CdsE210", kE210, "UF"},
+    {"CdsE220", kE220, "UF;COD_AJ_APUR"},
+    {"CdsE230", kE230, "CHAVE"},
+    {"CdsE240", kE240, "CHAVE"},
+    {"CdsE250", kE250, "UF"},
     {"CdsE500", kE500},
     {"CdsE510", kE510, "CFOP;CST_IPI"},
     {"CdsE520", kE520},
@@ -224,6 +299,12 @@ void TkDoxDPGerarSPEDFisV1bE::AoCriar() {
     cdsE113_ = Registro("CdsE113");
     cdsE115_ = Registro("CdsE115");
     cdsE116_ = Registro("CdsE116");
+    cdsE200_ = Registro("CdsE200");
+    cdsE210_ = Registro("CdsE210");
+    cdsE220_ = Registro("CdsE220");
+    cdsE230_ = Registro("CdsE230");
+    cdsE240_ = Registro("CdsE240");
+    cdsE250_ = Registro("CdsE250");
     cdsE500_ = Registro("CdsE500");
     cdsE510_ = Registro("CdsE510");
     cdsE520_ = Registro("CdsE520");
@@ -240,8 +321,7 @@ void TkDoxDPGerarSPEDFisV1bE::ConfigurarRegistrosVersao() {
     TkDoxDPGerarSPEDFisBase::ConfigurarRegistrosVersao();
     const int tag = GetVersaoSPED() <= 10 ? kTagNaoGravar : kTagGravar;
     cdsE113_->FieldByName("CHV_DOCe").SetTag(tag);
-    if (auto e240 = Registro("CdsE240"))
-        e240->FieldByName("CHV_DOCe").SetTag(tag);
+    cdsE240_->FieldByName("CHV_DOCe").SetTag(tag);
 }
 
 // ---- Run ----
@@ -366,10 +446,6 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE990() {
         cdsE001_->FieldByName("IND_MOV").SetAsInteger(0);
         cdsE001_->Post();
     }
-}
-
-void TkDoxDPGerarSPEDFisV1bE::PopularCdsE200() {
-    // The ST apuração registers are filled by their own routines when the module declares them.
 }
 
 // ---- Message list ----

@@ -52,6 +52,30 @@ struct TnValoresE116 {
     std::string MesRef{};
 };
 
+// The ten values of one state's E210 row, summed while its apuração is built.
+struct TnValoresE210 {
+    double ValorCreditoAJ = 0;
+    double ValorDebitoAJ = 0;
+    double ValorOutroDebST = 0;
+    double ValorOutroCredST = 0;
+    double ValorDeducoesST = 0;
+    double ValorSaldoCredAnt = 0;
+    double ValorDevST = 0;
+    double ValorResarcST = 0;
+    double ValorRetencaoST = 0;
+    double ValorDebitoEspecifico = 0;
+};
+
+// A state's ST registration data: from the registrations (TemInscrFederal) or from the states without one.
+struct TnDadosSubTribEstado {
+    bool TemInscrFederal = false;
+    std::string CodigoReceita{};
+    int64_t CodigoReceitaInt = 0;
+    std::string CodigoReceitaFCP{};
+    int DiaVencimento = 1;
+    bool GuiaConsolidado = false;
+};
+
 // An E111 adjustment collected before it is written (Reg "E111" for entries of the E111 routines, "E113" for those
 // PopulaE113 makes from complements).
 struct TDadoE111 {
@@ -165,6 +189,40 @@ public:
     // One E116 row ("000") per state debit of the period.
     void PopulaE116Outros();
 
+    // ---- ST apuração ----
+    // One E200 group per state (in state order) whose E210 has values or that registers the establishment as
+    // substitute.
+    void PopularCdsE200();
+    // The E220-E250 rows and the E210 row of one state; whether the E210 row stays.
+    bool GerouRegistroE210(const std::string& uf);
+    // Adds (or accumulates, except for RS and operations 28600 and 912) one E220 value above 0 and feeds the E210
+    // total its code names, unless the operation is 11474, 32475, 122670 or 122675. Returns the key of the row that
+    // received the value; -1 when the value was not above 0.
+    int InserirE220(int chave, const std::string& uf, const std::string& codigo, const std::string& descricao,
+                    double valor, int64_t operacao, TnValoresE210& t);
+    // The fourth character of the code: 0-1 other debits, 2-3 other credits, 4 deductions, 5 special debits.
+    static void SomaraTotalParaE210(const std::string& codigo, double valor, TnValoresE210& t);
+    void PopularCdsE220ST(const std::string& uf, TnValoresE210& t);
+    void PopularCdsE220OutOpST(const std::string& uf, TnValoresE210& t);
+    void PopularCdsE220TotalRS(const std::string& uf, TnValoresE210& t);
+    void PopularE210ParaEstado(const std::string& uf, TnValoresE210& t);
+    // Adds the complementary values of `operacoes` of the period (exits and entries) to `campo`.
+    void PopularE210(double& campo, std::span<const int32_t> operacoes);
+    void GetTotaisSubTribut(const std::string& uf, TnValoresE210& t);
+    void GetTotalAJST(const std::string& uf, TnValoresE210& t);
+    void GetSaldoAntST(const std::string& uf, TnValoresE210& t);
+    // Appends the E210 row and keeps it (building the state's E250 rows) when it has values or the state
+    // registers the establishment; otherwise cancels it.
+    bool PopularCDSE210(const std::string& uf, const TnValoresE210& t);
+    // The E250 rows of one state by the establishment's own state.
+    void PopularCdsE250(const std::string& uf);
+    bool CarregarDadosSubTribEstado(const std::string& uf, TnDadosSubTribEstado& dados);
+    // The revenue code of a tax: its DCTF code (or its code) padded to 6 digits; "" for an unknown tax.
+    std::string GetCodRecImposto(int32_t codigo, int32_t variacao);
+    // `dia` of the month of `data` (the month's last day when it is shorter).
+    static ks::TDateTime GetDataDiaVencimento(ks::TDateTime data, int dia);
+    double BuscarValorTotalRSOperacao(int32_t operacao);
+
     // ---- IPI ----
     void PopularCdsE500();
     void PopularCdsE510();
@@ -192,8 +250,20 @@ private:
     void GerarE110SubPeriodos(int tipoApuracao, const std::function<void()>& rotina);
     // The apuração kind of the RS or MS ICMS option in force at the start of the period; 0 when none.
     int TipoApuracaoSubPeriodo(const std::string& tabela, const std::string& coluna);
-    void PopularCdsE200();
     void PopularCdsE990();
+    // The ST rows of the state's own E250 routines.
+    void PopularE250OutrosEstados(const std::string& uf);
+    void PopularE250AL(const std::string& uf);
+    void AdicionarE250(const std::string& uf, const std::string& codOr, const ks::Variant& valor,
+                       ks::TDateTime vencimento, const std::string& codRec);
+    // The ICMS and ST taxes (code, variation) of the state's ICMS option in force at the start of the period.
+    struct TImpostosEstado {
+        int32_t codigo = 0, variacao = 0, codigoST = 0, variacaoST = 0;
+    };
+    TImpostosEstado ImpostosEstado(const std::string& uf);
+    void InserirE230(int chave, const ks::TnClientDataSet& ds);
+    void InserirE240(int chave, ks::TnClientDataSet& infAdic);
+    std::shared_ptr<ks::TnClientDataSet> AbrirST(const std::string& sql);
     void PopularCdsE531(ks::TnClientDataSet& e530, ks::TnClientDataSet& infAdic, int chave);
     void PopularCdsE531Complementar(ks::TnClientDataSet& e530, int chave);
     void AdicionarE531(int chave, const ks::Variant& pessoa, const ks::Variant& modelo, const ks::Variant& serie,
@@ -210,7 +280,8 @@ private:
     int MaiorChaveE111();
 
     std::shared_ptr<ks::TnClientDataSet> cdsE001_, cdsE100_, cdsE110_, cdsE111_, cdsE112_, cdsE113_, cdsE115_, cdsE116_,
-        cdsE500_, cdsE510_, cdsE520_, cdsE530_, cdsE531_, cdsE990_;
+        cdsE200_, cdsE210_, cdsE220_, cdsE230_, cdsE240_, cdsE250_, cdsE500_, cdsE510_, cdsE520_, cdsE530_, cdsE531_,
+        cdsE990_;
 
     TContextoBlocoE contexto_;
     int32_t FCodigoTabFeriado = 0;
@@ -218,6 +289,12 @@ private:
     int32_t FOldVariacaoImposto = 0;
     ks::TDateTime FDataVencimento;
     size_t FPosArrayMsg = 0;
+    // Working datasets of the ST apuração: read once per run for every state, released when it ends.
+    std::shared_ptr<ks::TnClientDataSet> cdsSubInscEstad, cdsSubSemInscEstad, cdsAuxSubTrib, cdsAuxEntSubTrib, cdsAuxST,
+        cdsAuxOutraOperST;
+    int FChaveE220 = 0;
+    bool FEhChaveE250CE = false;
+    double FValorOutCredSubTributPR = 0;
     std::vector<std::string> FMsgBlocoE;
 };
 

@@ -111,12 +111,133 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE116OutrosDebitoEstadual() {
            "and :pDataFinal order by DATALCTOCTR, SEQ";
 }
 
-std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE113OutrosInfAdicionais() {
+namespace {
+// The documents of the other operations kept in `tabela` (a fixed name), in the order the range writers walk them.
+std::string InfAdicionais(const std::string& tabela) {
     return "select I.CODIGOOPERACAOFIS, I.DATALCTOFIS, I.SEQ, I.SEQINFADIC, I.CODIGOPESSOA, I.CODIGOMODELO, I.SERIE, "
            "I.SUBSERIE, I.NUMERONF, I.DATADOCUMENTO, I.CODIGOPRODUTO, P.REFERENPRODUTO, I.VALORAJUSTE, I.CHAVENFE "
-           "from INFADICAPURACAOICMSOUTROS I left join PRODUTO P on P.CODIGOEMPRESA = I.CODIGOEMPRESA and "
-           "P.CODIGOPRODUTO = I.CODIGOPRODUTO where " +
+           "from " +
+           tabela +
+           " I left join PRODUTO P on P.CODIGOEMPRESA = I.CODIGOEMPRESA and P.CODIGOPRODUTO = I.CODIGOPRODUTO where " +
            FiltroPeriodo("I") + " order by I.CODIGOOPERACAOFIS, I.DATALCTOFIS, I.SEQ, I.SEQINFADIC";
+}
+} // namespace
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE113OutrosInfAdicionais() {
+    return InfAdicionais("INFADICAPURACAOICMSOUTROS");
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE240InfAdicionais() {
+    return InfAdicionais("INFADICAPURACAOICMSST");
+}
+
+// ---- ST ----
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE200SubInsc() {
+    return "select SIGLAESTADO, INSCRESTAD, DIAVENCIMENTO, CODIGORECEITA, CODIGORECEITAFCP from SUBTRIBUTINSCRESTAD "
+           "where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab order by SIGLAESTADO";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE200SubSemInsc() {
+    return "select SIGLAESTADO, DIAVENCIMENTO, CODIGORECEITA, CODIGORECEITAFCP, GUIACONSOLIDADO from "
+           "SUBTRIBUTSEMINSCRESTAD where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab order by "
+           "SIGLAESTADO";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLTotaisSubTribut() {
+    return "select CODIGOOPERACAOFIS, VALORTOTAL, SIGLAESTADO from TOTALSUBTRIBUT where CODIGOEMPRESA = "
+           ":pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATAINICIAL between :pDataInicial and :pDataFinal and "
+           "CODIGOOPERACAOFIS in (1010, 1007, 1011) order by SIGLAESTADO, CODIGOOPERACAOFIS, SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLTotalAjusteST() {
+    auto parte = [](const std::string& lado, const std::string& origem, const std::string& condicao) {
+        const std::string chave = "CHAVELCTOFIS" + lado;
+        return "select S.CODIGOOPERACAOFIS, cast(sum(S.VALORSUBTRIBUT) as numeric(16,2)) VALORTOTAL, S.SIGLAESTADO, "
+               "P.SIGLAESTADO SIGLAESTADOPES, " +
+               origem + " ORIGEM from LCTOFIS" + lado + "SUBTRIBUT S join LCTOFIS" + lado +
+               " E on E.CODIGOEMPRESA = S.CODIGOEMPRESA and E.CODIGOESTAB = S.CODIGOESTAB and E." + chave + " = S." +
+               chave + " left join PESSOA P on P.CODIGOPESSOA = E.CODIGOPESSOA where " + FiltroPeriodo("S") + " and (" +
+               condicao + ") group by S.CODIGOOPERACAOFIS, S.SIGLAESTADO, P.SIGLAESTADO";
+    };
+    const std::string entradas =
+        "(S.CODIGOOPERACAOFIS in (11404, 11406, 11408, 11409, 11413, 11482, 11483, 11443, 11435, 11436, 11437, 11438, "
+        "11439, 11440, 11441, 11407, 11442, 11474, 11770, 746210, 746345, 746355, 16285, 122330, 122435, 122430, "
+        "122440) and S.CODIGOOBS is null) or (S.CODIGOOPERACAOFIS in (11410, 11405, 11420, 11422, 11429, 11411, "
+        "11412, 11424, 11428, 11461, 11462, 11527, 11528, 11529, 11530, 11471, 11465, 11482, 11483, 47570, 100105, "
+        "746210) and S.CODIGOOBS is not null)";
+    const std::string saidas = "S.CODIGOOPERACAOFIS in (11402, 11403, 11407, 11442, 11406, 11414, 11431, 11432, "
+                               "11433, 11434, 11460, 11482, 11483, 11465, 1365, 746210, 746350) or "
+                               "(S.CODIGOOPERACAOFIS = 11462 and S.CODIGOOBS is not null)";
+    return "select * from (" + parte("ENT", "0", entradas) + " union " + parte("SAI", "1", saidas) +
+           ") X order by ORIGEM, CODIGOOPERACAOFIS, SIGLAESTADO, SIGLAESTADOPES";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE210(std::span<const int32_t> operacoes) {
+    auto parte = [&](const char* lado) {
+        return std::string("select cast(sum(COALESCE(L.VALORCOMPL, 0)) as numeric(14,2)) VALOR from LCTOFIS") + lado +
+               "COMPL L where " + FiltroPeriodo("L") + " and L.CODIGOOPERACAOFIS in (" +
+               MontarFiltroOperacao(operacoes) + ")";
+    };
+    return parte("SAI") + " union all " + parte("ENT");
+}
+
+namespace {
+// The E220 operations of ST documents, and those of them whose rows with an observation code count.
+constexpr const char* kOperacoesE220Documento =
+    "11411, 11413, 11407, 11415, 11416, 11414, 11446, 11447, 11424, 11428, 11460, 11422, 11410, 11405, 11420, 11429, "
+    "11461, 11462, 11450, 11451, 11455, 11435, 11436, 11437, 11438, 746355, 11770, 11439, 746345, 11471, 11475, "
+    "11476, 11484, 11951, 11952, 122090, 11953, 11954, 11474, 11472, 11473, 11477, 11498, 11523, 11527, 11528, 11529, "
+    "11530, 11500, 11501, 11430, 11456, 11457, 11443, 11421, 47570, 50500, 50505, 50510, 50515, 50520, 50525, 50530, "
+    "50535, 50540, 50545, 50550, 50555, 50560, 50565, 11431, 11432, 746350, 11433, 11434, 11440, 11441, 122330, "
+    "11442, 11478, 11978, 11979, 11706, 100105, 11535, 11536, 11537, 11538, 11700, 11701, 11702, 50495, 50517, 50541, "
+    "50562";
+constexpr const char* kOperacoesE220Observacao =
+    "11461, 11460, 11428, 11424, 11450, 11451, 11455, 11456, 11457, 11475, 11476, 100105";
+} // namespace
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE220ST() {
+    auto parte = [](const std::string& lado, const char* data) {
+        const std::string chave = "CHAVELCTOFIS" + lado;
+        return "select E.CODIGOPESSOA, E.CDMODELO, E.SERIENF, E.SUBSERIENF, E.NUMERONF, E." + std::string(data) +
+               " DATAEMISSAO, P.REFERENPRODUTO, C.CODIGOOPERACAOFIS, C.CODIGOPRODUTO, C.COMPLOBS, C.SIGLAESTADO, "
+               "cast({concat(C.SIGLAESTADO, J.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, E.CHAVENFE" +
+               lado + " CHAVENFE, cast(sum(C.VALORSUBTRIBUT) as numeric(14,2)) VALORSUBTRIBUT from LCTOFIS" + lado +
+               " E join LCTOFIS" + lado +
+               "SUBTRIBUT C on C.CODIGOEMPRESA = E.CODIGOEMPRESA and C.CODIGOESTAB = "
+               "E.CODIGOESTAB and C." +
+               chave + " = E." + chave +
+               " join OPERACAOFISAJUSTE J on J.CODIGOOPERACAOFIS = C.CODIGOOPERACAOFIS and C.CODIGOOPERACAOFIS in (" +
+               kOperacoesE220Documento + ") and J.TIPOAJUSTE = 3 and " + Vigente("J", "C.DATALCTOFIS") +
+               " and J.SIGLAESTADO like {concat('%', C.SIGLAESTADO, '%')} left join PRODUTO P on P.CODIGOEMPRESA = "
+               "C.CODIGOEMPRESA and P.CODIGOPRODUTO = C.CODIGOPRODUTO where " +
+               FiltroPeriodo("E") + " and (C.CODIGOOBS is null or C.CODIGOOPERACAOFIS in (" + kOperacoesE220Observacao +
+               ")) group by E.CODIGOPESSOA, E.CDMODELO, E.SERIENF, E.SUBSERIENF, "
+               "E.NUMERONF, E." +
+               data +
+               ", P.REFERENPRODUTO, C.CODIGOOPERACAOFIS, C.CODIGOPRODUTO, C.COMPLOBS, "
+               "C.SIGLAESTADO, J.CODIGOAJUSTE, E.CHAVENFE" +
+               lado + ", E." + chave;
+    };
+    return "select * from (" + parte("ENT", "DATAEMISSAO") + " union all " + parte("SAI", "DATALCTOFIS") +
+           ") X order by SIGLAESTADO, CODIGOAJUSTE, DATAEMISSAO, NUMERONF, CODIGOPRODUTO";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE220OutOpST() {
+    return "select C.CODIGOOPERACAOFIS, C.VALOROUTRAOPERACAOFIS, C.OBSERVOUTRAOPERACAOFIS, C.SIGLAESTADO, "
+           "cast({concat(C.SIGLAESTADO, J.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, C.DATALCTOFIS, C.SEQ, "
+           "C.NUMERODOCUMENTO, C.NUMEROPROCESSO, C.ORIGEMPROCESSO, C.DESCRPROCESSO, C.COMPLEMENTO, "
+           "{IFNULL(C.CODIGOOPERACAOFISSPED, '')} CODIGOOPERACAOFISSPED from OUTRAOPERACAOSUBTRIBUT C join "
+           "OPERACAOFISAJUSTE J on J.CODIGOOPERACAOFIS = C.CODIGOOPERACAOFIS and J.TIPOAJUSTE = 3 and " +
+           Vigente("J", "C.DATALCTOFIS") + " and J.SIGLAESTADO like {concat('%', C.SIGLAESTADO, '%')} where " +
+           FiltroPeriodo("C") +
+           " and C.CODIGOOPERACAOFIS not in (11404, 11400, 11401, 11402, 11403, 11406, 11414, 11461, 11462, 11421, "
+           "11561) order by C.DATALCTOFIS, C.CODIGOOPERACAOFIS, C.SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSqlImposto() {
+    return "select CODIGOIMPOSTO, VARIACAOIMPOSTO, CODIGOIMPOSTODCTF, VARIACAOIMPOSTODCTF from IMPOSTO where "
+           "CODIGOIMPOSTO = :PCODIGOIMPOSTO and VARIACAOIMPOSTO = :PVARIACAOIMPOSTO";
 }
 
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE113Complementares(const TContextoBlocoE& ctx,

@@ -64,6 +64,35 @@ public:
     // CODIGOPESSOA, SERIENF, SUBSERIENF, NUMERONF, DATALCTOFIS, CHAVENFE.
     static std::string GetSQLE113Complementares(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
 
+    // ---- ST apuração (E200 to E250) ----
+    // The states where the establishment is registered as ST substitute: SIGLAESTADO, INSCRESTAD, DIAVENCIMENTO,
+    // CODIGORECEITA, CODIGORECEITAFCP, ordered by state. Parameters company and establishment only.
+    static std::string GetSQLE200SubInsc();
+    // The states where it pays ST without registration: SIGLAESTADO, DIAVENCIMENTO, CODIGORECEITA,
+    // CODIGORECEITAFCP, GUIACONSOLIDADO, ordered by state. Parameters company and establishment only.
+    static std::string GetSQLE200SubSemInsc();
+    // CODIGOOPERACAOFIS, VALORTOTAL, SIGLAESTADO of the ST totals of operations 1010, 1007 and 1011 of the period.
+    static std::string GetSQLTotaisSubTribut();
+    // The ST values of entries (ORIGEM 0) and exits (ORIGEM 1) summed per operation, ST state (SIGLAESTADO) and
+    // participant's state (SIGLAESTADOPES): CODIGOOPERACAOFIS, VALORTOTAL, SIGLAESTADO, SIGLAESTADOPES, ORIGEM.
+    static std::string GetSQLTotalAjusteST();
+    // Two rows (exits, then entries) with VALOR, the sum of the complementary values of `operacoes`.
+    static std::string GetSQLE210(std::span<const int32_t> operacoes);
+    // The ST values of documents whose operation has an E220 code (type 3) for their ST state, per document,
+    // product and operation: CODIGOPESSOA, CDMODELO, SERIENF, SUBSERIENF, NUMERONF, DATAEMISSAO, REFERENPRODUTO,
+    // CODIGOOPERACAOFIS, CODIGOPRODUTO, COMPLOBS, SIGLAESTADO, CODIGOAJUSTE (state plus code), CHAVENFE,
+    // VALORSUBTRIBUT. Ordered by state, code and document.
+    static std::string GetSQLE220ST();
+    // The other ST operations with an E220 code for their state: CODIGOOPERACAOFIS, VALOROUTRAOPERACAOFIS,
+    // OBSERVOUTRAOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE, DATALCTOFIS, SEQ, NUMERODOCUMENTO, NUMEROPROCESSO,
+    // ORIGEMPROCESSO, DESCRPROCESSO, COMPLEMENTO, CODIGOOPERACAOFISSPED ('' when absent); by date, operation, seq.
+    static std::string GetSQLE220OutOpST();
+    // The documents of the other ST operations (INFADICAPURACAOICMSST), columns as GetSQLE113OutrosInfAdicionais.
+    static std::string GetSQLE240InfAdicionais();
+    // CODIGOIMPOSTO, VARIACAOIMPOSTO, CODIGOIMPOSTODCTF, VARIACAOIMPOSTODCTF of one tax; parameters the tax code
+    // and its variation.
+    static std::string GetSqlImposto();
+
     // ---- IPI apuração (E510 to E531) ----
     // IPI items of the period per CFOP and IPI situation: CODIGOCFOP, CSTIPI, BASE, IMPOSTO, VLCONT. With
     // `incluirCfopsQueNaoApuramIpi` CFOPs outside the IPI apuração are listed too, with BASE and IMPOSTO 0.
