@@ -278,3 +278,15 @@ CREATE TABLE LISTAOPERACAOFIS (
     CODIGOOPERACAOFIS INTEGER NOT NULL,
     PRIMARY KEY (NOMELISTA, CODIGOOPERACAOFIS)
 );
+
+-- ---- Structured (automatic) adjustment codes ----
+
+-- The fiscal operations the structured-code configuration of a state assigns to the E110 values (REGISTRO 'E110',
+-- positions 1 to 12) and to the E111 adjustments (REGISTRO 'E111', positions 1 to 6).
+CREATE TABLE CFGCODAJUSTEICMSOPERACAO (
+    SIGLAESTADO VARCHAR(2) NOT NULL,
+    REGISTRO VARCHAR(4) NOT NULL,
+    POSICAO SMALLINT NOT NULL,
+    CODIGOOPERACAOFIS INTEGER NOT NULL,
+    PRIMARY KEY (SIGLAESTADO, REGISTRO, POSICAO)
+);

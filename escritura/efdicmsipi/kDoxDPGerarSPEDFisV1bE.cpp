@@ -369,9 +369,12 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE100() {
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110Estado() {
-    // The routines of the states that keep an apuração of their own take their place here as they are built; until
-    // then every state reads the common apuração.
-    PopularCdsE110Outros();
+    // The structured codes take precedence over the state. The routines of the states that keep an apuração of
+    // their own take their place here as they are built; until then every state reads the common apuração.
+    if (UtilizaEstruturaCodigoAjuste())
+        PopularCdsE110AutCod();
+    else
+        PopularCdsE110Outros();
 }
 
 int TkDoxDPGerarSPEDFisV1bE::TipoApuracaoSubPeriodo(const std::string& tabela, const std::string& coluna) {
@@ -651,17 +654,21 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111Outros(TnValoresE110& v) {
         const double valor = Valor(f.FieldByName("VALOROUTRAOPERACAOFIS"));
         if (!(valor > 0))
             continue;
-        InserirE111(chave, Texto(f.FieldByName("CODIGOAJUSTE")), Texto(f.FieldByName("OBSERVOUTRAOPERACAOFIS")), valor,
-                    v);
-        InserirE112(chave, Texto(f.FieldByName("NUMEROPROCESSO")), Texto(f.FieldByName("ORIGEMPROCESSO")),
-                    Texto(f.FieldByName("COMPLEMENTO")), Texto(f.FieldByName("NUMERODOCUMENTO")),
-                    Texto(f.FieldByName("DESCRPROCESSO")));
-        const std::vector<ks::Variant> entrada = {f.FieldByName("CODIGOOPERACAOFIS").Value(),
-                                                  f.FieldByName("DATALCTOFIS").Value(), f.FieldByName("SEQ").Value()};
-        infAdic->SetRange(entrada, entrada);
-        PopulaE113OutrasOperacoes(chave, *infAdic);
-        infAdic->CancelRange();
+        InserirE111OutraOperacao(chave, f, *infAdic, valor, v);
     }
+}
+
+void TkDoxDPGerarSPEDFisV1bE::InserirE111OutraOperacao(int& chave, ks::TnClientDataSet& f, ks::TnClientDataSet& infAdic,
+                                                       double valor, TnValoresE110& v) {
+    InserirE111(chave, Texto(f.FieldByName("CODIGOAJUSTE")), Texto(f.FieldByName("OBSERVOUTRAOPERACAOFIS")), valor, v);
+    InserirE112(chave, Texto(f.FieldByName("NUMEROPROCESSO")), Texto(f.FieldByName("ORIGEMPROCESSO")),
+                Texto(f.FieldByName("COMPLEMENTO")), Texto(f.FieldByName("NUMERODOCUMENTO")),
+                Texto(f.FieldByName("DESCRPROCESSO")));
+    const std::vector<ks::Variant> entrada = {f.FieldByName("CODIGOOPERACAOFIS").Value(),
+                                              f.FieldByName("DATALCTOFIS").Value(), f.FieldByName("SEQ").Value()};
+    infAdic.SetRange(entrada, entrada);
+    PopulaE113OutrasOperacoes(chave, infAdic);
+    infAdic.CancelRange();
 }
 
 // ---- E113 ----

@@ -141,6 +141,17 @@ public:
     void PopularCdsE110Outros();
     void CarregarComplementaresOutros(TnValoresE110& v);
 
+    // ---- Structured adjustment codes ----
+    // E110 from the totals of the operations the state's structured-code configuration names, the documents'
+    // adjustments and the other operations' adjustment totals; then its E111 rows (which leave it as written).
+    void PopularCdsE110AutCod();
+    // The E111 rows of the other operations of the six operations the configuration assigns to E111; works on a
+    // copy of the E110 values.
+    void PopulaE111AutoCod(TnValoresE110 v);
+    // The operation codes the configuration of the state assigns to `registro` ("E110", "E111"), by position from
+    // 1 (index 0 unused; 0 where a position is not configured).
+    std::vector<int64_t> OperacoesAutoCod(const std::string& registro);
+
     // ---- E111 and E112 ----
     // Nothing for a value of exactly 0; else AdicionarRegistroE111.
     void InserirE111(int& chave, const std::string& codigo, const std::string& descricao, double valor,
@@ -278,6 +289,10 @@ private:
     static void CarregarPorOperacao(ks::TnClientDataSet& ds, const char* coluna,
                                     std::span<const TCampoOperacoes> tabela, TnValoresE110& v);
     int MaiorChaveE111();
+    // The E111 row of the current other operation of `f` (its code, observation and `valor`), its E112 row and the
+    // E113 rows of its documents in `infAdic` (indexed by operation, date and sequence).
+    void InserirE111OutraOperacao(int& chave, ks::TnClientDataSet& f, ks::TnClientDataSet& infAdic, double valor,
+                                  TnValoresE110& v);
 
     std::shared_ptr<ks::TnClientDataSet> cdsE001_, cdsE100_, cdsE110_, cdsE111_, cdsE112_, cdsE113_, cdsE115_, cdsE116_,
         cdsE200_, cdsE210_, cdsE220_, cdsE230_, cdsE240_, cdsE250_, cdsE500_, cdsE510_, cdsE520_, cdsE530_, cdsE531_,

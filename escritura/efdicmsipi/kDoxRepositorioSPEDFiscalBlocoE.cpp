@@ -131,6 +131,51 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE240InfAdicionais() {
     return InfAdicionais("INFADICAPURACAOICMSST");
 }
 
+// ---- Structured adjustment codes ----
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLTotalDebitosEspeciais(const TContextoBlocoE& ctx,
+                                                                          std::span<const int32_t> operacoes) {
+    return "select cast(sum(VALORTOTAL) as numeric(14,2)) VALOR from TOTALICMS" + SufixoTabelaOpcaoICMS(ctx) +
+           " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATATOTAL between "
+           ":pDataInicial and :pDataFinal and " +
+           (operacoes.empty() ? std::string("1 = 0")
+                              : "CODIGOOPERACAOFIS in (" + MontarFiltroOperacao(operacoes) + ")");
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLAjustesDocumentosAutCod(const TContextoBlocoE& ctx,
+                                                                            std::span<const char* const> padroes,
+                                                                            const char* coluna) {
+    std::string condicao;
+    for (const char* p : padroes)
+        condicao += std::string(condicao.empty() ? "" : " or ") + "CODIGOAJUSTE like '" + ctx.UF + p + "'";
+    auto parte = [&](const char* lado) {
+        return "select L.VALORCOMPL, cast({concat('" + ctx.UF +
+               "', J.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE "
+               "from LCTOFIS" +
+               std::string(lado) +
+               "COMPL L join OPERACAOFISAJUSTE J on J.CODIGOOPERACAOFIS = "
+               "L.CODIGOOPERACAOFIS and J.TIPOAJUSTE = 1 and " +
+               Vigente("J", "L.DATALCTOFIS") + " and " + PadraoEstado(ctx, "J") + " where " + FiltroPeriodo("L");
+    };
+    return "select cast(sum(VALORCOMPL) as numeric(14,2)) " + std::string(coluna) + " from (" + parte("ENT") +
+           " union all " + parte("SAI") + ") X where " + (condicao.empty() ? std::string("1 = 0") : condicao);
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111AutoCod(const TContextoBlocoE& ctx) {
+    return "select OI.CODIGOOPERACAOFIS, cast({concat('" + ctx.UF +
+           "', J.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, OI.OBSERVOUTRAOPERACAOFIS, OI.VALOROUTRAOPERACAOFIS, "
+           "OI.NUMEROPROCESSO, OI.ORIGEMPROCESSO, OI.COMPLEMENTO, OI.NUMERODOCUMENTO, OI.DESCRPROCESSO, "
+           "OI.DATALCTOFIS, OI.SEQ from OUTRAOPERACAOFIS OI join OPERACAOFISAJUSTE J on J.CODIGOOPERACAOFIS = "
+           "OI.CODIGOOPERACAOFIS and J.TIPOAJUSTE = 2 and " +
+           Vigente("J", "OI.DATALCTOFIS") + " and " + PadraoEstado(ctx, "J") + " where " + FiltroPeriodo("OI") +
+           " order by OI.CODIGOOPERACAOFIS, OI.DATALCTOFIS, OI.SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLVL_TOT_AJ_AutCod(const TContextoBlocoE& ctx, const char* padrao) {
+    return "select cast(sum(VALOROUTRAOPERACAOFIS) as numeric(14,2)) VL_TOT_AJ from (" + GetSQLE111AutoCod(ctx) +
+           ") X where CODIGOAJUSTE like '" + ctx.UF + padrao + "'";
+}
+
 // ---- ST ----
 
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE200SubInsc() {

@@ -44,6 +44,20 @@ public:
     // unless it is empty.
     static std::string GetSQLComplementares(std::span<const int32_t> operacoes);
 
+    // ---- Structured adjustment codes ----
+    // VALOR: the sum of the state's ICMS totals of `operacoes` in the period (0 rows summed when the list is empty).
+    static std::string GetSQLTotalDebitosEspeciais(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+    // `coluna` (a fixed name): the sum of the complementary values of the period whose document adjustment code
+    // (type 1: the state followed by the code) is like one of `padroes` (each the characters after the state, "3%").
+    static std::string GetSQLAjustesDocumentosAutCod(const TContextoBlocoE& ctx, std::span<const char* const> padroes,
+                                                     const char* coluna);
+    // The other operations of the period with an E111 code (type 2) of the state, one by one: CODIGOOPERACAOFIS,
+    // CODIGOAJUSTE (state plus code), OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, NUMEROPROCESSO,
+    // ORIGEMPROCESSO, COMPLEMENTO, NUMERODOCUMENTO, DESCRPROCESSO, DATALCTOFIS, SEQ.
+    static std::string GetSQLE111AutoCod(const TContextoBlocoE& ctx);
+    // VL_TOT_AJ: the sum of those whose code is like the state followed by `padrao` ("02%").
+    static std::string GetSQLVL_TOT_AJ_AutCod(const TContextoBlocoE& ctx, const char* padrao);
+
     // ---- E111 to E116 ----
     // The other operations (OUTRAOPERACAOFIS) of the period one by one, joined to their operation by
     // CODIGOOPERACAOFIS (or CODIGOOPERACAOFISSPED with `porOperacaoSPED`): the operation column, the observation,

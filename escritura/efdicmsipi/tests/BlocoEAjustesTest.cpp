@@ -103,3 +103,51 @@ TEST_P(BlocoEComplementos, E113DosComplementos) {
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEComplementos, KDOX_DB_DRIVERS);
 
 } // namespace
+
+namespace {
+
+class BlocoEAutoCod : public BlocoETeste {
+protected:
+    void PrepararDados(TFixtureEFD& f) override {
+        f.Esquema().Empresa();
+        f.Linha("CFGCODAJUSTEICMS",
+                {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", Data(1, 1, 2020)}, {"UTILIZAESTRUTURA", 1}});
+        for (const auto& [pos, op] : std::vector<std::pair<int, int>>{
+                 {1, 5001}, {2, 5002}, {3, 5003}, {4, 5004}, {5, 5005}, {7, 5007}, {10, 5010}, {11, 5011}, {12, 5012}})
+            f.Linha("CFGCODAJUSTEICMSOPERACAO",
+                    {{"SIGLAESTADO", "SP"}, {"REGISTRO", "E110"}, {"POSICAO", pos}, {"CODIGOOPERACAOFIS", op}});
+        f.Linha("CFGCODAJUSTEICMSOPERACAO",
+                {{"SIGLAESTADO", "SP"}, {"REGISTRO", "E111"}, {"POSICAO", 3}, {"CODIGOOPERACAOFIS", 7001}});
+        f.Linha("LISTAOPERACAOFIS",
+                {{"NOMELISTA", "REG_E110_AUTOCOD_LISTA_OPERACOES_DEB_ESPECIAIS"}, {"CODIGOOPERACAOFIS", 5010}});
+    }
+};
+
+// An establishment on the structured codes takes its E110 from the configured operations, the documents'
+// adjustments and the other operations' adjustment totals (once per totals row of the configured operation); its
+// E111 rows list only the configured operations and leave the E110 row as written.
+TEST_P(BlocoEAutoCod, E110EE111DosCodigosEstruturados) {
+    const auto marco = Data(1, 3, 2024);
+    int seq = 0;
+    for (const auto& [op, valor] : std::vector<std::pair<int, double>>{
+             {5001, 1000}, {5003, 300}, {5010, 20}, {5011, 0}, {5011, 0}, {5012, 0}, {5999, 77}})
+        E().Total("TOTALICMS", Data(31, 3, 2024), op, valor, ++seq);
+    E().Operacao(6001, "DOC DEB").Operacao(6002, "DOC CRED").Operacao(7001, "OUTRO CRED").Operacao(7002, "OUTRO DEB");
+    E().Ajuste(6001, 1, "SP", "30000001").Ajuste(6002, 1, "SP", "20000001");
+    E().Ajuste(7001, 2, "SP", "020001").Ajuste(7002, 2, "SP", "000001");
+    F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
+    E().Complemento(false, 1, 1, Data(5, 3, 2024), 6001, 7).Complemento(false, 1, 2, Data(5, 3, 2024), 6002, 4);
+    E().Outra({.seq = 1, .operacao = 7001, .valor = 15, .observacao = "CRED", .numeroProcesso = "9"})
+        .Outra({.seq = 2, .operacao = 7002, .valor = 8, .observacao = "DEB"});
+    auto e = RodarE(marco);
+    const auto linhas = Linhas(*e, marco);
+    // Debits 1000 + 7 + 8; credits 300 + 4 + 30 (15 for each of the two rows of 5011); special debits 20 of the
+    // configured total plus 20 of the special-debit list.
+    EXPECT_EQ(LinhasDe(linhas, "E110"), std::vector<std::string>{"|E110|1000|7|8|0|300|4|30|0|0|681|0|681|0|40|"});
+    EXPECT_EQ(LinhasDe(linhas, "E111"), std::vector<std::string>{"|E111|SP020001|CRED|15|"});
+    EXPECT_EQ(LinhasDe(linhas, "E112"), std::vector<std::string>{"|E112||9||||"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEAutoCod, KDOX_DB_DRIVERS);
+
+} // namespace
