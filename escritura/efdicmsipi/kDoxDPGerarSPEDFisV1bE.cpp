@@ -373,7 +373,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110Estado() {
     // their own take their place here as they are built; until then every state reads the common apuração.
     if (UtilizaEstruturaCodigoAjuste())
         PopularCdsE110AutCod();
-    else
+    else if (!PopularCdsE110DoEstado())
         PopularCdsE110Outros();
 }
 

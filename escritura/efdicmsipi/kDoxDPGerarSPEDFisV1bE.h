@@ -139,6 +139,9 @@ public:
     // The variant that keeps the carried credit as loaded and the ICMS to pay as loaded when that credit is above 0.
     static void CalcularValoresE110SaldoCredor(TnValoresE110& v);
     void PopularCdsE110Outros();
+    // The E110 routine of the establishment's state when it is one of the states whose apuração is read by
+    // operation code (AL, AP, BA, CE, DF, ES, GO, MA, PA, PB, PE, PR, RO, SP); false for any other state.
+    bool PopularCdsE110DoEstado();
     void CarregarComplementaresOutros(TnValoresE110& v);
 
     // ---- Structured adjustment codes ----
@@ -151,6 +154,8 @@ public:
     // The operation codes the configuration of the state assigns to `registro` ("E110", "E111"), by position from
     // 1 (index 0 unused; 0 where a position is not configured).
     std::vector<int64_t> OperacoesAutoCod(const std::string& registro);
+    // The codes of the fiscal module's operation list `nome` (LISTAOPERACAOFIS), in code order; empty when unknown.
+    std::vector<int32_t> ListaOperacoesFis(const std::string& nome);
 
     // ---- E111 and E112 ----
     // Nothing for a value of exactly 0; else AdicionarRegistroE111.

@@ -68,14 +68,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110AutCod() {
     }
 
     // The special debits count only when the special-debit operations have a positive total.
-    std::vector<int32_t> listaEspeciais;
-    {
-        auto c = GetSession().Conexao().Abrir(
-            "select CODIGOOPERACAOFIS from LISTAOPERACAOFIS where NOMELISTA = :pNome order by CODIGOOPERACAOFIS",
-            {ks::Variant("REG_E110_AUTOCOD_LISTA_OPERACOES_DEB_ESPECIAIS")});
-        while (c->Proximo())
-            listaEspeciais.push_back(static_cast<int32_t>(c->Valor(0).AsInteger()));
-    }
+    const std::vector<int32_t> listaEspeciais = ListaOperacoesFis("REG_E110_AUTOCOD_LISTA_OPERACOES_DEB_ESPECIAIS");
     auto primeiro = [&](const std::string& sql, const char* coluna) {
         auto ds = ExecutarSQL(sql, params);
         ks::TAoSair devolver([&] { DestruirSQL(ds); });

@@ -316,11 +316,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE210ParaEstado(const std::string& uf, TnVal
             continue;
         std::vector<int32_t> operacoes = p.operacoes;
         if (p.lista) {
-            auto c = GetSession().Conexao().Abrir(
-                "select CODIGOOPERACAOFIS from LISTAOPERACAOFIS where NOMELISTA = :pNome order by CODIGOOPERACAOFIS",
-                {ks::Variant(std::string(p.lista))});
-            while (c->Proximo())
-                operacoes.push_back(static_cast<int32_t>(c->Valor(0).AsInteger()));
+            const auto lista = ListaOperacoesFis(p.lista);
+            operacoes.insert(operacoes.end(), lista.begin(), lista.end());
         }
         PopularE210(t.*p.campo, operacoes);
     }

@@ -14,7 +14,11 @@ namespace {
 using namespace kdox::teste;
 using kdox::TkDoxDPGerarSPEDFisV1bE;
 
-class BlocoEGenerico : public BlocoETeste {};
+// An establishment of a state without a routine of its own.
+class BlocoEGenerico : public BlocoETeste {
+protected:
+    void PrepararDados(TFixtureEFD& f) override { f.Esquema().Empresa({.uf = "AC", .nomeEstado = "ACRE"}); }
+};
 
 // An empty month still has its E100 and an E110 of zeros; real totals are distributed by operation code and the
 // balances are computed from them.
@@ -189,5 +193,60 @@ TEST_P(BlocoEPI, E112EE113SobOSeuE111) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEPI, KDOX_DB_DRIVERS);
+
+} // namespace
+
+namespace {
+
+class BlocoEEstados : public BlocoETeste {};
+
+// The states whose apuração is read by operation code: each state's codes feed its own fields; GO and PR keep the
+// credit carried as loaded; some states write an E110 as loaded and nothing more when the month has no totals.
+TEST_P(BlocoEEstados, E110PorCodigoDoEstado) {
+    F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
+    E().Imposto(46, 1, 9, 1).Debito(Data(31, 3, 2024), 1, 46, 1, 10);
+    struct Caso {
+        const char* uf;
+        std::vector<std::pair<int, double>> totais, complementares;
+        std::vector<int> listaRO;
+        const char* e110;
+        bool comE116;
+    };
+    const Caso casos[] = {
+        {"GO", {{40500, 1000}, {40520, 400}, {40550, 50}}, {}, {}, "|E110|1000|0|0|0|400|0|0|0|0|600|0|0|50|0|", true},
+        {"GO", {{40500, 1000}, {40520, 400}}, {{40300, 5}}, {}, "|E110|1000|5|0|0|400|0|0|0|0|605|0|605|0|0|", true},
+        {"PR", {{1680, 100}, {1701, 30}}, {{1723, 4}}, {}, "|E110|100|0|0|0|0|4|0|0|0|96|0|96|0|0|", true},
+        {"PR", {{1680, 100}, {1700, 10}, {1701, 30}}, {}, {}, "|E110|100|0|0|0|0|0|0|0|0|100|0|30|10|0|", true},
+        {"BA", {}, {}, {}, "|E110|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", false},
+        {"AL", {}, {{5830, 7}}, {}, "|E110|0|7|0|0|0|0|0|0|0|0|0|0|0|0|", false},
+        {"SP", {{17005, 100}, {49555, 3}}, {{49555, 2}}, {}, "|E110|100|2|3|0|0|0|0|0|0|105|0|105|0|0|", true},
+        {"RO",
+         {{27030, 100}, {122780, 4}},
+         {{122780, 6}, {68015, 9}},
+         {122780},
+         "|E110|100|0|4|0|0|0|0|0|0|104|0|104|0|6|",
+         true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf);
+        Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(std::string(c.uf))});
+        Conn().Executar("delete from TOTALICMS");
+        Conn().Executar("delete from LCTOFISENTCOMPL");
+        Conn().Executar("delete from LISTAOPERACAOFIS");
+        int seq = 0;
+        for (const auto& [op, valor] : c.totais)
+            E().Total("TOTALICMS", Data(31, 3, 2024), op, valor, ++seq);
+        for (const auto& [op, valor] : c.complementares)
+            E().Complemento(false, 1, ++seq, Data(5, 3, 2024), op, valor);
+        for (int op : c.listaRO)
+            F().Linha("LISTAOPERACAOFIS", {{"NOMELISTA", "LstAjusteRO"}, {"CODIGOOPERACAOFIS", op}});
+        auto e = RodarE(Data(1, 3, 2024));
+        const auto linhas = Linhas(*e, Data(1, 3, 2024));
+        EXPECT_EQ(LinhasDe(linhas, "E110"), std::vector<std::string>{c.e110});
+        EXPECT_EQ(LinhasDe(linhas, "E116").size(), c.comE116 ? 1u : 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEEstados, KDOX_DB_DRIVERS);
 
 } // namespace
