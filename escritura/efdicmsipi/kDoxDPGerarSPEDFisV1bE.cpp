@@ -390,7 +390,9 @@ int TkDoxDPGerarSPEDFisV1bE::TipoApuracaoSubPeriodo(const std::string& tabela, c
 void TkDoxDPGerarSPEDFisV1bE::GerarE110SubPeriodos(int tipoApuracao, const std::function<void()>& rotina) {
     auto datas = ExecutarSQL(Repo::GetSQLTotalICMSPeriodo(contexto_), RetornaParansEmpresaEstabDataIniFim());
     if (datas->IsEmpty()) {
-        rotina();
+        // RS reports a month without apuração with an E110 of zeros; MS with none.
+        if (contexto_.UF == "RS")
+            AdicionarE110(TnValoresE110{});
         return;
     }
     const ks::TDateTime inicio = GetDataInicial(), fim = GetDataFinal();
@@ -523,17 +525,22 @@ void TkDoxDPGerarSPEDFisV1bE::CalcularValoresE110SaldoCredor(TnValoresE110& v) {
 }
 
 void TkDoxDPGerarSPEDFisV1bE::CarregarPorOperacao(ks::TnClientDataSet& ds, const char* coluna,
-                                                  std::span<const TCampoOperacoes> tabela, TnValoresE110& v) {
+                                                  std::span<const TCampoOperacoes> tabela, TnValoresE110& v,
+                                                  double TnValoresE110::*outros, std::span<const int32_t> excluidos) {
     auto& fOperacao = ds.FieldByName("CODIGOOPERACAOFIS");
     auto& fValor = ds.FieldByName(coluna);
     for (ds.First(); !ds.Eof(); ds.Next()) {
         const int64_t operacao = fOperacao.IsNull() ? 0 : fOperacao.AsInteger();
         // The first list that holds the code decides.
+        bool achou = false;
         for (const auto& t : tabela)
             if (std::find(t.operacoes.begin(), t.operacoes.end(), operacao) != t.operacoes.end()) {
-                SomarValor(v.*t.campo, Valor(fValor));
+                SomarValor(v.*t.campo, t.fator * Valor(fValor));
+                achou = true;
                 break;
             }
+        if (!achou && outros && std::find(excluidos.begin(), excluidos.end(), operacao) == excluidos.end())
+            SomarValor(v.*outros, Valor(fValor));
     }
 }
 

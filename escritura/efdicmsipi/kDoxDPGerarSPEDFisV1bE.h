@@ -140,7 +140,7 @@ public:
     static void CalcularValoresE110SaldoCredor(TnValoresE110& v);
     void PopularCdsE110Outros();
     // The E110 routine of the establishment's state when it is one of the states whose apuração is read by
-    // operation code (AL, AP, BA, CE, DF, ES, GO, MA, PA, PB, PE, PR, RO, SP); false for any other state.
+    // operation code (AL, AP, BA, CE, DF, ES, GO, MA, MS, PA, PB, PE, PR, RO, RS, SP); false for any other state.
     bool PopularCdsE110DoEstado();
     void CarregarComplementaresOutros(TnValoresE110& v);
 
@@ -262,7 +262,8 @@ private:
     // The E110 routine of the establishment's state for the current period.
     void PopularCdsE110Estado();
     // RS and MS: one E100 row and one run of `rotina` per date of the state's totals (sub-periods of kind
-    // `tipoApuracao`); nothing when the period has no total. The period is restored afterwards.
+    // `tipoApuracao`); without any total the whole-period E100 keeps an E110 of zeros (RS) or nothing (MS). The
+    // period is restored afterwards.
     void GerarE110SubPeriodos(int tipoApuracao, const std::function<void()>& rotina);
     // The apuração kind of the RS or MS ICMS option in force at the start of the period; 0 when none.
     int TipoApuracaoSubPeriodo(const std::string& tabela, const std::string& coluna);
@@ -286,13 +287,16 @@ private:
                        const ks::Variant& subserie, const ks::Variant& numero, const ks::Variant& data,
                        const ks::Variant& referencia, const ks::Variant& produto, const ks::Variant& valor,
                        const ks::Variant& chaveNFe);
-    // The loaded totals whose operation is listed in `tabela` added to the named field.
+    // The loaded totals whose operation is listed in `tabela` added to the named field (`fator` -1 subtracts);
+    // a code in no list goes to `outros` (when given) unless `excluidos` holds it.
     struct TCampoOperacoes {
         std::vector<int32_t> operacoes;
         double TnValoresE110::*campo;
+        double fator = 1;
     };
     static void CarregarPorOperacao(ks::TnClientDataSet& ds, const char* coluna,
-                                    std::span<const TCampoOperacoes> tabela, TnValoresE110& v);
+                                    std::span<const TCampoOperacoes> tabela, TnValoresE110& v,
+                                    double TnValoresE110::*outros = nullptr, std::span<const int32_t> excluidos = {});
     int MaiorChaveE111();
     // The E111 row of the current other operation of `f` (its code, observation and `valor`), its E112 row and the
     // E113 rows of its documents in `infAdic` (indexed by operation, date and sequence).

@@ -36,6 +36,7 @@ struct TCampo {
     double V::*campo;
     std::vector<int32_t> operacoes;
     const char* lista = nullptr;
+    double fator = 1;
 };
 
 enum class TComplementares {
@@ -44,6 +45,7 @@ enum class TComplementares {
     DaTabela,    // only the operations of the table (first list holding a code decides)
     TotalPR,     // the sum of the PR complement operations replaces VL_AJ_CREDITOS
     EspeciaisPA, // PA's special debits, then the table
+    RS,          // RS's complementary values of its adjustment operations; any other code to VL_AJ_CREDITOS
 };
 
 struct TRegraE110 {
@@ -179,6 +181,31 @@ const std::vector<TRegraE110>& Regras() {
          false,
          false,
          "LstAjusteRO"},
+        {"RS",
+         {{&V::ValorTotDebitos, {1508}},
+          {&V::ValorTotDebitos, {75021, 122190}, nullptr, -1},
+          {&V::ValorTotCreditos, {1501}}},
+         TComplementares::RS,
+         {{&V::ValorAjusteDebitos, Juntar({Faixa(18381, 18447),
+                                           Faixa(74200, 74399),
+                                           {74617},
+                                           Faixa(74779, 74784),
+                                           {74797, 74799, 75041, 75042, 75055, 122225, 122635}})},
+          {&V::ValorDebitoEspecifico, Faixa(74400, 74499, 1, {18925})}}},
+        {"MS",
+         {{&V::ValorTotDebitos, {50700}},
+          {&V::ValorTotCreditos, {50730}},
+          {&V::ValorSaldoCredorAnterior, {50735}},
+          {&V::ValorDebitoEspecifico, {123290}}},
+         TComplementares::Todos,
+         {{&V::ValorAjusteCreditos, Juntar({{50300, 50301, 50302},
+                                            Faixa(50305, 50330, 5),
+                                            {50345, 50350},
+                                            Faixa(122790, 122950, 5),
+                                            {122960, 122965, 122970}})},
+          {&V::ValorAjusteDebitos, {50335, 50340, 50355, 50360}},
+          {&V::ValorTotalDeducao, Faixa(50365, 50368)},
+          {&V::ValorDebitoEspecifico, Faixa(50370, 50395, 5, {50611, 50612})}}},
         {"SP",
          {{&V::ValorTotDebitos, {17005}},
           {&V::ValorTotCreditos, {17025}},
@@ -225,7 +252,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110DoEstado() {
                 const auto lista = ListaOperacoesFis(c.lista);
                 ops.insert(ops.end(), lista.begin(), lista.end());
             }
-            r.push_back({ops, c.campo});
+            r.push_back({ops, c.campo, c.fator});
         }
         return r;
     };
@@ -258,6 +285,13 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110DoEstado() {
     switch (regra->tipoComplementares) {
     case TComplementares::Nenhum:
         break;
+    case TComplementares::RS: {
+        auto ds = ExecutarSQL(Repo::GetSQLE110RS(contexto_), RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair devolver([&] { DestruirSQL(ds); });
+        const auto excluidos = ListaOperacoesFis("_ALstOperacoes_Fiscais_Inf_RS");
+        CarregarPorOperacao(*ds, "VALORCOMPL", compl_, v, &V::ValorAjusteCreditos, excluidos);
+        break;
+    }
     case TComplementares::TotalPR:
         v.ValorAjusteCreditos = somaComplementares(lista);
         break;

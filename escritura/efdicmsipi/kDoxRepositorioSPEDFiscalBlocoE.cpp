@@ -131,6 +131,20 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE240InfAdicionais() {
     return InfAdicionais("INFADICAPURACAOICMSST");
 }
 
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE110RS(const TContextoBlocoE&) {
+    auto parte = [](const char* lado) {
+        return "select L.CODIGOOPERACAOFIS, L.VALORCOMPL from LCTOFIS" + std::string(lado) +
+               "COMPL L join OPERACAOFIS O on O.CODIGOOPERACAOFIS = L.CODIGOOPERACAOFIS and O.LANCAOPECOMPL = '1' "
+               "where " +
+               FiltroPeriodo("L") +
+               " and exists (select 1 from OPERACAOFISAJUSTE J where J.CODIGOOPERACAOFIS = L.CODIGOOPERACAOFIS and "
+               "J.TIPOAJUSTE = 1 and " +
+               Vigente("J", "L.DATALCTOFIS") + " and J.SIGLAESTADO like '%RS%')";
+    };
+    return "select cast(sum(VALORCOMPL) as numeric(14,2)) VALORCOMPL, CODIGOOPERACAOFIS from (" + parte("SAI") +
+           " union all " + parte("ENT") + ") X group by CODIGOOPERACAOFIS order by CODIGOOPERACAOFIS";
+}
+
 // ---- Structured adjustment codes ----
 
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLTotalDebitosEspeciais(const TContextoBlocoE& ctx,

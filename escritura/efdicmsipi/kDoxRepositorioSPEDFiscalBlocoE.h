@@ -44,6 +44,11 @@ public:
     // unless it is empty.
     static std::string GetSQLComplementares(std::span<const int32_t> operacoes);
 
+    // The RS complementary values of the period per operation (VALORCOMPL, numeric(14,2), then
+    // CODIGOOPERACAOFIS): the complements of exits and entries whose operation takes complementary values
+    // (LANCAOPECOMPL '1') and has an RS E110 adjustment (type 1) valid on the entry's date.
+    static std::string GetSQLE110RS(const TContextoBlocoE& ctx);
+
     // ---- Structured adjustment codes ----
     // VALOR: the sum of the state's ICMS totals of `operacoes` in the period (0 rows summed when the list is empty).
     static std::string GetSQLTotalDebitosEspeciais(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);

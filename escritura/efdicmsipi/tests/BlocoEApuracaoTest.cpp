@@ -204,11 +204,16 @@ class BlocoEEstados : public BlocoETeste {};
 // credit carried as loaded; some states write an E110 as loaded and nothing more when the month has no totals.
 TEST_P(BlocoEEstados, E110PorCodigoDoEstado) {
     F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
+    // The RS complements count for operations that take them and have an RS E110 adjustment.
+    for (int op : {74300, 90000, 90001}) {
+        F().Linha("OPERACAOFIS", {{"CODIGOOPERACAOFIS", op}, {"DESCROPERACAOFIS", "RS"}, {"LANCAOPECOMPL", "1"}});
+        E().Ajuste(op, 1, "RS", "000001");
+    }
     E().Imposto(46, 1, 9, 1).Debito(Data(31, 3, 2024), 1, 46, 1, 10);
     struct Caso {
         const char* uf;
         std::vector<std::pair<int, double>> totais, complementares;
-        std::vector<int> listaRO;
+        std::vector<int> lista; // the state's list of the fiscal module (RO: LstAjusteRO; RS: codes left out)
         const char* e110;
         bool comE116;
     };
@@ -231,15 +236,20 @@ TEST_P(BlocoEEstados, E110PorCodigoDoEstado) {
         SCOPED_TRACE(c.uf);
         Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(std::string(c.uf))});
         Conn().Executar("delete from TOTALICMS");
+        Conn().Executar("delete from TOTALICMSRS");
+        Conn().Executar("delete from TOTALICMSMS");
+        const std::string uf = c.uf;
+        const std::string tabela = uf == "RS" || uf == "MS" ? "TOTALICMS" + uf : "TOTALICMS";
         Conn().Executar("delete from LCTOFISENTCOMPL");
         Conn().Executar("delete from LISTAOPERACAOFIS");
         int seq = 0;
         for (const auto& [op, valor] : c.totais)
-            E().Total("TOTALICMS", Data(31, 3, 2024), op, valor, ++seq);
+            E().Total(tabela, Data(1, 3, 2024), op, valor, ++seq);
         for (const auto& [op, valor] : c.complementares)
             E().Complemento(false, 1, ++seq, Data(5, 3, 2024), op, valor);
-        for (int op : c.listaRO)
-            F().Linha("LISTAOPERACAOFIS", {{"NOMELISTA", "LstAjusteRO"}, {"CODIGOOPERACAOFIS", op}});
+        for (int op : c.lista)
+            F().Linha("LISTAOPERACAOFIS", {{"NOMELISTA", uf == "RS" ? "_ALstOperacoes_Fiscais_Inf_RS" : "LstAjusteRO"},
+                                           {"CODIGOOPERACAOFIS", op}});
         auto e = RodarE(Data(1, 3, 2024));
         const auto linhas = Linhas(*e, Data(1, 3, 2024));
         EXPECT_EQ(LinhasDe(linhas, "E110"), std::vector<std::string>{c.e110});

@@ -19,24 +19,26 @@ protected:
     }
 };
 
-// Totals on three dates of a ten-day apuração give three E100 rows, each with its own E110; without totals the
-// month keeps its single E100.
+// Totals on three dates of a ten-day apuração give three E100 rows, each with its own E110 of its own days' totals;
+// without totals the month keeps its single E100 with an E110 of zeros.
 TEST_P(BlocoERS, UmE100PorSubPeriodo) {
     const auto jan = Data(1, 1, 2024);
     {
         auto e = RodarE(jan);
-        EXPECT_EQ(LinhasDe(Linhas(*e, jan), "E100"), std::vector<std::string>{"|E100|01012024|31012024|"});
+        const auto linhas = Linhas(*e, jan);
+        EXPECT_EQ(LinhasDe(linhas, "E100"), std::vector<std::string>{"|E100|01012024|31012024|"});
+        EXPECT_EQ(LinhasDe(linhas, "E110"), std::vector<std::string>{"|E110|0|0|0|0|0|0|0|0|0|0|0|0|0|0|"});
     }
     F().Linha("OPCAOICMSRS",
               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAOPCAO", Data(1, 1, 2020)}, {"PERIODOAPURACAO", 1}});
     for (const auto dia : {Data(21, 1, 2024), Data(1, 1, 2024), Data(11, 1, 2024)})
-        E().Total("TOTALICMSRS", dia, 9999, 1);
+        E().Total("TOTALICMSRS", dia, 1508, dia.Day());
     E().Total("TOTALICMSRS", Data(11, 1, 2024), 9998, 1); // a second total of the same date
     auto e = RodarE(jan);
-    EXPECT_EQ(Linhas(*e, jan),
-              (std::vector<std::string>{"|E001|0|", "|E100|01012024|10012024|", "|E110|0|0|0|0|0|0|0|0|0|0|0|0|0|0|",
-                                        "|E100|11012024|20012024|", "|E110|0|0|0|0|0|0|0|0|0|0|0|0|0|0|",
-                                        "|E100|21012024|31012024|", "|E110|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", "|E990|8|"}));
+    EXPECT_EQ(Linhas(*e, jan), (std::vector<std::string>{
+                                   "|E001|0|", "|E100|01012024|10012024|", "|E110|1|0|0|0|0|0|0|0|0|1|0|1|0|0|",
+                                   "|E100|11012024|20012024|", "|E110|11|0|0|0|0|0|0|0|0|11|0|11|0|0|",
+                                   "|E100|21012024|31012024|", "|E110|21|0|0|0|0|0|0|0|0|21|0|21|0|0|", "|E990|8|"}));
     // The period is given back after the sub-periods.
     EXPECT_EQ(e->GetDataInicial(), jan);
     EXPECT_EQ(e->GetDataFinal(), Data(31, 1, 2024));
