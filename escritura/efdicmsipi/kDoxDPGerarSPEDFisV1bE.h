@@ -275,8 +275,26 @@ private:
                        ks::TDateTime vencimento, const std::string& codRec);
     // The ICMS and ST taxes (code, variation) of the state's ICMS option in force at the start of the period.
     struct TImpostosEstado {
-        int32_t codigo = 0, variacao = 0, codigoST = 0, variacaoST = 0;
+        int32_t codigo = 0, variacao = 0, codigoST = 0, variacaoST = 0, codigoFCPST = 0, variacaoFCPST = 0;
     };
+    // The E250 routines from the state declarations and the GNRE.
+    void CarregarICMSRSE250(const std::string& uf);
+    void PopularCdsE250TotalRS(const TImpostosEstado& rs);
+    void InserirE250RS(const std::string& uf, const std::string& codOr, double valor, int64_t receita,
+                       ks::TDateTime vencimento);
+    void CarregarDIMEE250();
+    void CarregarDIEFE250();
+    void CarregarICMSMA250(const std::string& uf);
+    void CarregarGNRESTADUALE250(const std::string& uf);
+    // VALORTOTAL of the ST apuração totals (TOTALSUBTRIBUT) of the period for one operation and state; 0 when none.
+    double GetValorSubTributOperacao(int32_t operacao, const std::string& uf);
+    // The sum of the ST values of `operacoes` of the period owed to `uf` (by the item's state, or the participant's
+    // when the item has none), from exits (`saida`) or entries.
+    double ValorOperacaoST(const std::string& uf, std::span<const int32_t> operacoes, bool saida);
+    // Creates the sibling declaration `classe` (instance suffix `sufixo`), runs it for the period and returns its
+    // dataset `nome`; nullptr when the class is not registered or the dataset is missing or closed.
+    std::shared_ptr<ks::TnClientDataSet> RodarDeclaracao(const std::string& classe, const std::string& sufixo,
+                                                         const std::string& nome);
     TImpostosEstado ImpostosEstado(const std::string& uf);
     void InserirE230(int chave, const ks::TnClientDataSet& ds);
     void InserirE240(int chave, ks::TnClientDataSet& infAdic);
@@ -315,7 +333,7 @@ private:
     size_t FPosArrayMsg = 0;
     // Working datasets of the ST apuração: read once per run for every state, released when it ends.
     std::shared_ptr<ks::TnClientDataSet> cdsSubInscEstad, cdsSubSemInscEstad, cdsAuxSubTrib, cdsAuxEntSubTrib, cdsAuxST,
-        cdsAuxOutraOperST;
+        cdsAuxOutraOperST, cdsAuxGNRE;
     int FChaveE220 = 0;
     bool FEhChaveE250CE = false;
     double FValorOutCredSubTributPR = 0;

@@ -87,11 +87,12 @@ std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisV1bE::AbrirST(const std:
 void TkDoxDPGerarSPEDFisV1bE::PopularCdsE200() {
     ks::TAoSair liberar([this] {
         for (auto* ds : {&cdsSubInscEstad, &cdsSubSemInscEstad, &cdsAuxSubTrib, &cdsAuxEntSubTrib, &cdsAuxST,
-                         &cdsAuxOutraOperST}) {
+                         &cdsAuxOutraOperST, &cdsAuxGNRE}) {
             if (*ds && ds->get()->HasRange())
                 ds->get()->CancelRange();
             DestruirSQL(*ds);
         }
+        DestruirDM("TkTalDPGerarICMSRS", "ICMSRSE250");
     });
     FChaveE220 = 0;
     // In state order, so that both databases give the same file.
@@ -494,7 +495,8 @@ std::string TkDoxDPGerarSPEDFisV1bE::GetCodRecImposto(int32_t codigo, int32_t va
 
 TkDoxDPGerarSPEDFisV1bE::TImpostosEstado TkDoxDPGerarSPEDFisV1bE::ImpostosEstado(const std::string& uf) {
     auto c = GetSession().Conexao().Abrir(
-        "select CODIGOIMPOSTO, VARIACAOIMPOSTO, CODIGOIMPOSTOSUBTRIBUT, VARIACAOIMPOSTOSUBTRIBUT from OPCAOICMS where "
+        "select CODIGOIMPOSTO, VARIACAOIMPOSTO, CODIGOIMPOSTOSUBTRIBUT, VARIACAOIMPOSTOSUBTRIBUT, CODIGOIMPOSTOFCPST, "
+        "VARIACAOIMPOSTOFCPST from OPCAOICMS where "
         "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and SIGLAESTADO = :pUF and DATAOPCAO <= "
         ":pData order by DATAOPCAO desc",
         {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(uf),
@@ -502,7 +504,7 @@ TkDoxDPGerarSPEDFisV1bE::TImpostosEstado TkDoxDPGerarSPEDFisV1bE::ImpostosEstado
     TImpostosEstado r;
     if (c->Proximo()) {
         auto n = [&](int i) { return static_cast<int32_t>(c->Valor(i).AsIntegerDef(0)); };
-        r = {n(0), n(1), n(2), n(3)};
+        r = {n(0), n(1), n(2), n(3), n(4), n(5)};
     }
     return r;
 }
@@ -520,10 +522,20 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
                                                                                                      : kTagGravar);
     const std::string& proprio = contexto_.UF;
     // The routines of the other establishments' states take their place here as they are built.
-    if (proprio == "AC" || proprio == "TO" || proprio == "PI")
+    if (proprio == "RS")
+        CarregarICMSRSE250(uf);
+    else if (proprio == "SC" && uf == "SC")
+        CarregarDIMEE250();
+    else if (proprio == "PA" && uf == "PA")
+        CarregarDIEFE250();
+    else if (proprio == "MA")
+        CarregarICMSMA250(uf);
+    else if (proprio == "AC" || proprio == "TO" || proprio == "PI")
         PopularE250OutrosEstados(uf);
     else if (proprio == "AL")
         PopularE250AL(uf);
+    else if (proprio == "SC" || proprio == "PA" || proprio == "RN")
+        CarregarGNRESTADUALE250(uf);
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopularE250OutrosEstados(const std::string& uf) {

@@ -141,3 +141,95 @@ TEST_P(BlocoEST, SaldoDoE210) {
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEST, KDOX_DB_DRIVERS);
 
 } // namespace
+
+#include "shell/siblings/TkTalDeclaracoesICMS.h"
+
+namespace {
+
+// A DIME that reports a table 12 of its own.
+class DIMEDeTeste : public ks::TkTalDPGerarDIME {
+public:
+    using ks::TkTalDPGerarDIME::TkTalDPGerarDIME;
+    void Executar() override {
+        ks::TkTalDPGerarDIME::Executar();
+        auto& d = *Dados();
+        d.AppendRecord({ks::Variant(2), ks::Variant(1473), ks::Variant("10049"), ks::Variant(Data(10, 2, 2024)),
+                        ks::Variant(1000.0)});
+        d.AppendRecord({ks::Variant(1), ks::Variant(1473), ks::Variant("10049"), ks::Variant(Data(10, 2, 2024)),
+                        ks::Variant(999.0)});
+    }
+};
+
+class BlocoESTSC : public BlocoEST {
+protected:
+    void PrepararDados(TFixtureEFD& f) override {
+        f.Esquema().Empresa({.uf = "SC", .nomeEstado = "SANTA CATARINA"});
+        f.Estado("PR", "PARANA");
+        f.Pessoa({.codigo = 100, .uf = "SC"}).Produto({.codigo = 10, .referencia = "P10"});
+    }
+    void Registrar(ks::TClassRegistry& r) override {
+        BlocoETeste::Registrar(r);
+        ks::nRegisterClass<DIMEDeTeste>(r, "TkTalDPGerarDIME");
+        ks::RegistrarDeclaracoesICMSSeAusentes(r); // the DIME above stays
+    }
+};
+
+// SC's own apuração takes its obligations from the DIME (the ST on freight apart) and from the ST totals; another
+// state's apuração takes the GNRE in its favour.
+TEST_P(BlocoESTSC, E250DaDIMEEDaGNRE) {
+    const auto jan = Data(1, 1, 2024);
+    F().Linha("OPCAOICMS", {{"CODIGOEMPRESA", 1},
+                            {"CODIGOESTAB", 1},
+                            {"SIGLAESTADO", "SC"},
+                            {"DATAOPCAO", Data(1, 1, 2020)},
+                            {"CODIGOIMPOSTOSUBTRIBUT", 50},
+                            {"VARIACAOIMPOSTOSUBTRIBUT", 0}});
+    E().Imposto(50, 0, 10, 1); // 10/02/2024 is a Saturday
+    F().Lancamento({.saida = true, .chave = 1, .data = Data(15, 1, 2024)});
+    ValorST(true, 1, 1, 11402, "SC", 1000);
+    ValorST(true, 1, 2, 11484, "SC", 150);
+    ValorST(true, 1, 3, 11403, "PR", 45);
+    F().Linha("TOTALSUBTRIBUT", {{"CODIGOEMPRESA", 1},
+                                 {"CODIGOESTAB", 1},
+                                 {"DATAINICIAL", jan},
+                                 {"DATAFINAL", Data(31, 1, 2024)},
+                                 {"SIGLAESTADO", "SC"},
+                                 {"CODIGOOPERACAOFIS", 65095},
+                                 {"SEQ", 1},
+                                 {"VALORTOTAL", Num(30)}});
+    F().Linha("OUTRAOPERACAOSUBTRIBUT", {{"CODIGOEMPRESA", 1},
+                                         {"CODIGOESTAB", 1},
+                                         {"DATALCTOFIS", Data(20, 1, 2024)},
+                                         {"SEQ", 1},
+                                         {"SIGLAESTADO", "SC"},
+                                         {"CODIGOOPERACAOFIS", 122320},
+                                         {"VALOROUTRAOPERACAOFIS", Num(10)}});
+    F().Linha("GNRESTADUAL", {{"CODIGOEMPRESA", 1},
+                              {"CODIGOESTAB", 1},
+                              {"DATALCTOFIS", Data(25, 1, 2024)},
+                              {"SEQ", 1},
+                              {"SIGLAESTADOFAVORECIDO", "PR"},
+                              {"VALORGNRE", Num(45)},
+                              {"DATAVENCIMENTO", Data(15, 2, 2024)},
+                              {"CODIGOIMPOSTO", 100}});
+    auto e = RodarE(jan);
+    const auto linhas = Linhas(*e, jan);
+    std::vector<std::string> st;
+    for (const auto& l : linhas)
+        if (l.rfind("|E200", 0) == 0 || l.rfind("|E250", 0) == 0)
+            st.push_back(l);
+    EXPECT_EQ(st, (std::vector<std::string>{
+                      "|E200|PR|01012024|31012024|",
+                      "|E250|999|45|15022024|100|||||012024|",
+                      "|E200|SC|01012024|31012024|",
+                      "|E250|001|20|12022024|1449|||||012024|",
+                      "|E250|005|150|10022024|147310049|||||012024|",
+                      "|E250|002|850|10022024|147310049|||||012024|",
+                  }));
+    // The DIME ran for the period and was let go.
+    EXPECT_EQ(S().DMs().FindDM(ks::TnDMManager::NomeInstancia("TkTalDPGerarDIME", "E250")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoESTSC, KDOX_DB_DRIVERS);
+
+} // namespace
