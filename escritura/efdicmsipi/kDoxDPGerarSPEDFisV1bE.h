@@ -286,6 +286,14 @@ private:
     void CarregarDIEFE250();
     void CarregarICMSMA250(const std::string& uf);
     void CarregarGNRESTADUALE250(const std::string& uf);
+    void PopularE250PB(const std::string& uf);
+    void PopularE250SE(const std::string& uf);
+    void PopularE250AP(const std::string& uf);
+    void PopularE250CE(const std::string& uf);
+    // Per operation of `operacoes`, the ST values of the period owed to `uf` (item state, or the participant's),
+    // from entries (`entradas`) then exits (`saidas`): one row per operation and side, in operation order.
+    std::vector<std::pair<int64_t, double>>
+    CarregarValorOperacaoST(const std::string& uf, std::span<const int32_t> operacoes, bool entradas, bool saidas);
     // VALORTOTAL of the ST apuração totals (TOTALSUBTRIBUT) of the period for one operation and state; 0 when none.
     double GetValorSubTributOperacao(int32_t operacao, const std::string& uf);
     // The sum of the ST values of `operacoes` of the period owed to `uf` (by the item's state, or the participant's

@@ -46,19 +46,10 @@ double TkDoxDPGerarSPEDFisV1bE::GetValorSubTributOperacao(int32_t operacao, cons
 }
 
 double TkDoxDPGerarSPEDFisV1bE::ValorOperacaoST(const std::string& uf, std::span<const int32_t> operacoes, bool saida) {
-    const std::string lado = saida ? "SAI" : "ENT";
-    const std::string chave = "CHAVELCTOFIS" + lado;
-    return Somar(GetSession().Conexao(),
-                 "select sum(L.VALORSUBTRIBUT) from LCTOFIS" + lado + "SUBTRIBUT L join LCTOFIS" + lado +
-                     " LC on LC.CODIGOEMPRESA = L.CODIGOEMPRESA and LC.CODIGOESTAB = L.CODIGOESTAB and LC." + chave +
-                     " = L." + chave +
-                     " left join PESSOA P on P.CODIGOPESSOA = LC.CODIGOPESSOA where L.CODIGOEMPRESA = "
-                     ":pCodigoEmpresa and L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataInicial and "
-                     ":pDataFinal and L.VALORSUBTRIBUT > 0 and L.CODIGOOPERACAOFIS in (" +
-                     TkDoxRepositorioSPEDFiscalBlocoE::MontarFiltroOperacao(operacoes) +
-                     ") and (L.SIGLAESTADO = :pUF or (L.SIGLAESTADO is null and P.SIGLAESTADO = :pUF))",
-                 {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial()),
-                  ks::Variant(GetDataFinal()), ks::Variant(uf)});
+    double total = 0;
+    for (const auto& [op, v] : CarregarValorOperacaoST(uf, operacoes, !saida, saida))
+        total += v;
+    return total;
 }
 
 std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisV1bE::RodarDeclaracao(const std::string& classe,
@@ -235,6 +226,95 @@ void TkDoxDPGerarSPEDFisV1bE::CarregarICMSMA250(const std::string& uf) {
     const double retido = ValorOperacaoST(uf, op11403, true);
     if (retido != 0 && uf == "MA")
         AdicionarE250(uf, "999", ks::Variant(retido), vencimento, receita);
+}
+
+// ---- States read from the ST values by operation ----
+
+std::vector<std::pair<int64_t, double>>
+TkDoxDPGerarSPEDFisV1bE::CarregarValorOperacaoST(const std::string& uf, std::span<const int32_t> operacoes,
+                                                 bool entradas, bool saidas) {
+    std::vector<std::pair<int64_t, double>> r;
+    for (const bool saida : {false, true}) {
+        if (saida ? !saidas : !entradas)
+            continue;
+        const std::string lado = saida ? "SAI" : "ENT";
+        const std::string chave = "CHAVELCTOFIS" + lado;
+        auto c = GetSession().Conexao().Abrir(
+            "select L.CODIGOOPERACAOFIS, cast(sum(L.VALORSUBTRIBUT) as numeric(14,2)) from LCTOFIS" + lado +
+                "SUBTRIBUT L join LCTOFIS" + lado +
+                " LC on LC.CODIGOEMPRESA = L.CODIGOEMPRESA and LC.CODIGOESTAB = L.CODIGOESTAB and LC." + chave +
+                " = L." + chave +
+                " left join PESSOA P on P.CODIGOPESSOA = LC.CODIGOPESSOA where L.CODIGOEMPRESA = :pCodigoEmpresa and "
+                "L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataInicial and :pDataFinal and "
+                "L.VALORSUBTRIBUT > 0 and L.CODIGOOPERACAOFIS in (" +
+                TkDoxRepositorioSPEDFiscalBlocoE::MontarFiltroOperacao(operacoes) +
+                ") and (L.SIGLAESTADO = :pUF or (L.SIGLAESTADO is null and P.SIGLAESTADO = :pUF)) group by "
+                "L.CODIGOOPERACAOFIS order by L.CODIGOOPERACAOFIS",
+            {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial()),
+             ks::Variant(GetDataFinal()), ks::Variant(uf)});
+        while (c->Proximo())
+            r.emplace_back(c->Valor(0).AsInteger(), c->Valor(1).IsNull() ? 0.0 : c->Valor(1).AsFloat());
+    }
+    return r;
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopularE250PB(const std::string& uf) {
+    static constexpr int32_t ops[] = {11402, 11403, 11450, 11451, 11455};
+    double a = 0, b = 0, c = 0;
+    for (const auto& [op, v] : CarregarValorOperacaoST(uf, ops, true, true))
+        (op == 11402 || op == 11455 ? a : op == 11403 ? c : b) += v;
+    const auto pb = ImpostosEstado("PB");
+    const std::string receita = std::to_string(pb.codigoST);
+    if (a != 0)
+        AdicionarE250(uf, "000", ks::Variant(a), GetDataInicial(), receita);
+    if (b != 0)
+        AdicionarE250(uf, "005", ks::Variant(b), GetDataInicial(), receita);
+    if (c != 0 && uf == "PB")
+        AdicionarE250(uf, "999", ks::Variant(c), GetDataInicial(), receita);
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopularE250SE(const std::string& uf) {
+    static constexpr int32_t ops[] = {11402, 11403};
+    const auto se = ImpostosEstado("SE");
+    // The revenue code of SE: the first four of seven zero-padded digits.
+    const std::string receita = ks::PreencherEsquerda(std::to_string(se.codigoST), 7, '0').substr(0, 4);
+    for (const auto& [op, v] : CarregarValorOperacaoST(uf, ops, true, true)) {
+        const std::string codOr = op == 11402 ? "002" : "999";
+        if (codOr != "999" || uf == contexto_.UF)
+            AdicionarE250(uf, codOr, ks::Variant(v), GetDataVencimento(se.codigoST, se.variacaoST), receita);
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopularE250AP(const std::string& uf) {
+    static constexpr int32_t ops[] = {11421, 11402, 11403};
+    const auto ap = ImpostosEstado("AP");
+    for (const auto& [op, v] : CarregarValorOperacaoST(uf, ops, true, true)) {
+        const std::string codOr = op == 11402 ? "002" : op == 11403 ? "999" : "001";
+        if (codOr != "999" || uf == contexto_.UF)
+            AdicionarE250(uf, codOr, ks::Variant(v), GetDataVencimento(ap.codigoST, ap.variacaoST),
+                          std::to_string(ap.codigoST));
+    }
+    // AP's obligations come out by code within each state.
+    if (cdsE250_->IndexFieldNames() == "UF")
+        cdsE250_->SetIndexFieldNames("UF;COD_OR");
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopularE250CE(const std::string& uf) {
+    const auto ce = ImpostosEstado("CE");
+    const ks::TDateTime vencimento = ks::TDateTime::EncodeDate(GetDataInicial().Year(), GetDataInicial().Month(), 10);
+    const std::string receita = FEhChaveE250CE ? "1104" : std::to_string(ce.codigoST);
+    if (uf == "CE")
+        for (const auto& [campo, codOr] : {std::pair{"DEB_ESP_ST", "001"}, std::pair{"VL_ICMS_RECOL_ST", "002"}}) {
+            const ks::Decimal v = cdsE210_->FieldByName(campo).AsDecimal();
+            if (v > ks::Decimal::FromInt(0))
+                AdicionarE250(uf, codOr, ks::Variant(v), vencimento, receita);
+        }
+    static constexpr int32_t ops[] = {11402, 11403, 11430};
+    for (const auto& [op, v] : CarregarValorOperacaoST(uf, ops, false, true)) {
+        const std::string codOr = op == 11402 ? "002" : op == 11403 ? "999" : "001";
+        if (v != 0 && (codOr != "999" || uf == "CE"))
+            AdicionarE250(uf, codOr, ks::Variant(v), vencimento, receita);
+    }
 }
 
 // ---- GNRE ----

@@ -534,6 +534,14 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
         PopularE250OutrosEstados(uf);
     else if (proprio == "AL")
         PopularE250AL(uf);
+    else if (proprio == "PB")
+        PopularE250PB(uf);
+    else if (proprio == "SE")
+        PopularE250SE(uf);
+    else if (proprio == "AP")
+        PopularE250AP(uf);
+    else if (proprio == "CE")
+        PopularE250CE(uf);
     else if (proprio == "SC" || proprio == "PA" || proprio == "RN")
         CarregarGNRESTADUALE250(uf);
 }

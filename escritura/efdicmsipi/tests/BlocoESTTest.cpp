@@ -20,6 +20,19 @@ protected:
         f.Pessoa({.codigo = 100, .uf = "GO"}).Produto({.codigo = 10, .referencia = "P10"});
     }
 
+    // The lines of `linhas` whose register starts with one of `prefixos` ("E2", "E250"), in file order.
+    static std::vector<std::string> Filtrar(const std::vector<std::string>& linhas,
+                                            std::initializer_list<const char*> prefixos) {
+        std::vector<std::string> r;
+        for (const auto& l : linhas)
+            for (const char* p : prefixos)
+                if (l.rfind(std::string("|") + p, 0) == 0) {
+                    r.push_back(l);
+                    break;
+                }
+        return r;
+    }
+
     // An ST value of entry `chave` (an exit when `saida`), owed to `uf` (null when empty).
     void ValorST(bool saida, int64_t chave, int seq, int operacao, const std::string& uf, double valor,
                  const std::string& obs = "") {
@@ -83,25 +96,21 @@ TEST_P(BlocoEST, ApuracaoPorEstado) {
 
     auto e = RodarE(jan);
     const auto linhas = Linhas(*e, jan);
-    std::vector<std::string> st;
-    for (const auto& l : linhas)
-        if (l.rfind("|E2", 0) == 0)
-            st.push_back(l);
-    EXPECT_EQ(st, (std::vector<std::string>{
-                      "|E200|BA|01012024|31012024|",
-                      "|E210|1|0|0|0|0|0|0|0|0|0|0|0|0|0|",
-                      "|E200|GO|01012024|31012024|",
-                      "|E210|1|0|0|0|0|50|100|10|0|60|0|60|0|0|",
-                      "|E220|GO100001|AJ GO|10|",
-                      "|E250|999|60|29022024|12345|||||012024|",
-                      "|E200|TO|01012024|31012024|",
-                      "|E210|1|0|0|0|15|0|300|40|0|325|0|325|0|0|",
-                      "|E220|TO100001|AJ TO|40|",
-                      "|E220|TO120002|OUTRA|15|",
-                      "|E230|DA1|123|1|PROC||",
-                      "|E240|100|55|1||77|20012024|P10|15|" + std::string(44, '7') + "|",
-                      "|E250|002|325|09022024|46|||||012024|",
-                  }));
+    EXPECT_EQ(Filtrar(linhas, {"E2"}), (std::vector<std::string>{
+                                           "|E200|BA|01012024|31012024|",
+                                           "|E210|1|0|0|0|0|0|0|0|0|0|0|0|0|0|",
+                                           "|E200|GO|01012024|31012024|",
+                                           "|E210|1|0|0|0|0|50|100|10|0|60|0|60|0|0|",
+                                           "|E220|GO100001|AJ GO|10|",
+                                           "|E250|999|60|29022024|12345|||||012024|",
+                                           "|E200|TO|01012024|31012024|",
+                                           "|E210|1|0|0|0|15|0|300|40|0|325|0|325|0|0|",
+                                           "|E220|TO100001|AJ TO|40|",
+                                           "|E220|TO120002|OUTRA|15|",
+                                           "|E230|DA1|123|1|PROC||",
+                                           "|E240|100|55|1||77|20012024|P10|15|" + std::string(44, '7') + "|",
+                                           "|E250|002|325|09022024|46|||||012024|",
+                                       }));
 }
 
 // The E210 balance: a credit balance carries the deductions along; a debtor balance smaller than the deductions
@@ -214,22 +223,61 @@ TEST_P(BlocoESTSC, E250DaDIMEEDaGNRE) {
                               {"CODIGOIMPOSTO", 100}});
     auto e = RodarE(jan);
     const auto linhas = Linhas(*e, jan);
-    std::vector<std::string> st;
-    for (const auto& l : linhas)
-        if (l.rfind("|E200", 0) == 0 || l.rfind("|E250", 0) == 0)
-            st.push_back(l);
-    EXPECT_EQ(st, (std::vector<std::string>{
-                      "|E200|PR|01012024|31012024|",
-                      "|E250|999|45|15022024|100|||||012024|",
-                      "|E200|SC|01012024|31012024|",
-                      "|E250|001|20|12022024|1449|||||012024|",
-                      "|E250|005|150|10022024|147310049|||||012024|",
-                      "|E250|002|850|10022024|147310049|||||012024|",
-                  }));
+    EXPECT_EQ(Filtrar(linhas, {"E200", "E250"}), (std::vector<std::string>{
+                                                     "|E200|PR|01012024|31012024|",
+                                                     "|E250|999|45|15022024|100|||||012024|",
+                                                     "|E200|SC|01012024|31012024|",
+                                                     "|E250|001|20|12022024|1449|||||012024|",
+                                                     "|E250|005|150|10022024|147310049|||||012024|",
+                                                     "|E250|002|850|10022024|147310049|||||012024|",
+                                                 }));
     // The DIME ran for the period and was let go.
     EXPECT_EQ(S().DMs().FindDM(ks::TnDMManager::NomeInstancia("TkTalDPGerarDIME", "E250")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoESTSC, KDOX_DB_DRIVERS);
+
+} // namespace
+
+namespace {
+
+class BlocoESTPB : public BlocoEST {
+protected:
+    void PrepararDados(TFixtureEFD& f) override {
+        f.Esquema().Empresa({.uf = "PB", .nomeEstado = "PARAIBA"});
+        f.Estado("BA", "BAHIA");
+        f.Pessoa({.codigo = 100, .uf = "PB"}).Produto({.codigo = 10, .referencia = "P10"});
+    }
+};
+
+// PB sums its ST values by obligation: retained and anticipated ST ("000"), the "005" operations, and the "999" of
+// its own apuração only.
+TEST_P(BlocoESTPB, E250PorOperacao) {
+    const auto jan = Data(1, 1, 2024);
+    F().Linha("OPCAOICMS", {{"CODIGOEMPRESA", 1},
+                            {"CODIGOESTAB", 1},
+                            {"SIGLAESTADO", "PB"},
+                            {"DATAOPCAO", Data(1, 1, 2020)},
+                            {"CODIGOIMPOSTOSUBTRIBUT", 77}});
+    F().Lancamento({.saida = true, .chave = 1, .data = Data(15, 1, 2024)});
+    F().Lancamento({.chave = 2, .data = Data(15, 1, 2024)});
+    ValorST(true, 1, 1, 11402, "PB", 100);
+    ValorST(true, 1, 2, 11403, "PB", 7);
+    ValorST(false, 2, 1, 11450, "PB", 30);
+    ValorST(true, 1, 3, 11402, "BA", 9);
+    ValorST(true, 1, 4, 11403, "BA", 5);
+    auto e = RodarE(jan);
+    const auto linhas = Linhas(*e, jan);
+    EXPECT_EQ(Filtrar(linhas, {"E200", "E250"}), (std::vector<std::string>{
+                                                     "|E200|BA|01012024|31012024|",
+                                                     "|E250|000|9|01012024|77|||||012024|",
+                                                     "|E200|PB|01012024|31012024|",
+                                                     "|E250|000|100|01012024|77|||||012024|",
+                                                     "|E250|005|30|01012024|77|||||012024|",
+                                                     "|E250|999|7|01012024|77|||||012024|",
+                                                 }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoESTPB, KDOX_DB_DRIVERS);
 
 } // namespace
