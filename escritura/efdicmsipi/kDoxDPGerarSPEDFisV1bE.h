@@ -204,6 +204,9 @@ public:
     ks::TDateTime GetDataVencimento(int32_t codigoImposto, int32_t variacaoImposto);
     // One E116 row ("000") per state debit of the period.
     void PopulaE116Outros();
+    // The E116 rows of CE, DF, RO and SP from the debits their state apuração recorded (by its origin key), with
+    // the state's skip and obligation-code rules; any other state takes PopulaE116Outros.
+    void PopulaE116DebitoEstadual();
 
     // ---- ST apuração ----
     // One E200 group per state (in state order) whose E210 has values or that registers the establishment as
@@ -275,7 +278,8 @@ private:
                        ks::TDateTime vencimento, const std::string& codRec);
     // The ICMS and ST taxes (code, variation) of the state's ICMS option in force at the start of the period.
     struct TImpostosEstado {
-        int32_t codigo = 0, variacao = 0, codigoST = 0, variacaoST = 0, codigoFCPST = 0, variacaoFCPST = 0;
+        int32_t codigo = 0, variacao = 0, codigoST = 0, variacaoST = 0, codigoFCPST = 0, variacaoFCPST = 0,
+                codigoDIFA = 0, variacaoDIFA = 0;
     };
     // The E250 routines from the state declarations and the GNRE.
     void CarregarICMSRSE250(const std::string& uf);

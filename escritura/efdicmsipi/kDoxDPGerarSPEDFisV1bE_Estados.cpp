@@ -4,6 +4,7 @@
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "shell/core/AoSairDoEscopo.h"
+#include "shell/core/ValueRoutines.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
 
@@ -321,8 +322,72 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110DoEstado() {
     else
         CalcularValoresE110(v);
     AdicionarE110(v);
-    PopulaE116Outros();
+    PopulaE116DebitoEstadual();
     return true;
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadual() {
+    const std::string& uf = contexto_.UF;
+    struct TOrigem {
+        const char* uf;
+        const char* chaveOrigem;
+    };
+    static constexpr TOrigem origens[] = {
+        {"CE", "FI-ICMSCEDIEF"}, {"DF", "FI-ICMSDFSEF"}, {"RO", "FI-ICMSROSITAFE"}, {"SP", "FI-ICMSSP"}};
+    const auto origem = std::find_if(std::begin(origens), std::end(origens), [&](const auto& o) { return uf == o.uf; });
+    if (origem == std::end(origens)) {
+        PopulaE116Outros();
+        return;
+    }
+    const auto imposto = ImpostosEstado(uf);
+    // SP sums the debits of one due date and tax.
+    const std::string sql =
+        uf == "SP" ? "select sum(VALORDEBITO) VALORDEBITO, DATAVENCIMENTO, CODIGOIMPOSTO, VARIACAOIMPOSTO from "
+                     "DEBITOESTADUAL where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and "
+                     "DATALCTOCTR between :pDataInicial and :pDataFinal and CHAVEORIGEM = :pOrigem group by "
+                     "DATAVENCIMENTO, CODIGOIMPOSTO, VARIACAOIMPOSTO order by DATAVENCIMENTO, CODIGOIMPOSTO, "
+                     "VARIACAOIMPOSTO"
+                   : "select VALORDEBITO, DATAVENCIMENTO, CODIGOIMPOSTO, VARIACAOIMPOSTO from DEBITOESTADUAL where "
+                     "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOCTR between "
+                     ":pDataInicial and :pDataFinal and CHAVEORIGEM = :pOrigem order by DATAVENCIMENTO, "
+                     "CODIGOIMPOSTO, VARIACAOIMPOSTO, SEQ";
+    auto params = RetornaParansEmpresaEstabDataIniFim();
+    params.emplace_back(std::string(origem->chaveOrigem));
+    auto ds = ExecutarSQL(sql, params);
+    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    TnValoresE116 v;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const int32_t codigo = static_cast<int32_t>(ds->FieldByName("CODIGOIMPOSTO").Value().AsIntegerDef(0));
+        const int32_t variacao = static_cast<int32_t>(ds->FieldByName("VARIACAOIMPOSTO").Value().AsIntegerDef(0));
+        auto par = [&](int32_t c, int32_t var) { return codigo == c && variacao == var; };
+        const bool icms = par(imposto.codigo, imposto.variacao), difal = par(imposto.codigoDIFA, imposto.variacaoDIFA),
+                   st = par(imposto.codigoST, imposto.variacaoST);
+        std::string codOr;
+        if (uf == "CE") {
+            if (!icms && !difal)
+                continue;
+            codOr = icms ? "000" : "003";
+        } else if (uf == "DF") {
+            if (!icms && !difal && !par(1557, 1))
+                continue;
+            codOr = icms ? "000" : difal ? "003" : "006";
+        } else if (uf == "RO") {
+            if (st)
+                continue;
+            codOr = icms ? "000" : difal ? "003" : "090";
+        } else { // SP
+            if (st)
+                continue;
+            codOr = "000";
+        }
+        v.CodOR = codOr;
+        v.ValorOR = ds->FieldByName("VALORDEBITO").IsNull() ? 0.0 : ds->FieldByName("VALORDEBITO").AsFloat();
+        v.DataVencimento = ds->FieldByName("DATAVENCIMENTO").AsDateTime();
+        v.CodREC = uf == "SP" ? ks::PreencherEsquerda(std::to_string(codigo), 3, '0') + "-" + std::to_string(variacao)
+                              : std::to_string(codigo);
+        v.MesRef = GetDataInicial().Format("mmyyyy");
+        AdicionarE116(v);
+    }
 }
 
 } // namespace kdox

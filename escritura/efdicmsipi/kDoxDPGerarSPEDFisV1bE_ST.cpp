@@ -496,7 +496,7 @@ std::string TkDoxDPGerarSPEDFisV1bE::GetCodRecImposto(int32_t codigo, int32_t va
 TkDoxDPGerarSPEDFisV1bE::TImpostosEstado TkDoxDPGerarSPEDFisV1bE::ImpostosEstado(const std::string& uf) {
     auto c = GetSession().Conexao().Abrir(
         "select CODIGOIMPOSTO, VARIACAOIMPOSTO, CODIGOIMPOSTOSUBTRIBUT, VARIACAOIMPOSTOSUBTRIBUT, CODIGOIMPOSTOFCPST, "
-        "VARIACAOIMPOSTOFCPST from OPCAOICMS where "
+        "VARIACAOIMPOSTOFCPST, CODIGOIMPOSTODIFA, VARIACAOIMPOSTODIFA from OPCAOICMS where "
         "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and SIGLAESTADO = :pUF and DATAOPCAO <= "
         ":pData order by DATAOPCAO desc",
         {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(uf),
@@ -504,7 +504,7 @@ TkDoxDPGerarSPEDFisV1bE::TImpostosEstado TkDoxDPGerarSPEDFisV1bE::ImpostosEstado
     TImpostosEstado r;
     if (c->Proximo()) {
         auto n = [&](int i) { return static_cast<int32_t>(c->Valor(i).AsIntegerDef(0)); };
-        r = {n(0), n(1), n(2), n(3), n(4), n(5)};
+        r = {n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7)};
     }
     return r;
 }

@@ -224,13 +224,14 @@ TEST_P(BlocoEEstados, E110PorCodigoDoEstado) {
         {"PR", {{1680, 100}, {1700, 10}, {1701, 30}}, {}, {}, "|E110|100|0|0|0|0|0|0|0|0|100|0|30|10|0|", true},
         {"BA", {}, {}, {}, "|E110|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", false},
         {"AL", {}, {{5830, 7}}, {}, "|E110|0|7|0|0|0|0|0|0|0|0|0|0|0|0|", false},
-        {"SP", {{17005, 100}, {49555, 3}}, {{49555, 2}}, {}, "|E110|100|2|3|0|0|0|0|0|0|105|0|105|0|0|", true},
+        // SP and RO list only the debits of their own apuração (none here).
+        {"SP", {{17005, 100}, {49555, 3}}, {{49555, 2}}, {}, "|E110|100|2|3|0|0|0|0|0|0|105|0|105|0|0|", false},
         {"RO",
          {{27030, 100}, {122780, 4}},
          {{122780, 6}, {68015, 9}},
          {122780},
          "|E110|100|0|4|0|0|0|0|0|0|104|0|104|0|6|",
-         true},
+         false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.uf);
@@ -258,5 +259,59 @@ TEST_P(BlocoEEstados, E110PorCodigoDoEstado) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEEstados, KDOX_DB_DRIVERS);
+
+} // namespace
+
+namespace {
+
+class BlocoEE116Estado : public BlocoETeste {};
+
+// DF and SP list the debits of their own apuração: DF the ICMS, DIFAL and 1557/1 debits with their obligation codes;
+// SP every debit but its ST tax, summed per due date and tax, with the code and variation as revenue code.
+TEST_P(BlocoEE116Estado, E116DosDebitosDoEstado) {
+    for (const char* uf : {"DF", "SP"})
+        F().Linha("OPCAOICMS", {{"CODIGOEMPRESA", 1},
+                                {"CODIGOESTAB", 1},
+                                {"SIGLAESTADO", std::string(uf)},
+                                {"DATAOPCAO", Data(1, 1, 2020)},
+                                {"CODIGOIMPOSTO", 46},
+                                {"VARIACAOIMPOSTO", 1},
+                                {"CODIGOIMPOSTOSUBTRIBUT", 63},
+                                {"VARIACAOIMPOSTOSUBTRIBUT", 2},
+                                {"CODIGOIMPOSTODIFA", 47},
+                                {"VARIACAOIMPOSTODIFA", 0}});
+    struct Caso {
+        const char* uf;
+        const char* origem;
+        std::vector<std::string> e116;
+    };
+    const Caso casos[] = {
+        {"DF",
+         "FI-ICMSDFSEF",
+         {"|E116|000|10|09022024|46|||||012024|", "|E116|000|5|09022024|46|||||012024|",
+          "|E116|003|20|09022024|47|||||012024|", "|E116|006|40|09022024|1557|||||012024|"}},
+        {"SP",
+         "FI-ICMSSP",
+         {"|E116|000|15|09022024|046-1|||||012024|", "|E116|000|20|09022024|047-0|||||012024|",
+          "|E116|000|30|09022024|099-0|||||012024|", "|E116|000|40|09022024|1557-1|||||012024|"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf);
+        Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(std::string(c.uf))});
+        Conn().Executar("delete from DEBITOESTADUAL");
+        int seq = 0;
+        for (const auto& [imposto, variacao, valor] : std::vector<std::tuple<int, int, double>>{
+                 {46, 1, 10}, {46, 1, 5}, {47, 0, 20}, {99, 0, 30}, {1557, 1, 40}, {63, 2, 50}}) {
+            E().Debito(Data(31, 1, 2024), ++seq, imposto, variacao, valor, c.origem);
+            Conn().Executar("update DEBITOESTADUAL set DATAVENCIMENTO = :pData where SEQ = :pSeq",
+                            {ks::Variant(Data(9, 2, 2024)), ks::Variant(seq)});
+        }
+        E().Debito(Data(31, 1, 2024), ++seq, 46, 1, 70, "FI-OUTRA"); // another apuração's debit
+        auto e = RodarE(Data(1, 1, 2024));
+        EXPECT_EQ(LinhasDe(Linhas(*e, Data(1, 1, 2024)), "E116"), c.e116);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE116Estado, KDOX_DB_DRIVERS);
 
 } // namespace
