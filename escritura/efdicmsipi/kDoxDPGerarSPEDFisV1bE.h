@@ -177,6 +177,10 @@ public:
     // with its E112 and E113 rows. Numbering continues after the highest E111 key of the run.
     void PopulaE111Outros(TnValoresE110& v);
 
+    // The E111 rows of the states that write their other ICMS operations entry by entry (AL, AP, CE, DF, ES, MS,
+    // PA, RN, SP), with their E112 rows where the state writes them; nothing for any other state.
+    void PopulaE111PorEntrada(TnValoresE110& v);
+
     // ---- E113 ----
     // The additional information of the other operations of the states without a table of their own.
     std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Outros();

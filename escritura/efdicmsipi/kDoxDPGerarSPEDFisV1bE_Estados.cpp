@@ -317,6 +317,13 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110DoEstado() {
         AdicionarE110(v);
         return true;
     }
+    // AP's adjustments come from its totals: its E111 rows leave them alone.
+    if (contexto_.UF == "AP") {
+        TnValoresE110 copia = v;
+        PopulaE111PorEntrada(copia);
+    } else {
+        PopulaE111PorEntrada(v);
+    }
     if (regra->mantemSaldoCredor)
         CalcularValoresE110SaldoCredor(v);
     else
@@ -324,6 +331,72 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110DoEstado() {
     AdicionarE110(v);
     PopulaE116DebitoEstadual();
     return true;
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
+    struct TRegraE111 {
+        const char* uf;
+        std::vector<int32_t> operacoes;
+        bool porOperacaoSPED;
+        bool comE112;
+        const char* listaE112 = nullptr; // E112 only for the SPED operations of this list of the fiscal module
+    };
+    static const std::vector<TRegraE111> regras = {
+        {"AL",
+         Juntar({{5568, 5570, 5577, 5578, 5580, 5583, 5584, 5586, 5597},
+                 Faixa(5880, 5905, 5),
+                 Faixa(6005, 6085, 5),
+                 Faixa(140080, 140135, 5)}),
+         false, false},
+        {"AP", {}, false, false},
+        {"CE", {}, true, true},
+        {"DF", {}, true, true},
+        {"ES", {}, true, true, "LstOperE112MG"},
+        {"MS", {}, false, true},
+        {"PA",
+         Juntar({{4335, 4336, 4340, 4345, 4355, 4360, 4380, 4395, 4400, 4405, 4410, 4415, 4420,
+                  4425, 4430, 4435, 4440, 4445, 4470, 4475, 4480, 4625, 4635, 4640, 4645, 4650,
+                  4655, 4660, 4665, 4670, 4680, 4681, 4685, 4690, 4695, 4700, 4702},
+                 Faixa(4845, 4975, 5),
+                 {105360, 105365}}),
+         false, false},
+        {"RN", {}, true, true},
+        {"SP", {}, true, true},
+    };
+    const auto regra = std::find_if(regras.begin(), regras.end(), [&](const auto& r) { return contexto_.UF == r.uf; });
+    if (regra == regras.end())
+        return;
+    const std::vector<int32_t> listaE112 =
+        regra->listaE112 ? ListaOperacoesFis(regra->listaE112) : std::vector<int32_t>();
+    int chave = contexto_.UF == "MS" ? MaiorChaveE111() : 1;
+    auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, regra->operacoes, regra->porOperacaoSPED),
+                          RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    auto texto = [&](const char* campo) {
+        const ks::TField& f = ds->FieldByName(campo);
+        return f.IsNull() ? std::string() : f.AsString();
+    };
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const double valor = ds->FieldByName("VALOROUTRAOPERACAOFIS").IsNull()
+                                 ? 0.0
+                                 : ds->FieldByName("VALOROUTRAOPERACAOFIS").AsFloat();
+        // SP lists every entry (a zero value writes nothing, a negative one a negative row).
+        if (!(valor > 0) && contexto_.UF != "SP")
+            continue;
+        const int64_t operacao = ds->FieldByName("CODIGOOPERACAOFIS").AsInteger();
+        std::string descricao = texto("OBSERVOUTRAOPERACAOFIS");
+        if (contexto_.UF == "MS" && (operacao == 53250 || operacao == 53271))
+            descricao = "Estorno relativo à substituição CT-e " + descricao;
+        const int antes = chave;
+        InserirE111(chave, texto("CODIGOAJUSTE"), descricao, valor, v);
+        if (chave == antes || !regra->comE112)
+            continue;
+        const int64_t sped = ds->FieldByName("CODIGOOPERACAOFISSPED").Value().AsIntegerDef(0);
+        if (regra->listaE112 && std::find(listaE112.begin(), listaE112.end(), sped) == listaE112.end())
+            continue;
+        InserirE112(chave, texto("NUMEROPROCESSO"), texto("ORIGEMPROCESSO"), texto("COMPLEMENTO"),
+                    texto("NUMERODOCUMENTO"), texto("DESCRPROCESSO"));
+    }
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadual() {

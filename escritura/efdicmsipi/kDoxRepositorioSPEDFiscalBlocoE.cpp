@@ -96,6 +96,33 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLComplementares(std::span<con
     return parte("LCTOFISENTCOMPL") + " union all " + parte("LCTOFISSAICOMPL");
 }
 
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLOutraOpeICMS(const TContextoBlocoE& ctx,
+                                                                 std::span<const int32_t> operacoes,
+                                                                 bool porOperacaoSPED) {
+    const std::string f = porOperacaoSPED ? "OI.CODIGOOPERACAOFISSPED" : "OI.CODIGOOPERACAOFIS";
+    const bool agrupa = ctx.UF == "BA" || ctx.UF == "RO";
+    const std::string codigo = "cast({concat('" + ctx.UF + "', AJ.CODIGOAJUSTE)} as varchar(22))";
+    std::string s = "select " + f + " OPERACAO, OI.OBSERVOUTRAOPERACAOFIS, " +
+                    (agrupa ? "cast(sum(OI.VALOROUTRAOPERACAOFIS) as numeric(14,2))" : "OI.VALOROUTRAOPERACAOFIS") +
+                    " VALOROUTRAOPERACAOFIS, O.DESCROPERACAOFIS, " + codigo + " CODIGOAJUSTE";
+    if (!agrupa)
+        s += ", OI.CODIGOOPERACAOFIS, OI.DATALCTOFIS, OI.SEQ, OI.NUMERODOCUMENTO, OI.NUMEROPROCESSO, "
+             "OI.ORIGEMPROCESSO, OI.DESCRPROCESSO, OI.COMPLEMENTO, OI.CODIGOOPERACAOFISSPED";
+    s += " from OUTRAOPERACAOICMS OI join OPERACAOFIS O on O.CODIGOOPERACAOFIS = " + f +
+         " join OPERACAOFISAJUSTE AJ on AJ.CODIGOOPERACAOFIS = " + f + " and AJ.TIPOAJUSTE in (2, 15) and " +
+         Vigente("AJ", "OI.DATALCTOFIS") + " and " + PadraoEstado(ctx, "AJ") + " where " + FiltroPeriodo("OI");
+    if (ctx.UF == "MG")
+        s += " and OI.CODIGOOPERACAOFIS not in (23456, 23457)";
+    if (!operacoes.empty())
+        s += " and " + f + " in (" + MontarFiltroOperacao(operacoes) + ")";
+    if (agrupa)
+        return s + " group by OI.CODIGOOPERACAOFISSPED, OI.OBSERVOUTRAOPERACAOFIS, O.DESCROPERACAOFIS, "
+                   "AJ.CODIGOAJUSTE order by OI.CODIGOOPERACAOFISSPED, OI.OBSERVOUTRAOPERACAOFIS, "
+                   "O.DESCROPERACAOFIS, AJ.CODIGOAJUSTE";
+    return s + " order by O.CODIGOOPERACAOFIS, " + codigo + ", OI.DATALCTOFIS, OI.SEQ" +
+           (ctx.UF == "RN" ? ", OI.VALOROUTRAOPERACAOFIS" : "");
+}
+
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLOutraOpeICMSOUTROS(bool porOperacaoSPED) {
     const std::string f = porOperacaoSPED ? "CODIGOOPERACAOFISSPED" : "CODIGOOPERACAOFIS";
     return "select OI." + f +

@@ -64,6 +64,14 @@ public:
     static std::string GetSQLVL_TOT_AJ_AutCod(const TContextoBlocoE& ctx, const char* padrao);
 
     // ---- E111 to E116 ----
+    // The other ICMS operations (OUTRAOPERACAOICMS) of the period whose operation (by CODIGOOPERACAOFIS, or by
+    // CODIGOOPERACAOFISSPED with `porOperacaoSPED`) has an E111 adjustment (types 2 and 15) of the context's state
+    // valid on the entry's date, one by one (BA and RO: summed per SPED operation, observation and code), limited to
+    // `operacoes` unless empty: the operation column, OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS,
+    // DESCROPERACAOFIS, CODIGOAJUSTE (state plus code), CODIGOOPERACAOFIS, DATALCTOFIS, SEQ and the process and
+    // document columns. MG leaves out operations 23456 and 23457.
+    static std::string GetSQLOutraOpeICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes,
+                                          bool porOperacaoSPED);
     // The other operations (OUTRAOPERACAOFIS) of the period one by one, joined to their operation by
     // CODIGOOPERACAOFIS (or CODIGOOPERACAOFISSPED with `porOperacaoSPED`): the operation column, the observation,
     // VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE (the row's CODIGOOPERACAOFISSPED), DATALCTOFIS, SEQ and

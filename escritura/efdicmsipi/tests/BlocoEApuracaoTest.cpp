@@ -315,3 +315,54 @@ TEST_P(BlocoEE116Estado, E116DosDebitosDoEstado) {
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE116Estado, KDOX_DB_DRIVERS);
 
 } // namespace
+
+namespace {
+
+class BlocoEE111Estado : public BlocoETeste {};
+
+// The states that write their other ICMS operations entry by entry: the adjustment code of the operation the entry
+// is reported under, its E112 and its value in the E110 total the code names; AP's rows leave its E110 alone.
+TEST_P(BlocoEE111Estado, E111DasOutrasOperacoes) {
+    E().Operacao(901, "CREDITO").Operacao(903, "ZERO").Operacao(905, "OUTRO ESTADO");
+    for (const char* uf : {"CE", "AP"})
+        E().Ajuste(901, 2, uf, "020001").Ajuste(903, 2, uf, "000002");
+    E().Ajuste(905, 2, "MG", "000003");
+    int seq = 0;
+    for (const auto& [op, sped, valor] :
+         std::vector<std::tuple<int, int, double>>{{900, 901, 12}, {902, 903, 0}, {904, 905, 9}})
+        F().Linha("OUTRAOPERACAOICMS", {{"CODIGOEMPRESA", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"DATALCTOFIS", Data(10, 3, 2024)},
+                                        {"SEQ", ++seq},
+                                        {"CODIGOOPERACAOFIS", op},
+                                        {"CODIGOOPERACAOFISSPED", sped},
+                                        {"OBSERVOUTRAOPERACAOFIS", "OBS"},
+                                        {"VALOROUTRAOPERACAOFIS", Num(valor)},
+                                        {"NUMEROPROCESSO", "77"}});
+    // AP reads its entries by their own operation: these are under 900, 902 and 904. Without totals AP would stop
+    // at its E110.
+    E().Total("TOTALICMS", Data(31, 3, 2024), 12000, 50);
+    for (int op : {900, 902})
+        E().Operacao(op, "AP").Ajuste(op, 2, "AP", op == 900 ? "020001" : "000002");
+    struct Caso {
+        const char* uf;
+        std::vector<std::string> e110, e111, e112;
+    };
+    const Caso casos[] = {
+        {"CE", {"|E110|0|0|0|0|0|0|12|0|0|0|0|0|12|0|"}, {"|E111|CE020001|OBS|12|"}, {"|E112||77||||"}},
+        {"AP", {"|E110|50|0|0|0|0|0|0|0|0|50|0|50|0|0|"}, {"|E111|AP020001|OBS|12|"}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf);
+        Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(std::string(c.uf))});
+        auto e = RodarE(Data(1, 3, 2024));
+        const auto linhas = Linhas(*e, Data(1, 3, 2024));
+        EXPECT_EQ(LinhasDe(linhas, "E110"), c.e110);
+        EXPECT_EQ(LinhasDe(linhas, "E111"), c.e111);
+        EXPECT_EQ(LinhasDe(linhas, "E112"), c.e112);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE111Estado, KDOX_DB_DRIVERS);
+
+} // namespace
