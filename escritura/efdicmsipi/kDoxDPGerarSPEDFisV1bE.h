@@ -1,0 +1,362 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "escritura/efdicmsipi/kDoxRepositorioSPEDFiscalBlocoE.h"
+#include "shell/core/DateTime.h"
+#include "shell/process/TnAction.h"
+
+namespace ks {
+class TClassRegistry;
+}
+
+namespace kdox {
+
+// The fourteen values of one E110 row (one E100 period), in the order of the E110 fields. Summed as doubles; the
+// row keeps two decimals.
+struct TnValoresE110 {
+    double ValorTotDebitos = 0;
+    double ValorAjusteDebitos = 0;
+    double ValorTotAjusteDebitos = 0;
+    double ValorEstornosCredito = 0;
+    double ValorTotCreditos = 0;
+    double ValorAjusteCreditos = 0;
+    double ValorTotAjusteCreditos = 0;
+    double ValorEstornosDebito = 0;
+    double ValorSaldoCredorAnterior = 0;
+    double ValorSaldoApurado = 0;
+    double ValorTotalDeducao = 0;
+    double ValorICMSRecolher = 0;
+    double ValorSaldoCredorTransportar = 0;
+    double ValorDebitoEspecifico = 0;
+};
+
+// One E116 row on its way to AdicionarE116. A routine reuses one record for all its rows: a field a row does not set
+// keeps the previous row's value.
+struct TnValoresE116 {
+    double ValorOR = 0;
+    ks::TDateTime DataVencimento;
+    std::string CodREC{};
+    std::string CodOR{};
+    std::string NumProc{};
+    std::string IndProc{};
+    std::string Proc{};
+    std::string TxtCompl{};
+    std::string MesRef{};
+};
+
+// The ten values of one state's E210 row, summed while its apuração is built.
+struct TnValoresE210 {
+    double ValorCreditoAJ = 0;
+    double ValorDebitoAJ = 0;
+    double ValorOutroDebST = 0;
+    double ValorOutroCredST = 0;
+    double ValorDeducoesST = 0;
+    double ValorSaldoCredAnt = 0;
+    double ValorDevST = 0;
+    double ValorResarcST = 0;
+    double ValorRetencaoST = 0;
+    double ValorDebitoEspecifico = 0;
+};
+
+// A state's ST registration data: from the registrations (TemInscrFederal) or from the states without one.
+struct TnDadosSubTribEstado {
+    bool TemInscrFederal = false;
+    std::string CodigoReceita{};
+    int64_t CodigoReceitaInt = 0;
+    std::string CodigoReceitaFCP{};
+    int DiaVencimento = 1;
+    bool GuiaConsolidado = false;
+};
+
+// An E111 adjustment collected before it is written (Reg "E111" for entries of the E111 routines, "E113" for those
+// PopulaE113 makes from complements).
+struct TDadoE111 {
+    int Chave = 0;
+    std::string CodigoAJuste{};
+    std::string Descricao{};
+    double Valor = 0;
+    std::string NumDoc{};
+    std::string NumProc{}; // at most 15 characters
+    std::string IndProc{};
+    std::string DescrProc{};
+    std::string ComplProc{};
+    std::string Reg = "E111";
+};
+
+// Block E of the EFD ICMS/IPI file: the ICMS apuração of the establishment's own operations (E100-E116), the ST
+// apuração (E200-E250) and the IPI apuração (E500-E531), between E001 and E990. The DIFAL/FCP apuração (E300-E316)
+// comes from its own generator, wired in by the EFD process.
+//
+// Created by name ("TkDoxDPGerarSPEDFisV1bE") and run by the EFD process inside its read-only transaction. Reads the
+// apuração that the fiscal module stored (TOTALICMS..., DEBITOESTADUAL, OUTRAOPERACAOFIS, the entries' complements,
+// TOTALIPI ...) and recomputes nothing from the documents; writes nothing. Its register datasets ("CdsE001" ...
+// "CdsE990") are components of the module, valid until it is freed. Not thread-safe.
+class TkDoxDPGerarSPEDFisV1bE : public TkDoxDPGerarSPEDFisBase {
+public:
+    explicit TkDoxDPGerarSPEDFisV1bE(ks::Session& session);
+    ~TkDoxDPGerarSPEDFisV1bE() override;
+
+    // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
+
+    // Layouts 010 and older have no CHV_DOCe in E113 and E240.
+    void ConfigurarRegistrosVersao() override;
+
+    // ---- Message list ----
+    // Whether a message is left at the read position (the position does not move).
+    bool ProximaMsg() const;
+    // The message at the read position, trimmed; the position advances. "" when ProximaMsg is false.
+    std::string GetMsgBlocoE();
+    void SetMsgBlocoE(const std::string& texto);
+
+    // ---- Small routines ----
+    // End of an E100 sub-period starting at the current start date, for the state's apuração kind (1 ten days,
+    // 2 fifteen days, 7 a week, any other the end of the "pDataFinal" parameter, an empty date when it is not a
+    // date). An end past the 28th becomes the last day of its month, and for kinds 1, 2 and 7 an end in a later
+    // month the last day of the start's month.
+    ks::TDateTime GetDataFinalBlocoE100(int tipoApuracao) const;
+    // "Outros Débitos", "Estorno de crédito", "Outros créditos", "Estorno de débitos", "Deduções" for 0..4; "".
+    static std::string PegaDescricao(int indice);
+    // Adds `valor` to `total` and returns the new total.
+    static double SomarValor(double& total, double valor);
+    const TContextoBlocoE& Contexto() const { return contexto_; }
+
+    // ---- E110 ----
+    static void IniciarValoresE110(TnValoresE110& v);
+    void AdicionarE110(const TnValoresE110& v);
+    // Debits (totals, adjustments, reversals of credits) against credits (the same and the previous balance): a
+    // positive difference is the balance found, otherwise its absolute value is the credit carried over; the ICMS
+    // to pay is the balance found minus the deductions (not limited at zero).
+    static void CalcularValoresE110(TnValoresE110& v);
+    // The variant that keeps the carried credit as loaded and the ICMS to pay as loaded when that credit is above 0.
+    static void CalcularValoresE110SaldoCredor(TnValoresE110& v);
+    void PopularCdsE110Outros();
+    // The E110 routine of the establishment's state when it is one of the states whose apuração is read by
+    // operation code (AL, AP, BA, CE, DF, ES, GO, MA, MS, PA, PB, PE, PR, RO, RS, SP); false for any other state.
+    bool PopularCdsE110DoEstado();
+    void CarregarComplementaresOutros(TnValoresE110& v);
+
+    // ---- Structured adjustment codes ----
+    // E110 from the totals of the operations the state's structured-code configuration names, the documents'
+    // adjustments and the other operations' adjustment totals; then its E111 rows (which leave it as written).
+    void PopularCdsE110AutCod();
+    // The E111 rows of the other operations of the six operations the configuration assigns to E111; works on a
+    // copy of the E110 values.
+    void PopulaE111AutoCod(TnValoresE110 v);
+    // The operation codes the configuration of the state assigns to `registro` ("E110", "E111"), by position from
+    // 1 (index 0 unused; 0 where a position is not configured).
+    std::vector<int64_t> OperacoesAutoCod(const std::string& registro);
+    // The codes of the fiscal module's operation list `nome` (LISTAOPERACAOFIS), in code order; empty when unknown.
+    std::vector<int32_t> ListaOperacoesFis(const std::string& nome);
+
+    // ---- E111 and E112 ----
+    // Nothing for a value of exactly 0; else AdicionarRegistroE111.
+    void InserirE111(int& chave, const std::string& codigo, const std::string& descricao, double valor,
+                     TnValoresE110& v);
+    // Advances `chave`, appends the E111 row under it and feeds the E110 total the code names (SomarAjusteE110).
+    void AdicionarRegistroE111(int& chave, const std::string& codigo, const std::string& descricao, double valor,
+                               TnValoresE110& v);
+    // Adds `valor` to the current E111 row and to the E110 total of the code.
+    void SomarValorE111(const std::string& codigo, double valor, TnValoresE110& v);
+    // The third character of an own-ICMS code is 0; its fourth names the total: 0 other debits, 1 reversals of
+    // credits, 2 other credits, 3 reversals of debits, 4 deductions, 5 special debits (not for MS). Any other code
+    // changes nothing.
+    void SomarAjusteE110(const std::string& codigo, double valor, TnValoresE110& v) const;
+    // One E112 row under `chave`; nothing when the five texts are all blank.
+    void InserirE112(int chave, const std::string& numProc, const std::string& indProc, const std::string& txtCompl,
+                     const std::string& numDA, const std::string& proc);
+    // The E111 rows of PI: one per other operation of the period with a value above 0, coded by its EFD operation,
+    // with its E112 and E113 rows. Numbering continues after the highest E111 key of the run.
+    void PopulaE111Outros(TnValoresE110& v);
+
+    // The E111 rows of the states that write their other ICMS operations entry by entry (AL, AP, CE, DF, ES, MS,
+    // PA, RN, SP), with their E112 rows where the state writes them; nothing for any other state.
+    void PopulaE111PorEntrada(TnValoresE110& v);
+
+    // ---- E113 ----
+    // The additional information of the other operations of the states without a table of their own.
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Outros();
+    // One E113 row under `chave` per row of `ds` from its current row to its end (callers limit it with a range).
+    void PopulaE113OutrasOperacoes(int chave, ks::TnClientDataSet& ds);
+    // E111 and E113 rows from the complements of `operacoes`: complements with a code already held by an E111
+    // entry of `dados` go under its key (its value unchanged); the others are grouped by code into new E111 rows
+    // (keys after `chave`), and a new code whose values add up to 0 leaves neither E111 nor E113 rows. `dados`
+    // may be null. Returns the last key used.
+    int PopulaE113(TnValoresE110& v, int chave, std::span<const int32_t> operacoes,
+                   std::map<std::string, TDadoE111>* dados);
+
+    // ---- E115 ----
+    // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)
+    // into E115, one row per period, code and description; DF sums DF000036-DF000040 into DF000041.
+    void PopulaE115(const std::string& sql);
+    void GerarRegistroDF000041E115(const std::string& codigo, double valor);
+    // Adds `valor` to the E115 row of the period, code and description, appending it when missing.
+    void SomarE115(const std::string& codigo, const std::string& descricao, double valor);
+
+    // ---- E116 ----
+    void AdicionarE116(const TnValoresE116& v);
+    // Due date of a tax code and variation at the end of the period; code 0 with variation 0 gives the last date
+    // computed in the run (an empty date when none was).
+    ks::TDateTime GetDataVencimento(int32_t codigoImposto, int32_t variacaoImposto);
+    // One E116 row ("000") per state debit of the period.
+    void PopulaE116Outros();
+    // The E116 rows of CE, DF, RO and SP from the debits their state apuração recorded (by its origin key), with
+    // the state's skip and obligation-code rules; any other state takes PopulaE116Outros.
+    void PopulaE116DebitoEstadual();
+
+    // ---- ST apuração ----
+    // One E200 group per state (in state order) whose E210 has values or that registers the establishment as
+    // substitute.
+    void PopularCdsE200();
+    // The E220-E250 rows and the E210 row of one state; whether the E210 row stays.
+    bool GerouRegistroE210(const std::string& uf);
+    // Adds (or accumulates, except for RS and operations 28600 and 912) one E220 value above 0 and feeds the E210
+    // total its code names, unless the operation is 11474, 32475, 122670 or 122675. Returns the key of the row that
+    // received the value; -1 when the value was not above 0.
+    int InserirE220(int chave, const std::string& uf, const std::string& codigo, const std::string& descricao,
+                    double valor, int64_t operacao, TnValoresE210& t);
+    // The fourth character of the code: 0-1 other debits, 2-3 other credits, 4 deductions, 5 special debits.
+    static void SomaraTotalParaE210(const std::string& codigo, double valor, TnValoresE210& t);
+    void PopularCdsE220ST(const std::string& uf, TnValoresE210& t);
+    void PopularCdsE220OutOpST(const std::string& uf, TnValoresE210& t);
+    void PopularCdsE220TotalRS(const std::string& uf, TnValoresE210& t);
+    void PopularE210ParaEstado(const std::string& uf, TnValoresE210& t);
+    // Adds the complementary values of `operacoes` of the period (exits and entries) to `campo`.
+    void PopularE210(double& campo, std::span<const int32_t> operacoes);
+    void GetTotaisSubTribut(const std::string& uf, TnValoresE210& t);
+    void GetTotalAJST(const std::string& uf, TnValoresE210& t);
+    void GetSaldoAntST(const std::string& uf, TnValoresE210& t);
+    // Appends the E210 row and keeps it (building the state's E250 rows) when it has values or the state
+    // registers the establishment; otherwise cancels it.
+    bool PopularCDSE210(const std::string& uf, const TnValoresE210& t);
+    // The E250 rows of one state by the establishment's own state.
+    void PopularCdsE250(const std::string& uf);
+    bool CarregarDadosSubTribEstado(const std::string& uf, TnDadosSubTribEstado& dados);
+    // The revenue code of a tax: its DCTF code (or its code) padded to 6 digits; "" for an unknown tax.
+    std::string GetCodRecImposto(int32_t codigo, int32_t variacao);
+    // `dia` of the month of `data` (the month's last day when it is shorter).
+    static ks::TDateTime GetDataDiaVencimento(ks::TDateTime data, int dia);
+    double BuscarValorTotalRSOperacao(int32_t operacao);
+
+    // ---- IPI ----
+    void PopularCdsE500();
+    void PopularCdsE510();
+    void PopularCdsE520();
+    void PopularCdsE530();
+    static bool EhOperacaoE531Complementar(int64_t operacao);
+    bool PeriodoComE531() const;
+    int UltimaChaveE530();
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
+    void AoCriar() override;
+    // E001, E100 (with the state's apuração), E200, E500, E990.
+    void ExecutarModulo() override;
+
+private:
+    void IniciarControles();
+    void PopularCdsE001();
+    void PopularCdsE100();
+    // The E110 routine of the establishment's state for the current period.
+    void PopularCdsE110Estado();
+    // RS and MS: one E100 row and one run of `rotina` per date of the state's totals (sub-periods of kind
+    // `tipoApuracao`); without any total the whole-period E100 keeps an E110 of zeros (RS) or nothing (MS). The
+    // period is restored afterwards.
+    void GerarE110SubPeriodos(int tipoApuracao, const std::function<void()>& rotina);
+    // The apuração kind of the RS or MS ICMS option in force at the start of the period; 0 when none.
+    int TipoApuracaoSubPeriodo(const std::string& tabela, const std::string& coluna);
+    void PopularCdsE990();
+    // The ST rows of the state's own E250 routines.
+    void PopularE250OutrosEstados(const std::string& uf);
+    void PopularE250AL(const std::string& uf);
+    void AdicionarE250(const std::string& uf, const std::string& codOr, const ks::Variant& valor,
+                       ks::TDateTime vencimento, const std::string& codRec);
+    // The ICMS and ST taxes (code, variation) of the state's ICMS option in force at the start of the period.
+    struct TImpostosEstado {
+        int32_t codigo = 0, variacao = 0, codigoST = 0, variacaoST = 0, codigoFCPST = 0, variacaoFCPST = 0,
+                codigoDIFA = 0, variacaoDIFA = 0;
+    };
+    // The E250 routines from the state declarations and the GNRE.
+    void CarregarICMSRSE250(const std::string& uf);
+    void PopularCdsE250TotalRS(const TImpostosEstado& rs);
+    void InserirE250RS(const std::string& uf, const std::string& codOr, double valor, int64_t receita,
+                       ks::TDateTime vencimento);
+    void CarregarDIMEE250();
+    void CarregarDIEFE250();
+    void CarregarICMSMA250(const std::string& uf);
+    void CarregarGNRESTADUALE250(const std::string& uf);
+    void PopularE250PB(const std::string& uf);
+    void PopularE250SE(const std::string& uf);
+    void PopularE250AP(const std::string& uf);
+    void PopularE250CE(const std::string& uf);
+    // Per operation of `operacoes`, the ST values of the period owed to `uf` (item state, or the participant's),
+    // from entries (`entradas`) then exits (`saidas`): one row per operation and side, in operation order.
+    std::vector<std::pair<int64_t, double>>
+    CarregarValorOperacaoST(const std::string& uf, std::span<const int32_t> operacoes, bool entradas, bool saidas);
+    // VALORTOTAL of the ST apuração totals (TOTALSUBTRIBUT) of the period for one operation and state; 0 when none.
+    double GetValorSubTributOperacao(int32_t operacao, const std::string& uf);
+    // The sum of the ST values of `operacoes` of the period owed to `uf` (by the item's state, or the participant's
+    // when the item has none), from exits (`saida`) or entries.
+    double ValorOperacaoST(const std::string& uf, std::span<const int32_t> operacoes, bool saida);
+    // Creates the sibling declaration `classe` (instance suffix `sufixo`), runs it for the period and returns its
+    // dataset `nome`; nullptr when the class is not registered or the dataset is missing or closed.
+    std::shared_ptr<ks::TnClientDataSet> RodarDeclaracao(const std::string& classe, const std::string& sufixo,
+                                                         const std::string& nome);
+    TImpostosEstado ImpostosEstado(const std::string& uf);
+    void InserirE230(int chave, const ks::TnClientDataSet& ds);
+    void InserirE240(int chave, ks::TnClientDataSet& infAdic);
+    std::shared_ptr<ks::TnClientDataSet> AbrirST(const std::string& sql);
+    void PopularCdsE531(ks::TnClientDataSet& e530, ks::TnClientDataSet& infAdic, int chave);
+    void PopularCdsE531Complementar(ks::TnClientDataSet& e530, int chave);
+    void AdicionarE531(int chave, const ks::Variant& pessoa, const ks::Variant& modelo, const ks::Variant& serie,
+                       const ks::Variant& subserie, const ks::Variant& numero, const ks::Variant& data,
+                       const ks::Variant& referencia, const ks::Variant& produto, const ks::Variant& valor,
+                       const ks::Variant& chaveNFe);
+    // The loaded totals whose operation is listed in `tabela` added to the named field (`fator` -1 subtracts);
+    // a code in no list goes to `outros` (when given) unless `excluidos` holds it.
+    struct TCampoOperacoes {
+        std::vector<int32_t> operacoes;
+        double TnValoresE110::*campo;
+        double fator = 1;
+    };
+    static void CarregarPorOperacao(ks::TnClientDataSet& ds, const char* coluna,
+                                    std::span<const TCampoOperacoes> tabela, TnValoresE110& v,
+                                    double TnValoresE110::*outros = nullptr, std::span<const int32_t> excluidos = {});
+    int MaiorChaveE111();
+    // The E111 row of the current other operation of `f` (its code, observation and `valor`), its E112 row and the
+    // E113 rows of its documents in `infAdic` (indexed by operation, date and sequence).
+    void InserirE111OutraOperacao(int& chave, ks::TnClientDataSet& f, ks::TnClientDataSet& infAdic, double valor,
+                                  TnValoresE110& v);
+
+    std::shared_ptr<ks::TnClientDataSet> cdsE001_, cdsE100_, cdsE110_, cdsE111_, cdsE112_, cdsE113_, cdsE115_, cdsE116_,
+        cdsE200_, cdsE210_, cdsE220_, cdsE230_, cdsE240_, cdsE250_, cdsE500_, cdsE510_, cdsE520_, cdsE530_, cdsE531_,
+        cdsE990_;
+
+    TContextoBlocoE contexto_;
+    int32_t FCodigoTabFeriado = 0;
+    int32_t FOldCodigoImposto = 0;
+    int32_t FOldVariacaoImposto = 0;
+    ks::TDateTime FDataVencimento;
+    size_t FPosArrayMsg = 0;
+    // Working datasets of the ST apuração: read once per run for every state, released when it ends.
+    std::shared_ptr<ks::TnClientDataSet> cdsSubInscEstad, cdsSubSemInscEstad, cdsAuxSubTrib, cdsAuxEntSubTrib, cdsAuxST,
+        cdsAuxOutraOperST, cdsAuxGNRE;
+    int FChaveE220 = 0;
+    bool FEhChaveE250CE = false;
+    double FValorOutCredSubTributPR = 0;
+    std::vector<std::string> FMsgBlocoE;
+};
+
+// Registers TkDoxDPGerarSPEDFisV1bE by its class name.
+void RegistrarkDoxDPGerarSPEDFisV1bE(ks::TClassRegistry& registry);
+
+} // namespace kdox

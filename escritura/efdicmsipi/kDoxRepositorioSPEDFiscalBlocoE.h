@@ -1,0 +1,148 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "shell/core/DateTime.h"
+
+namespace kdox {
+
+// The run values the block E texts depend on: the establishment's state and the period. The block E module fills
+// one at the start of its run and hands it to the builders that need it; nothing is kept between runs.
+struct TContextoBlocoE {
+    std::string UF; // upper-case state of the establishment; "" when it is not a Brazilian state
+    int32_t CodigoEmpresa = 0;
+    int32_t CodigoEstab = 0;
+    ks::TDateTime DataFinal;
+};
+
+// The SQL texts of block E (the ICMS apuração E110-E116 and the IPI apuração E500-E531), one class function per
+// text. Every text takes four named parameters, first appearing in this order: company, establishment, first and
+// last day of the period, unless the function says otherwise. The only things written into a text are fixed lists
+// of this system (operation codes, adjustment types) and the state of the context, which is one of the 27 Brazilian
+// states or empty (never text read from the database as it stands). Stateless; safe from any thread.
+class TkDoxRepositorioSPEDFiscalBlocoE {
+public:
+    // The state's two letters when `uf` (any case, blanks around) is one of the 27 Brazilian states; "" otherwise.
+    static std::string UFValida(const std::string& uf);
+    // The suffix of the state's own apuração tables (TOTALICMS + suffix): the state for those that have their own
+    // tables, "" (the common table) for the others.
+    static std::string SufixoTabelaOpcaoICMS(const TContextoBlocoE& ctx);
+    // An operation list for an SQL "in (...)": "1598, 1599".
+    static std::string MontarFiltroOperacao(std::span<const int32_t> codigos);
+
+    // ---- ICMS apuração (E110) ----
+    // The state's ICMS totals of the period: CODIGOOPERACAOFIS, VALORTOTAL, SEQ and VALORTEXTO (-2 and '' for the
+    // states whose totals carry neither). The text ends with its where conditions, so a caller may append more. For
+    // PI the operations 1599-1602, 1605, 1606, 1610 and 1617 are left out.
+    static std::string GetSQLTotalICMS(const TContextoBlocoE& ctx);
+    // The distinct dates (DATATOTAL, with CODIGOEMPRESA and CODIGOESTAB) of the state's totals in the period, in
+    // date order: the starts of the sub-periods of RS and MS.
+    static std::string GetSQLTotalICMSPeriodo(const TContextoBlocoE& ctx);
+    // Per operation the sum (VALORCOMPL, numeric(14,2)) of the complementary values of the incoming entries, then
+    // of the outgoing ones ("union all": an operation on both sides gives two rows), restricted to `operacoes`
+    // unless it is empty.
+    static std::string GetSQLComplementares(std::span<const int32_t> operacoes);
+
+    // The RS complementary values of the period per operation (VALORCOMPL, numeric(14,2), then
+    // CODIGOOPERACAOFIS): the complements of exits and entries whose operation takes complementary values
+    // (LANCAOPECOMPL '1') and has an RS E110 adjustment (type 1) valid on the entry's date.
+    static std::string GetSQLE110RS(const TContextoBlocoE& ctx);
+
+    // ---- Structured adjustment codes ----
+    // VALOR: the sum of the state's ICMS totals of `operacoes` in the period (0 rows summed when the list is empty).
+    static std::string GetSQLTotalDebitosEspeciais(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+    // `coluna` (a fixed name): the sum of the complementary values of the period whose document adjustment code
+    // (type 1: the state followed by the code) is like one of `padroes` (each the characters after the state, "3%").
+    static std::string GetSQLAjustesDocumentosAutCod(const TContextoBlocoE& ctx, std::span<const char* const> padroes,
+                                                     const char* coluna);
+    // The other operations of the period with an E111 code (type 2) of the state, one by one: CODIGOOPERACAOFIS,
+    // CODIGOAJUSTE (state plus code), OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, NUMEROPROCESSO,
+    // ORIGEMPROCESSO, COMPLEMENTO, NUMERODOCUMENTO, DESCRPROCESSO, DATALCTOFIS, SEQ.
+    static std::string GetSQLE111AutoCod(const TContextoBlocoE& ctx);
+    // VL_TOT_AJ: the sum of those whose code is like the state followed by `padrao` ("02%").
+    static std::string GetSQLVL_TOT_AJ_AutCod(const TContextoBlocoE& ctx, const char* padrao);
+
+    // ---- E111 to E116 ----
+    // The other ICMS operations (OUTRAOPERACAOICMS) of the period whose operation (by CODIGOOPERACAOFIS, or by
+    // CODIGOOPERACAOFISSPED with `porOperacaoSPED`) has an E111 adjustment (types 2 and 15) of the context's state
+    // valid on the entry's date, one by one (BA and RO: summed per SPED operation, observation and code), limited to
+    // `operacoes` unless empty: the operation column, OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS,
+    // DESCROPERACAOFIS, CODIGOAJUSTE (state plus code), CODIGOOPERACAOFIS, DATALCTOFIS, SEQ and the process and
+    // document columns. MG leaves out operations 23456 and 23457.
+    static std::string GetSQLOutraOpeICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes,
+                                          bool porOperacaoSPED);
+    // The other operations (OUTRAOPERACAOFIS) of the period one by one, joined to their operation by
+    // CODIGOOPERACAOFIS (or CODIGOOPERACAOFISSPED with `porOperacaoSPED`): the operation column, the observation,
+    // VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE (the row's CODIGOOPERACAOFISSPED), DATALCTOFIS, SEQ and
+    // the process and document columns. Ordered by operation, date and sequence.
+    static std::string GetSQLOutraOpeICMSOUTROS(bool porOperacaoSPED = false);
+    // The state debits (DEBITOESTADUAL) recorded in the period, any origin: VALORDEBITO, DATAVENCIMENTO,
+    // CODIGOIMPOSTO, VARIACAOIMPOSTO, in the order they were recorded.
+    static std::string GetSQLE116OutrosDebitoEstadual();
+    // The documents of the other operations of the states without a table of their own
+    // (INFADICAPURACAOICMSOUTROS): CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, SEQINFADIC, CODIGOPESSOA, CODIGOMODELO,
+    // SERIE, SUBSERIE, NUMERONF, DATADOCUMENTO, CODIGOPRODUTO, REFERENPRODUTO, VALORAJUSTE, CHAVENFE, ordered by
+    // operation, date, sequence and SEQINFADIC.
+    static std::string GetSQLE113OutrosInfAdicionais();
+    // The complementary values of incoming and outgoing entries of `operacoes` (not empty) in the period whose
+    // operation has an E111 adjustment (type 2) of the context's state valid on the entry's date, one row per
+    // complement: CODIGOAJUSTE (state plus code), COMPLOBS, VALORCOMPL, CODIGOPRODUTO, REFERENPRODUTO, CDMODELO,
+    // CODIGOPESSOA, SERIENF, SUBSERIENF, NUMERONF, DATALCTOFIS, CHAVENFE.
+    static std::string GetSQLE113Complementares(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+
+    // ---- ST apuração (E200 to E250) ----
+    // The states where the establishment is registered as ST substitute: SIGLAESTADO, INSCRESTAD, DIAVENCIMENTO,
+    // CODIGORECEITA, CODIGORECEITAFCP, ordered by state. Parameters company and establishment only.
+    static std::string GetSQLE200SubInsc();
+    // The states where it pays ST without registration: SIGLAESTADO, DIAVENCIMENTO, CODIGORECEITA,
+    // CODIGORECEITAFCP, GUIACONSOLIDADO, ordered by state. Parameters company and establishment only.
+    static std::string GetSQLE200SubSemInsc();
+    // CODIGOOPERACAOFIS, VALORTOTAL, SIGLAESTADO of the ST totals of operations 1010, 1007 and 1011 of the period.
+    static std::string GetSQLTotaisSubTribut();
+    // The ST values of entries (ORIGEM 0) and exits (ORIGEM 1) summed per operation, ST state (SIGLAESTADO) and
+    // participant's state (SIGLAESTADOPES): CODIGOOPERACAOFIS, VALORTOTAL, SIGLAESTADO, SIGLAESTADOPES, ORIGEM.
+    static std::string GetSQLTotalAjusteST();
+    // Two rows (exits, then entries) with VALOR, the sum of the complementary values of `operacoes`.
+    static std::string GetSQLE210(std::span<const int32_t> operacoes);
+    // The ST values of documents whose operation has an E220 code (type 3) for their ST state, per document,
+    // product and operation: CODIGOPESSOA, CDMODELO, SERIENF, SUBSERIENF, NUMERONF, DATAEMISSAO, REFERENPRODUTO,
+    // CODIGOOPERACAOFIS, CODIGOPRODUTO, COMPLOBS, SIGLAESTADO, CODIGOAJUSTE (state plus code), CHAVENFE,
+    // VALORSUBTRIBUT. Ordered by state, code and document.
+    static std::string GetSQLE220ST();
+    // The other ST operations with an E220 code for their state: CODIGOOPERACAOFIS, VALOROUTRAOPERACAOFIS,
+    // OBSERVOUTRAOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE, DATALCTOFIS, SEQ, NUMERODOCUMENTO, NUMEROPROCESSO,
+    // ORIGEMPROCESSO, DESCRPROCESSO, COMPLEMENTO, CODIGOOPERACAOFISSPED ('' when absent); by date, operation, seq.
+    static std::string GetSQLE220OutOpST();
+    // The documents of the other ST operations (INFADICAPURACAOICMSST), columns as GetSQLE113OutrosInfAdicionais.
+    static std::string GetSQLE240InfAdicionais();
+    // CODIGOIMPOSTO, VARIACAOIMPOSTO, CODIGOIMPOSTODCTF, VARIACAOIMPOSTODCTF of one tax; parameters the tax code
+    // and its variation.
+    static std::string GetSqlImposto();
+
+    // ---- IPI apuração (E510 to E531) ----
+    // IPI items of the period per CFOP and IPI situation: CODIGOCFOP, CSTIPI, BASE, IMPOSTO, VLCONT. With
+    // `incluirCfopsQueNaoApuramIpi` CFOPs outside the IPI apuração are listed too, with BASE and IMPOSTO 0.
+    static std::string GetSQLE510(bool incluirCfopsQueNaoApuramIpi);
+    // CODIGOOPERACAOFIS and VALORTOTAL of the IPI totals (TOTALIPI) of the period.
+    static std::string GetSQLE520();
+    // The where clause of the IPI adjustments over alias C (other operations) and J (their adjustment): operations
+    // 420-431 and 8200-8399, the run's company, establishment and period, adjustment type 4 valid on the date.
+    static std::string GetSQLWhereE530();
+    // The IPI adjustments: the other IPI operations and the IPI complements of entries and exits (operations 8219,
+    // 421, 422, 425, 426). Columns CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS, DATALCTOFIS, SEQ,
+    // VALOROUTRAOPERACAOFIS, TIPODOCUMENTO, NUMERODOCUMENTO, OBSERVOUTRAOPERACAOFIS, CODIGOAJUSTE,
+    // DESCROPERACAOFIS, CODIGOCFOP, CHAVELCTOFIS (0 for other-operation rows). Ordered by operation, date,
+    // sequence and entry key.
+    static std::string GetSQLE530();
+    // The documents behind the other IPI operations of E530: the INFADICAPURACAOIPI columns prefixed "A_" and
+    // P_REFERENPRODUTO.
+    static std::string GetSqlInfAdicionaisApuracaoIPI();
+    // The IPI complements (operations 421, 422, 425, 426, 8219) of entries and exits with their documents:
+    // CODIGOEMPRESA, CODIGOESTAB, CODIGOPESSOA, CDMODELO, SERIENF, SUBSERIENF, NUMERONF, DATAEMISSAO (the issue
+    // date of an entry, the booking date of an exit), CODIGOPRODUTO, REFERENPRODUTO, VALORCOMPL, CHAVENFE, SEQ,
+    // DATALCTOFIS, CODIGOOPERACAOFIS, CHAVELCTOFIS.
+    static std::string GetSQLE531Complementar();
+};
+
+} // namespace kdox
