@@ -5,20 +5,23 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bD.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisv1.h"
 #include "shell/registry/TClassRegistry.h"
 #include "shell/siblings/TkTalDPGerarLctoBemCretidoTotal.h"
+#include "shell/siblings/TkTalDeclaracoesICMS.h"
 
 extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::TClassRegistry& registry) {
-    // EFD ICMS/IPI: the process and its block modules (blocks E and 1 come from their own units later).
+    // EFD ICMS/IPI: the process and its block modules (block 1 comes from its own unit later).
     kdox::RegistrarkDoxDPGerarSPEDFisv1(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1b0(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bB(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bC(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bD(registry);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bE(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bG(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bH(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bK(registry);
@@ -28,4 +31,6 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     // class when it is installed, so ours only fills the gap.
     if (!registry.Encontrar("TkTalDPGerarLctoBemCretidoTotal"))
         ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(registry);
+    // The state declarations block E's ST obligations are read from (RS, SC, PA).
+    ks::RegistrarDeclaracoesICMSSeAusentes(registry);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "escritura/efdicmsipi/kDoxSPEDFisV1bE300.h"
 #include "shell/controls/ControleEstab.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
@@ -248,6 +249,13 @@ const ks::TRegistroModulo kRegistrosModulo[] = {
     {"CdsE230", kE230, "CHAVE"},
     {"CdsE240", kE240, "CHAVE"},
     {"CdsE250", kE250, "UF"},
+    // E300 to E316 are the DIFAL/FCP generator's; it rebuilds them in the layout of the run.
+    {"CdsE300", kCamposE300},
+    {"CdsE310", kCamposE310Desde2017, kIndiceE310},
+    {"CdsE311", kCamposE311, kIndiceE311},
+    {"CdsE312", kCamposE312, kIndiceE312},
+    {"CdsE313", kCamposE313, kIndiceE313},
+    {"CdsE316", kCamposE316, kIndiceE316},
     {"CdsE500", kE500},
     {"CdsE510", kE510, "CFOP;CST_IPI"},
     {"CdsE520", kE520},
@@ -336,6 +344,11 @@ void TkDoxDPGerarSPEDFisV1bE::ExecutarModulo() {
     PopularCdsE001();
     PopularCdsE100();
     PopularCdsE200();
+    PopularCdsE300(
+        GetSession().Conexao(), GetUF(),
+        TParamsE300::Create(GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(), GetDataFinal(), GetVersaoSPED()),
+        {Registro("CdsE300"), Registro("CdsE310"), Registro("CdsE311"), Registro("CdsE312"), Registro("CdsE313"),
+         Registro("CdsE316")});
     PopularCdsE500();
     PopularCdsE990();
 }

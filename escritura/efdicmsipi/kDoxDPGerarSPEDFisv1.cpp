@@ -7,6 +7,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bD.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxGravadorSPEDFis.h"
 #include "shell/controls/ControleEstab.h"
@@ -506,8 +507,11 @@ void TkDoxDPGerarSPEDFisv1::GerarBlocoE() {
                    {.municPadrao = true, .uf = true}, TArvore::Propria);
     if (!dm)
         return AvisarBlocoIndisponivel(m);
-    // Block E reports its steps as headings (its ProximaMsg/MsgBlocoE) once its module is part of the run.
     RodarBloco(*dm, TTransacao::Com);
+    // Block E reports its steps as headings; the last one is where later messages go.
+    if (auto* blocoE = dynamic_cast<TkDoxDPGerarSPEDFisV1bE*>(dm))
+        while (blocoE->ProximaMsg())
+            item_ = InformacaoVisual(blocoE->GetMsgBlocoE(), ks::kMsgGrupo);
     TomarDatasets(*dm, {"E001", "E100", "E110", "E111", "E112", "E113", "E115", "E116", "E200",
                         "E210", "E220", "E230", "E240", "E250", "E300", "E310", "E311", "E312",
                         "E313", "E316", "E500", "E510", "E520", "E530", "E531", "E990"});

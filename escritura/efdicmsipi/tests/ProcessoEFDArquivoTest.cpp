@@ -1,6 +1,6 @@
-// The EFD process end to end with the real block modules (0, B, C, D, G, H, K, 9) and the writer: a small database
-// built with the fixture, the run by class name as the launcher does it, and the written file read back line by line.
-// Blocks E and 1 have no module yet: the run says so and the file holds the other blocks.
+// The EFD process end to end with the real block modules (0, B, C, D, E, G, H, K, 9) and the writer: a small
+// database built with the fixture, the run by class name as the launcher does it, and the written file read back line
+// by line. Block 1 has no module yet: the run says so and the file holds the other blocks.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -151,17 +151,17 @@ TEST_P(ProcessoEFDArquivo, EmptyPeriodGivesACompleteFile) {
     EXPECT_NE(linhas[0].find("|01032024|31032024|EMPRESA TESTE LTDA|11222333000181|"), std::string::npos) << linhas[0];
     // The blocks the run has modules for, each opened and closed.
     for (const char* reg : {"|0001|", "|0990|", "|B001|", "|B990|", "|C001|1|", "|C990|2|", "|D001|1|", "|D990|2|",
-                            "|G001|", "|G990|", "|H001|", "|H990|", "|K001|", "|K990|", "|9001|"})
+                            "|E001|", "|G001|", "|G990|", "|H001|", "|H990|", "|K001|", "|K990|", "|9001|"})
         EXPECT_TRUE(Tem(linhas, reg)) << reg;
     // The tree ends with the file, the listed warning that it lacks the blocks without module (in the file's
     // order) and the elapsed time; each block without module is also a notice. A listed warning is no error.
     auto raizes = Raizes();
     ASSERT_GE(raizes.size(), 3u);
     EXPECT_EQ(raizes[raizes.size() - 3], "5:Arquivo gerado: " + caminho_.string());
-    EXPECT_EQ(raizes[raizes.size() - 2], "2:Arquivo incompleto: faltam os blocos E e 1");
+    EXPECT_EQ(raizes[raizes.size() - 2], "2:Arquivo incompleto: falta o bloco 1");
     EXPECT_EQ(raizes.back().rfind("5:Tempo decorrido: ", 0), 0u) << raizes.back();
     EXPECT_FALSE(Processo().GetMsgTreeLista()->TemErro());
-    for (const char* b : {"E", "1"})
+    for (const char* b : {"1"})
         EXPECT_NE(std::find(raizes.begin(), raizes.end(),
                             std::string("1:Bloco ") + b + " não gerado: módulo TkDoxDPGerarSPEDFisV1b" + b +
                                 " não disponível"),

@@ -19,6 +19,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bD.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bG.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
@@ -229,6 +230,7 @@ inline void RegistrarBlocosEFD(ks::TClassRegistry& registro) {
     kdox::RegistrarkDoxDPGerarSPEDFisV1bB(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bC(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bD(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1bE(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bG(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bH(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bK(registro);
