@@ -725,6 +725,8 @@ private:
     std::shared_ptr<ks::TnClientDataSet> cdsC195_, cdsC197_, cdsSubApuracao_;
     int32_t FSeq195_ = 0;
     std::shared_ptr<ks::TnClientDataSet> curDadosC195_, curDadosC197MG_, curDadosC197SC_;
+    // The complementary information (0450) of the direction's entries, read once per direction.
+    std::shared_ptr<ks::TnClientDataSet> curDados0450_;
     // The period sources of the C197 routines of the direction being walked, by query text.
     std::map<std::string, std::shared_ptr<ks::TnClientDataSet>> fontesC197_;
     int leiturasC197Dia_ = 0;

@@ -116,6 +116,7 @@ void TkDoxDPGerarSPEDFisV1bC::LiberarDadosC195() {
     DestruirSQL(curDadosC195_);
     DestruirSQL(curDadosC197MG_);
     DestruirSQL(curDadosC197SC_);
+    DestruirSQL(curDados0450_);
     fontesC197_.clear();
     FDataInicialC195_ = FDataInicialC197MG_ = FDataInicialC197SC_ = ks::TDateTime();
     portaria662018_.Liberar();
@@ -233,13 +234,16 @@ void TkDoxDPGerarSPEDFisV1bC::PopularObservacoes0450C110(int64_t _AChave, int32_
                   "between :pDataInicial and :pDataFinal and CODOBS0450 is not null and CODIGOOPERACAOFIS <> 1779 "
                   "order by CHAVELCTOFIS" +
                   l + ", CODOBS0450, COMPLOBS0450";
-    auto dados = ExecutarSQLCache(sql, RetornaParansEmpresaEstabDataIniFim());
-    ks::TAoSair devolver([&] { DestruirSQL(dados); });
-    dados->SetIndexFieldNames("CHAVELCTOFIS" + l);
-    ks::TRangeTemporario faixa(*dados, {Variant(_AChave)});
-    for (dados->First(); !dados->Eof(); dados->Next())
-        PopularCdsC110(chaveDoc, _AInd, dados->FieldByName("CODOBS0450").AsString(),
-                       dados->FieldByName("COMPLOBS0450").AsString(), true);
+    // Read once per direction: each document walks its own rows.
+    if (!curDados0450_) {
+        curDados0450_ = ExecutarSQLCache(sql, RetornaParansEmpresaEstabDataIniFim());
+        curDados0450_->SetIndexFieldNames("CHAVELCTOFIS" + l);
+    }
+    auto& dados = *curDados0450_;
+    ks::TRangeTemporario faixa(dados, {Variant(_AChave)});
+    for (dados.First(); !dados.Eof(); dados.Next())
+        PopularCdsC110(chaveDoc, _AInd, dados.FieldByName("CODOBS0450").AsString(),
+                       dados.FieldByName("COMPLOBS0450").AsString(), true);
 }
 
 // ---- DF Lei 5005 ----
