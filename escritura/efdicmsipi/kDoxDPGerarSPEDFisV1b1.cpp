@@ -412,6 +412,7 @@ void TkDoxDPGerarSPEDFisV1b1::AoCriar() {
     cds1105_ = Registro("Cds1105");
     cds1110_ = Registro("Cds1110");
     cds1200_ = Registro("Cds1200");
+    cds1210_ = Registro("Cds1210");
     cds1250_ = Registro("Cds1250");
     cds1300_ = Registro("Cds1300");
     cds1310_ = Registro("Cds1310");
@@ -423,6 +424,7 @@ void TkDoxDPGerarSPEDFisV1b1::AoCriar() {
     cds1600_ = Registro("Cds1600");
     cds1601_ = Registro("Cds1601");
     cds1700_ = Registro("Cds1700");
+    cds1710_ = Registro("Cds1710");
     cds1900_ = Registro("Cds1900");
     cds1910_ = Registro("Cds1910");
     cds1920_ = Registro("Cds1920");
@@ -475,8 +477,12 @@ void TkDoxDPGerarSPEDFisV1b1::ExecutarModulo() {
         AbrirCds(*ds);
     PopularCds1001();
     PopularCds1100();
+    Popular1200();
     PopularCds1300();
     PopularCds1350();
+    PopularCds1600();
+    PopularCds1601();
+    PopularCds1700();
     PopularCds1900();
     PopularCds1010();
     PopularCds1990();
@@ -539,6 +545,21 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1990() {
     cds1001_->Edit();
     cds1001_->FieldByName("IND_MOV").SetAsInteger(linhas > 2 ? 0 : 1);
     cds1001_->Post();
+}
+
+void TkDoxDPGerarSPEDFisV1b1::CopiarLinhas(ks::TnClientDataSet& d, const char* reg, const std::string& sql,
+                                           const std::vector<ks::Variant>& params, std::span<const TCopia> copias) {
+    AbrirCds(d);
+    auto q = ExecutarSQLCache(sql, params);
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    for (q->First(); !q->Eof(); q->Next()) {
+        d.Append();
+        LimparCds(d);
+        d.FieldByName("REG").SetAsString(reg);
+        for (const auto& [campo, coluna] : copias)
+            d.FieldByName(campo).SetValue(q->FieldByName(coluna).Value());
+        d.Post();
+    }
 }
 
 void RegistrarkDoxDPGerarSPEDFisV1b1(ks::TClassRegistry& registry) {

@@ -54,7 +54,7 @@ std::string ComBombas(std::string sql, const std::string& filtro) {
     return sql;
 }
 
-// A register field and the query column it copies.
+// A register field and the query column it copies (the module's TCopia).
 using TCopia = std::pair<const char*, const char*>;
 
 #define KD_QUANTIDADES_1300                                                                                            \
@@ -75,33 +75,16 @@ constexpr TCopia k1370[] = {
 
 #undef KD_QUANTIDADES_1300
 
-// Re-creates register `d` and appends one record per row of the query `sql`, REG set and the fields of `copias`
-// taken from their columns. The query dataset goes back to the cache however the step ends.
-void CopiarLinhas(ks::TnDMRegistros& dm, ks::TnClientDataSet& d, const char* reg, const std::string& sql,
-                  const std::vector<ks::Variant>& params, std::span<const TCopia> copias) {
-    ks::TnDMRegistros::AbrirCds(d);
-    auto q = dm.ExecutarSQLCache(sql, params);
-    ks::TAoSair devolver([&] { dm.DestruirSQL(q); });
-    for (q->First(); !q->Eof(); q->Next()) {
-        d.Append();
-        ks::TnDMRegistros::LimparCds(d);
-        d.FieldByName("REG").SetAsString(reg);
-        for (const auto& [campo, coluna] : copias)
-            d.FieldByName(campo).SetValue(q->FieldByName(coluna).Value());
-        d.Post();
-    }
-}
-
 } // namespace
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1300() {
     GetProgresso().IncProgressoParcial("1300...");
-    CopiarLinhas(*this, *cds1300_, "1300", kSQL1300, RetornaParansEmpresaEstabDataIniFim(), k1300);
+    CopiarLinhas(*cds1300_, "1300", kSQL1300, RetornaParansEmpresaEstabDataIniFim(), k1300);
     PopularCds1310();
 }
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1310() {
-    CopiarLinhas(*this, *cds1310_, "1310", kSQL1310, RetornaParansEmpresaEstabDataIniFim(), k1310);
+    CopiarLinhas(*cds1310_, "1310", kSQL1310, RetornaParansEmpresaEstabDataIniFim(), k1310);
     PopularCds1320();
 }
 
@@ -149,18 +132,18 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1350() {
         bombas.push_back(static_cast<int32_t>(b));
     std::vector<ks::Variant> params = RetornaParansEmpresaEstab();
     const std::string filtro = GetFiltroOperacao(bombas, params);
-    CopiarLinhas(*this, *cds1350_, "1350", ComBombas(kSQL1350, filtro), params, k1350);
+    CopiarLinhas(*cds1350_, "1350", ComBombas(kSQL1350, filtro), params, k1350);
     PopularCds1360(filtro, params);
     PopularCds1370(filtro, params);
     FLst1350Bomba.clear();
 }
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1360(const std::string& filtro, const std::vector<ks::Variant>& params) {
-    CopiarLinhas(*this, *cds1360_, "1360", ComBombas(kSQL1360, filtro), params, k1360);
+    CopiarLinhas(*cds1360_, "1360", ComBombas(kSQL1360, filtro), params, k1360);
 }
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1370(const std::string& filtro, const std::vector<ks::Variant>& params) {
-    CopiarLinhas(*this, *cds1370_, "1370", ComBombas(kSQL1370, filtro), params, k1370);
+    CopiarLinhas(*cds1370_, "1370", ComBombas(kSQL1370, filtro), params, k1370);
 }
 
 } // namespace kdox

@@ -1,9 +1,13 @@
 // Block 1 sub-apurações of ICMS: one group 1900 / 1910 / 1920 (with its adjustments 1921 to 1923 and obligations)
 // per indicator 3 to 8 that blocks C and D accumulated from their adjustment codes.
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"
+#include "shell/controls/ApuracaoDIFALFCP.h"
+#include "shell/controls/ControleEstab.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/process/Session.h"
+#include "shell/siblings/TkTalRepositorioImpOptante.h"
 
 namespace kdox {
 
@@ -124,6 +128,34 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1921Complementares(const std::string& in
     }
 }
 
+void TkDoxDPGerarSPEDFisV1b1::CarregarOpcaoImposto() {
+    auto& conn = GetSession().Conexao();
+    FOpcaoImposto = ks::TkTalRepositorioImpOptante::CarregarOpcaoICMS(conn, GetCodigoEmpresa(), GetCodigoEstab(),
+                                                                      GetDataInicial(), GetUF());
+    ks::ControleEstab estab(conn);
+    estab.SetCodigoEmpresa(GetCodigoEmpresa());
+    estab.SetCodigoEstab(GetCodigoEstab());
+    const int feriados = static_cast<int>(ks::Variant(estab.GetValorOpcaoTexto("CODIGOTABFERIADO")).AsIntegerDef(0));
+    FDataVencimentoImposto = ks::CalcularDataVencimento(conn, feriados, FOpcaoImposto.codigoImposto,
+                                                        FOpcaoImposto.variacaoImposto, GetDataFinal(), false, 1);
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1926(const std::string& indicador, const ks::Decimal& valor) {
+    auto& d = *cds1926_;
+    d.Append();
+    LimparCds(d);
+    d.FieldByName("REG").SetAsString("1926");
+    d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
+    d.FieldByName("COD_OR").SetAsString("000");
+    d.FieldByName("VL_OR").SetAsDecimal(valor);
+    if (FDataVencimentoImposto.DateOf() != ks::TDateTime())
+        d.FieldByName("DT_VCTO").SetAsDateTime(FDataVencimentoImposto);
+    d.FieldByName("COD_REC").SetAsString(FOpcaoImposto.codigoImposto ? std::to_string(FOpcaoImposto.codigoImposto)
+                                                                     : std::string());
+    d.FieldByName("MES_REF").SetAsString(GetDataInicial().Format("mmyyyy"));
+    d.Post();
+}
+
 std::string TkDoxDPGerarSPEDFisV1b1::NumeroApuracao(const std::string& indicador) {
     if (indicador.size() == 1 && indicador[0] >= '3' && indicador[0] <= '8')
         return std::string(1, static_cast<char>(indicador[0] - 2));
@@ -172,6 +204,7 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1900() {
     GetProgresso().IncProgressoParcial("1900...");
     for (const auto& ds : {cds1900_, cds1910_, cds1920_, cds1921_, cds1923_, cds1926_})
         AbrirCds(*ds);
+    CarregarOpcaoImposto();
     for (int i = 3; i <= 8; ++i) {
         if (!TemSubApuracao(i))
             continue;
@@ -232,6 +265,10 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1920(const std::string& indicador) {
     set("VL_SLD_CREDOR_TRANSP_OA", saldo.credorTransportar);
     set("DEB_ESP_OA", FVL_DEB_ESP_OA);
     d.Post();
+
+    // The obligation of the group: what is left to pay plus the special debits.
+    if (saldo.recolher != zero || FVL_DEB_ESP_OA > zero)
+        PopularCds1926(indicador, saldo.recolher + FVL_DEB_ESP_OA);
 }
 
 } // namespace kdox

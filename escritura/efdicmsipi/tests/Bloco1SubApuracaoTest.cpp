@@ -45,17 +45,37 @@ protected:
 // Each indicator 3 to 8 found in block C's or block D's rows is a group, in indicator order; kind 2 rows are
 // transferred debits and kind 5 rows transferred credits of their indicator only.
 TEST_P(Bloco1SubApuracao, GruposDasAcumulacoesDosBlocosCeD) {
+    // The ICMS tax option gives the obligations their revenue code and due date (day 10 of the next month).
+    F().Linha("OPCAOICMSOUTROS", {{"CODIGOEMPRESA", 1},
+                                  {"CODIGOESTAB", 1},
+                                  {"DATAICMSOUTROS", Data(1, 1, 2024)},
+                                  {"CODIGOIMPOSTOICMS", 46},
+                                  {"VARIACAOIMPOSTOICMS", 1}});
+    F().Linha("IMPOSTO", {{"CODIGOIMPOSTO", 46},
+                          {"VARIACAOIMPOSTO", 1},
+                          {"DESCRIMPOSTO", "ICMS"},
+                          {"DIAVENCIMENTO", 10},
+                          {"MESESVENCIMENTO", 1}});
     auto c = SubApuracaoBlocoC({{2, 5, 100}, {0, 5, 7}, {2, 1, 500}});
     auto d = SubApuracaoBlocoD({{5, 5, 30}, {2, 3, 40}, {5, 7, 10}});
     auto m = Rodar(Data(1, 3, 2024), {.subApuracaoC = c, .subApuracaoD = d});
     const std::vector<std::string> esperado = {
-        "|1900|3|APURAÇÃO 1|", "|1910|01032024|31032024|", "|1920|40|0|0|0|0|0|0|40|0|40|0|0|",
-        "|1900|5|APURAÇÃO 3|", "|1910|01032024|31032024|", "|1920|100|0|0|30|0|0|0|70|0|70|0|0|",
-        "|1900|7|APURAÇÃO 5|", "|1910|01032024|31032024|", "|1920|0|0|0|10|0|0|0|0|0|0|10|0|",
+        "|1900|3|APURAÇÃO 1|",
+        "|1910|01032024|31032024|",
+        "|1920|40|0|0|0|0|0|0|40|0|40|0|0|",
+        "|1926|000|40|10042024|46|||||032024|",
+        "|1900|5|APURAÇÃO 3|",
+        "|1910|01032024|31032024|",
+        "|1920|100|0|0|30|0|0|0|70|0|70|0|0|",
+        "|1926|000|70|10042024|46|||||032024|",
+        "|1900|7|APURAÇÃO 5|",
+        "|1910|01032024|31032024|",
+        "|1920|0|0|0|10|0|0|0|0|0|0|10|0|",
     };
     EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
 
-    // Without accumulations (or without the datasets) there is no sub-apuração.
+    // A credit balance leaves nothing to pay: group 7 has no 1926. Without accumulations (or without the datasets)
+    // there is no sub-apuração.
     m = Rodar(Data(1, 3, 2024), {.subApuracaoC = SubApuracaoBlocoC({{2, 1, 5}})});
     EXPECT_TRUE(Grupo(Linhas(*m, Data(1, 3, 2024))).empty());
 }
@@ -88,6 +108,8 @@ TEST_P(Bloco1SubApuracao, AjustesComplementaresComDocumentos) {
         "|1921|SP050001|SEGUNDO|150|",
         "|1923|100|55|1||10|05032024|P10|100||",
         "|1923||65|1||11|06032024|P10|50||",
+        // Without a tax option the obligation names no revenue code nor due date.
+        "|1926|000|330|||||||032024|",
     };
     EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
 
