@@ -1,6 +1,7 @@
 // Entry point of the kDoxEscritura plug-in: the launcher opens the library and calls kdox_plugin_register once,
 // with the process's class registry.
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
@@ -15,7 +16,7 @@
 #include "shell/siblings/TkTalDeclaracoesICMS.h"
 
 extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::TClassRegistry& registry) {
-    // EFD ICMS/IPI: the process and its block modules (block 1 comes from its own unit later).
+    // EFD ICMS/IPI: the process and its block modules.
     kdox::RegistrarkDoxDPGerarSPEDFisv1(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1b0(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bB(registry);
@@ -25,6 +26,7 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     kdox::RegistrarkDoxDPGerarSPEDFisV1bG(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bH(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bK(registry);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1b1(registry);
     kdox::RegistrarkDoxDPGerarSPEDFisV1b9(registry);
 
     // Stand-ins for the fiscal module's classes that block G creates by name. The real module registers its own

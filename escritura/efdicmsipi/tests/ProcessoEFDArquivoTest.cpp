@@ -1,6 +1,6 @@
-// The EFD process end to end with the real block modules (0, B, C, D, E, G, H, K, 9) and the writer: a small
+// The EFD process end to end with the real block modules (0, B, C, D, E, G, H, K, 1, 9) and the writer: a small
 // database built with the fixture, the run by class name as the launcher does it, and the written file read back line
-// by line. Block 1 has no module yet: the run says so and the file holds the other blocks.
+// by line.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -149,24 +149,19 @@ TEST_P(ProcessoEFDArquivo, EmptyPeriodGivesACompleteFile) {
     ASSERT_FALSE(linhas.empty());
     EXPECT_EQ(linhas[0].rfind("|0000|", 0), 0u);
     EXPECT_NE(linhas[0].find("|01032024|31032024|EMPRESA TESTE LTDA|11222333000181|"), std::string::npos) << linhas[0];
-    // The blocks the run has modules for, each opened and closed.
-    for (const char* reg : {"|0001|", "|0990|", "|B001|", "|B990|", "|C001|1|", "|C990|2|", "|D001|1|", "|D990|2|",
-                            "|E001|", "|G001|", "|G990|", "|H001|", "|H990|", "|K001|", "|K990|", "|9001|"})
+    // Every block, each opened and closed.
+    for (const char* reg :
+         {"|0001|", "|0990|", "|B001|", "|B990|", "|C001|1|", "|C990|2|", "|D001|1|", "|D990|2|", "|E001|", "|G001|",
+          "|G990|", "|H001|", "|H990|", "|K001|", "|K990|", "|1001|0|", "|1010|", "|1990|3|", "|9001|"})
         EXPECT_TRUE(Tem(linhas, reg)) << reg;
-    // The tree ends with the file, the listed warning that it lacks the blocks without module (in the file's
-    // order) and the elapsed time; each block without module is also a notice. A listed warning is no error.
+    // With a module for every block the tree ends with the file and the elapsed time: no block is missing.
     auto raizes = Raizes();
-    ASSERT_GE(raizes.size(), 3u);
-    EXPECT_EQ(raizes[raizes.size() - 3], "5:Arquivo gerado: " + caminho_.string());
-    EXPECT_EQ(raizes[raizes.size() - 2], "2:Arquivo incompleto: falta o bloco 1");
+    ASSERT_GE(raizes.size(), 2u);
+    EXPECT_EQ(raizes[raizes.size() - 2], "5:Arquivo gerado: " + caminho_.string());
     EXPECT_EQ(raizes.back().rfind("5:Tempo decorrido: ", 0), 0u) << raizes.back();
     EXPECT_FALSE(Processo().GetMsgTreeLista()->TemErro());
-    for (const char* b : {"1"})
-        EXPECT_NE(std::find(raizes.begin(), raizes.end(),
-                            std::string("1:Bloco ") + b + " não gerado: módulo TkDoxDPGerarSPEDFisV1b" + b +
-                                " não disponível"),
-                  raizes.end())
-            << b;
+    for (const auto& r : raizes)
+        EXPECT_EQ(r.find("não gerado"), std::string::npos) << r;
     EXPECT_EQ(S().DMs().Count(), 1u);
 }
 

@@ -15,6 +15,7 @@
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b0.h"
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b9.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bB.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
@@ -234,6 +235,7 @@ inline void RegistrarBlocosEFD(ks::TClassRegistry& registro) {
     kdox::RegistrarkDoxDPGerarSPEDFisV1bG(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bH(registro);
     kdox::RegistrarkDoxDPGerarSPEDFisV1bK(registro);
+    kdox::RegistrarkDoxDPGerarSPEDFisV1b1(registro);
 }
 
 class ProcessoEFDTeste : public ks::teste::DbTeste {

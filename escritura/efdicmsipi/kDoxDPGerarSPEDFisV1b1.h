@@ -1,0 +1,162 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "shell/core/DateTime.h"
+#include "shell/core/Decimal.h"
+#include "shell/msg/TnFraProgresso.h"
+#include "shell/process/TFamiliaPartes.h"
+#include "shell/process/TnAction.h"
+#include "shell/siblings/TkTalRepositorioImpOptante.h"
+
+namespace ks {
+class TClassRegistry;
+}
+
+namespace kdox {
+
+// Block 1 of the EFD ICMS/IPI file ("Outras Informações"): exports (1100, 1105, 1110), fuel movements (1300 to
+// 1370), the ICMS sub-apurações (1900 to 1926) and the indicators of 1010, between 1001 and 1990.
+//
+// Created by name ("TkDoxDPGerarSPEDFisV1b1") and run by the EFD process inside its read-only transaction, after
+// blocks C, D and K. The process hands it, through the hidden panel items "pCdsSubApuracaoC", "pCdsSubApuracaoD"
+// and "pCdsC197", shared references to block C's and block D's sub-apuração accumulations and to block C's C197
+// register; the module only reads them and never moves their cursors or indexes. Its register datasets ("Cds1001"
+// ... "Cds1990") are components of the module, valid until it is freed. Reads the fiscal tables; writes nothing.
+// Not thread-safe.
+class TkDoxDPGerarSPEDFisV1b1 : public TkDoxDPGerarSPEDFisBase {
+public:
+    explicit TkDoxDPGerarSPEDFisV1b1(ks::Session& session);
+    ~TkDoxDPGerarSPEDFisV1b1() override;
+
+    // Menu entry "Arquivos \ Federais" / "Processos" for product modules 4 and 9.
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
+
+    // The base's start of run, then the three borrowed datasets (none when an item holds no dataset).
+    void AntesApuracao() override;
+    // Periods before 2019 have no IND_GIAF1, IND_GIAF3 and IND_GIAF4 in 1010.
+    void ConfigurarRegistrosVersao() override;
+
+    // ---- Register steps ----
+    // 1001 with IND_MOV 1; PopularCds1990 sets the final value.
+    void PopularCds1001();
+    // 1100 per export record endorsed in the period, each with its 1105 and 1110.
+    void PopularCds1100();
+    // 1200 and 1210: of Mato Grosso's apuração tables for establishments of MT, of the credit tables for MG, PR, MS,
+    // PE, RS and GO; nothing elsewhere.
+    void Popular1200();
+    // 1300 per fuel and day, 1310 per tank and 1320 per nozzle; collects the pumps 1350 reports.
+    void PopularCds1300();
+    // 1350, 1360 and 1370 of the pumps whose nozzles appear in 1320; nothing when there is none.
+    void PopularCds1350();
+    // 1600 (periods up to 2021) and 1601 (from 2022) of payment intermediaries, one line per row of the period.
+    void PopularCds1600();
+    void PopularCds1601();
+    // 1700 per authorisation to print forms with own documents in the period; 1710 per range of its cancelled,
+    // voided or lost numbers (overlapping or adjacent ranges joined, each number once).
+    void PopularCds1700();
+    // The generic sub-apuração pass: one 1900 group per indicator 3 to 8 that block C or D accumulated.
+    void PopularCds1900();
+    // 1010: none before July 2012; the indicators follow the registers filled so far.
+    void PopularCds1010();
+    // 1990 (every line of the block, 1923 lines saved to part files included) and the final IND_MOV of 1001.
+    void PopularCds1990();
+
+    // "3".."8" give "1".."6"; anything else "0".
+    static std::string NumeroApuracao(const std::string& indicador);
+    // The 1920 balance fields from the six totals before it: (apurado, a recolher, credor a transportar).
+    struct TSaldo1920 {
+        ks::Decimal apurado, recolher, credorTransportar;
+    };
+    static TSaldo1920 CalcularSaldo1920(const ks::Decimal& saldo, const ks::Decimal& deducoes);
+    // Adds `valor` to the group's adjustment total that characters 3 and 4 of a full adjustment code choose ("00"
+    // debits, "01" credit reversals, "02" credits, "03" debit reversals, "04" deductions, "05" special debits);
+    // any other pair adds nothing, two characters that are no number count as "00".
+    void SomarAjusteApuracao(const std::string& pos34, const ks::Decimal& valor);
+    // Whether the period starts in December 2020 (the annual generation of Minas Gerais).
+    bool EhGeracaoAnual() const;
+
+    // The borrowed datasets; null when the process handed none.
+    ks::TnClientDataSet* CdsSubApuracaoC() const { return FCdsSubApuracaoC.get(); }
+    ks::TnClientDataSet* CdsSubApuracaoD() const { return FCdsSubApuracaoD.get(); }
+    ks::TnClientDataSet* CdsC197() const { return FCdsC197.get(); }
+
+protected:
+    std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
+    void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
+    void AoCriar() override;
+    void ExecutarModulo() override;
+    // Deletes the 1923 part files and their folder.
+    void AoLiberar() override;
+
+private:
+    // A register field and the query column it copies.
+    using TCopia = std::pair<const char*, const char*>;
+    // Re-creates register `d` and appends one record per row of the query `sql` (through the query cache), REG set
+    // and the fields of `copias` taken from their columns. The query goes back to the cache however the step ends.
+    void CopiarLinhas(ks::TnClientDataSet& d, const char* reg, const std::string& sql,
+                      const std::vector<ks::Variant>& params, std::span<const TCopia> copias);
+    static std::string RetornaIndDoc1100(int64_t modelo);
+    static std::string RetornaNatExp1100(int64_t natureza);
+    void PopularCds1105(int64_t chaveLctoFis, int32_t seqExport);
+    bool PopularCds1105ExportItem(int64_t chaveLctoFis, int32_t seqExport);
+    // One 1105 from the current row of `origem` and its 1110 lines (the rows of `dados1110` whose first two columns
+    // equal `chave1110`).
+    void Adicionar1105(ks::TnClientDataSet& origem, int64_t chaveLctoFis, int32_t seqExport, int chave1105);
+    void PopularCds1110(ks::TnClientDataSet* dados1110, int64_t chaveLctoFis, int32_t seqExport, int chave1105,
+                        const std::vector<ks::Variant>& faixa);
+    std::shared_ptr<ks::TnClientDataSet> CarregarDados1110(int64_t chaveLctoFis, const std::string& indice);
+    void PopularCds1200();
+    void Popular1210();
+    void PopularCds1200MT();
+    // Positions on the 1200 of `operacao` in Edit state, or appends it with `codigo` (Insert state); true when found.
+    bool Localizar1200(const ks::Variant& operacao, const std::string& codigo);
+    // One 1210 under the 1200 of `operacao`; nothing when the run has no such 1200.
+    void Adicionar1210(const ks::Variant& operacao, const std::string& tipo, const ks::Variant& documento,
+                       const ks::Variant& valor, const ks::Variant& chaveDoce);
+    void PopularCds1310();
+    void PopularCds1320();
+    void PopularCds1360(const std::string& filtro, const std::vector<ks::Variant>& params);
+    void PopularCds1370(const std::string& filtro, const std::vector<ks::Variant>& params);
+    void PopularCds1910(const std::string& indicador);
+    void PopularCds1920(const std::string& indicador);
+    // The complementary lines of the period whose adjustment is of kind 15 (entries and exits), in the order of
+    // their full adjustment code; 1921 (merged per code) with one 1923 per line, saved to part files per code.
+    void PopularCds1921Complementares(const std::string& indicador);
+    // The establishment's ICMS tax option at the start of the period and the due date of the period's ICMS.
+    void CarregarOpcaoImposto();
+    // One 1926 of the group: code "000", `valor`, the due date and the revenue code of the tax option.
+    void PopularCds1926(const std::string& indicador, const ks::Decimal& valor);
+    // Saves the pending 1923 lines of adjustment code `codigo` to a new part file.
+    void GravarCds1923(const std::string& codigo);
+    // Transferred debits (kind 2) and credits (kind 5) of indicator `indicador` over both accumulations.
+    std::pair<ks::Decimal, ks::Decimal> SomarTransferenciasSubApuracao(int indicador) const;
+    // Whether block C or block D accumulated a row for indicator `indicador`.
+    bool TemSubApuracao(int indicador) const;
+
+    std::shared_ptr<ks::TnClientDataSet> cds1001_, cds1010_, cds1100_, cds1105_, cds1110_, cds1200_, cds1210_, cds1250_,
+        cds1300_, cds1310_, cds1320_, cds1350_, cds1360_, cds1370_, cds1400_, cds1600_, cds1601_, cds1700_, cds1710_,
+        cds1900_, cds1910_, cds1920_, cds1921_, cds1923_, cds1925_, cds1926_, cds1960_, cds1980_, cds1990_;
+    std::shared_ptr<ks::TnClientDataSet> FCdsSubApuracaoC, FCdsSubApuracaoD, FCdsC197;
+    // Pump sequence numbers met while 1320 was built, each once, in order of appearance.
+    std::vector<int64_t> FLst1350Bomba;
+    // 1923 lines saved to part files so far; 1990 counts them.
+    int FQtdArq1923 = 0;
+    // The part files of 1923: one file per adjustment code (or per 50000 lines), numbered over the whole run.
+    std::unique_ptr<ks::TFamiliaPartes> partes1923_;
+    ks::TOpcaoImpostoICMS FOpcaoImposto;
+    ks::TDateTime FDataVencimentoImposto;
+    // The six adjustment totals of the group being built.
+    ks::Decimal FVL_TOT_AJ_DEBITOS_OA, FVL_ESTORNOS_CRED_OA, FVL_TOT_AJ_CREDITOS_OA, FVL_ESTORNOS_DEB_OA, FVL_TOT_DED,
+        FVL_DEB_ESP_OA;
+};
+
+// Registers TkDoxDPGerarSPEDFisV1b1 by its class name.
+void RegistrarkDoxDPGerarSPEDFisV1b1(ks::TClassRegistry& registry);
+
+} // namespace kdox

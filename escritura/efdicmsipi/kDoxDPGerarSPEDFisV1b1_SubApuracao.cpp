@@ -1,0 +1,274 @@
+// Block 1 sub-apurações of ICMS: one group 1900 / 1910 / 1920 (with its adjustments 1921 to 1923 and obligations)
+// per indicator 3 to 8 that blocks C and D accumulated from their adjustment codes.
+#include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"
+#include "shell/controls/ApuracaoDIFALFCP.h"
+#include "shell/controls/ControleEstab.h"
+#include "shell/core/AoSairDoEscopo.h"
+#include "shell/core/Text.h"
+#include "shell/core/ValueRoutines.h"
+#include "shell/process/Session.h"
+#include "shell/siblings/TkTalRepositorioImpOptante.h"
+
+namespace kdox {
+
+namespace {
+
+// The accumulation rows of a borrowed dataset as (kind, indicator, ICMS). Block C keeps the two code characters as
+// text, block D as integers: both are read as integers, and a row whose character is no digit belongs to no
+// sub-apuração. The borrowed dataset's cursor, index and ranges are left as they were.
+template <class F> void PorLinhaAcumulada(const ks::TnClientDataSet* ds, F&& f) {
+    if (!ds || !ds->Active())
+        return;
+    auto copia = ds->CloneDataSet(true);
+    auto& pos3 = copia->FieldByName("COD_AJUSTE_POS3");
+    auto& pos4 = copia->FieldByName("COD_AJUSTE_POS4");
+    auto& valor = copia->FieldByName("VL_ICMS");
+    for (copia->First(); !copia->Eof(); copia->Next())
+        f(pos3.Value().AsIntegerDef(-1), pos4.Value().AsIntegerDef(-1), valor.AsDecimal());
+}
+
+// The complementary lines of documents whose adjustment is of kind :pTipoAjuste in the establishment's state and
+// valid on the line's date; entries ('1') and exits ('2'). A line without a product keeps its amount.
+constexpr const char* kSQLComplementaresLado =
+    "select COMPLE.CODIGOOPERACAOFIS, COMPLE.COMPLOBS, COMPLE.VALORCOMPL, COMPLE.SEQ, AJ.SIGLAESTADO, "
+    "AJ.CODIGOAJUSTE, L.CODIGOPESSOA, L.CDMODELO, L.SERIENF, L.SUBSERIENF, L.NUMERONF, L.DATALCTOFIS, "
+    "COMPLE.CODIGOPRODUTO, P.REFERENPRODUTO, L.CHAVENFE{LADO} as CHAVENFE, L.CHAVELCTOFIS{LADO} as CHAVELCTOFIS, "
+    "'{MOV}' as MOV from LCTOFIS{LADO}COMPL COMPLE join OPERACAOFISAJUSTE AJ on AJ.CODIGOOPERACAOFIS = "
+    "COMPLE.CODIGOOPERACAOFIS join LCTOFIS{LADO} L on L.CODIGOEMPRESA = COMPLE.CODIGOEMPRESA and L.CODIGOESTAB = "
+    "COMPLE.CODIGOESTAB and L.CHAVELCTOFIS{LADO} = COMPLE.CHAVELCTOFIS{LADO} left join PRODUTO P on "
+    "P.CODIGOEMPRESA = COMPLE.CODIGOEMPRESA and P.CODIGOPRODUTO = COMPLE.CODIGOPRODUTO where COMPLE.CODIGOEMPRESA "
+    "= :pCodigoEmpresa and COMPLE.CODIGOESTAB = :pCodigoEstab and COMPLE.DATALCTOFIS between :pDataInicial and "
+    ":pDataFinal and AJ.TIPOAJUSTE = :pTipoAjuste and AJ.SIGLAESTADO = :pUF and AJ.DATAINICIAL <= COMPLE.DATALCTOFIS "
+    "and (AJ.DATAFINAL is null or AJ.DATAFINAL >= COMPLE.DATALCTOFIS)";
+
+std::string SqlComplementares() {
+    auto lado = [](const char* l, const char* mov) {
+        std::string s = kSQLComplementaresLado;
+        for (size_t p; (p = s.find("{LADO}")) != std::string::npos;)
+            s.replace(p, 6, l);
+        s.replace(s.find("{MOV}"), 5, mov);
+        return s;
+    };
+    return lado("ENT", "1") + " union all " + lado("SAI", "2") + " order by 6, 5, 16, 4";
+}
+
+constexpr int kTipoAjusteComplementar = 15;
+
+} // namespace
+
+void TkDoxDPGerarSPEDFisV1b1::SomarAjusteApuracao(const std::string& pos34, const ks::Decimal& valor) {
+    const int64_t tipo = ks::Variant(pos34).AsIntegerDef(0);
+    ks::Decimal* totais[] = {&FVL_TOT_AJ_DEBITOS_OA, &FVL_ESTORNOS_CRED_OA, &FVL_TOT_AJ_CREDITOS_OA,
+                             &FVL_ESTORNOS_DEB_OA,   &FVL_TOT_DED,          &FVL_DEB_ESP_OA};
+    if (tipo >= 0 && tipo <= 5)
+        *totais[tipo] = *totais[tipo] + valor;
+}
+
+void TkDoxDPGerarSPEDFisV1b1::GravarCds1923(const std::string& codigo) {
+    partes1923_->DefinirPastas(GetSession());
+    partes1923_->Descarregar(codigo);
+    FQtdArq1923 = partes1923_->Qtd(cds1923_->Name());
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1921Complementares(const std::string& indicador) {
+    GetProgresso().IncProgressoParcial("1921 Complementares...");
+    auto compl_ = ExecutarSQLCache(SqlComplementares(), {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(),
+                                                         GetDataFinal(), kTipoAjusteComplementar, GetUF()});
+    ks::TAoSair devolver([&] { DestruirSQL(compl_); });
+    auto& c = *compl_;
+    auto& d = *cds1921_;
+    auto codigoDaLinha = [&] {
+        return c.FieldByName("SIGLAESTADO").AsString() + c.FieldByName("CODIGOAJUSTE").AsString();
+    };
+    c.First();
+    while (!c.Eof()) {
+        GetProgresso().IncProgressoParcial("1923");
+        const std::string codigo = codigoDaLinha();
+        const ks::Decimal valor = c.FieldByName("VALORCOMPL").AsDecimal();
+        const ks::Variant chave = c.FieldByName("CHAVELCTOFIS").Value();
+        if (d.FindKey({ks::Variant(indicador), ks::Variant(codigo)})) {
+            d.Edit();
+        } else {
+            d.Append();
+            LimparCds(d);
+        }
+        d.FieldByName("REG").SetAsString("1921");
+        d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
+        d.FieldByName("CHAVELCTOFIS").SetValue(chave);
+        d.FieldByName("COD_AJ_APUR").SetAsString(codigo);
+        d.FieldByName("DESCR_COMPL_AJ").SetAsString(c.FieldByName("COMPLOBS").AsString().substr(0, 255));
+        d.FieldByName("VL_AJ_APUR").SetAsDecimal(d.FieldByName("VL_AJ_APUR").AsDecimal() + valor);
+        d.Post();
+        SomarAjusteApuracao(codigo.substr(2, 2), valor);
+
+        // The document behind the adjustment; a consumer invoice names no participant.
+        const std::string modelo = c.FieldByName("CDMODELO").AsString();
+        auto& l = *cds1923_;
+        l.Append();
+        LimparCds(l);
+        l.FieldByName("REG").SetAsString("1923");
+        l.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
+        l.FieldByName("COD_PART").SetAsString(modelo == "65" ? "" : c.FieldByName("CODIGOPESSOA").AsString());
+        l.FieldByName("COD_MOD").SetAsString(ks::PreencherEsquerda(modelo, 2, '0'));
+        l.FieldByName("SER").SetAsString(c.FieldByName("SERIENF").AsString().substr(0, 4));
+        l.FieldByName("SUB").SetAsString(c.FieldByName("SUBSERIENF").AsString().substr(0, 3));
+        l.FieldByName("NUM_DOC").SetValue(c.FieldByName("NUMERONF").Value());
+        l.FieldByName("DT_DOC").SetValue(c.FieldByName("DATALCTOFIS").Value());
+        l.FieldByName("COD_ITEM").SetValue(c.FieldByName("REFERENPRODUTO").Value());
+        l.FieldByName("VL_AJ_ITEM").SetAsDecimal(valor);
+        l.FieldByName("CHV_DOCe").SetValue(c.FieldByName("CHAVENFE").Value());
+        l.FieldByName("CHAVELCTOFIS").SetValue(chave);
+        l.FieldByName("COD_AJ_APUR").SetAsString(codigo);
+        l.Post();
+
+        // The lines of one code are saved together: at the change of code, at the end, or past the limit.
+        c.Next();
+        if (c.Eof() || codigoDaLinha() != codigo || partes1923_->AtingiuLimite())
+            GravarCds1923(codigo);
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1b1::CarregarOpcaoImposto() {
+    auto& conn = GetSession().Conexao();
+    FOpcaoImposto = ks::TkTalRepositorioImpOptante::CarregarOpcaoICMS(conn, GetCodigoEmpresa(), GetCodigoEstab(),
+                                                                      GetDataInicial(), GetUF());
+    ks::ControleEstab estab(conn);
+    estab.SetCodigoEmpresa(GetCodigoEmpresa());
+    estab.SetCodigoEstab(GetCodigoEstab());
+    const int feriados = static_cast<int>(ks::Variant(estab.GetValorOpcaoTexto("CODIGOTABFERIADO")).AsIntegerDef(0));
+    FDataVencimentoImposto = ks::CalcularDataVencimento(conn, feriados, FOpcaoImposto.codigoImposto,
+                                                        FOpcaoImposto.variacaoImposto, GetDataFinal(), false, 1);
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1926(const std::string& indicador, const ks::Decimal& valor) {
+    auto& d = *cds1926_;
+    d.Append();
+    LimparCds(d);
+    d.FieldByName("REG").SetAsString("1926");
+    d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
+    d.FieldByName("COD_OR").SetAsString("000");
+    d.FieldByName("VL_OR").SetAsDecimal(valor);
+    if (FDataVencimentoImposto.DateOf() != ks::TDateTime())
+        d.FieldByName("DT_VCTO").SetAsDateTime(FDataVencimentoImposto);
+    d.FieldByName("COD_REC").SetAsString(FOpcaoImposto.codigoImposto ? std::to_string(FOpcaoImposto.codigoImposto)
+                                                                     : std::string());
+    d.FieldByName("MES_REF").SetAsString(GetDataInicial().Format("mmyyyy"));
+    d.Post();
+}
+
+std::string TkDoxDPGerarSPEDFisV1b1::NumeroApuracao(const std::string& indicador) {
+    if (indicador.size() == 1 && indicador[0] >= '3' && indicador[0] <= '8')
+        return std::string(1, static_cast<char>(indicador[0] - 2));
+    return "0";
+}
+
+TkDoxDPGerarSPEDFisV1b1::TSaldo1920 TkDoxDPGerarSPEDFisV1b1::CalcularSaldo1920(const ks::Decimal& saldo,
+                                                                               const ks::Decimal& deducoes) {
+    const ks::Decimal zero = ks::Decimal::FromInt(0);
+    TSaldo1920 r{zero, zero, zero};
+    if (saldo > zero) {
+        r.apurado = saldo;
+        const ks::Decimal resto = saldo - deducoes;
+        if (resto > zero)
+            r.recolher = resto;
+        else
+            r.credorTransportar = -resto;
+    } else {
+        r.credorTransportar = -saldo + deducoes;
+    }
+    return r;
+}
+
+bool TkDoxDPGerarSPEDFisV1b1::TemSubApuracao(int indicador) const {
+    bool tem = false;
+    for (const auto* ds : {FCdsSubApuracaoC.get(), FCdsSubApuracaoD.get()})
+        PorLinhaAcumulada(ds, [&](int64_t, int64_t pos4, const ks::Decimal&) { tem = tem || pos4 == indicador; });
+    return tem;
+}
+
+std::pair<ks::Decimal, ks::Decimal> TkDoxDPGerarSPEDFisV1b1::SomarTransferenciasSubApuracao(int indicador) const {
+    ks::Decimal debitos = ks::Decimal::FromInt(0), creditos = ks::Decimal::FromInt(0);
+    for (const auto* ds : {FCdsSubApuracaoC.get(), FCdsSubApuracaoD.get()})
+        PorLinhaAcumulada(ds, [&](int64_t pos3, int64_t pos4, const ks::Decimal& v) {
+            if (pos4 != indicador)
+                return;
+            if (pos3 == 2)
+                debitos = debitos + v;
+            else if (pos3 == 5)
+                creditos = creditos + v;
+        });
+    return {debitos, creditos};
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1900() {
+    GetProgresso().IncProgressoParcial("1900...");
+    for (const auto& ds : {cds1900_, cds1910_, cds1920_, cds1921_, cds1923_, cds1926_})
+        AbrirCds(*ds);
+    CarregarOpcaoImposto();
+    for (int i = 3; i <= 8; ++i) {
+        if (!TemSubApuracao(i))
+            continue;
+        const std::string indicador = std::to_string(i);
+        auto& d = *cds1900_;
+        d.Append();
+        LimparCds(d);
+        d.FieldByName("REG").SetAsString("1900");
+        d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
+        d.FieldByName("DESCR_COMPL_OUT_APUR").SetAsString("APURAÇÃO " + NumeroApuracao(indicador));
+        d.Post();
+        PopularCds1910(indicador);
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1910(const std::string& indicador) {
+    GetProgresso().IncProgressoParcial("1910");
+    auto& d = *cds1910_;
+    d.Append();
+    LimparCds(d);
+    d.FieldByName("REG").SetAsString("1910");
+    d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
+    d.FieldByName("DT_INI").SetAsDateTime(GetDataInicial());
+    d.FieldByName("DT_FIN").SetAsDateTime(GetDataFinal());
+    d.Post();
+    PopularCds1920(indicador);
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1920(const std::string& indicador) {
+    const ks::Decimal zero = ks::Decimal::FromInt(0);
+    FVL_TOT_AJ_DEBITOS_OA = FVL_ESTORNOS_CRED_OA = FVL_TOT_AJ_CREDITOS_OA = FVL_ESTORNOS_DEB_OA = FVL_TOT_DED =
+        FVL_DEB_ESP_OA = zero;
+
+    PopularCds1921Complementares(indicador);
+
+    const auto [debitos, creditos] = SomarTransferenciasSubApuracao(std::stoi(indicador));
+    const ks::Decimal saldoAnterior = zero;
+    const ks::Decimal s = debitos + FVL_TOT_AJ_DEBITOS_OA + FVL_ESTORNOS_CRED_OA - creditos - FVL_TOT_AJ_CREDITOS_OA -
+                          FVL_ESTORNOS_DEB_OA - saldoAnterior;
+    const TSaldo1920 saldo = CalcularSaldo1920(s, FVL_TOT_DED);
+
+    auto& d = *cds1920_;
+    d.Append();
+    LimparCds(d);
+    auto set = [&](const char* campo, const ks::Decimal& v) { d.FieldByName(campo).SetAsDecimal(v); };
+    d.FieldByName("REG").SetAsString("1920");
+    d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
+    set("VL_TOT_TRANSF_DEBITOS_OA", debitos);
+    set("VL_TOT_AJ_DEBITOS_OA", FVL_TOT_AJ_DEBITOS_OA);
+    set("VL_ESTORNOS_CRED_OA", FVL_ESTORNOS_CRED_OA);
+    set("VL_TOT_TRANSF_CREDITOS_OA", creditos);
+    set("VL_TOT_AJ_CREDITOS_OA", FVL_TOT_AJ_CREDITOS_OA);
+    set("VL_ESTORNOS_DEB_OA", FVL_ESTORNOS_DEB_OA);
+    set("VL_SLD_CREDOR_ANT_OA", saldoAnterior);
+    set("VL_SLD_APURADO_OA", saldo.apurado);
+    set("VL_TOT_DED", FVL_TOT_DED);
+    set("VL_ICMS_RECOLHER_OA", saldo.recolher);
+    set("VL_SLD_CREDOR_TRANSP_OA", saldo.credorTransportar);
+    set("DEB_ESP_OA", FVL_DEB_ESP_OA);
+    d.Post();
+
+    // The obligation of the group: what is left to pay plus the special debits.
+    if (saldo.recolher != zero || FVL_DEB_ESP_OA > zero)
+        PopularCds1926(indicador, saldo.recolher + FVL_DEB_ESP_OA);
+}
+
+} // namespace kdox
