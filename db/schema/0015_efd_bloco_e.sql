@@ -4,25 +4,13 @@
 -- Portable DDL: valid as written on SQLite and PostgreSQL.
 
 -- Fiscal operations of the apuração. LANCAOPECOMPL '1': the operation takes complementary values of the entries.
-CREATE TABLE IF NOT EXISTS OPERACAOFIS (
+CREATE TABLE OPERACAOFIS (
     CODIGOOPERACAOFIS INTEGER NOT NULL,
     DESCROPERACAOFIS VARCHAR(255),
     LANCAOPECOMPL VARCHAR(1),
     PRIMARY KEY (CODIGOOPERACAOFIS)
 );
 
--- The EFD adjustment code of a fiscal operation: CODIGOAJUSTE the characters after the state's two letters,
--- TIPOAJUSTE the register family (1 E110 complements, 2 E111, 3 E220, 4 E530, 7 E115, 15 other operations),
--- SIGLAESTADO one state or several, valid from DATAINICIAL to DATAFINAL.
-CREATE TABLE IF NOT EXISTS OPERACAOFISAJUSTE (
-    CODIGOOPERACAOFIS INTEGER NOT NULL,
-    TIPOAJUSTE SMALLINT NOT NULL,
-    SIGLAESTADO VARCHAR(100) NOT NULL,
-    DATAINICIAL DATE NOT NULL,
-    DATAFINAL DATE NOT NULL,
-    CODIGOAJUSTE VARCHAR(20),
-    PRIMARY KEY (CODIGOOPERACAOFIS, TIPOAJUSTE, SIGLAESTADO, DATAINICIAL)
-);
 
 -- Totals of the state ICMS apuração per fiscal operation: TOTALICMS for the states without a table of their own,
 -- TOTALICMS plus the state for the others.
@@ -92,7 +80,7 @@ CREATE TABLE DEBITOESTADUAL (
 -- Taxes and their due-date rule: the day DIAVENCIMENTO of the month MESESVENCIMENTO months after the month of the
 -- period's end; a day that is not a working day moves to the next one, or to the previous one when
 -- ANTECIPAVENCIMENTO is 1.
-CREATE TABLE IF NOT EXISTS IMPOSTO (
+CREATE TABLE IMPOSTO (
     CODIGOIMPOSTO INTEGER NOT NULL,
     VARIACAOIMPOSTO INTEGER NOT NULL,
     DESCRIMPOSTO VARCHAR(100),
@@ -106,7 +94,7 @@ CREATE TABLE IF NOT EXISTS IMPOSTO (
 );
 
 -- Holidays of a holiday table (an establishment names its table in OPCAOESTAB "CodigoTabFeriado").
-CREATE TABLE IF NOT EXISTS FERIADO (
+CREATE TABLE FERIADO (
     CODIGOTABFERIADO INTEGER NOT NULL,
     DATAFERIADO DATE NOT NULL,
     PRIMARY KEY (CODIGOTABFERIADO, DATAFERIADO)

@@ -1,7 +1,7 @@
 -- The apuração of the ICMS difference of rates (DIFAL) and of the poverty fund (FCP) per state, read by the
 -- E300-E316 generator of the EFD ICMS/IPI file, and what it needs to name revenue codes and due dates.
--- Portable DDL: valid as written on SQLite and PostgreSQL. The tables other parts of block E read as well are
--- created only when still absent.
+-- Portable DDL: valid as written on SQLite and PostgreSQL. The ST totals and other operations, the fiscal operations,
+-- the taxes and the holidays it reads are block E's (0015).
 
 -- From which period start the DIFAL/FCP apuração is read from the new tables (TOTALDIFALFCP...). The newest row
 -- not after the period's start decides; NOVAAPURACAO 1 the new tables, 0 the earlier ones (TOTALSUBTRIBUT...).
@@ -25,17 +25,6 @@ CREATE TABLE TOTALDIFALFCP (
     PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SIGLAESTADO, CODIGOOPERACAOFIS)
 );
 
--- Totals of the ST apuração by state and fiscal operation; 65000 to 65075 are the earlier DIFAL/FCP apuração.
-CREATE TABLE IF NOT EXISTS TOTALSUBTRIBUT (
-    CODIGOEMPRESA INTEGER NOT NULL,
-    CODIGOESTAB INTEGER NOT NULL,
-    DATAINICIAL DATE NOT NULL,
-    DATAFINAL DATE NOT NULL,
-    SIGLAESTADO VARCHAR(2) NOT NULL,
-    CODIGOOPERACAOFIS INTEGER NOT NULL,
-    VALORTOTAL NUMERIC(15,2),
-    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, SIGLAESTADO, CODIGOOPERACAOFIS)
-);
 
 -- Other operations (adjustments) of the new apuração, with the process and document they rest on.
 CREATE TABLE OUTRAOPERACAODIFALFCP (
@@ -55,20 +44,6 @@ CREATE TABLE OUTRAOPERACAODIFALFCP (
     PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS, DATALCTOFIS, SEQ)
 );
 
--- Other operations of the ST apuração; 65000 to 65075 and the benefit operations belong to the earlier DIFAL/FCP
--- apuração.
-CREATE TABLE IF NOT EXISTS OUTRAOPERACAOSUBTRIBUT (
-    CODIGOEMPRESA INTEGER NOT NULL,
-    CODIGOESTAB INTEGER NOT NULL,
-    CODIGOOPERACAOFIS INTEGER NOT NULL,
-    DATALCTOFIS DATE NOT NULL,
-    SEQ INTEGER NOT NULL,
-    SIGLAESTADO VARCHAR(2) NOT NULL,
-    CODIGOOPERACAOFISSPED VARCHAR(8),
-    OBSERVOUTRAOPERACAOFIS VARCHAR(250),
-    VALOROUTRAOPERACAOFIS NUMERIC(15,2),
-    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS, DATALCTOFIS, SEQ)
-);
 
 -- Documents of one other operation of the new apuração (SEQ is the other operation's row).
 CREATE TABLE INFADICDIFALFCP (
@@ -90,36 +65,9 @@ CREATE TABLE INFADICDIFALFCP (
     PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, SEQINFADIC)
 );
 
--- Fiscal operations (their adjustment codes per kind, validity and states are in OPERACAOFISAJUSTE; TIPOAJUSTE 11:
--- E311).
-CREATE TABLE IF NOT EXISTS OPERACAOFIS (
-    CODIGOOPERACAOFIS INTEGER NOT NULL,
-    DESCROPERACAOFIS VARCHAR(250),
-    PRIMARY KEY (CODIGOOPERACAOFIS)
-);
 
 
--- Taxes and variations: group (CODIGOGRUPOIMPOSTO '2.30' the state revenue codes), the code and variation written
--- in files, and the due-date rule: day DIAVENCIMENTO of the month MESESVENCIMENTO months after the reference month
--- (1 when null), moved past weekends and holidays.
-CREATE TABLE IF NOT EXISTS IMPOSTO (
-    CODIGOIMPOSTO INTEGER NOT NULL,
-    VARIACAOIMPOSTO INTEGER NOT NULL,
-    DESCRIMPOSTO VARCHAR(100),
-    CODIGOGRUPOIMPOSTO VARCHAR(10),
-    CODIGOIMPOSTODCTF VARCHAR(10),
-    VARIACAOIMPOSTODCTF VARCHAR(4),
-    DIAVENCIMENTO SMALLINT,
-    MESESVENCIMENTO SMALLINT,
-    PRIMARY KEY (CODIGOIMPOSTO, VARIACAOIMPOSTO)
-);
 
--- Holidays of a holiday table; an establishment names its table in OPCAOESTAB option "CODIGOTABFERIADO".
-CREATE TABLE IF NOT EXISTS FERIADO (
-    CODIGOTABFERIADO INTEGER NOT NULL,
-    DATAFERIADO DATE NOT NULL,
-    PRIMARY KEY (CODIGOTABFERIADO, DATAFERIADO)
-);
 
 -- Which ICMS option table a state's establishments use: OPCAOICMS + SUFIXO (columns named with the same suffix).
 -- A state without a row uses the common table OPCAOICMSOUTROS.
@@ -131,7 +79,7 @@ CREATE TABLE SUFIXOOPCAOICMS (
 
 -- ICMS options of an establishment by start date (the common table): whether it assesses ICMS, and the DIFAL and
 -- FCP tax codes of its own state.
-CREATE TABLE IF NOT EXISTS OPCAOICMSOUTROS (
+CREATE TABLE OPCAOICMSOUTROS (
     CODIGOEMPRESA INTEGER NOT NULL,
     CODIGOESTAB INTEGER NOT NULL,
     DATAICMSOUTROS DATE NOT NULL,

@@ -548,6 +548,7 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC990() {
         linhas += familiaC100_->Qtd(nome);
     for (const char* nome : {"CdsC595", "CdsC597"})
         linhas += (familiaC595_ ? familiaC595_->Qtd(nome) : 0) + SomaRegistro(Registro(nome).get());
+    cdsC990_->EmptyDataSet();
     cdsC990_->Append();
     LimparCds(*cdsC990_);
     cdsC990_->FieldByName("REG").SetAsString("C990");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
@@ -78,25 +79,24 @@ void ConciliarDespesasEFrete(ks::TLctoFis& e) {
     }
 }
 
-// Whether the file ends with its register 9999 and that register counts the file's lines: a file cut short (a copy
-// that stopped, a download that broke) would otherwise be imported in part and reported as imported.
+// Whether the file reaches its register 9999 and that register counts the lines up to itself: a file cut short (a
+// copy that stopped, a download that broke) would otherwise be imported in part and reported as imported. What
+// follows 9999 (the signature of a transmitted file) is not the file's content.
 bool ArquivoCompleto(const std::string& caminho) {
     std::ifstream in(caminho, std::ios::binary);
     if (!in)
         return true; // the parser reports a file it cannot open
-    std::string linha, ultima;
-    int64_t linhas = 0, ate9999 = 0;
+    std::string linha;
+    int64_t linhas = 0;
     while (std::getline(in, linha)) {
         ++linhas;
-        if (!ks::Trim(linha).empty()) {
-            ultima = ks::Trim(linha);
-            ate9999 = linhas;
+        const std::string t = ks::Trim(linha);
+        if (t.starts_with("|9999|")) {
+            const auto partes = ks::Split(t, '|');
+            return partes.size() >= 3 && ks::StrToIntDef(partes[2], -1) == linhas;
         }
     }
-    if (!ultima.starts_with("|9999|"))
-        return false;
-    const auto partes = ks::Split(ultima, '|');
-    return partes.size() >= 3 && ks::StrToIntDef(partes[2], -1) == ate9999;
+    return false;
 }
 
 } // namespace
@@ -206,6 +206,15 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     arquivo_->SetCancelar(cancelar_);
 
     conn_.StartTransaction(1);
+    // Until the try below owns the transaction, a failure building the importers must not leave it open.
+    bool transacaoAberta = true;
+    ks::TAoSair desfazer([&] {
+        if (transacaoAberta)
+            try {
+                conn_.RollBack(1);
+            } catch (...) {
+            }
+    });
     // The importers read the database as they are built, inside the file's transaction.
     auto imp0000 = TImpSpedFisFactory::CriarImpSpedFis0000(*arquivo_, config_);
     auto imp0150 = TImpSpedFisFactory::CriarImpSpedFis0150(*arquivo_, config_);
@@ -246,6 +255,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
         }
     } desligar{config_};
 
+    transacaoAberta = false;
     try {
         arquivo_->Execute();
         if (arquivo_->GetCancelar())
@@ -253,9 +263,10 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
         if (config_.Progresso)
             config_.Progresso->IncProgressoParcial("Finalizando gravação, aguarde...", 0);
         GravarLista(fabrica_.LstLctosCriados());
+        // Success is said only of what the database kept.
+        conn_.Commit(1);
         gravador_.DisplayMovimento(config_.CaminhoArquivo, true);
         msg_.AddConfirmacao("Arquivo processado com sucesso!", config_.CaminhoArquivo);
-        conn_.Commit(1);
         return TResultadoImportacao::Importado;
     } catch (const ks::EAbort&) {
         conn_.RollBack(1);

@@ -231,6 +231,21 @@ TEST_P(ProcessoImportarC100Test, ArquivoTruncadoNaoEImportado) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PESSOA"), (std::vector<std::string>{"0"}));
 }
 
+// A transmitted file carries its signature after 9999: the file's content ends at 9999, whose count holds.
+TEST_P(ProcessoImportarC100Test, ArquivoAssinadoEImportado) {
+    const std::string arquivo =
+        Arquivo("assinado.txt",
+                {Linha0000(),
+                 "|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|4106902||R. DAS FLORES|12||"
+                 "CENTRO|",
+                 "|C100|0|1|F1|01|00|2|55||10032024|12032024|500,00|1|0|0|500,00|9|0|0|0|0|0|0|0|0|0|0|"
+                 "0|0|",
+                 "|C190|040|1102|0|500,00|0|0|0|0|0|0||", "|9999|5|", "SBRCAAEPDR0000000000000000000000ASSINATURA"});
+    Rodar(arquivo);
+    EXPECT_EQ(Processo().ArquivosImportados(), std::vector<std::string>{arquivo});
+    EXPECT_EQ(Linhas("SELECT NUMERONF FROM LCTOFISENT"), (std::vector<std::string>{"55"}));
+}
+
 TEST_P(ProcessoImportarC100Test, LotesGravadosNoMeioDoArquivoSaemComOArquivoQueFalha) {
     // Batches of one entry: the first two documents are written before the third one's bad line.
     std::vector<std::string> linhas{Linha0000(), "|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|4106902||R. "
