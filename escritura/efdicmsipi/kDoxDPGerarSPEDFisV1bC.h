@@ -362,6 +362,9 @@ public:
     void PopularCdsC165(int64_t _AChave, int32_t _AInd);
     // The automatic code of a complementary text: 1, 2, 3... in order of first appearance over the run.
     int32_t RetornarCodigoInfCompl0450(const std::string& texto);
+    // Under automatic numbering, the automatic number of the stored text of code `codigo` (SPEDFIS0450); the code
+    // itself otherwise, or when it has no stored text.
+    std::string NumeroDoCodigoGuardado(const std::string& codigo);
     // The automatic codes given in the run, by text (empty when nothing was numbered), for block 0's 0450.
     const std::map<std::string, TnObservacao0450>& GetListatInfCompl0450() const {
         return FLstInfCompl0450_;

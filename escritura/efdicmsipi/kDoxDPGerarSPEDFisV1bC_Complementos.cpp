@@ -413,12 +413,25 @@ int32_t TkDoxDPGerarSPEDFisV1bC::RetornarCodigoInfCompl0450(const std::string& t
     return codigo;
 }
 
+std::string TkDoxDPGerarSPEDFisV1bC::NumeroDoCodigoGuardado(const std::string& codigo) {
+    if (!numeracaoAuto0450_ || ks::Trim(codigo).empty())
+        return codigo;
+    // Under automatic numbering a stored code would share its number with an automatic one: its stored text is
+    // numbered like any other, so one code always means one text in 0450.
+    auto q = ExecutarSQLCache(kSQLInfComplGuardada, {GetCodigoEmpresa(), Variant(codigo).AsIntegerDef(0)}, true);
+    ks::TAoSair devolver([&] { DestruirSQL(q); });
+    q->First();
+    if (q->Eof() || ks::Trim(Texto(q->FieldByName("DESCRINFCOMPL"))).empty())
+        return codigo;
+    return std::to_string(RetornarCodigoInfCompl0450(ks::Utf8Left(Texto(q->FieldByName("DESCRINFCOMPL")), 255)));
+}
+
 std::string TkDoxDPGerarSPEDFisV1bC::CodigoInfComplFilho(const ks::TField& texto, const ks::TField& codigo) {
     // The child takes the code its C110 will have, so the writer finds it under it.
     const std::string t = Texto(texto);
     if (numeracaoAuto0450_ && !ks::Trim(t).empty())
         return std::to_string(RetornarCodigoInfCompl0450(ks::Utf8Left(t, 255)));
-    return Texto(codigo);
+    return NumeroDoCodigoGuardado(Texto(codigo));
 }
 
 void TkDoxDPGerarSPEDFisV1bC::PostarFilhoC110(TnClientDataSet& ds, TnClientDataSet& fonte, const char* colunaTexto,
@@ -467,19 +480,13 @@ void TkDoxDPGerarSPEDFisV1bC::PopularCdsC110(int64_t _AChave, int32_t _AInd, con
     c.FieldByName("CHAVELCTOFIS").SetAsInteger(_AChave);
     c.FieldByName("IND_OPER").SetAsInteger(_AInd);
     const bool automatico = numeracaoAuto0450_ && _CodInf && !ks::Trim(_AComplemento).empty();
-    c.FieldByName("COD_INF").SetAsString(automatico ? std::to_string(RetornarCodigoInfCompl0450(texto)) : _ACodObs);
+    // A stored code (of a child already numbered, or kept because its text is empty) reaches 0450 through its text.
+    const std::string codigo = automatico ? std::to_string(RetornarCodigoInfCompl0450(texto))
+                               : _CodInf  ? NumeroDoCodigoGuardado(_ACodObs)
+                                          : _ACodObs;
+    c.FieldByName("COD_INF").SetAsString(codigo);
     c.FieldByName("TXT_COMPL").SetAsString(texto);
     c.Post();
-    // Block 0 lists only the automatic numbers then: a stored code must reach 0450 from here.
-    if (numeracaoAuto0450_ && !automatico && !_ACodObs.empty() && !FLstInfComplGuardadas0450_.contains(_ACodObs)) {
-        auto q = ExecutarSQLCache(kSQLInfComplGuardada, {GetCodigoEmpresa(), Variant(_ACodObs).AsIntegerDef(0)}, true);
-        ks::TAoSair devolver([&] { DestruirSQL(q); });
-        q->First();
-        if (!q->Eof())
-            FLstInfComplGuardadas0450_.emplace(_ACodObs,
-                                               TnObservacao0450{static_cast<int32_t>(Variant(_ACodObs).AsIntegerDef(0)),
-                                                                Texto(q->FieldByName("DESCRINFCOMPL"))});
-    }
 }
 
 // ---- C111 ----

@@ -575,7 +575,7 @@ TEST_P(ProcessoEFDComplementos, NumeracaoAutomaticaChegaAo0450EDuplicatasAoBloco
                   .itens = {{.produto = 10, .quantidade = 1, .valorTotal = 100, .cfop = 5102}}});
     Conn().Executar("update LCTOFISSAI set MODALIDADEFRETE = '1'");
     int seq = 0;
-    // A child without text keeps its stored code (7).
+    // A child without text takes the automatic number of its stored code's text (7, "GUARDADA SETE").
     for (const auto& [codigo, texto] : std::vector<std::pair<int, std::string>>{{1, "A"}, {1, "B"}, {1, "A"}, {7, ""}})
         f.Linha("LCTOFISSAISPEDC112", {{"CODIGOEMPRESA", 1},
                                        {"CODIGOESTAB", 1},
@@ -611,14 +611,28 @@ TEST_P(ProcessoEFDComplementos, NumeracaoAutomaticaChegaAo0450EDuplicatasAoBloco
     ASSERT_EQ(arquivos.size(), 1u);
     std::vector<std::string> linhas;
     for (const auto& l : Linhas(arquivos[0]))
-        for (const char* reg : {"|0450|", "|C110|", "|C140|", "|C141|", "|9900|0450|", "|9900|C110|"})
+        for (const char* reg :
+             {"|0450|", "|C110|", "|C112|", "|C140|", "|C141|", "|9900|0450|", "|9900|C110|", "|9900|C112|"})
             if (l.rfind(reg, 0) == 0)
                 linhas.push_back(l);
-    // The automatic numbers are listed with their texts, the stored code a line keeps with its own; the stored code
-    // no line refers to is pruned.
+    // The automatic numbers are listed with their texts, a stored code's text numbered like the others (so no
+    // number stands for two texts), each child under its C110; the stored code no line refers to is pruned.
     const std::vector<std::string> esperado = {
-        "|0450|1|A|", "|0450|2|B|",           "|0450|7|GUARDADA SETE|", "|C110|1|A|",    "|C110|2|B|",
-        "|C110|7||",  "|C140|0|00||1|1|100|", "|C141|1|05042024|100|",  "|9900|0450|3|", "|9900|C110|3|",
+        "|0450|1|A|",
+        "|0450|2|B|",
+        "|0450|3|GUARDADA SETE|",
+        "|C110|1|A|",
+        "|C112|1|SP|GNRE||10|||",
+        "|C112|1|SP|GNRE||10|||",
+        "|C110|2|B|",
+        "|C112|1|SP|GNRE||10|||",
+        "|C110|3||",
+        "|C112|1|SP|GNRE||10|||",
+        "|C140|0|00||1|1|100|",
+        "|C141|1|05042024|100|",
+        "|9900|0450|3|",
+        "|9900|C110|3|",
+        "|9900|C112|4|",
     };
     EXPECT_EQ(linhas, esperado);
 }
