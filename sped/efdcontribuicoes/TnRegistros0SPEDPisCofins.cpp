@@ -1,0 +1,249 @@
+#include "sped/efdcontribuicoes/TnRegistros0SPEDPisCofins.h"
+
+#include "shell/core/Text.h"
+#include "shell/db/TnSQLConnection.h"
+#include "shell/process/Session.h"
+#include "sped/efdcontribuicoes/TnControleBloco0SPEDPisCofins.h"
+
+namespace kdox {
+
+namespace {
+
+std::string Texto(const ks::Variant& v) {
+    return v.IsNull() ? std::string() : v.AsString();
+}
+
+std::string Inteiro(const ks::Variant& v) {
+    return v.IsNull() ? std::string() : std::to_string(v.AsInteger());
+}
+
+} // namespace
+
+// ---- 0100 ----
+
+void TnRegistro0100::CriarRecord() {
+    CriarRecordPadrao({{"NOME", 100},
+                       {"CPF", 11},
+                       {"CRC", 15},
+                       {"CNPJ", 14},
+                       {"CEP", 8},
+                       {"END", 60},
+                       {"NUM", 255},
+                       {"COMPL", 60},
+                       {"BAIRRO", 60},
+                       {"FONE", 10},
+                       {"FAX", 10},
+                       {"EMAIL", 255},
+                       {"COD_MUN", 7}});
+}
+
+void TnRegistro0100::SetarDadosRecord(ks::TRecord& r, bool& skip) {
+    auto& conn = Controle().GetSession().Conexao();
+    const int64_t estab = ks::StrToIntDef(ks::Trim(Cfg().CodigoEstabMult), 1);
+    auto cur = conn.Abrir(
+        "select C.CODIGOCONT, C.NOMECONT, C.INSCRFEDERAL, C.NUMEROREG, C.CEPENDERCONT, C.ENDERECOCONT, "
+        "C.NUMENDERCONT, C.COMPLENDERCONT, C.BAIRROENDERCONT, C.DDDFONE, C.NUMEROFONE, C.DDDFAX, C.NUMEROFAX, "
+        "C.EMAIL, M.CODIGORAIS from CFGESTABFIS CRF "
+        "join CONTADOR C on CRF.CONTADORRESPFISCAL = C.CODIGOCONT "
+        "left join MUNICIPIO M on M.SIGLAESTADO = C.SIGLAESTADO and M.CODIGOMUNIC = C.CODIGOMUNIC "
+        "where CRF.CODIGOEMPRESA = :pEmp and CRF.CODIGOESTAB = :pEstab",
+        {ks::Variant(Cfg().CodigoEmpresa), ks::Variant(estab)});
+    if (!cur->Proximo()) {
+        skip = true;
+        return;
+    }
+    // The legal-person accountant of the run, when another than the responsible one, gives the CNPJ.
+    std::string cnpj;
+    int64_t chave = 0;
+    if (ks::TryStrToInt(FValor, chave) && chave != cur->Valor(0).AsInteger()) {
+        auto pj = conn.Abrir("select INSCRFEDERAL from CONTADOR where CODIGOCONT = :pCont", {ks::Variant(chave)});
+        if (pj->Proximo())
+            cnpj = SoDigitos(Texto(pj->Valor(0)));
+    }
+    r.Set("REG", "0100");
+    r.Set("NOME", Texto(cur->Valor(1)));
+    r.Set("CPF", SoDigitos(Texto(cur->Valor(2))));
+    r.Set("CRC", Texto(cur->Valor(3)));
+    r.Set("CNPJ", cnpj);
+    r.Set("CEP", SoDigitos(Texto(cur->Valor(4))));
+    r.Set("END", Texto(cur->Valor(5)));
+    r.Set("NUM", Texto(cur->Valor(6)));
+    r.Set("COMPL", Texto(cur->Valor(7)));
+    r.Set("BAIRRO", Texto(cur->Valor(8)));
+    r.Set("FONE", Texto(cur->Valor(9)) + Texto(cur->Valor(10)));
+    r.Set("FAX", Texto(cur->Valor(11)) + Texto(cur->Valor(12)));
+    r.Set("EMAIL", Texto(cur->Valor(13)));
+    r.Set("COD_MUN", Inteiro(cur->Valor(14)));
+    MarcarEContar("0100");
+}
+
+// ---- 0140 ----
+
+void TnRegistro0140::CriarRecord() {
+    CriarRecordPadrao({{"COD_EST", 60},
+                       {"NOME", 100},
+                       {"CNPJ", 14},
+                       {"UF", 2},
+                       {"IE", 14},
+                       {"COD_MUN", 7},
+                       {"IM", 255},
+                       {"SUFRAMA", 9}});
+}
+
+void TnRegistro0140::SetarDadosRecord(ks::TRecord& r, bool& skip) {
+    auto cur = Controle().GetSession().Conexao().Abrir(
+        "select E.NOMEESTAB, E.INSCRFEDERAL, E.SIGLAESTADO, E.INSCRESTAD, M.CODIGORAIS, E.INSCRMUNIC, E.SUFRAMA "
+        "from ESTAB E join MUNICIPIO M on E.SIGLAESTADO = M.SIGLAESTADO and E.CODIGOMUNIC = M.CODIGOMUNIC "
+        "where E.CODIGOEMPRESA = :pEmp and E.CODIGOESTAB = :pEstab",
+        {ks::Variant(Cfg().CodigoEmpresa), ks::Variant(ks::StrToIntDef(FValor, -1))});
+    if (!cur->Proximo()) {
+        skip = true;
+        return;
+    }
+    const std::string ie = SoDigitos(Texto(cur->Valor(3)));
+    r.Set("REG", "0140");
+    r.Set("COD_EST", FValor);
+    r.Set("NOME", Texto(cur->Valor(0)));
+    r.Set("CNPJ", SoDigitos(Texto(cur->Valor(1))));
+    r.Set("UF", Texto(cur->Valor(2)));
+    r.Set("IE", ie == "000000000" ? std::string() : ie);
+    r.Set("COD_MUN", Inteiro(cur->Valor(4)));
+    r.Set("IM", Texto(cur->Valor(5)));
+    r.Set("SUFRAMA", Texto(cur->Valor(6)));
+    MarcarEContar("0140");
+}
+
+// ---- 0150 ----
+
+void TnRegistro0150::CriarRecord() {
+    CriarRecordPadrao({{"COD_PART", 60},
+                       {"NOME", 100},
+                       {"COD_PAIS", 5},
+                       {"CNPJ", 14},
+                       {"CPF", 11},
+                       {"IE", 14},
+                       {"COD_MUN", 7},
+                       {"SUFRAMA", 9},
+                       {"END", 60},
+                       {"NUM", 255},
+                       {"COMPL", 60},
+                       {"BAIRRO", 60}});
+}
+
+void TnRegistro0150::LerLote() {
+    pessoas_.clear();
+    atual_ = 0;
+    if (lote_.empty())
+        return;
+    std::string marcas;
+    std::vector<ks::Variant> params;
+    for (size_t i = 0; i < lote_.size(); ++i) {
+        marcas += (i ? ", :p" : ":p") + std::to_string(i);
+        params.emplace_back(lote_[i]);
+    }
+    auto cur = Controle().GetSession().Conexao().Abrir(
+        "select P.CODIGOPESSOA, P.NOMEPESSOA, P.CODIGOMUNIC, P.TIPOINSCR, P.INSCRFEDERAL, P.INSCRPROD, "
+        "P.INSCRESTAD, P.SUFRAMA, P.LOGRADPESSOA, P.ENDERECOPESSOA, P.NUMENDERPESSOA, P.COMPLENDERPESSOA, "
+        "P.BAIRROENDERPESSOA, P.PRODUTRURAL, S.CODIGOPAIS, S.ESTADOBRASIL, M.CODIGOMUNIC, M.CODIGORAIS "
+        "from PESSOA P left join ESTADO S on S.SIGLAESTADO = P.SIGLAESTADO "
+        "left join MUNICIPIO M on M.SIGLAESTADO = P.SIGLAESTADO and M.CODIGOMUNIC = P.CODIGOMUNIC "
+        "where P.CODIGOPESSOA in (" +
+            marcas + ") order by P.CODIGOPESSOA",
+        params);
+    while (cur->Proximo()) {
+        Pessoa p;
+        for (int i = 0; i < 18; ++i)
+            p.v.push_back(cur->Valor(i));
+        pessoas_.push_back(std::move(p));
+    }
+}
+
+void TnRegistro0150::Preencher(ks::TRecord& r, const Pessoa& p) {
+    const auto& v = p.v;
+    int64_t pais = 0, codMun = 0;
+    const bool achouMunic = !v[16].IsNull();
+    const bool estrangeiro = !v[15].IsNull() && v[15].AsIntegerDef(1) == 0;
+    if (achouMunic || estrangeiro) {
+        pais = v[14].AsIntegerDef(0);
+        codMun = achouMunic ? v[17].AsIntegerDef(0) : 0;
+    }
+    if (pais == 0)
+        pais = 1058;
+    const int64_t tipoInscr = v[3].AsIntegerDef(-1);
+    r.Limpar();
+    r.Set("REG", "0150");
+    r.Set("COD_PART", std::to_string(v[0].AsInteger()));
+    r.Set("NOME", Texto(v[1]));
+    r.Set("COD_PAIS", std::to_string(pais));
+    if (pais == 1058) {
+        if (tipoInscr == 1)
+            r.Set("CPF", SoDigitos(Texto(v[4])));
+        else if (tipoInscr == 2)
+            r.Set("CNPJ", SoDigitos(Texto(v[4])));
+        if (codMun != 0)
+            r.Set("COD_MUN", std::to_string(codMun));
+        else {
+            r.Set("COD_MUN", "9999999");
+            if (v[2].IsNull() && tipoInscr != 4 && Controle().MsgTreeLista())
+                Controle().MsgTreeLista()->Add(Controle().ItemTreeNode(),
+                                               "Fornecedor/Cliente: " + std::to_string(v[0].AsInteger()) + " - " +
+                                                   Texto(v[1]) +
+                                                   ", sem Município informado. Favor corrigir e gerar novamente o "
+                                                   "arquivo.",
+                                               0);
+        }
+    }
+    const std::string ieTexto = ks::Trim(ks::Trim(Texto(v[13])) == "1" ? Texto(v[5]) : Texto(v[6]));
+    const std::string ie = SoDigitos(ieTexto);
+    int64_t ieNum = 0;
+    const bool zero = ie.empty() || (ks::TryStrToInt(ie.substr(0, 18), ieNum) && ieNum == 0);
+    r.Set("IE", ks::SameText(ieTexto, "ISENTO") || zero ? std::string() : ie);
+    r.Set("SUFRAMA", Texto(v[7]));
+    r.Set("END", ks::Trim(ks::UpperCase(ks::Trim(Texto(v[8]))) + " " + ks::Trim(Texto(v[9]))));
+    r.Set("NUM", Texto(v[10]));
+    r.Set("COMPL", Texto(v[11]));
+    r.Set("BAIRRO", Texto(v[12]));
+    IncRegistros9("0150");
+}
+
+void TnRegistro0150::SetarDadosRecord(ks::TRecord& r, bool& skip) {
+    if (coletando_) {
+        processados_.insert(FValor);
+        int64_t codigo = 0;
+        if (ks::TryStrToInt(ks::Trim(FValor), codigo))
+            lote_.push_back(codigo);
+        if (lote_.size() >= kLote)
+            coletando_ = false;
+    }
+    if (!coletando_ && !lote_.empty()) {
+        LerLote();
+        lote_.clear();
+    }
+    if (coletando_ || atual_ >= pessoas_.size()) {
+        coletando_ = true;
+        skip = true;
+        return;
+    }
+    Preencher(r, pessoas_[atual_]);
+}
+
+void TnRegistro0150::ProximoRegistro(ks::TRecord&, bool& mais) {
+    if (coletando_)
+        return;
+    ++atual_;
+    mais = atual_ < pessoas_.size();
+    if (!mais) {
+        pessoas_.clear();
+        atual_ = 0;
+        coletando_ = true;
+    }
+}
+
+void TnRegistro0150::BeforeWriteRecord() {
+    if (lote_.empty())
+        return;
+    coletando_ = false;
+    GeneratorFile().Executar();
+}
+
+} // namespace kdox

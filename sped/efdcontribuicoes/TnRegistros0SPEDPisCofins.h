@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "shell/registros/TnControleBloco0.h"
+
+namespace kdox {
+
+// 0100: the accountant responsible for the fiscal books of the run's establishment (1 when the selection is not a
+// single code); key: the accountant code handed by the generator. No responsible accountant: no line.
+class TnRegistro0100 : public ks::TnRegistro0 {
+public:
+    TnRegistro0100() : TnRegistro0("0100", "0100_TMP") {}
+
+protected:
+    void CriarRecord() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+};
+
+// 0140: one establishment; key: its code. No row (or no municipality): no line.
+class TnRegistro0140 : public ks::TnRegistro0 {
+public:
+    TnRegistro0140(std::string arquivo) : TnRegistro0("0140", std::move(arquivo)) {}
+
+protected:
+    void CriarRecord() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+};
+
+// 0150: the participants of one establishment; key: the person code. Keys are collected and read and written in
+// batches of 1000 (ordered by code within a batch); the last batch is written right before the register's lines
+// are appended to Bloco 0.
+class TnRegistro0150 : public ks::TnRegistro0 {
+public:
+    static constexpr size_t kLote = 1000;
+    TnRegistro0150(std::string arquivo) : TnRegistro0("0150", std::move(arquivo)) {}
+    void BeforeWriteRecord() override;
+
+protected:
+    void CriarRecord() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+    void ProximoRegistro(ks::TRecord& r, bool& mais) override;
+
+private:
+    struct Pessoa {
+        std::vector<ks::Variant> v;
+    };
+    void LerLote();
+    void Preencher(ks::TRecord& r, const Pessoa& p);
+
+    bool coletando_ = true;
+    std::vector<int64_t> lote_;
+    std::vector<Pessoa> pessoas_;
+    size_t atual_ = 0;
+};
+
+} // namespace kdox

@@ -1,0 +1,239 @@
+// The EFD Contribuições process run by class name over a database, on both drivers, checking the written file.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/core/Text.h"
+#include "sped/efdcontribuicoes/tests/ContribuicoesTestSupport.h"
+
+namespace kdox::teste {
+namespace {
+
+// The fields of each register after REG, in the layout version the file declares (COD_VER of 0000).
+const std::map<std::string, std::map<std::string, int>>& CamposPorVersao() {
+    static const std::map<std::string, int> comuns = {{"0000", 14}, {"0001", 2}, {"0100", 14}, {"0110", 5}, {"0111", 6},
+                                                      {"0120", 3},  {"0140", 9}, {"0150", 13}, {"0990", 2}, {"9001", 2},
+                                                      {"9900", 3},  {"9990", 2}, {"9999", 2}};
+    static const std::map<std::string, std::map<std::string, int>> m = [] {
+        std::map<std::string, std::map<std::string, int>> r;
+        for (const char* v : {"003", "004", "005", "006"})
+            r[v] = comuns;
+        r["002"] = comuns;
+        r["002"]["0110"] = 4; // no IND_REG_CUM before July 2012
+        return r;
+    }();
+    return m;
+}
+
+std::vector<std::string> Campos(const std::string& linha) {
+    return ks::Split(linha, '|');
+}
+
+// Checks the invariants of a whole file: framing, every 9900 count against the lines, 0990, X990, 9990 and 9999,
+// and every line's field count in its layout version (the stand-in's X010 lines carry two fields).
+void ConferirArquivo(const std::vector<std::string>& linhas) {
+    ASSERT_FALSE(linhas.empty());
+    std::map<std::string, int64_t> porReg;
+    std::map<char, int64_t> porBloco;
+    for (const auto& l : linhas) {
+        ASSERT_GE(l.size(), 2u);
+        ASSERT_EQ(l.front(), '|') << l;
+        ASSERT_EQ(l.back(), '|') << l;
+        const auto c = Campos(l);
+        ++porReg[c[1]];
+        ++porBloco[c[1][0]];
+    }
+    const std::string versao = Campos(linhas.front())[2];
+    ASSERT_TRUE(CamposPorVersao().count(versao)) << versao;
+    const auto& campos = CamposPorVersao().at(versao);
+    std::set<std::string> listados;
+    for (const auto& l : linhas) {
+        const auto c = Campos(l);
+        const std::string& reg = c[1];
+        const int n = static_cast<int>(c.size()) - 2;
+        if (campos.count(reg)) {
+            EXPECT_EQ(n, campos.at(reg)) << l;
+        } else {
+            EXPECT_EQ(n, 2) << l; // X001, X990 and the stand-in's X010
+        }
+        if (reg == "9900") {
+            listados.insert(c[2]);
+            EXPECT_EQ(std::to_string(porReg[c[2]]), c[3]) << l;
+        }
+        if (reg.size() == 4 && reg.substr(1) == "990" && reg != "9990") {
+            EXPECT_EQ(c[2], std::to_string(porBloco[reg[0]])) << l;
+        }
+        if (reg == "9990") {
+            EXPECT_EQ(c[2], std::to_string(porBloco['9'])) << l;
+        }
+        if (reg == "9999") {
+            EXPECT_EQ(c[2], std::to_string(linhas.size())) << l;
+        }
+    }
+    for (const auto& [reg, n] : porReg)
+        EXPECT_TRUE(listados.count(reg)) << "sem 9900: " << reg;
+}
+
+class ProcessoContribuicoes : public ContribuicoesTeste {};
+
+TEST_P(ProcessoContribuicoes, MesVazioTemBloco0EBloco9) {
+    Fx().Empresa();
+    Rodar(Painel(Data(1, 3, 2024)));
+    const auto linhas = LinhasGeradas();
+    EXPECT_EQ(linhas,
+              (std::vector<std::string>{
+                  "|0000|006|0|||01032024|31032024|EMPRESA TESTE LTDA|11222333000181|SP|3550308||00|0|", "|0001|0|",
+                  "|0100|CONTADOR TESTE|12345678909|SP123456||01001000|DAS FLORES|200||CENTRO|1155556666||"
+                  "contador@teste.com.br|3550308|",
+                  "|0140|1|EMPRESA TESTE LTDA|11222333000181|SP|110042490114|3550308|12345||", "|0990|5|", "|9001|0|",
+                  "|9900|0000|1|", "|9900|0001|1|", "|9900|0100|1|", "|9900|0140|1|", "|9900|0990|1|", "|9900|9001|1|",
+                  "|9900|9900|9|", "|9900|9990|1|", "|9900|9999|1|", "|9990|12|", "|9999|17|"}));
+    ConferirArquivo(linhas);
+    EXPECT_EQ(Processo().NomeArquivoDownload, "PISCOFINS_1_1_202403.SPEDPC");
+    // Only the file stays in the folder: every temporary file went.
+    EXPECT_EQ(Arquivos(), (std::vector<std::filesystem::path>{Saida() / "PISCOFINS_1_1_202403.SPEDPC"}));
+    const auto arvore = Arvore();
+    EXPECT_NE(std::find(arvore.begin(), arvore.end(), "4:Bloco 0 - Identificação e Referências"), arvore.end());
+    EXPECT_NE(std::find(arvore.begin(), arvore.end(),
+                        "5:Arquivo gerado: " + (Saida() / "PISCOFINS_1_1_202403.SPEDPC").string()),
+              arvore.end());
+}
+
+TEST_P(ProcessoContribuicoes, IndicadoresDo0000) {
+    Fx().Empresa();
+    InserirLinha(
+        Conn(), "CFGEFDUNIFICADO",
+        {{"CODIGOEMPRESA", 1}, {"DATAINICIO", Data(1, 1, 2012)}, {"INDNATPESSOAJURID", 1}, {"INDATIVPREPOND", 2}});
+    auto painel = Painel(Data(1, 6, 2012));
+    painel["pTipoEscrit"] = "1";
+    painel["pNumRecAnterior"] = "12.34";
+    painel["pIndSitEsp"] = "0";
+    Rodar(painel);
+    const auto linhas = LinhasGeradas();
+    EXPECT_EQ(linhas.front(),
+              "|0000|002|1|0|12.34|01062012|30062012|EMPRESA TESTE LTDA|11222333000181|SP|3550308||01|2|");
+    ConferirArquivo(linhas);
+}
+
+TEST_P(ProcessoContribuicoes, BlocoComParticipantesPorEstabelecimento) {
+    Fx().Empresa();
+    Fx().Empresa({.estab = 2,
+                  .nome = "FILIAL DOIS",
+                  .apelido = "FILIAL",
+                  .cnpj = "11.222.333/0002-62",
+                  .ie = "000.000.000",
+                  .contador = 0});
+    Fx().Pessoa({.codigo = 300, .nome = "PESSOA FISICA", .cnpj = "123.456.789-09", .ie = "ISENTO", .tipoInscr = 1});
+    Fx().Pessoa({.codigo = 100, .nome = "FORNECEDOR", .cnpj = "44.555.666/0001-81", .ie = "123.456", .tipoInscr = 2});
+    Fx().Pessoa({.codigo = 200,
+                 .nome = "PRODUTOR",
+                 .cnpj = "987.654.321-00",
+                 .ie = "999",
+                 .tipoInscr = 1,
+                 .produtorRural = "1",
+                 .inscrProd = "55-6"});
+    Fx().Estado("EX", "EXTERIOR", 249, 0);
+    Fx().Pessoa({.codigo = 400, .nome = "CLIENTE EXTERIOR", .cnpj = "", .uf = "EX", .municipio = 0, .tipoInscr = 3});
+    Fx().Pessoa({.codigo = 500, .nome = "SEM MUNICIPIO", .cnpj = "44.555.666/0001-81", .municipio = 0, .tipoInscr = 2});
+    TRoteiroBloco roteiro{.participantes = {300, 100, 200, 100, 400, 500}};
+    RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoF", roteiro);
+    auto painel = Painel(Data(1, 3, 2024), "1;2");
+    painel["pEscritLucroPresumido"] = "9";
+    Rodar(painel);
+    const auto linhas = LinhasGeradas();
+    ConferirArquivo(linhas);
+    const std::vector<std::string> participantes = {
+        "|0150|100|FORNECEDOR|1058|44555666000181||123456|3550308||RUA DO COMERCIO|10||CENTRO|",
+        "|0150|200|PRODUTOR|1058||98765432100|556|3550308||RUA DO COMERCIO|10||CENTRO|",
+        "|0150|300|PESSOA FISICA|1058||12345678909||3550308||RUA DO COMERCIO|10||CENTRO|",
+        "|0150|400|CLIENTE EXTERIOR|249||||||RUA DO COMERCIO|10||CENTRO|",
+        "|0150|500|SEM MUNICIPIO|1058|44555666000181|||9999999||RUA DO COMERCIO|10||CENTRO|"};
+    std::vector<std::string> esperado = {linhas[0], "|0001|0|", linhas[2],
+                                         "|0140|1|EMPRESA TESTE LTDA|11222333000181|SP|110042490114|3550308|12345||"};
+    esperado.insert(esperado.end(), participantes.begin(), participantes.end());
+    esperado.push_back("|0140|2|FILIAL DOIS|11222333000262|SP||3550308|12345||");
+    esperado.insert(esperado.end(), participantes.begin(), participantes.end());
+    esperado.insert(esperado.end(), {"|0990|16|", "|F001|0|", "|F010|1|", "|F010|2|", "|F990|4|"});
+    ASSERT_GE(linhas.size(), esperado.size());
+    EXPECT_EQ(std::vector<std::string>(linhas.begin(), linhas.begin() + esperado.size()), esperado);
+    EXPECT_EQ(roteiro.estabsVistos, (std::vector<int64_t>{1, 2}));
+    // The participant without a municipality is reported once per establishment, under Bloco 0.
+    const auto arvore = Arvore();
+    const std::string aviso = "  0:Fornecedor/Cliente: 500 - SEM MUNICIPIO, sem Município informado. Favor corrigir e "
+                              "gerar novamente o arquivo.";
+    EXPECT_EQ(std::count(arvore.begin(), arvore.end(), aviso), 2);
+}
+
+TEST_P(ProcessoContribuicoes, ParticipantesEmLotesDeMil) {
+    Fx().Empresa();
+    TRoteiroBloco roteiro;
+    Conn().StartTransaction(1);
+    for (int c = 1; c <= 1001; ++c) {
+        Fx().Pessoa({.codigo = c, .nome = "P" + std::to_string(c)});
+        roteiro.participantes.push_back(1002 - c); // handed from the highest code down
+    }
+    Conn().Commit(1);
+    RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoF", roteiro);
+    auto painel = Painel(Data(1, 3, 2024));
+    painel["pEscritLucroPresumido"] = "9";
+    Rodar(painel);
+    const auto linhas = LinhasGeradas();
+    ConferirArquivo(linhas);
+    std::vector<std::string> codigos;
+    for (const auto& l : linhas)
+        if (l.rfind("|0150|", 0) == 0)
+            codigos.push_back(Campos(l)[2]);
+    ASSERT_EQ(codigos.size(), 1001u);
+    // The first thousand keys (1001 down to 2) are read as one batch, ordered by code; code 1 comes with the last.
+    EXPECT_EQ(codigos.front(), "2");
+    EXPECT_EQ(codigos[999], "1001");
+    EXPECT_EQ(codigos.back(), "1");
+}
+
+TEST_P(ProcessoContribuicoes, FalhaDeUmBlocoNaoDeixaArquivo) {
+    Fx().Empresa();
+    TRoteiroBloco f{.falhar = true};
+    TRoteiroBloco m{.letra = "M"};
+    RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoF", f);
+    RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoM", m);
+    Rodar(Painel(Data(1, 3, 2024)));
+    const auto arvore = Arvore();
+    const auto no = std::find(arvore.begin(), arvore.end(), "4:Bloco F - Roteiro");
+    ASSERT_NE(no, arvore.end());
+    EXPECT_EQ(*(no + 1), "  0:Estab 1 - MATRIZ: falha de roteiro");
+    EXPECT_TRUE(m.estabsVistos.empty());
+    for (const auto& n : arvore)
+        EXPECT_NE(n.rfind("5:", 0), 0u) << n;
+    EXPECT_TRUE(Arquivos().empty());
+}
+
+TEST_P(ProcessoContribuicoes, BlocoSemLinhasSoTemMoldura) {
+    Fx().Empresa();
+    TRoteiroBloco m{.letra = "M", .semLinhas = true};
+    RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoM", m);
+    Rodar(Painel(Data(1, 3, 2024)));
+    const auto linhas = LinhasGeradas();
+    ConferirArquivo(linhas);
+    const auto m001 = std::find(linhas.begin(), linhas.end(), "|M001|1|");
+    ASSERT_NE(m001, linhas.end());
+    EXPECT_EQ(*(m001 + 1), "|M990|2|");
+}
+
+TEST_P(ProcessoContribuicoes, EstabelecimentoInativoNoPeriodoFalhaNaMontagem) {
+    Fx().Empresa();
+    // The establishment closed before the period: Bloco 0 has no 0140 of it to receive the run's establishment.
+    Conn().Executar("update ESTAB set DATAINICIOATIV = :pIni, DATAENCERATIV = :pFim",
+                    {ks::Variant(Data(1, 1, 2020)), ks::Variant(Data(31, 12, 2020))});
+    Rodar(Painel(Data(1, 3, 2024)));
+    const auto arvore = Arvore();
+    const auto no = std::find(arvore.begin(), arvore.end(), "4:Bloco 0 - Identificação e Referências");
+    ASSERT_NE(no, arvore.end());
+    EXPECT_EQ(*(no + 1), "  0:Problema ao montar o arquivo: Registro 0140 não encontrado!");
+    EXPECT_TRUE(Arquivos().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoContribuicoes, KDOX_DB_DRIVERS);
+
+} // namespace
+} // namespace kdox::teste
