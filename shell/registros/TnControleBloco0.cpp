@@ -44,10 +44,14 @@ void TnRegistro0::Finalizar(bool manterTemporarios) {
     }
 }
 
-TRecord& TnRegistro0::CriarRecordPadrao(const std::vector<std::pair<const char*, int>>& campos) {
+TRecord& TnRegistro0::CriarRecordPadrao(const std::vector<TCampoRec>& campos) {
     auto r = TRecord::Padrao(registroName_);
-    for (const auto& [nome, tam] : campos)
-        r->CreateFieldToString(nome, tam);
+    for (const auto& c : campos) {
+        if (c.decimais >= 0)
+            r->CreateFieldToCurrency(c.nome, c.tamanho, c.decimais);
+        else
+            r->CreateFieldToString(c.nome, c.tamanho);
+    }
     r->CreateFieldToString("Fim", 0);
     r->OnNeedData = [this](TRecord& rec, bool& skip) { SetarDadosRecord(rec, skip); };
     r->OnNextRecord = [this](TRecord& rec, bool& mais) { ProximoRegistro(rec, mais); };

@@ -9,6 +9,7 @@
 #include "shell/registros/TListaEstab.h"
 #include "shell/registros/TnControleBloco9.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
+#include "sped/efdcontribuicoes/TnRegistros0190e0200.h"
 #include "sped/efdcontribuicoes/TnRegistros0SPEDPisCofins.h"
 
 namespace kdox {
@@ -18,6 +19,8 @@ namespace {
 // The registers kept once per establishment, in the order they follow each other under it.
 constexpr int kRegEstab[] = {140, 145, 150, 190, 200, 400, 450};
 
+} // namespace
+
 std::string DataSPED(ks::TDateTime d) {
     int a = 0, m = 0, dia = 0;
     d.DecodeDate(a, m, dia);
@@ -26,7 +29,9 @@ std::string DataSPED(ks::TDateTime d) {
     return buf;
 }
 
-} // namespace
+std::string Texto(const ks::Variant& v) {
+    return v.IsNull() ? std::string() : v.AsString();
+}
 
 std::string SoDigitos(std::string_view s) {
     std::string r;
@@ -58,8 +63,11 @@ void TnControleBloco0SPEDPisCofins::CriarRegistros() {
     for (const auto& e : estabs) {
         const std::string E = std::to_string(e.CodigoEstab);
         AdicionarRegistro(E + "_0140", std::make_unique<TnRegistro0140>(E + "_0140_TMP"));
-        if (!reduzido)
-            AdicionarRegistro(E + "_0150", std::make_unique<TnRegistro0150>(E + "_0150_TMP"));
+        if (reduzido)
+            continue;
+        AdicionarRegistro(E + "_0150", std::make_unique<TnRegistro0150>(E + "_0150_TMP"));
+        AdicionarRegistro(E + "_0190", std::make_unique<TnRegistro0190>(E + "_0190_TMP"));
+        AdicionarRegistro(E + "_0200", std::make_unique<TnRegistro0200>(E + "_0200_TMP"));
     }
 }
 

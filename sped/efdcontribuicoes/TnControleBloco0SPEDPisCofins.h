@@ -3,13 +3,14 @@
 #include <string_view>
 
 #include "shell/controls/ConfigEFDUnificado.h"
+#include "shell/core/Variant.h"
 #include "shell/registros/TnControleBloco0.h"
 
 namespace kdox {
 
 // Bloco 0 of the EFD Contribuições file: record 0000 and the registers of the run in file order (0100, then per
-// establishment 0140 and, in the full mode, 0150). Per-establishment registers are keyed "<estab>_<register>". State
-// of one generator run; not thread-safe.
+// establishment 0140 and, in the full mode, 0150, 0190 and 0200). Per-establishment registers are keyed
+// "<estab>_<register>". State of one generator run; not thread-safe.
 class TnControleBloco0SPEDPisCofins : public ks::TnControleBloco0 {
 public:
     explicit TnControleBloco0SPEDPisCofins(ks::Session& s) : TnControleBloco0(s) {}
@@ -29,5 +30,9 @@ private:
 
 // The digits of a text ("12.345.678/0001-90" -> "12345678000190").
 std::string SoDigitos(std::string_view s);
+// A date as the file writes it: "ddmmyyyy".
+std::string DataSPED(ks::TDateTime d);
+// The text of a column value; "" for null.
+std::string Texto(const ks::Variant& v);
 
 } // namespace kdox

@@ -9,10 +9,6 @@ namespace kdox {
 
 namespace {
 
-std::string Texto(const ks::Variant& v) {
-    return v.IsNull() ? std::string() : v.AsString();
-}
-
 std::string Inteiro(const ks::Variant& v) {
     return v.IsNull() ? std::string() : std::to_string(v.AsInteger());
 }

@@ -31,6 +31,7 @@ namespace kdox::teste {
 struct TRoteiroBloco {
     std::string letra = "F";
     std::vector<int> participantes{}; // person codes handed to 0150 for every establishment
+    std::vector<std::string> itens{}; // product references handed to 0200 for every establishment
     bool falhar = false;
     bool semLinhas = false; // walks the establishments but writes nothing
     std::vector<int64_t> estabsVistos{};
@@ -66,6 +67,8 @@ protected:
             ControleBloco0->GetRegistro("0140").AddRegistro(ks::Variant(e->CodigoEstab));
             for (int p : r_.participantes)
                 ControleBloco0->GetRegistro("0150").AddRegistro(ks::Variant(static_cast<int64_t>(p)));
+            for (const auto& i : r_.itens)
+                ControleBloco0->GetRegistro("0200").AddRegistro(ks::Variant(i));
         };
         rec->OnAfterWriteRecord = [this](ks::TRecord&) {
             if (r_.falhar)

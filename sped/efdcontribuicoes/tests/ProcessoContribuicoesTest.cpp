@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "shell/core/Text.h"
@@ -12,9 +13,10 @@ namespace {
 
 // The fields of each register after REG, in the layout version the file declares (COD_VER of 0000).
 const std::map<std::string, std::map<std::string, int>>& CamposPorVersao() {
-    static const std::map<std::string, int> comuns = {{"0000", 14}, {"0001", 2}, {"0100", 14}, {"0110", 5}, {"0111", 6},
-                                                      {"0120", 3},  {"0140", 9}, {"0150", 13}, {"0990", 2}, {"9001", 2},
-                                                      {"9900", 3},  {"9990", 2}, {"9999", 2}};
+    static const std::map<std::string, int> comuns = {
+        {"0000", 14}, {"0001", 2},  {"0100", 14}, {"0110", 5},  {"0111", 6}, {"0120", 3},
+        {"0140", 9},  {"0150", 13}, {"0190", 3},  {"0200", 12}, {"0205", 5}, {"0206", 2},
+        {"0990", 2},  {"9001", 2},  {"9900", 3},  {"9990", 2},  {"9999", 2}};
     static const std::map<std::string, std::map<std::string, int>> m = [] {
         std::map<std::string, std::map<std::string, int>> r;
         for (const char* v : {"003", "004", "005", "006"})
@@ -75,7 +77,20 @@ void ConferirArquivo(const std::vector<std::string>& linhas) {
         EXPECT_TRUE(listados.count(reg)) << "sem 9900: " << reg;
 }
 
-class ProcessoContribuicoes : public ContribuicoesTeste {};
+class ProcessoContribuicoes : public ContribuicoesTeste {
+protected:
+    // A March 2024 run of the detailed bookkeeping (every Bloco 0 register) with the stand-in as block F; the
+    // written file's lines, already checked by ConferirArquivo.
+    std::vector<std::string> RodarDetalhado(TRoteiroBloco& roteiro, const std::string& estab = "1") {
+        RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoF", roteiro);
+        auto painel = Painel(Data(1, 3, 2024), estab);
+        painel["pEscritLucroPresumido"] = "9";
+        Rodar(painel);
+        auto linhas = LinhasGeradas();
+        ConferirArquivo(linhas);
+        return linhas;
+    }
+};
 
 TEST_P(ProcessoContribuicoes, MesVazioTemBloco0EBloco9) {
     Fx().Empresa();
@@ -137,12 +152,7 @@ TEST_P(ProcessoContribuicoes, BlocoComParticipantesPorEstabelecimento) {
     Fx().Pessoa({.codigo = 400, .nome = "CLIENTE EXTERIOR", .cnpj = "", .uf = "EX", .municipio = 0, .tipoInscr = 3});
     Fx().Pessoa({.codigo = 500, .nome = "SEM MUNICIPIO", .cnpj = "44.555.666/0001-81", .municipio = 0, .tipoInscr = 2});
     TRoteiroBloco roteiro{.participantes = {300, 100, 200, 100, 400, 500}};
-    RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoF", roteiro);
-    auto painel = Painel(Data(1, 3, 2024), "1;2");
-    painel["pEscritLucroPresumido"] = "9";
-    Rodar(painel);
-    const auto linhas = LinhasGeradas();
-    ConferirArquivo(linhas);
+    const auto linhas = RodarDetalhado(roteiro, "1;2");
     const std::vector<std::string> participantes = {
         "|0150|100|FORNECEDOR|1058|44555666000181||123456|3550308||RUA DO COMERCIO|10||CENTRO|",
         "|0150|200|PRODUTOR|1058||98765432100|556|3550308||RUA DO COMERCIO|10||CENTRO|",
@@ -174,12 +184,7 @@ TEST_P(ProcessoContribuicoes, ParticipantesEmLotesDeMil) {
         roteiro.participantes.push_back(1002 - c); // handed from the highest code down
     }
     Conn().Commit(1);
-    RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoF", roteiro);
-    auto painel = Painel(Data(1, 3, 2024));
-    painel["pEscritLucroPresumido"] = "9";
-    Rodar(painel);
-    const auto linhas = LinhasGeradas();
-    ConferirArquivo(linhas);
+    const auto linhas = RodarDetalhado(roteiro);
     std::vector<std::string> codigos;
     for (const auto& l : linhas)
         if (l.rfind("|0150|", 0) == 0)
@@ -231,6 +236,44 @@ TEST_P(ProcessoContribuicoes, EstabelecimentoInativoNoPeriodoFalhaNaMontagem) {
     ASSERT_NE(no, arvore.end());
     EXPECT_EQ(*(no + 1), "  0:Problema ao montar o arquivo: Registro 0140 não encontrado!");
     EXPECT_TRUE(Arquivos().empty());
+}
+
+TEST_P(ProcessoContribuicoes, ItensEUnidadesDoEstabelecimento) {
+    Fx().Empresa();
+    Fx().Produto({.codigo = 10, .referencia = "P10", .descricao = "PRODUTO DEZ", .unidade = "un", .ncm = "1234.56.78"});
+    Fx().Produto({.codigo = 20, .referencia = "P20", .descricao = "SERVICO", .unidade = "UN", .tipo = 9, .ncm = ""});
+    Fx().Produto({.codigo = 30, .referencia = "P30", .descricao = "SEM NCM", .unidade = "KG", .ncm = ""});
+    Conn().Executar("update PRODUTO set CODGEN = '5', CODLST = :pLst, CODCOMB = '210203001' where CODIGOPRODUTO = 10",
+                    {Num(14.01)});
+    InserirLinha(Conn(), "PRODUTOALIQICMS",
+                 {{"CODIGOEMPRESA", 1}, {"CODIGOPRODUTO", 10}, {"SIGLAESTADO", "SP"}, {"ALIQICMS", Num(18)}});
+    InserirLinha(Conn(), "UNIDMEDIDANOME", {{"CODIGOEMPRESA", 1}, {"CODIGOUN", "UN"}, {"NOMEUN", "UNIDADE"}});
+    // The code changed on the 10th and the description on the 15th; an earlier change of the code is replaced.
+    for (const auto& [dia, campo, valor] : std::vector<std::tuple<int, int, std::string>>{
+             {5, 2, "P10MUITOANTIGO"}, {10, 2, "P10OLD"}, {15, 3, "DESCR ANTIGA"}})
+        InserirLinha(Conn(), "SPEDFIS0205",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOPRODUTO", 10},
+                      {"DATAALTER", Data(dia, 3, 2024)},
+                      {"NUMCAMPO", campo},
+                      {"VLRANTERIOR", valor}});
+    TRoteiroBloco roteiro{.itens = {"P10", "P20", "P10", "NAOHA", "P30"}};
+    const auto linhas = RodarDetalhado(roteiro);
+    const auto ini =
+        std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|0190|", 0) == 0; });
+    ASSERT_NE(ini, linhas.end());
+    EXPECT_EQ(std::vector<std::string>(ini, ini + 8),
+              (std::vector<std::string>{"|0190|UN|UNIDADE|", "|0200|P10|PRODUTO DEZ|||UN|0|12345678||05|14.01|18,00|",
+                                        "|0205||01032024|10032024|P10OLD|", "|0205|DESCR ANTIGA|01032024|15032024|P10|",
+                                        "|0206|210203001|", "|0200|P20|SERVICO|||UN|9||||||",
+                                        "|0200|P30|SEM NCM|||KG|0||||||", "|0990|12|"}));
+    const auto arvore = Arvore();
+    EXPECT_EQ(std::count(arvore.begin(), arvore.end(),
+                         "  1:Produto: P30 não possui NCM informada. Favor verificar cadastro de produtos."),
+              1);
+    EXPECT_EQ(std::count_if(arvore.begin(), arvore.end(),
+                            [](const std::string& n) { return n.find("NCM") != std::string::npos; }),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoContribuicoes, KDOX_DB_DRIVERS);

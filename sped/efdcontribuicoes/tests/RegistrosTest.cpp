@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/core/Decimal.h"
 #include "shell/core/Errors.h"
 #include "shell/process/tests/ProcessTestSupport.h"
 #include "shell/registros/TGeneratorFile.h"
@@ -14,6 +15,7 @@
 #include "shell/registros/TnControleBloco9.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
 #include "sped/efdcontribuicoes/TnControleBloco1.h"
+#include "sped/efdcontribuicoes/TnRegistros0190e0200.h"
 
 namespace {
 
@@ -206,6 +208,31 @@ TEST(SelecaoEstabTeste, CodigosEFaixas) {
                  {"2-4", 4, true}, {"2-4", 5, false}, {" 1 , 5 ", 5, true}, {"x", 1, false},  {"1-x", 1, false}};
     for (const auto& c : casos)
         EXPECT_EQ(ks::SelecaoContem(c.selecao, c.codigo), c.contem) << "'" << c.selecao << "' " << c.codigo;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Registro0200Teste, OutraGrafiaDaChaveDoEstabelecimento) {
+    struct Caso {
+        const char* chave;
+        const char* variante;
+    } casos[] = {{"ABCCFGFL012#X", "ABCCFGFL12#X"},
+                 {"ABCCFGFL01#X", "ABCCFGFL001#X"},
+                 {"ABCCFGFL12#X", ""},
+                 {"ABC#CFGFL01", ""},
+                 {"P10", ""},
+                 {"CFGFL#1", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(kdox::TnRegistro0200::VarianteChave(c.chave), c.variante) << c.chave;
+}
+
+TEST(Registro0200Teste, CodigoDaListaDeServicos) {
+    EXPECT_EQ(kdox::TnRegistro0200::FormatarCodLST(ks::Variant(ks::Decimal::FromDouble(14.01, 2))), "14.01");
+    EXPECT_EQ(kdox::TnRegistro0200::FormatarCodLST(ks::Variant(ks::Decimal::FromDouble(1.01, 2))), "1.01");
+    EXPECT_EQ(kdox::TnRegistro0200::FormatarCodLST(ks::Variant(ks::Decimal::FromDouble(0, 2))), "");
+    EXPECT_EQ(kdox::TnRegistro0200::FormatarCodLST(ks::Variant()), "");
 }
 
 } // namespace
