@@ -1,5 +1,6 @@
 #include "shell/controls/ConfigEFDUnificado.h"
 
+#include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 
 namespace ks {
@@ -17,6 +18,17 @@ void ConfigEFDUnificado::Carregar(TnSQLConnection& conn, int64_t empresa, TDateT
     indNatPJ_ = static_cast<int>(cur->Valor(1).AsIntegerDef(0));
     indAtiv_ = static_cast<int>(cur->Valor(2).AsIntegerDef(0));
     planoRefer_ = cur->Valor(3).AsIntegerDef(0);
+}
+
+void TotalizaRegistroEFD0900::Carregar(TnSQLConnection& conn) {
+    csts_.clear();
+    auto cur = conn.Abrir("select CODIGOCST from CSTRECEITAEFD0900");
+    while (cur->Proximo())
+        csts_.insert(Trim(cur->Valor(0).AsString()));
+}
+
+bool TotalizaRegistroEFD0900::operator()(std::string_view cst) const {
+    return csts_.count(Trim(cst)) > 0;
 }
 
 bool GerarBlocosLucroPresumidoAteJunho2012(int64_t, TDateTime dataFinal) {

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "shell/core/DateTime.h"
 
@@ -24,6 +27,18 @@ private:
     bool possui_ = false, sociaOstensiva_ = false;
     int indNatPJ_ = 0, indAtiv_ = 0;
     int64_t planoRefer_ = 0;
+};
+
+// Which COFINS CSTs count in the composition of revenues (register 0900): the codes listed in CSTRECEITAEFD0900,
+// read once by Carregar. Not thread-safe.
+class TotalizaRegistroEFD0900 {
+public:
+    void Carregar(TnSQLConnection& conn);
+    // Whether the CST (as written: "01", "49"...; blanks ignored) counts; false for any code not listed.
+    bool operator()(std::string_view cst) const;
+
+private:
+    std::set<std::string> csts_;
 };
 
 // Whether the company's presumed-profit blocks of a period ending on `dataFinal` follow the reduced form kept up

@@ -7,6 +7,7 @@
 #include "shell/registry/TClassRegistry.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
 #include "sped/efdcontribuicoes/TnControleBloco0SPEDPisCofins.h"
+#include "sped/efdcontribuicoes/TnRegistros0SPEDPisCofins.h"
 
 namespace kdox {
 
@@ -120,6 +121,12 @@ void TkDoxGerarArqSPEDPisCofins::ConfigurarRegistro0100() {
         const int64_t estab = ks::StrToIntDef(ks::Trim(CodigoEstab), 1);
         ControleBloco0().SetCodigoEstab(estab);
         ControleBloco0().GetRegistro("0140").AddRegistro(ks::Variant(estab));
+    }
+    if (GerarCompReceitasPeriodo) {
+        auto* r0900 = dynamic_cast<TnRegistro0900*>(&ControleBloco0().GetRegistro("0900"));
+        if (!r0900)
+            throw ks::Exception("Registro 0900 não encontrado!");
+        r0900->AddRegistroUnico();
     }
 }
 

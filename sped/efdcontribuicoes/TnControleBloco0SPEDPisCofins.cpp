@@ -69,6 +69,8 @@ void TnControleBloco0SPEDPisCofins::CriarRegistros() {
         AdicionarRegistro(E + "_0190", std::make_unique<TnRegistro0190>(E + "_0190_TMP"));
         AdicionarRegistro(E + "_0200", std::make_unique<TnRegistro0200>(E + "_0200_TMP"));
     }
+    if (!reduzido)
+        AdicionarRegistro("0900", std::make_unique<TnRegistro0900>());
 }
 
 void TnControleBloco0SPEDPisCofins::CriarFieldsRec0000(ks::TRecord& r) {

@@ -1,5 +1,6 @@
 #include "sped/efdcontribuicoes/TnRegistros0SPEDPisCofins.h"
 
+#include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
@@ -240,6 +241,66 @@ void TnRegistro0150::BeforeWriteRecord() {
         return;
     coletando_ = false;
     GeneratorFile().Executar();
+}
+
+// ---- 0900 ----
+
+void TnRegistro0900::AddRegistro(const ks::Variant& valor) {
+    if (!valor.IsArray())
+        return;
+    const auto& a = valor.AsArray();
+    if (a.size() < 2)
+        return;
+    const std::string nome = a[0].AsString();
+    ks::Currency v;
+    try {
+        v = a[1].IsNull() ? ks::Currency() : a[1].AsCurrency();
+    } catch (const ks::EConvertError&) {
+        v = ks::Currency();
+    }
+    for (size_t i = 0; i < std::size(kBlocos); ++i)
+        if (!nome.empty() && ks::UpperCase(nome.substr(0, 1))[0] == kBlocos[i])
+            totais_[i] = totais_[i] + v;
+}
+
+void TnRegistro0900::AddRegistroUnico() {
+    GeneratorFile().Executar();
+}
+
+ks::Currency TnRegistro0900::Total(char bloco) const {
+    for (size_t i = 0; i < std::size(kBlocos); ++i)
+        if (kBlocos[i] == bloco)
+            return totais_[i];
+    return {};
+}
+
+void TnRegistro0900::CriarRecord() {
+    CriarRecordPadrao({{"REC_TOTAL_BLOCO_A", 14, 2},
+                       {"REC_NRB_BLOCO_A", 1},
+                       {"REC_TOTAL_BLOCO_C", 14, 2},
+                       {"REC_NRB_BLOCO_C", 1},
+                       {"REC_TOTAL_BLOCO_D", 14, 2},
+                       {"REC_NRB_BLOCO_D", 1},
+                       {"REC_TOTAL_BLOCO_F", 14, 2},
+                       {"REC_NRB_BLOCO_F", 1},
+                       {"REC_TOTAL_BLOCO_I", 14, 2},
+                       {"REC_NRB_BLOCO_I", 1},
+                       {"REC_TOTAL_BLOCO_1", 14, 2},
+                       {"REC_NRB_BLOCO_1", 1},
+                       {"REC_TOTAL_PERIODO", 14, 2},
+                       {"REC_TOTAL_NRB_PERIODO", 1}});
+}
+
+void TnRegistro0900::SetarDadosRecord(ks::TRecord& r, bool&) {
+    r.Limpar();
+    r.Set("REG", "0900");
+    ks::Currency soma;
+    for (size_t i = 0; i < std::size(kBlocos); ++i) {
+        r.SetValor(r.Indice(std::string("REC_TOTAL_BLOCO_") + kBlocos[i]), totais_[i]);
+        soma = soma + totais_[i];
+    }
+    r.SetValor(r.Indice("REC_TOTAL_PERIODO"), soma);
+    IncRegistros9("0900");
 }
 
 } // namespace kdox

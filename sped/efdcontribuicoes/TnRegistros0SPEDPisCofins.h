@@ -54,4 +54,27 @@ private:
     size_t atual_ = 0;
 };
 
+// 0900: the period's gross revenue per block (A, C, D, F, I, 1) and their sum, in one line. Blocks hand it
+// ["<register>", value] pairs while they run (AddRegistro, which writes nothing); the generator asks for the line
+// once with AddRegistroUnico when the composition of revenues is requested.
+class TnRegistro0900 : public ks::TnRegistro0 {
+public:
+    TnRegistro0900() : TnRegistro0("0900", "0900_TMP") {}
+    // Adds element 1 of a two-element array (0 when not a number) to the total of the block named by the first
+    // character of element 0; anything else is ignored.
+    void AddRegistro(const ks::Variant& valor) override;
+    // Writes the 0900 line with the totals so far.
+    void AddRegistroUnico();
+    // The total of a block ('A', 'C', 'D', 'F', 'I', '1'); 0 for any other.
+    ks::Currency Total(char bloco) const;
+
+protected:
+    void CriarRecord() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+
+private:
+    static constexpr char kBlocos[] = {'A', 'C', 'D', 'F', 'I', '1'};
+    ks::Currency totais_[6]{};
+};
+
 } // namespace kdox

@@ -30,8 +30,9 @@ namespace kdox::teste {
 // it names; `falhar` makes it raise after its first line.
 struct TRoteiroBloco {
     std::string letra = "F";
-    std::vector<int> participantes{}; // person codes handed to 0150 for every establishment
-    std::vector<std::string> itens{}; // product references handed to 0200 for every establishment
+    std::vector<int> participantes{};    // person codes handed to 0150 for every establishment
+    std::vector<std::string> itens{};    // product references handed to 0200 for every establishment
+    std::vector<ks::Variant> receitas{}; // values handed to 0900 for every establishment
     bool falhar = false;
     bool semLinhas = false; // walks the establishments but writes nothing
     std::vector<int64_t> estabsVistos{};
@@ -67,6 +68,8 @@ protected:
             ControleBloco0->GetRegistro("0140").AddRegistro(ks::Variant(e->CodigoEstab));
             for (int p : r_.participantes)
                 ControleBloco0->GetRegistro("0150").AddRegistro(ks::Variant(static_cast<int64_t>(p)));
+            for (const auto& v : r_.receitas)
+                ControleBloco0->GetRegistro("0900").AddRegistro(v);
             for (const auto& i : r_.itens)
                 ControleBloco0->GetRegistro("0200").AddRegistro(ks::Variant(i));
         };

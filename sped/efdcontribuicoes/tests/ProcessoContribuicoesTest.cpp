@@ -11,12 +11,12 @@
 namespace kdox::teste {
 namespace {
 
-// The fields of each register after REG, in the layout version the file declares (COD_VER of 0000).
+// The fields of each register, REG included, in the layout version the file declares (COD_VER of 0000).
 const std::map<std::string, std::map<std::string, int>>& CamposPorVersao() {
     static const std::map<std::string, int> comuns = {
         {"0000", 14}, {"0001", 2},  {"0100", 14}, {"0110", 5},  {"0111", 6}, {"0120", 3},
         {"0140", 9},  {"0150", 13}, {"0190", 3},  {"0200", 12}, {"0205", 5}, {"0206", 2},
-        {"0990", 2},  {"9001", 2},  {"9900", 3},  {"9990", 2},  {"9999", 2}};
+        {"0900", 15}, {"0990", 2},  {"9001", 2},  {"9900", 3},  {"9990", 2}, {"9999", 2}};
     static const std::map<std::string, std::map<std::string, int>> m = [] {
         std::map<std::string, std::map<std::string, int>> r;
         for (const char* v : {"003", "004", "005", "006"})
@@ -81,10 +81,14 @@ class ProcessoContribuicoes : public ContribuicoesTeste {
 protected:
     // A March 2024 run of the detailed bookkeeping (every Bloco 0 register) with the stand-in as block F; the
     // written file's lines, already checked by ConferirArquivo.
-    std::vector<std::string> RodarDetalhado(TRoteiroBloco& roteiro, const std::string& estab = "1") {
+    std::vector<std::string> RodarDetalhado(TRoteiroBloco& roteiro, const std::string& estab = "1",
+                                            std::map<std::string, std::string> extras = {},
+                                            ks::TDateTime inicio = Data(1, 3, 2024)) {
         RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoF", roteiro);
-        auto painel = Painel(Data(1, 3, 2024), estab);
+        auto painel = Painel(inicio, estab);
         painel["pEscritLucroPresumido"] = "9";
+        for (const auto& [alias, valor] : extras)
+            painel[alias] = valor;
         Rodar(painel);
         auto linhas = LinhasGeradas();
         ConferirArquivo(linhas);
@@ -274,6 +278,34 @@ TEST_P(ProcessoContribuicoes, ItensEUnidadesDoEstabelecimento) {
     EXPECT_EQ(std::count_if(arvore.begin(), arvore.end(),
                             [](const std::string& n) { return n.find("NCM") != std::string::npos; }),
               1);
+}
+
+TEST_P(ProcessoContribuicoes, ComposicaoDasReceitasPorBloco) {
+    Fx().Empresa();
+    using ks::Variant;
+    const std::vector<Variant> receitas = {
+        Variant(ks::VariantArray{Variant("C605"), Num(100)}),     Variant(ks::VariantArray{Variant("C870"), Num(50.5)}),
+        Variant(ks::VariantArray{Variant("A170"), Num(10)}),      Variant(ks::VariantArray{Variant("M100"), Num(99)}),
+        Variant(ks::VariantArray{Variant("1100"), Variant("x")}), Num(7)};
+    struct Caso {
+        const char* opcao;
+        ks::TDateTime inicio;
+        const char* linha; // "" when no 0900 line is written
+    } casos[] = {{"1", Data(1, 3, 2024), "|0900|10,00||150,50||0,00||0,00||0,00||0,00||160,50||"},
+                 {"0", Data(1, 3, 2024), ""},
+                 {"1", Data(1, 12, 2013), ""}};
+    for (const auto& c : casos) {
+        TRoteiroBloco roteiro{.receitas = receitas};
+        Registro().Remover("TkDoxDPGerarSPEDPisCofinsBlocoF");
+        const auto linhas = RodarDetalhado(roteiro, "1", {{"pGerarCompReceitasPeriodo", c.opcao}}, c.inicio);
+        const auto l =
+            std::find_if(linhas.begin(), linhas.end(), [](const std::string& x) { return x.rfind("|0900|", 0) == 0; });
+        EXPECT_EQ(l == linhas.end() ? std::string() : *l, c.linha) << c.opcao << " " << c.inicio.ToString();
+        // 0900 closes the registers of Bloco 0.
+        if (l != linhas.end()) {
+            EXPECT_EQ(Campos(*(l + 1))[1], "0990");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoContribuicoes, KDOX_DB_DRIVERS);
