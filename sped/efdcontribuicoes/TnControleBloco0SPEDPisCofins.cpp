@@ -57,6 +57,7 @@ std::string TnControleBloco0SPEDPisCofins::GetNomeArquivoRegistro(std::string_vi
 void TnControleBloco0SPEDPisCofins::CriarRegistros() {
     const bool reduzido = ModoReduzido();
     AdicionarRegistro("0100", std::make_unique<TnRegistro0100>());
+    AdicionarRegistro("0110", std::make_unique<TnRegistro0110>());
     // The establishments of the run, active in the period and chosen by the selection.
     auto estabs = ks::CriarListaEstabAtiva(GetSession().Conexao(), Config().CodigoEmpresa, Config().CodigoEstabMult,
                                            Config().DataInicial, Config().DataFinal);

@@ -1,9 +1,12 @@
 #include "sped/efdcontribuicoes/TnRegistros0SPEDPisCofins.h"
 
+#include "shell/controls/ConfigEFDUnificado.h"
+#include "shell/controls/OpcoesPisCofins.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
 #include "sped/efdcontribuicoes/TnControleBloco0SPEDPisCofins.h"
 
 namespace kdox {
@@ -72,6 +75,140 @@ void TnRegistro0100::SetarDadosRecord(ks::TRecord& r, bool& skip) {
     r.Set("EMAIL", Texto(cur->Valor(13)));
     r.Set("COD_MUN", Inteiro(cur->Valor(14)));
     MarcarEContar("0100");
+}
+
+// ---- 0110 / 0111 ----
+
+void TnRegistro0110::CriarRecord() {
+    CriarRecordPadrao({{"COD_INC_TRIB", 1}, {"IND_APRO_CRED", 1}, {"COD_TIPO_CONT", 1}, {"IND_REG_CUM", 1}});
+}
+
+void TnRegistro0110::CriarRecordFilhos() {
+    auto r = ks::TRecord::Padrao("0111");
+    for (const char* c :
+         {"REC_BRU_NCUM_TRIB_MI", "REC_BRU_NCUM_NT_MI", "REC_BRU_NCUM_EXP", "REC_BRU_CUM", "REC_BRU_TOTAL"})
+        r->CreateFieldToCurrency(c, 14, 2);
+    r->CreateFieldToString("Fim", 0);
+    r->OnNeedData = [this](ks::TRecord& rec, bool& skip) { SetarDados0111(rec, skip); };
+    FRecord->AddChild(std::move(r));
+}
+
+std::vector<std::pair<int64_t, ks::Currency>> TnRegistro0110::LerTotais(bool lucroReal) {
+    const auto& c = Cfg();
+    // The table names come from this fixed choice; the silent-partnership run reads its establishment's totals.
+    std::string sql = std::string("select CODIGOOPERACAOFIS, VALORTOTAL from ") +
+                      (lucroReal ? "TOTALLUCROREAL" : "TOTALLUCROPRESUMIDO") + (c.EstabSCP ? "ESTAB" : "") +
+                      " where CODIGOEMPRESA = :pEmp and DATATOTAL between :pIni and :pFim";
+    std::vector<ks::Variant> params = {ks::Variant(c.CodigoEmpresa), ks::Variant(c.DataInicial),
+                                       ks::Variant(c.DataFinal)};
+    if (c.EstabSCP) {
+        sql += " and CODIGOESTAB = :pEstab";
+        params.emplace_back(ks::StrToIntDef(ks::Trim(c.CodigoEstabMult), -1));
+    }
+    auto cur = Controle().GetSession().Conexao().Abrir(sql, params);
+    std::vector<std::pair<int64_t, ks::Currency>> r;
+    while (cur->Proximo())
+        r.emplace_back(cur->Valor(0).AsInteger(), cur->Valor(1).IsNull() ? ks::Currency() : cur->Valor(1).AsCurrency());
+    return r;
+}
+
+bool TnRegistro0110::TemOperacao(bool lucroReal, std::initializer_list<std::pair<int, int>> faixas) {
+    for (const auto& [op, valor] : LerTotais(lucroReal))
+        for (const auto& [de, ate] : faixas)
+            if (op >= de && op <= ate)
+                return true;
+    return false;
+}
+
+ks::Currency TnRegistro0110::SomaPresumido() {
+    const auto& c = Cfg();
+    if (ks::GerarBlocosLucroPresumidoAteJunho2012(c.CodigoEmpresa, c.DataFinal) || c.EscritLucroPresumido == 0)
+        return {};
+    ks::Currency soma;
+    for (const auto& [op, valor] : LerTotais(false))
+        if ((op >= 70 && op <= 72) || (op >= 74 && op <= 81))
+            soma = soma + valor;
+    return soma;
+}
+
+void TnRegistro0110::SetarDadosRecord(ks::TRecord& r, bool& skip) {
+    auto& conn = Controle().GetSession().Conexao();
+    const auto& c = Cfg();
+    ks::ControleLucro real(ks::ControleLucro::Regime::Real), presumido(ks::ControleLucro::Regime::Presumido);
+    real.Carregar(conn, c.CodigoEmpresa, c.DataFinal);
+    presumido.Carregar(conn, c.CodigoEmpresa, c.DataFinal);
+    ks::ControleOpcaoEFD opcao;
+    opcao.Carregar(conn, c.CodigoEmpresa, c.DataInicial);
+    lucroReal_ = real.Apura();
+    lucroPresumido_ = presumido.Apura();
+    optante_ = opcao.GetEhOptanteEFD();
+    std::string tipoCont;
+    if (lucroReal_)
+        tipoCont = TemOperacao(true, {{2156, 2159}, {2456, 2459}}) ? "2" : "1";
+    else if (lucroPresumido_)
+        tipoCont = TemOperacao(false, {{89, 92}, {149, 152}}) ? "2" : "1";
+    else if (optante_)
+        tipoCont = c.IndicadorTipoContribAp == 2 ? "2" : "1";
+    else {
+        skip = true;
+        return;
+    }
+    r.Limpar();
+    r.Set("REG", "0110");
+    r.Set("COD_INC_TRIB", std::to_string(c.CodigoIndicadorTribut));
+    r.Set("IND_APRO_CRED", c.CodigoIndicadorTribut == 2 ? "" : (c.IndicadorAproprCredComun == 2 ? "2" : "1"));
+    r.Set("COD_TIPO_CONT", tipoCont);
+    if (VersaoDoPeriodo(c.DataInicial) == TnVersao::v002)
+        r.RemoverCampo("IND_REG_CUM");
+    else {
+        ks::ConfigEFDUnificado cfg;
+        cfg.Carregar(conn, c.CodigoEmpresa, c.DataFinal);
+        const bool indicado =
+            c.EscritLucroPresumido != 0 && cfg.GetIndAtivPrepond() != 3 && !lucroReal_ && c.CodigoIndicadorTribut == 2;
+        r.Set("IND_REG_CUM", indicado ? std::to_string(c.EscritLucroPresumido) : "");
+    }
+    MarcarEContar("0110");
+}
+
+void TnRegistro0110::SetarDados0111(ks::TRecord& r, bool& skip) {
+    const auto& c = Cfg();
+    if (c.CodigoIndicadorTribut == 2 || c.IndicadorAproprCredComun == 1) {
+        skip = true;
+        return;
+    }
+    ks::Currency tribMI, ntMI, exp, cum, total;
+    if (optante_ || lucroReal_) {
+        ks::ControleOpcaoEFD opcao;
+        opcao.Carregar(Controle().GetSession().Conexao(), c.CodigoEmpresa, c.DataInicial);
+        // Only the apportionment entered by hand is known here; computed proportions are zero.
+        if (opcao.GetRateioManual()) {
+            auto cur = Controle().GetSession().Conexao().Abrir(
+                "select NAOCUMULATIVO, CUMULATIVO, NAOTRIBUTADOS, EXPORTACAO from EFDCONTROLECREDITO where "
+                "CODIGOEMPRESA = :pEmp and DATALCTOFIS between :pIni and :pFim order by DATALCTOFIS",
+                {ks::Variant(c.CodigoEmpresa), ks::Variant(c.DataInicial), ks::Variant(c.DataFinal)});
+            if (cur->Proximo()) {
+                auto v = [&](int i) { return cur->Valor(i).IsNull() ? ks::Currency() : cur->Valor(i).AsCurrency(); };
+                tribMI = v(0);
+                cum = v(1);
+                ntMI = v(2);
+                exp = v(3);
+            }
+        }
+        total = tribMI + ntMI + exp + cum;
+    } else if (lucroPresumido_) {
+        cum = total = SomaPresumido();
+    } else {
+        skip = true;
+        return;
+    }
+    r.Limpar();
+    r.Set("REG", "0111");
+    r.SetValor(r.Indice("REC_BRU_NCUM_TRIB_MI"), tribMI);
+    r.SetValor(r.Indice("REC_BRU_NCUM_NT_MI"), ntMI);
+    r.SetValor(r.Indice("REC_BRU_NCUM_EXP"), exp);
+    r.SetValor(r.Indice("REC_BRU_CUM"), cum);
+    r.SetValor(r.Indice("REC_BRU_TOTAL"), total);
+    IncRegistros9("0111");
 }
 
 // ---- 0140 ----

@@ -1,5 +1,7 @@
 #pragma once
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/registros/TnControleBloco0.h"
@@ -15,6 +17,28 @@ public:
 protected:
     void CriarRecord() override;
     void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+};
+
+// 0110: the incidence regime of the period with its child 0111 (apportionment of gross revenue); key: the company
+// code. A company that computes neither real nor presumed profit and did not opt for the EFD writes neither.
+class TnRegistro0110 : public ks::TnRegistro0 {
+public:
+    TnRegistro0110() : TnRegistro0("0110", "0110_TMP") {}
+
+protected:
+    void CriarRecord() override;
+    void CriarRecordFilhos() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+
+private:
+    void SetarDados0111(ks::TRecord& r, bool& skip);
+    // The assessment totals of the period (operation code, value) of real or presumed profit.
+    std::vector<std::pair<int64_t, ks::Currency>> LerTotais(bool lucroReal);
+    // Whether the assessment totals of the period hold an operation code in one of the ranges.
+    bool TemOperacao(bool lucroReal, std::initializer_list<std::pair<int, int>> faixas);
+    ks::Currency SomaPresumido();
+
+    bool lucroReal_ = false, lucroPresumido_ = false, optante_ = false;
 };
 
 // 0140: one establishment; key: its code. No row (or no municipality): no line.

@@ -308,6 +308,92 @@ TEST_P(ProcessoContribuicoes, ComposicaoDasReceitasPorBloco) {
     }
 }
 
+TEST_P(ProcessoContribuicoes, RegimeDeIncidenciaEApropriacao) {
+    Fx().Empresa();
+    enum Opcao { nenhuma, efd, efdManual, real, presumido };
+    struct Caso {
+        const char* nome;
+        Opcao opcao;
+        const char *tribut, *aprop, *escrit;
+        ks::TDateTime inicio;
+        std::vector<std::string> linhas; // the 0110 and 0111 lines written
+    } casos[] = {
+        {"sem opção", nenhuma, "1", "2", "0", Data(1, 3, 2024), {}},
+        {"optante", efd, "1", "2", "0", Data(1, 3, 2024), {"|0110|1|2|1||", "|0111|0,00|0,00|0,00|0,00|0,00|"}},
+        {"rateio manual",
+         efdManual,
+         "1",
+         "2",
+         "0",
+         Data(1, 3, 2024),
+         {"|0110|1|2|1||", "|0111|100,00|30,00|40,00|20,00|190,00|"}},
+        {"lucro real cumulativo", real, "2", "2", "0", Data(1, 3, 2024), {"|0110|2||2||"}},
+        {"lucro presumido",
+         presumido,
+         "3",
+         "2",
+         "9",
+         Data(1, 3, 2024),
+         {"|0110|3|2|1||", "|0111|0,00|0,00|0,00|600,00|600,00|"}},
+        {"presumido cumulativo", presumido, "2", "2", "9", Data(1, 3, 2024), {"|0110|2||1|9|"}},
+        {"antes de julho de 2012", efd, "1", "1", "0", Data(1, 6, 2012), {"|0110|1|1|1|"}},
+    };
+    for (const auto& c : casos) {
+        for (const char* t : {"OPCAOEFD", "OPCAOLUCROREAL", "OPCAOLUCROPRESUMIDO", "TOTALLUCROREAL",
+                              "TOTALLUCROPRESUMIDO", "EFDCONTROLECREDITO"})
+            Conn().Executar(std::string("delete from ") + t);
+        const ks::Variant desde(Data(1, 1, 2010));
+        if (c.opcao == efd || c.opcao == efdManual)
+            InserirLinha(Conn(), "OPCAOEFD",
+                         {{"CODIGOEMPRESA", 1},
+                          {"DATAOPCAO", desde},
+                          {"OPTANTE", "1"},
+                          {"RATEIOMANUAL", c.opcao == efdManual ? "1" : "0"}});
+        if (c.opcao == efdManual)
+            InserirLinha(Conn(), "EFDCONTROLECREDITO",
+                         {{"CODIGOEMPRESA", 1},
+                          {"DATALCTOFIS", Data(31, 3, 2024)},
+                          {"NAOCUMULATIVO", Num(100)},
+                          {"CUMULATIVO", Num(20)},
+                          {"NAOTRIBUTADOS", Num(30)},
+                          {"EXPORTACAO", Num(40)}});
+        if (c.opcao == real) {
+            InserirLinha(Conn(), "OPCAOLUCROREAL",
+                         {{"CODIGOEMPRESA", 1}, {"DATAOPCAO", desde}, {"APURALUCROREAL", "1"}});
+            InserirLinha(
+                Conn(), "TOTALLUCROREAL",
+                {{"CODIGOEMPRESA", 1}, {"DATATOTAL", c.inicio}, {"CODIGOOPERACAOFIS", 2157}, {"VALORTOTAL", Num(1)}});
+        }
+        if (c.opcao == presumido) {
+            InserirLinha(Conn(), "OPCAOLUCROPRESUMIDO",
+                         {{"CODIGOEMPRESA", 1}, {"DATAOPCAO", desde}, {"APURALUCROPRESUMIDO", "1"}});
+            for (const auto& [op, valor] : std::vector<std::pair<int, double>>{{70, 500}, {73, 99}, {81, 100}})
+                InserirLinha(Conn(), "TOTALLUCROPRESUMIDO",
+                             {{"CODIGOEMPRESA", 1},
+                              {"DATATOTAL", c.inicio},
+                              {"CODIGOOPERACAOFIS", op},
+                              {"VALORTOTAL", Num(valor)}});
+        }
+        auto painel = Painel(c.inicio);
+        painel["pCodigoIndicadorTribut"] = c.tribut;
+        painel["pIndicadorAproprCredComun"] = c.aprop;
+        painel["pEscritLucroPresumido"] = c.escrit;
+        Rodar(painel);
+        const auto linhas = LinhasGeradas();
+        ConferirArquivo(linhas);
+        std::vector<std::string> regime;
+        for (const auto& l : linhas)
+            if (l.rfind("|0110|", 0) == 0 || l.rfind("|0111|", 0) == 0)
+                regime.push_back(l);
+        EXPECT_EQ(regime, c.linhas) << c.nome;
+        // 0110 follows 0100 and comes before the establishments.
+        if (!regime.empty()) {
+            const auto p = std::find(linhas.begin(), linhas.end(), regime.front());
+            EXPECT_EQ(Campos(*(p - 1))[1], "0100") << c.nome;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoContribuicoes, KDOX_DB_DRIVERS);
 
 } // namespace
