@@ -10,6 +10,7 @@
 #include "shell/registros/TnControleBloco9.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
 #include "sped/efdcontribuicoes/TnRegistros0190e0200.h"
+#include "sped/efdcontribuicoes/TnRegistros0400a0600.h"
 #include "sped/efdcontribuicoes/TnRegistros0SPEDPisCofins.h"
 
 namespace kdox {
@@ -69,9 +70,13 @@ void TnControleBloco0SPEDPisCofins::CriarRegistros() {
         AdicionarRegistro(E + "_0150", std::make_unique<TnRegistro0150>(E + "_0150_TMP"));
         AdicionarRegistro(E + "_0190", std::make_unique<TnRegistro0190>(E + "_0190_TMP"));
         AdicionarRegistro(E + "_0200", std::make_unique<TnRegistro0200>(E + "_0200_TMP"));
+        AdicionarRegistro(E + "_0400", std::make_unique<TnRegistro0400>(E + "_0400_TMP"));
+        AdicionarRegistro(E + "_0450", std::make_unique<TnRegistro0450>(E + "_0450_TMP"));
     }
-    if (!reduzido)
-        AdicionarRegistro("0900", std::make_unique<TnRegistro0900>());
+    if (reduzido)
+        return;
+    AdicionarRegistro("0600", std::make_unique<TnRegistro0600>());
+    AdicionarRegistro("0900", std::make_unique<TnRegistro0900>());
 }
 
 void TnControleBloco0SPEDPisCofins::CriarFieldsRec0000(ks::TRecord& r) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "escritura/efdicmsipi/tests/EFDFixture.h"
@@ -23,6 +24,7 @@
 #include "sped/efdcontribuicoes/RegistrarEFDContribuicoes.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarArqSPEDPisCofins.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
+#include "sped/efdcontribuicoes/TnRegistros0400a0600.h"
 
 namespace kdox::teste {
 
@@ -33,6 +35,8 @@ struct TRoteiroBloco {
     std::vector<int> participantes{};    // person codes handed to 0150 for every establishment
     std::vector<std::string> itens{};    // product references handed to 0200 for every establishment
     std::vector<ks::Variant> receitas{}; // values handed to 0900 for every establishment
+    std::vector<std::pair<std::string, ks::Variant>> chaves{}; // (register, key) handed for every establishment
+    bool semCod0450 = false;                                   // 0450 receives "code|text" keys
     bool falhar = false;
     bool semLinhas = false; // walks the establishments but writes nothing
     std::vector<int64_t> estabsVistos{};
@@ -72,6 +76,10 @@ protected:
                 ControleBloco0->GetRegistro("0900").AddRegistro(v);
             for (const auto& i : r_.itens)
                 ControleBloco0->GetRegistro("0200").AddRegistro(ks::Variant(i));
+            if (r_.semCod0450)
+                dynamic_cast<TnRegistro0450&>(ControleBloco0->GetRegistro("0450")).GerarBloco0450_SemCod = true;
+            for (const auto& [registro, chave] : r_.chaves)
+                ControleBloco0->GetRegistro(registro).AddRegistro(chave);
         };
         rec->OnAfterWriteRecord = [this](ks::TRecord&) {
             if (r_.falhar)

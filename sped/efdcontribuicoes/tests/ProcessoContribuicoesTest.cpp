@@ -14,9 +14,9 @@ namespace {
 // The fields of each register, REG included, in the layout version the file declares (COD_VER of 0000).
 const std::map<std::string, std::map<std::string, int>>& CamposPorVersao() {
     static const std::map<std::string, int> comuns = {
-        {"0000", 14}, {"0001", 2},  {"0100", 14}, {"0110", 5},  {"0111", 6}, {"0120", 3},
-        {"0140", 9},  {"0150", 13}, {"0190", 3},  {"0200", 12}, {"0205", 5}, {"0206", 2},
-        {"0900", 15}, {"0990", 2},  {"9001", 2},  {"9900", 3},  {"9990", 2}, {"9999", 2}};
+        {"0000", 14}, {"0001", 2},  {"0100", 14}, {"0110", 5}, {"0111", 6}, {"0120", 3}, {"0140", 9},
+        {"0150", 13}, {"0190", 3},  {"0200", 12}, {"0205", 5}, {"0206", 2}, {"0400", 3}, {"0450", 3},
+        {"0600", 4},  {"0900", 15}, {"0990", 2},  {"9001", 2}, {"9900", 3}, {"9990", 2}, {"9999", 2}};
     static const std::map<std::string, std::map<std::string, int>> m = [] {
         std::map<std::string, std::map<std::string, int>> r;
         for (const char* v : {"003", "004", "005", "006"})
@@ -391,6 +391,46 @@ TEST_P(ProcessoContribuicoes, RegimeDeIncidenciaEApropriacao) {
             const auto p = std::find(linhas.begin(), linhas.end(), regime.front());
             EXPECT_EQ(Campos(*(p - 1))[1], "0100") << c.nome;
         }
+    }
+}
+
+TEST_P(ProcessoContribuicoes, NaturezasInformacoesECentrosDeCusto) {
+    Fx().Empresa();
+    InserirLinha(
+        Conn(), "CFOP",
+        {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOCFOP", 1102}, {"DESCRCFOP", "COMPRA PARA REVENDA"}});
+    InserirLinha(Conn(), "SPEDFIS0450", {{"CODIGOEMPRESA", 1}, {"CODIGOINFCOMPL", 12}, {"DESCRINFCOMPL", "AVISO"}});
+    InserirLinha(Conn(), "CENTROCUSTO", {{"CODIGOEMPRESA", 1}, {"CODIGOCENTROCUSTO", 5}, {"DESCRCENTROCUSTO", "ADM"}});
+    using ks::Variant;
+    struct Caso {
+        bool semCod;
+        std::vector<std::pair<std::string, Variant>> chaves;
+        std::vector<std::string> linhas; // the lines between the establishment's 0140 and 0990
+    } casos[] = {
+        {false,
+         {{"0400", Variant("1102")},
+          {"0400", Variant("1102")},
+          {"0400", Variant("5999")},
+          {"0450", Variant(int64_t{12})},
+          {"0450", Variant(int64_t{99})},
+          {"0600", Variant(int64_t{5})},
+          {"0600", Variant("5")},
+          {"0600", Variant(int64_t{7})}},
+         {"|0400|1102|COMPRA PARA REVENDA|", "|0450|12|AVISO|", "|0600|31032024|5|ADM|"}},
+        {true,
+         {{"0450", Variant("12|Aviso")}, {"0450", Variant("12")}, {"0450", Variant("13|Outro")}},
+         {"|0450|12|Aviso|", "|0450|13|Outro|"}},
+    };
+    for (const auto& c : casos) {
+        TRoteiroBloco roteiro{.chaves = c.chaves, .semCod0450 = c.semCod};
+        Registro().Remover("TkDoxDPGerarSPEDPisCofinsBlocoF");
+        const auto linhas = RodarDetalhado(roteiro);
+        const auto de =
+            std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|0140|", 0) == 0; });
+        const auto ate =
+            std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|0990|", 0) == 0; });
+        ASSERT_TRUE(de != linhas.end() && ate != linhas.end());
+        EXPECT_EQ(std::vector<std::string>(de + 1, ate), c.linhas) << c.semCod;
     }
 }
 
