@@ -75,6 +75,7 @@ void TnControleBloco0SPEDPisCofins::CriarRegistros() {
     }
     if (reduzido)
         return;
+    AdicionarRegistro("0500", std::make_unique<TnRegistro0500>());
     AdicionarRegistro("0600", std::make_unique<TnRegistro0600>());
     AdicionarRegistro("0900", std::make_unique<TnRegistro0900>());
 }

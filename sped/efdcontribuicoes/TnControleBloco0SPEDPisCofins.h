@@ -9,8 +9,8 @@
 namespace kdox {
 
 // Bloco 0 of the EFD Contribuições file: record 0000 and the registers of the run in file order (0100, then per
-// establishment 0140 and, in the full mode, 0150, 0190, 0200, 0400 and 0450; then 0600 and 0900). Per-establishment
-// registers are keyed
+// establishment 0140 and, in the full mode, 0150, 0190, 0200, 0400 and 0450; then 0500, 0600 and 0900).
+// Per-establishment registers are keyed
 // "<estab>_<register>". State of one generator run; not thread-safe.
 class TnControleBloco0SPEDPisCofins : public ks::TnControleBloco0 {
 public:

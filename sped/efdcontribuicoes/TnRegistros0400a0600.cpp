@@ -1,5 +1,6 @@
 #include "sped/efdcontribuicoes/TnRegistros0400a0600.h"
 
+#include "shell/controls/ConfigEFDUnificado.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
@@ -67,6 +68,139 @@ void TnRegistro0450::SetarDadosRecord(ks::TRecord& r, bool& skip) {
     r.Set("COD_INF", Texto(cur->Valor(0)));
     r.Set("TXT", Texto(cur->Valor(1)));
     MarcarEContar("0450");
+}
+
+std::string TnRegistro0500::NaturezaConta(int64_t tipo) {
+    switch (tipo) {
+    case 1:
+        return "01";
+    case 2:
+        return "02";
+    case 3:
+        return "04";
+    case 26:
+        return "03";
+    case 27:
+        return "05";
+    case 28:
+        return "09";
+    default:
+        return {};
+    }
+}
+
+int TnRegistro0500::QtdNiveis(std::string_view classif) {
+    int n = 0;
+    for (const auto& parte : ks::Split(classif, '.'))
+        if (!ks::Trim(parte).empty())
+            ++n;
+    return n;
+}
+
+std::string TnRegistro0500::RetirarUltimoNivelClassificacao(std::string_view classif) {
+    const auto p = classif.rfind('.');
+    return p == std::string_view::npos ? std::string() : std::string(classif.substr(0, p));
+}
+
+void TnRegistro0500::Carregar() {
+    auto& conn = Controle().GetSession().Conexao();
+    const int64_t empresa = Cfg().CodigoEmpresa;
+    ks::ConfigEFDUnificado cfg;
+    cfg.Carregar(conn, empresa, Cfg().DataFinal);
+    contas_.clear();
+    sinteticas_.clear();
+    auto cur = conn.Abrir(
+        "select P.CONTACTB, P.TIPOCONTA, P.CLASSIFCONTA, P.DESCRCONTA, P.DATAHORACADAST, D.TIPOCONTA, "
+        "PR.CLASSIFCONTA, P.APELIDOCONTA from PLANOESPEC P "
+        "left join DEFPLANOESPEC D on D.CODIGOEMPRESA = P.CODIGOEMPRESA and D.CONTACTB = P.CONTACTB and "
+        "D.TIPOCONTA in (26, 27, 28) "
+        "left join PLANOESPECPLANOREFER RP on RP.CODIGOEMPRESA = P.CODIGOEMPRESA and RP.CONTACTB = P.CONTACTB and "
+        "RP.CODIGOPLANOREFER = :pPlano "
+        "left join PLANOREFERCONTAS PR on PR.CODIGOPLANOREFER = RP.CODIGOPLANOREFER and "
+        "PR.CODIGOCONTA = RP.CODIGOCONTA "
+        "where P.CODIGOEMPRESA = :pEmp order by P.CONTACTB",
+        {ks::Variant(cfg.GetCodigoPlanoRefer()), ks::Variant(empresa)});
+    while (cur->Proximo()) {
+        Conta c;
+        c.contaCtb = cur->Valor(0).AsInteger();
+        c.tipoConta = static_cast<int>(cur->Valor(1).AsIntegerDef(0));
+        c.classif = ks::Trim(Texto(cur->Valor(2)));
+        c.descr = Texto(cur->Valor(3));
+        c.cadastro = cur->Valor(4).AsDateTimeDef(ks::TDateTime());
+        c.natureza = cur->Valor(5).AsIntegerDef(0);
+        c.classifRef = Texto(cur->Valor(6));
+        c.apelido = Texto(cur->Valor(7));
+        // An account with more than one nature keeps the first one read.
+        contas_.emplace(c.contaCtb, c);
+    }
+    for (const auto& [codigo, c] : contas_)
+        if (c.tipoConta == 1)
+            sinteticas_.emplace(c.classif, &c);
+    for (auto& t : tipoGrupo_)
+        t = 0;
+    auto grupos = conn.Abrir("select TIPOGRUPO1, TIPOGRUPO2, TIPOGRUPO3, TIPOGRUPO4, TIPOGRUPO5, TIPOGRUPO6, "
+                             "TIPOGRUPO7, TIPOGRUPO8, TIPOGRUPO9 from CFGPLANOESPEC where CODIGOEMPRESA = :pEmp",
+                             {ks::Variant(empresa)});
+    if (grupos->Proximo())
+        for (int i = 0; i < 9; ++i)
+            tipoGrupo_[i] = grupos->Valor(i).AsIntegerDef(0);
+    empresa_ = empresa;
+}
+
+std::string TnRegistro0500::CodNatCC(const Conta& c) const {
+    std::string codigo = NaturezaConta(c.natureza);
+    if (!codigo.empty())
+        return codigo;
+    // The nearest synthetic ancestor with a nature speaks for the account.
+    for (std::string classif = c.classif; !classif.empty(); classif = RetirarUltimoNivelClassificacao(classif)) {
+        auto it = sinteticas_.find(classif);
+        if (it != sinteticas_.end()) {
+            codigo = NaturezaConta(it->second->natureza);
+            if (!codigo.empty())
+                return codigo;
+        }
+    }
+    const char primeiro = c.classif.empty() ? '1' : c.classif[0];
+    const int n = (primeiro >= '1' && primeiro <= '9') ? primeiro - '0' : 1;
+    return NaturezaConta(tipoGrupo_[n - 1]);
+}
+
+void TnRegistro0500::CriarRecord() {
+    CriarRecordPadrao({{"DT_ALT", 8},
+                       {"COD_NAT_CC", 2},
+                       {"IND_CTA", 1},
+                       {"NIVEL", 5, 0},
+                       {"COD_CTA", 60},
+                       {"NOME_CTA", 60},
+                       {"COD_CTA_REF", 60},
+                       {"CNPJ_EST", 14}});
+}
+
+void TnRegistro0500::SetarDadosRecord(ks::TRecord& r, bool& skip) {
+    if (empresa_ != Cfg().CodigoEmpresa)
+        Carregar();
+    auto it = contas_.find(ks::StrToIntDef(ks::Trim(FValor), 0));
+    if (it == contas_.end()) {
+        skip = true;
+        return;
+    }
+    const Conta& c = it->second;
+    ks::TDateTime alt = c.cadastro;
+    if (alt.DateOf() > Cfg().DataFinal.DateOf())
+        alt = Cfg().DataFinal;
+    const bool sintetica = c.tipoConta == 1;
+    r.Limpar();
+    r.Set("REG", "0500");
+    r.Set("DT_ALT", DataSPED(alt));
+    r.Set("COD_NAT_CC", CodNatCC(c));
+    r.Set("IND_CTA", sintetica ? "S" : "A");
+    r.SetNumero(r.Indice("NIVEL"),
+                QtdNiveis(sintetica ? c.classif
+                                    : RetirarUltimoNivelClassificacao(c.classif) + "." + std::to_string(c.contaCtb)));
+    r.Set("COD_CTA", std::to_string(c.contaCtb));
+    r.Set("NOME_CTA", Cfg().GerarClassifApelido ? c.apelido : c.descr);
+    r.Set("COD_CTA_REF", c.classifRef);
+    MarcarEContar("0500");
 }
 
 void TnRegistro0600::CriarRecord() {

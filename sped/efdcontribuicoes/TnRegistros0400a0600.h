@@ -1,6 +1,10 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 
+#include "shell/core/DateTime.h"
 #include "shell/registros/TnControleBloco0.h"
 
 namespace kdox {
@@ -26,6 +30,39 @@ public:
 protected:
     void CriarRecord() override;
     void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+};
+
+// 0500: an account of the company's chart; key: CONTACTB. The chart is read once per company.
+class TnRegistro0500 : public ks::TnRegistro0 {
+public:
+    TnRegistro0500() : TnRegistro0("0500", "0500_TMP") {}
+
+    // COD_NAT_CC of an account type: 1 "01", 2 "02", 3 "04", 26 "03", 27 "05", 28 "09"; "" for any other.
+    static std::string NaturezaConta(int64_t tipo);
+    // The number of levels of a dotted classification ("1.1.01.88" -> 4; "" -> 0).
+    static int QtdNiveis(std::string_view classif);
+    // The classification without its last level ("1.1.01" -> "1.1"; "1" -> "").
+    static std::string RetirarUltimoNivelClassificacao(std::string_view classif);
+
+protected:
+    void CriarRecord() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+
+private:
+    struct Conta {
+        int64_t contaCtb = 0;
+        int tipoConta = 0;
+        std::string classif, descr, classifRef, apelido;
+        ks::TDateTime cadastro;
+        int64_t natureza = 0;
+    };
+    void Carregar();
+    std::string CodNatCC(const Conta& c) const;
+
+    int64_t empresa_ = -1;
+    std::map<int64_t, Conta> contas_;
+    std::map<std::string, const Conta*> sinteticas_;
+    int64_t tipoGrupo_[9]{};
 };
 
 // 0600: a cost centre of the company; key: its code. Written with the period end as DT_ALT.

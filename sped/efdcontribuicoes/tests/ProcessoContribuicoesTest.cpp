@@ -14,9 +14,9 @@ namespace {
 // The fields of each register, REG included, in the layout version the file declares (COD_VER of 0000).
 const std::map<std::string, std::map<std::string, int>>& CamposPorVersao() {
     static const std::map<std::string, int> comuns = {
-        {"0000", 14}, {"0001", 2},  {"0100", 14}, {"0110", 5}, {"0111", 6}, {"0120", 3}, {"0140", 9},
-        {"0150", 13}, {"0190", 3},  {"0200", 12}, {"0205", 5}, {"0206", 2}, {"0400", 3}, {"0450", 3},
-        {"0600", 4},  {"0900", 15}, {"0990", 2},  {"9001", 2}, {"9900", 3}, {"9990", 2}, {"9999", 2}};
+        {"0000", 14}, {"0001", 2},  {"0100", 14}, {"0110", 5}, {"0111", 6}, {"0120", 3}, {"0140", 9}, {"0150", 13},
+        {"0190", 3},  {"0200", 12}, {"0205", 5},  {"0206", 2}, {"0400", 3}, {"0450", 3}, {"0500", 9}, {"0600", 4},
+        {"0900", 15}, {"0990", 2},  {"9001", 2},  {"9900", 3}, {"9990", 2}, {"9999", 2}};
     static const std::map<std::string, std::map<std::string, int>> m = [] {
         std::map<std::string, std::map<std::string, int>> r;
         for (const char* v : {"003", "004", "005", "006"})
@@ -431,6 +431,67 @@ TEST_P(ProcessoContribuicoes, NaturezasInformacoesECentrosDeCusto) {
             std::find_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|0990|", 0) == 0; });
         ASSERT_TRUE(de != linhas.end() && ate != linhas.end());
         EXPECT_EQ(std::vector<std::string>(de + 1, ate), c.linhas) << c.semCod;
+    }
+}
+
+TEST_P(ProcessoContribuicoes, PlanoDeContasComNaturezaENivel) {
+    Fx().Empresa();
+    struct ContaFx {
+        int64_t conta;
+        int tipo;
+        const char *classif, *descr;
+        ks::TDateTime cadastro;
+        int natureza; // 0: none
+    } contas[] = {{10, 1, "1", "ATIVO", Data(1, 1, 2020), 0},
+                  {11, 1, "1.1", "CIRCULANTE", Data(1, 1, 2020), 26},
+                  {88, 2, "1.1.01.001", "CAIXA", Data(10, 4, 2024), 0},
+                  {90, 2, "2.1.01.001", "FORNECEDORES", Data(2, 2, 2021), 27},
+                  {91, 2, "2.2.01.001", "EMPRESTIMOS", Data(2, 2, 2021), 0},
+                  {92, 2, "3.1.001", "RECEITAS", Data(2, 2, 2021), 0}};
+    for (const auto& c : contas) {
+        InserirLinha(Conn(), "PLANOESPEC",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CONTACTB", ks::Variant(c.conta)},
+                      {"TIPOCONTA", c.tipo},
+                      {"CLASSIFCONTA", c.classif},
+                      {"DESCRCONTA", c.descr},
+                      {"DATAHORACADAST", c.cadastro},
+                      {"APELIDOCONTA", std::string("AP") + c.descr}});
+        if (c.natureza)
+            InserirLinha(Conn(), "DEFPLANOESPEC",
+                         {{"CODIGOEMPRESA", 1}, {"CONTACTB", ks::Variant(c.conta)}, {"TIPOCONTA", c.natureza}});
+    }
+    InserirLinha(Conn(), "CFGPLANOESPEC", {{"CODIGOEMPRESA", 1}, {"TIPOGRUPO2", 2}, {"TIPOGRUPO3", 7}});
+    InserirLinha(Conn(), "CFGEFDUNIFICADO",
+                 {{"CODIGOEMPRESA", 1}, {"DATAINICIO", Data(1, 1, 2020)}, {"CODIGOPLANOREFER", 5}});
+    InserirLinha(Conn(), "PLANOESPECPLANOREFER",
+                 {{"CODIGOEMPRESA", 1},
+                  {"CONTACTB", ks::Variant(int64_t{88})},
+                  {"CODIGOPLANOREFER", 5},
+                  {"CODIGOCONTA", "1.01.01"}});
+    InserirLinha(Conn(), "PLANOREFERCONTAS",
+                 {{"CODIGOPLANOREFER", 5}, {"CODIGOCONTA", "1.01.01"}, {"CLASSIFCONTA", "1.01.01.01.00"}});
+    std::vector<std::pair<std::string, ks::Variant>> chaves;
+    for (int64_t k : {88, 11, 90, 91, 92, 88, 999})
+        chaves.emplace_back("0500", ks::Variant(k));
+    struct Caso {
+        const char* apelido;
+        std::vector<std::string> linhas;
+    } casos[] = {{"0",
+                  {"|0500|31032024|03|A|4|88|CAIXA|1.01.01.01.00||", "|0500|01012020|03|S|2|11|CIRCULANTE|||",
+                   "|0500|02022021|05|A|4|90|FORNECEDORES|||", "|0500|02022021|02|A|4|91|EMPRESTIMOS|||",
+                   "|0500|02022021||A|3|92|RECEITAS|||"}},
+                 {"1", {"|0500|31032024|03|A|4|88|APCAIXA|1.01.01.01.00||"}}};
+    for (const auto& c : casos) {
+        TRoteiroBloco roteiro{.chaves = chaves};
+        Registro().Remover("TkDoxDPGerarSPEDPisCofinsBlocoF");
+        const auto linhas = RodarDetalhado(roteiro, "1", {{"pGerarClassifApelido", c.apelido}});
+        std::vector<std::string> r0500;
+        for (const auto& l : linhas)
+            if (l.rfind("|0500|", 0) == 0)
+                r0500.push_back(l);
+        r0500.resize(std::min(r0500.size(), c.linhas.size()));
+        EXPECT_EQ(r0500, c.linhas) << c.apelido;
     }
 }
 
