@@ -163,3 +163,6 @@ CREATE TABLE CFGPLANOESPEC (
     TIPOGRUPO9 SMALLINT,
     PRIMARY KEY (CODIGOEMPRESA)
 );
+
+-- The federal registration of a silent partnership, written in register 0035.
+ALTER TABLE ESTAB ADD COLUMN INSCRICAOSCP VARCHAR(14);

@@ -57,6 +57,9 @@ std::string TnControleBloco0SPEDPisCofins::GetNomeArquivoRegistro(std::string_vi
 
 void TnControleBloco0SPEDPisCofins::CriarRegistros() {
     const bool reduzido = ModoReduzido();
+    configEFD_.Carregar(GetSession().Conexao(), Config().CodigoEmpresa, Config().DataFinal);
+    if (configEFD_.GetEmpresaSociaOstensiva())
+        AdicionarRegistro("0035", std::make_unique<TnRegistro0035>());
     AdicionarRegistro("0100", std::make_unique<TnRegistro0100>());
     AdicionarRegistro("0110", std::make_unique<TnRegistro0110>());
     // The establishments of the run, active in the period and chosen by the selection.

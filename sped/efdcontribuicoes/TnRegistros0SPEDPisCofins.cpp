@@ -6,6 +6,7 @@
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
+#include "shell/registros/TListaEstab.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
 #include "sped/efdcontribuicoes/TnControleBloco0SPEDPisCofins.h"
 
@@ -18,6 +19,44 @@ std::string Inteiro(const ks::Variant& v) {
 }
 
 } // namespace
+
+// ---- 0035 ----
+
+void TnRegistro0035::CriarRecord() {
+    CriarRecordPadrao({{"COD_SCP", 14}, {"DESC_SCP", 100}, {"INF_COMP", 20}});
+}
+
+void TnRegistro0035::Inicializar(const ks::TConfigBloco0& cfg, ks::TnControleBloco0& controle) {
+    TnRegistro0::Inicializar(cfg, controle);
+    scps_.clear();
+    atual_ = 0;
+    auto cur = controle.GetSession().Conexao().Abrir(
+        "select E.INSCRICAOSCP, E.NOMEESTAB, E.NOMEFANTASIA, E.CODIGOESTAB from ESTAB E where E.CODIGOEMPRESA = "
+        ":pEmp and E.SOCIEDADECONTAPARTICIPACAO = '1' order by E.CODIGOESTAB",
+        {ks::Variant(cfg.CodigoEmpresa)});
+    while (cur->Proximo())
+        if (!cfg.EstabSCP || ks::SelecaoContem(cfg.CodigoEstabMult, cur->Valor(3).AsInteger()))
+            scps_.push_back({cur->Valor(0), cur->Valor(1), cur->Valor(2)});
+    GeneratorFile().Executar();
+}
+
+void TnRegistro0035::SetarDadosRecord(ks::TRecord& r, bool& skip) {
+    if (atual_ >= scps_.size()) {
+        skip = true;
+        return;
+    }
+    const auto& v = scps_[atual_];
+    r.Set("REG", "0035");
+    r.Set("COD_SCP", Texto(v[0]));
+    r.Set("DESC_SCP", Texto(v[1]));
+    r.Set("INF_COMP", Texto(v[2]));
+    IncRegistros9("0035");
+}
+
+void TnRegistro0035::ProximoRegistro(ks::TRecord&, bool& mais) {
+    ++atual_;
+    mais = atual_ < scps_.size();
+}
 
 // ---- 0100 ----
 

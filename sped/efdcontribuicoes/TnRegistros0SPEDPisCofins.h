@@ -8,6 +8,23 @@
 
 namespace kdox {
 
+// 0035: the company's silent partnerships (of the selection, in a silent-partnership run); no key: every line is
+// written when the register is initialised.
+class TnRegistro0035 : public ks::TnRegistro0 {
+public:
+    TnRegistro0035() : TnRegistro0("0035", "0035_TMP") {}
+    void Inicializar(const ks::TConfigBloco0& cfg, ks::TnControleBloco0& controle) override;
+
+protected:
+    void CriarRecord() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+    void ProximoRegistro(ks::TRecord& r, bool& mais) override;
+
+private:
+    std::vector<std::vector<ks::Variant>> scps_;
+    size_t atual_ = 0;
+};
+
 // 0100: the accountant responsible for the fiscal books of the run's establishment (1 when the selection is not a
 // single code); key: the accountant code handed by the generator. No responsible accountant: no line.
 class TnRegistro0100 : public ks::TnRegistro0 {

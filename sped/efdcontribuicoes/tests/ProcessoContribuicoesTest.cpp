@@ -14,9 +14,9 @@ namespace {
 // The fields of each register, REG included, in the layout version the file declares (COD_VER of 0000).
 const std::map<std::string, std::map<std::string, int>>& CamposPorVersao() {
     static const std::map<std::string, int> comuns = {
-        {"0000", 14}, {"0001", 2},  {"0100", 14}, {"0110", 5}, {"0111", 6}, {"0120", 3}, {"0140", 9}, {"0150", 13},
-        {"0190", 3},  {"0200", 12}, {"0205", 5},  {"0206", 2}, {"0400", 3}, {"0450", 3}, {"0500", 9}, {"0600", 4},
-        {"0900", 15}, {"0990", 2},  {"9001", 2},  {"9900", 3}, {"9990", 2}, {"9999", 2}};
+        {"0000", 14}, {"0035", 4},  {"0001", 2},  {"0100", 14}, {"0110", 5}, {"0111", 6}, {"0120", 3}, {"0140", 9},
+        {"0150", 13}, {"0190", 3},  {"0200", 12}, {"0205", 5},  {"0206", 2}, {"0400", 3}, {"0450", 3}, {"0500", 9},
+        {"0600", 4},  {"0900", 15}, {"0990", 2},  {"9001", 2},  {"9900", 3}, {"9990", 2}, {"9999", 2}};
     static const std::map<std::string, std::map<std::string, int>> m = [] {
         std::map<std::string, std::map<std::string, int>> r;
         for (const char* v : {"003", "004", "005", "006"})
@@ -492,6 +492,39 @@ TEST_P(ProcessoContribuicoes, PlanoDeContasComNaturezaENivel) {
                 r0500.push_back(l);
         r0500.resize(std::min(r0500.size(), c.linhas.size()));
         EXPECT_EQ(r0500, c.linhas) << c.apelido;
+    }
+}
+
+TEST_P(ProcessoContribuicoes, SociedadesEmContaDeParticipacao) {
+    Fx().Empresa();
+    for (int estab : {4, 7}) {
+        Fx().Empresa({.estab = estab,
+                      .nome = "SCP " + std::to_string(estab),
+                      .fantasia = "F" + std::to_string(estab),
+                      .contador = 0});
+        Conn().Executar("update ESTAB set SOCIEDADECONTAPARTICIPACAO = '1', INSCRICAOSCP = :pInscr where CODIGOESTAB = "
+                        ":pEstab",
+                        {ks::Variant("1234567890123" + std::to_string(estab % 10)), ks::Variant(int64_t{estab})});
+    }
+    struct Caso {
+        int socia;
+        std::vector<std::string> linhas;
+    } casos[] = {{1, {"|0035|12345678901234|SCP 4|F4|", "|0035|12345678901237|SCP 7|F7|"}}, {0, {}}};
+    for (const auto& c : casos) {
+        Conn().Executar("delete from CFGEFDUNIFICADO");
+        InserirLinha(Conn(), "CFGEFDUNIFICADO",
+                     {{"CODIGOEMPRESA", 1}, {"DATAINICIO", Data(1, 1, 2020)}, {"EMPRESASOCIAOSTENSIVA", c.socia}});
+        Rodar(Painel(Data(1, 3, 2024)));
+        const auto linhas = LinhasGeradas();
+        ConferirArquivo(linhas);
+        std::vector<std::string> r0035;
+        for (const auto& l : linhas)
+            if (l.rfind("|0035|", 0) == 0)
+                r0035.push_back(l);
+        EXPECT_EQ(r0035, c.linhas) << c.socia;
+        if (!r0035.empty()) {
+            EXPECT_EQ(linhas[2], r0035.front()); // right after 0000 and 0001
+        }
     }
 }
 
