@@ -1,7 +1,12 @@
 #include "sped/efdcontribuicoes/TkDoxDPGerarArqSPEDPisCofins.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <system_error>
 
+#include "shell/controls/ConfigEFDUnificado.h"
+#include "shell/controls/OpcoesPisCofins.h"
+#include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/files/TNomeArquivo.h"
@@ -131,8 +136,50 @@ void TkDoxDPGerarArqSPEDPisCofins::ValidarDado() {
     InformacaoComplementar = ks::Trim(Param("pInformacaoComplementar"));
     ContaCtbEFD = ks::Trim(Param("pContaCtbEFD"));
     GerarC100C170Entrada = sim("pGerarC100C170LctoEntrada");
+    // An original bookkeeping never names a receipt to rectify, whoever runs it.
     if (TipoEscrit == 0)
         NumRecAnterior.clear();
+    if (GetSession().EhExecutorJobs())
+        ValidarExecutorJobs();
+}
+
+std::string TkDoxDPGerarArqSPEDPisCofins::CaminhoMenu(const std::string& acao) const {
+    const ks::TClassRegistry* reg = GetSession().Options().registry;
+    const ks::TClassRegistry& registro = reg ? *reg : ks::TClassRegistry::Global();
+    ks::TnActionList lista;
+    ks::TnPerModulos todos;
+    todos.set();
+    for (const auto* c : registro.Todas())
+        if (c->gerarPrincAction)
+            c->gerarPrincAction(lista, todos);
+    if (const ks::TnAction* a = lista.Find(acao))
+        return a->Category + "\\" + a->Caption;
+    return acao;
+}
+
+void TkDoxDPGerarArqSPEDPisCofins::ValidarExecutorJobs() {
+    auto& conn = GetSession().Conexao();
+    ks::ConfigEFDUnificado cfg;
+    cfg.Carregar(conn, CodigoEmpresa, DataFinal);
+    ks::ControleLucro real(ks::ControleLucro::Regime::Real), presumido(ks::ControleLucro::Regime::Presumido);
+    real.Carregar(conn, CodigoEmpresa, DataFinal);
+    presumido.Carregar(conn, CodigoEmpresa, DataFinal);
+    ks::ControleOpcaoEFD opcao;
+    opcao.Carregar(conn, CodigoEmpresa, DataFinal);
+    auto naoOptante = [this](const std::string& acao) {
+        return "Atenção, Empresa não Optante pela EFD - Contribuições neste período!\r\nAcesse o menu \"" +
+               CaminhoMenu(acao) + "\" e cadastre uma opção.";
+    };
+    if (presumido.Apura() || real.Apura()) {
+        if (!cfg.PossuiConfigEFD())
+            throw ks::EnParam("pCodigoEmpresa", naoOptante("actTkDoxDMOpcaoSpedPisCofins"));
+        if (!opcao.GetEhOptanteEFD())
+            throw ks::EnParam("pCodigoEmpresa", naoOptante("actTkTalDMOpcaoEFD"));
+    }
+    if ((EscritLucroPresumido == 1 || EscritLucroPresumido == 2) && !presumido.Apura() && !opcao.GetEhOptanteEFD())
+        throw ks::EnParam("pEscritLucroPresumido",
+                          "Para geração dos Registros F500 - Regime de Caixa e F550 - Regime de Competência a empresa "
+                          "deverá ser optante do Lucro Presumido ou EFD Contribuições no período!");
     if (CodigoContador == -1) {
         // Without a legal-person accountant, the head office's responsible accountant.
         auto cur = GetSession().Conexao().Abrir(
@@ -141,6 +188,22 @@ void TkDoxDPGerarArqSPEDPisCofins::ValidarDado() {
         if (cur->Proximo())
             CodigoContador = static_cast<int>(cur->Valor(0).AsIntegerDef(-1));
     }
+}
+
+std::filesystem::path TkDoxDPGerarArqSPEDPisCofins::MontarPastaJob(const std::string& pasta) const {
+    static const char* const meses[] = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                        "jul", "ago", "set", "out", "nov", "dez"};
+    // The folder part of the given text, as a file name's folder: "/x/saida" gives "/x", "/x/saida/" gives
+    // "/x/saida".
+    const auto barra = pasta.find_last_of('/');
+    const std::string base = barra == std::string::npos ? std::string() : pasta.substr(0, barra);
+    int ano = 0, mes = 0, dia = 0;
+    DataInicial.DecodeDate(ano, mes, dia);
+    char emp[32], estab[32];
+    std::snprintf(emp, sizeof emp, "Emp %04lld", static_cast<long long>(CodigoEmpresa));
+    std::snprintf(estab, sizeof estab, "Estab %04lld", static_cast<long long>(ks::StrToIntDef(CodigoEstab, 0)));
+    return std::filesystem::path(base) / emp / estab / std::to_string(ano) /
+           (mes >= 1 && mes <= 12 ? meses[mes - 1] : "");
 }
 
 bool TkDoxDPGerarArqSPEDPisCofins::EhEstabSCP() {
@@ -174,6 +237,11 @@ void TkDoxDPGerarArqSPEDPisCofins::Executar() {
     VerificarFilialSCP();
     if (CfgEmpNomeArquivo.empty())
         CfgEmpNomeArquivo = ks::TNomeArquivo::PegarPadraoNome(GetSession().Conexao(), "NOMEARQSPEDPISCOFINS");
+    if (GetSession().EhExecutorJobs()) {
+        PastaDestino = MontarPastaJob(PastaDestino).string();
+        std::error_code ec;
+        std::filesystem::create_directories(PastaDestino, ec);
+    }
     TempoInicio();
     TkDoxGerarArqSPEDPisCofins g(GetSession());
     g.CodigoEmpresa = CodigoEmpresa;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "shell/process/TnDMPowerParam.h"
@@ -38,6 +39,13 @@ private:
     bool EhEstabSCP();
     std::string PegarEstabNaoSCP();
     void VerificarFilialSCP();
+    // The folder of a job run: the folder part of `pasta`, then "Emp 0012", "Estab 0003", the year and the month's
+    // short name of the start ("2024", "mar").
+    std::filesystem::path MontarPastaJob(const std::string& pasta) const;
+    // The checks of a run of the job executor (EnParam on the item at fault), after the panel was read.
+    void ValidarExecutorJobs();
+    // The menu path ("category\\caption") of a menu entry of any registered class; the entry's name when none.
+    std::string CaminhoMenu(const std::string& acao) const;
 };
 
 void RegistrarkDoxDPGerarArqSPEDPisCofins(ks::TClassRegistry& r);

@@ -118,6 +118,16 @@ protected:
     TFixtureEFD& Fx() { return *fx_; }
     const std::filesystem::path& Saida() const { return saida_; }
 
+    // From now on the runs are made by the job executor (a new Session on the same registry and folders).
+    void ModoExecutorJobs() {
+        if (processo_)
+            S().DMs().Liberar(processo_);
+        ks::SessionOptions o = S().Options();
+        o.jobsMode = true;
+        sessao_->session = std::make_unique<ks::Session>(o);
+        sessao_->session->SetProgresso(ks::TnFraProgresso::CriarSilencioso());
+    }
+
     // Registers the stand-in block under the class name of a block of the file.
     void RegistrarBloco(const std::string& classe, TRoteiroBloco& roteiro) {
         ks::TClassInfo info;

@@ -528,6 +528,54 @@ TEST_P(ProcessoContribuicoes, SociedadesEmContaDeParticipacao) {
     }
 }
 
+TEST_P(ProcessoContribuicoes, ConferenciasDoExecutorDeJobs) {
+    Fx().Empresa();
+    ModoExecutorJobs();
+    const std::string naoOptante =
+        "Atenção, Empresa não Optante pela EFD - Contribuições neste período!\r\nAcesse o menu ";
+    struct Caso {
+        bool presumido, config, optante;
+        const char* escrit;
+        std::string alias, mensagem; // "" when the run goes on
+    } casos[] = {
+        {true, false, false, "0", "pCodigoEmpresa",
+         naoOptante + "\"actTkDoxDMOpcaoSpedPisCofins\" e cadastre uma opção."},
+        {true, true, false, "0", "pCodigoEmpresa", naoOptante + "\"actTkTalDMOpcaoEFD\" e cadastre uma opção."},
+        {false, false, false, "1", "pEscritLucroPresumido",
+         "Para geração dos Registros F500 - Regime de Caixa e F550 - Regime de Competência a empresa deverá ser "
+         "optante do Lucro Presumido ou EFD Contribuições no período!"},
+        {true, true, true, "1", "", ""},
+    };
+    for (const auto& c : casos) {
+        for (const char* t : {"OPCAOLUCROPRESUMIDO", "CFGEFDUNIFICADO", "OPCAOEFD"})
+            Conn().Executar(std::string("delete from ") + t);
+        const ks::Variant desde(Data(1, 1, 2020));
+        if (c.presumido)
+            InserirLinha(Conn(), "OPCAOLUCROPRESUMIDO",
+                         {{"CODIGOEMPRESA", 1}, {"DATAOPCAO", desde}, {"APURALUCROPRESUMIDO", "1"}});
+        if (c.config)
+            InserirLinha(Conn(), "CFGEFDUNIFICADO", {{"CODIGOEMPRESA", 1}, {"DATAINICIO", desde}});
+        if (c.optante)
+            InserirLinha(Conn(), "OPCAOEFD", {{"CODIGOEMPRESA", 1}, {"DATAOPCAO", desde}, {"OPTANTE", "1"}});
+        auto painel = Painel(Data(1, 3, 2024));
+        painel["pEscritLucroPresumido"] = c.escrit;
+        painel["pTipoEscrit"] = "0";
+        painel["pNumRecAnterior"] = "999";
+        try {
+            Rodar(painel);
+            EXPECT_EQ(c.alias, "");
+            EXPECT_EQ(Processo().NumRecAnterior, "");
+            EXPECT_EQ(Processo().CodigoContador, 1); // the head office's responsible accountant
+            // The job's folder: beside the given one, by company, establishment, year and month.
+            EXPECT_TRUE(std::filesystem::exists(Saida().parent_path() / "Emp 0001" / "Estab 0001" / "2024" / "mar" /
+                                                Processo().NomeArquivoDownload));
+        } catch (const ks::EnParam& e) {
+            EXPECT_EQ(e.Alias(), c.alias);
+            EXPECT_EQ(std::string(e.what()), c.mensagem);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoContribuicoes, KDOX_DB_DRIVERS);
 
 } // namespace
