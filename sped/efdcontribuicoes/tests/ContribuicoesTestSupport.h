@@ -119,11 +119,15 @@ protected:
     const std::filesystem::path& Saida() const { return saida_; }
 
     // From now on the runs are made by the job executor (a new Session on the same registry and folders).
-    void ModoExecutorJobs() {
+    void ModoExecutorJobs() { NovaSessao(true, false); }
+    // From now on the runs keep their temporary files (internal use).
+    void ModoUsoInterno() { NovaSessao(false, true); }
+    void NovaSessao(bool jobs, bool manterTemporarios) {
         if (processo_)
             S().DMs().Liberar(processo_);
         ks::SessionOptions o = S().Options();
-        o.jobsMode = true;
+        o.jobsMode = jobs;
+        o.keepTemp = manterTemporarios;
         sessao_->session = std::make_unique<ks::Session>(o);
         sessao_->session->SetProgresso(ks::TnFraProgresso::CriarSilencioso());
     }

@@ -576,6 +576,19 @@ TEST_P(ProcessoContribuicoes, ConferenciasDoExecutorDeJobs) {
     }
 }
 
+TEST_P(ProcessoContribuicoes, UsoInternoMantemOsTemporarios) {
+    Fx().Empresa();
+    ModoUsoInterno();
+    TRoteiroBloco roteiro;
+    const auto linhas = RodarDetalhado(roteiro);
+    std::set<std::string> nomes;
+    for (const auto& a : Arquivos())
+        nomes.insert(a.filename().string());
+    for (const char* t : {"0_TMP", "9_TMP", "F_TMP", "0100_TMP", "0110_TMP", "1_0140_TMP", "1_0150_TMP", "0900_TMP"})
+        EXPECT_TRUE(nomes.count(t)) << t;
+    EXPECT_TRUE(nomes.count(Processo().NomeArquivoDownload));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoContribuicoes, KDOX_DB_DRIVERS);
 
 } // namespace
