@@ -273,6 +273,7 @@ void TkDoxDPGerarArqSPEDPisCofins::Executar() {
     g.IndEscr = static_cast<int>(PowerParam().Param("pIndEscri").AsInteger());
     g.GerarC100C170Entrada = GerarC100C170Entrada;
     g.GerarBloco0120 = GerarBloco0120;
+    g.ClientDataSetXML = ClientDataSetXML;
     g.Executar();
     NomeArquivoDownload = g.EmpNomeArquivo();
     MsgTree(nullptr, "Operação concluída! Tempo decorrido: " + TempoFinal(), 1);

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/dataset/TnClientDataSet.h"
 #include "shell/process/TnDMPowerParam.h"
 #include "shell/registry/TClassRegistry.h"
 
@@ -34,6 +35,8 @@ public:
     bool GerarC100C170Entrada = false, GerarBloco0120 = false;
     std::string PastaDestino, InformacaoComplementar, ContaCtbEFD, CfgEmpNomeArquivo;
     std::string NomeArquivoDownload;
+    // The dispensed months of register 0120 (CODIGOEMPRESA, MES_DISPENSA, INF_COMP), given by the caller.
+    std::shared_ptr<ks::TnClientDataSet> ClientDataSetXML;
 
 private:
     bool EhEstabSCP();

@@ -112,12 +112,14 @@ void TkDoxGerarArqSPEDPisCofins::InicializarBloco0() {
     c.InformacaoComplementar = InformacaoComplementar;
     c.GerarClassifApelido = GerarClassifApelido;
     c.GerarBloco0120 = GerarBloco0120;
+    c.ClientDataSetXML = ClientDataSetXML;
     TkDoxGerarArqGenerator::InicializarBloco0();
 }
 
 void TkDoxGerarArqSPEDPisCofins::ConfigurarRegistro0100() {
     TkDoxGerarArqGenerator::ConfigurarRegistro0100();
     ControleBloco0().GetRegistro("0110").AddRegistro(ks::Variant(CodigoEmpresa));
+    ControleBloco0().GetRegistro("0120").AddRegistro(ks::Variant(CodigoEmpresa));
     if (EstabSCP || ks::GerarBlocosLucroPresumidoAteJunho2012(CodigoEmpresa, DataFinal) || EscritLucroPresumido == 0) {
         const int64_t estab = ks::StrToIntDef(ks::Trim(CodigoEstab), 1);
         ControleBloco0().SetCodigoEstab(estab);

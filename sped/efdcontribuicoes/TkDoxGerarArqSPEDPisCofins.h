@@ -36,6 +36,7 @@ public:
     bool InformarExclBCDetPisCofins = false;
     bool GerarC100C170Entrada = false;
     bool GerarBloco0120 = false;
+    std::shared_ptr<ks::TnClientDataSet> ClientDataSetXML; // the dispensed months of register 0120
     bool DeveLimparFormatRefProduto = false;
 
     TnControleBloco1& ControleBloco1() { return controleBloco1_; }

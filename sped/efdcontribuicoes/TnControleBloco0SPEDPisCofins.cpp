@@ -62,6 +62,7 @@ void TnControleBloco0SPEDPisCofins::CriarRegistros() {
         AdicionarRegistro("0035", std::make_unique<TnRegistro0035>());
     AdicionarRegistro("0100", std::make_unique<TnRegistro0100>());
     AdicionarRegistro("0110", std::make_unique<TnRegistro0110>());
+    AdicionarRegistro("0120", std::make_unique<TnRegistro0120>());
     // The establishments of the run, active in the period and chosen by the selection.
     auto estabs = ks::CriarListaEstabAtiva(GetSession().Conexao(), Config().CodigoEmpresa, Config().CodigoEstabMult,
                                            Config().DataInicial, Config().DataFinal);

@@ -9,14 +9,14 @@
 namespace kdox {
 
 // Bloco 0 of the EFD Contribuições file: record 0000 and the registers of the run in file order: 0035 (for a
-// managing partner of silent partnerships), 0100, 0110, then per establishment 0140 and, in the full mode, 0150,
+// managing partner of silent partnerships), 0100, 0110, 0120, then per establishment 0140 and, in the full mode, 0150,
 // 0190, 0200, 0400 and 0450; then, in the full mode, 0500, 0600 and 0900. Per-establishment registers are keyed
 // "<estab>_<register>". State of one generator run; not thread-safe.
 class TnControleBloco0SPEDPisCofins : public ks::TnControleBloco0 {
 public:
     explicit TnControleBloco0SPEDPisCofins(ks::Session& s) : TnControleBloco0(s) {}
 
-    // Whether the run writes only the reduced list (0035, 0100, 0110 and, per establishment, 0140).
+    // Whether the run writes only the reduced list (0035, 0100, 0110, 0120 and, per establishment, 0140).
     bool ModoReduzido() const;
 
 protected:

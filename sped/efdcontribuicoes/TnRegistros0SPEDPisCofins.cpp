@@ -1,9 +1,12 @@
 #include "sped/efdcontribuicoes/TnRegistros0SPEDPisCofins.h"
 
+#include <algorithm>
+
 #include "shell/controls/ConfigEFDUnificado.h"
 #include "shell/controls/OpcoesPisCofins.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
+#include "shell/dataset/TnClientDataSet.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
 #include "shell/registros/TListaEstab.h"
@@ -248,6 +251,70 @@ void TnRegistro0110::SetarDados0111(ks::TRecord& r, bool& skip) {
     r.SetValor(r.Indice("REC_BRU_CUM"), cum);
     r.SetValor(r.Indice("REC_BRU_TOTAL"), total);
     IncRegistros9("0111");
+}
+
+// ---- 0120 ----
+
+void TnRegistro0120::CriarRecord() {
+    CriarRecordPadrao({{"MES_DISPENSA", 6}, {"INF_COMP", 90}});
+}
+
+void TnRegistro0120::Inicializar(const ks::TConfigBloco0& cfg, ks::TnControleBloco0& controle) {
+    TnRegistro0::Inicializar(cfg, controle);
+    meses_.clear();
+    atual_ = 0;
+    if (!cfg.GerarBloco0120 || !cfg.ClientDataSetXML)
+        return;
+    auto& grade = *cfg.ClientDataSetXML;
+    int ano = 0, mes = 0, dia = 0;
+    cfg.DataInicial.DecodeDate(ano, mes, dia);
+    if (mes != 12) {
+        if (grade.IsEmpty())
+            grade.Append();
+        else
+            grade.Edit();
+        grade.FieldByName("CODIGOEMPRESA").SetValue(ks::Variant(cfg.CodigoEmpresa));
+        grade.FieldByName("MES_DISPENSA").SetAsDateTime(cfg.DataInicial);
+        grade.FieldByName("INF_COMP").SetAsString(cfg.InformacaoComplementar);
+        grade.Post();
+    }
+    for (grade.First(); !grade.Eof(); grade.Next()) {
+        const auto& mesDispensa = grade.FieldByName("MES_DISPENSA");
+        if (grade.FieldByName("CODIGOEMPRESA").AsString() != std::to_string(cfg.CodigoEmpresa) || mesDispensa.IsNull())
+            continue;
+        const ks::TDateTime m = mesDispensa.AsDateTime();
+        int a = 0, mm = 0, d = 0;
+        m.DecodeDate(a, mm, d);
+        if (a == ano)
+            meses_.emplace_back(m, grade.FieldByName("INF_COMP").AsString());
+    }
+    std::stable_sort(meses_.begin(), meses_.end(),
+                     [](const auto& x, const auto& y) { return x.first.DateOf() < y.first.DateOf(); });
+}
+
+void TnRegistro0120::AddRegistro(const ks::Variant& valor) {
+    if (valor.IsNull())
+        return;
+    FValor = valor.AsString();
+    atual_ = 0;
+    GeneratorFile().Executar();
+}
+
+void TnRegistro0120::SetarDadosRecord(ks::TRecord& r, bool& skip) {
+    if (atual_ >= meses_.size()) {
+        skip = true;
+        return;
+    }
+    const auto& [mes, info] = meses_[atual_];
+    r.Set("REG", "0120");
+    r.Set("MES_DISPENSA", DataSPED(mes).substr(2));
+    r.Set("INF_COMP", info);
+    IncRegistros9("0120");
+}
+
+void TnRegistro0120::ProximoRegistro(ks::TRecord&, bool& mais) {
+    ++atual_;
+    mais = atual_ < meses_.size();
 }
 
 // ---- 0140 ----

@@ -58,6 +58,25 @@ private:
     bool lucroReal_ = false, lucroPresumido_ = false, optante_ = false;
 };
 
+// 0120: the months of the year the company was dispensed from the file, one line per month of the grid handed by
+// the caller (ClientDataSetXML: CODIGOEMPRESA, MES_DISPENSA, INF_COMP); outside December the run's own month is
+// first stored in the grid with the complementary information. Key: the company code; every key writes the lines.
+class TnRegistro0120 : public ks::TnRegistro0 {
+public:
+    TnRegistro0120() : TnRegistro0("0120", "0120_TMP") {}
+    void Inicializar(const ks::TConfigBloco0& cfg, ks::TnControleBloco0& controle) override;
+    void AddRegistro(const ks::Variant& valor) override;
+
+protected:
+    void CriarRecord() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+    void ProximoRegistro(ks::TRecord& r, bool& mais) override;
+
+private:
+    std::vector<std::pair<ks::TDateTime, std::string>> meses_;
+    size_t atual_ = 0;
+};
+
 // 0140: one establishment; key: its code. No row (or no municipality): no line.
 class TnRegistro0140 : public ks::TnRegistro0 {
 public:

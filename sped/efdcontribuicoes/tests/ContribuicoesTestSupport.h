@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -151,7 +152,9 @@ protected:
                 {"pPastaDestino", saida_.string()}};
     }
 
-    TkDoxDPGerarArqSPEDPisCofins& Rodar(const std::map<std::string, std::string>& painel) {
+    // `antes` (may be empty) sets what a caller such as the wizard gives the process besides its panel.
+    TkDoxDPGerarArqSPEDPisCofins& Rodar(const std::map<std::string, std::string>& painel,
+                                        const std::function<void(TkDoxDPGerarArqSPEDPisCofins&)>& antes = {}) {
         if (!S().TemConexao())
             S().SetConexao(ks::AbrirConexao(Url()));
         if (processo_)
@@ -160,6 +163,8 @@ protected:
         auto& p = dynamic_cast<TkDoxDPGerarArqSPEDPisCofins&>(*processo_);
         for (const auto& [alias, valor] : painel)
             p.PowerParam().Param(alias).SetValue(valor);
+        if (antes)
+            antes(p);
         ks::ExecutarProcesso(p);
         return p;
     }

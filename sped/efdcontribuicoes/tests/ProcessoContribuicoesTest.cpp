@@ -589,6 +589,43 @@ TEST_P(ProcessoContribuicoes, UsoInternoMantemOsTemporarios) {
     EXPECT_TRUE(nomes.count(Processo().NomeArquivoDownload));
 }
 
+TEST_P(ProcessoContribuicoes, MesesDeDispensaDaGrade) {
+    Fx().Empresa();
+    struct Caso {
+        ks::TDateTime inicio;
+        std::vector<std::string> linhas;
+    } casos[] = {{Data(1, 3, 2024), {"|0120|012024|JANEIRO|", "|0120|032024|SEM MOVIMENTO|", "|0120|052024|MAIO|"}},
+                 {Data(1, 12, 2024), {"|0120|012024|JANEIRO|", "|0120|052024|MAIO|", "|0120|102024|OUTUBRO|"}}};
+    for (const auto& c : casos) {
+        auto grade = std::make_shared<ks::TnClientDataSet>();
+        grade->FieldDefs().Add("CODIGOEMPRESA", ks::TFieldType::ftInteger);
+        grade->FieldDefs().Add("MES_DISPENSA", ks::TFieldType::ftDate);
+        grade->FieldDefs().Add("INF_COMP", ks::TFieldType::ftString, 90);
+        grade->CreateDataSet();
+        // The current row (October) is where a run outside December stores its own month.
+        for (const auto& [emp, mes, ano, info] :
+             std::vector<std::tuple<int, int, int, std::string>>{{1, 5, 2024, "MAIO"},
+                                                                 {1, 1, 2024, "JANEIRO"},
+                                                                 {1, 2, 2023, "OUTRO ANO"},
+                                                                 {2, 4, 2024, "OUTRA"},
+                                                                 {1, 10, 2024, "OUTUBRO"}})
+            grade->AppendRecord({ks::Variant(int64_t{emp}), ks::Variant(Data(1, mes, ano)), ks::Variant(info)});
+        auto painel = Painel(c.inicio);
+        painel["pInformacaoComplementar"] = "SEM MOVIMENTO";
+        Rodar(painel, [&](TkDoxDPGerarArqSPEDPisCofins& p) {
+            p.GerarBloco0120 = true;
+            p.ClientDataSetXML = grade;
+        });
+        const auto linhas = LinhasGeradas();
+        ConferirArquivo(linhas);
+        std::vector<std::string> r0120;
+        for (const auto& l : linhas)
+            if (l.rfind("|0120|", 0) == 0)
+                r0120.push_back(l);
+        EXPECT_EQ(r0120, c.linhas) << c.inicio.ToString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoContribuicoes, KDOX_DB_DRIVERS);
 
 } // namespace
