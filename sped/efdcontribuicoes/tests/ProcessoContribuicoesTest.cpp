@@ -28,6 +28,15 @@ const std::map<std::string, std::map<std::string, int>>& CamposPorVersao() {
     return m;
 }
 
+// The lines of one register, in file order.
+std::vector<std::string> LinhasDe(const std::vector<std::string>& linhas, const std::string& reg) {
+    std::vector<std::string> r;
+    for (const auto& l : linhas)
+        if (l.rfind("|" + reg + "|", 0) == 0)
+            r.push_back(l);
+    return r;
+}
+
 std::vector<std::string> Campos(const std::string& linha) {
     return ks::Split(linha, '|');
 }
@@ -486,10 +495,7 @@ TEST_P(ProcessoContribuicoes, PlanoDeContasComNaturezaENivel) {
         TRoteiroBloco roteiro{.chaves = chaves};
         Registro().Remover("TkDoxDPGerarSPEDPisCofinsBlocoF");
         const auto linhas = RodarDetalhado(roteiro, "1", {{"pGerarClassifApelido", c.apelido}});
-        std::vector<std::string> r0500;
-        for (const auto& l : linhas)
-            if (l.rfind("|0500|", 0) == 0)
-                r0500.push_back(l);
+        auto r0500 = LinhasDe(linhas, "0500");
         r0500.resize(std::min(r0500.size(), c.linhas.size()));
         EXPECT_EQ(r0500, c.linhas) << c.apelido;
     }
@@ -517,10 +523,7 @@ TEST_P(ProcessoContribuicoes, SociedadesEmContaDeParticipacao) {
         Rodar(Painel(Data(1, 3, 2024)));
         const auto linhas = LinhasGeradas();
         ConferirArquivo(linhas);
-        std::vector<std::string> r0035;
-        for (const auto& l : linhas)
-            if (l.rfind("|0035|", 0) == 0)
-                r0035.push_back(l);
+        auto r0035 = LinhasDe(linhas, "0035");
         EXPECT_EQ(r0035, c.linhas) << c.socia;
         if (!r0035.empty()) {
             EXPECT_EQ(linhas[2], r0035.front()); // right after 0000 and 0001
@@ -618,10 +621,7 @@ TEST_P(ProcessoContribuicoes, MesesDeDispensaDaGrade) {
         });
         const auto linhas = LinhasGeradas();
         ConferirArquivo(linhas);
-        std::vector<std::string> r0120;
-        for (const auto& l : linhas)
-            if (l.rfind("|0120|", 0) == 0)
-                r0120.push_back(l);
+        auto r0120 = LinhasDe(linhas, "0120");
         EXPECT_EQ(r0120, c.linhas) << c.inicio.ToString();
     }
 }
