@@ -228,7 +228,7 @@ std::string TNomeArquivo::MontarNomeArquivo() const {
 
 const std::vector<std::string>& TNomeArquivo::ColunasPadraoNome() {
     // Every pattern column of OPCAOSISTEMA; a column joins this list when the schema gains it.
-    static const std::vector<std::string> colunas = {"NOMEARQUIVOSPEDFIS"};
+    static const std::vector<std::string> colunas = {"NOMEARQUIVOSPEDFIS", "NOMEARQSPEDPISCOFINS"};
     return colunas;
 }
 

@@ -1,0 +1,46 @@
+#include "shell/controls/OpcoesPisCofins.h"
+
+#include "shell/core/Text.h"
+#include "shell/db/TnSQLConnection.h"
+
+namespace ks {
+
+namespace {
+
+bool Sim(const Variant& v) {
+    return !v.IsNull() && Trim(v.AsString()) == "1";
+}
+
+} // namespace
+
+void ControleOpcaoEFD::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data) {
+    *this = ControleOpcaoEFD();
+    auto cur = conn.Abrir("select OPTANTE, PROPCUMULATIVA, RATEIOMANUAL from OPCAOEFD where CODIGOEMPRESA = :pEmp and "
+                          "DATAOPCAO <= :pData order by DATAOPCAO desc",
+                          {Variant(empresa), Variant(data)});
+    if (!cur->Proximo())
+        return;
+    optante_ = Sim(cur->Valor(0));
+    propCumulativa_ = Sim(cur->Valor(1));
+    rateioManual_ = Sim(cur->Valor(2));
+}
+
+void ControleLucro::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data) {
+    dataOpcao_ = TDateTime();
+    apura_ = propCumulativa_ = false;
+    // The table and column come from this fixed pair, never from the caller.
+    const std::string sql =
+        regime_ == Regime::Real
+            ? "select DATAOPCAO, APURALUCROREAL, PROPCUMULATIVA from OPCAOLUCROREAL where CODIGOEMPRESA = :pEmp and "
+              "DATAOPCAO <= :pData order by DATAOPCAO desc"
+            : "select DATAOPCAO, APURALUCROPRESUMIDO, '0' from OPCAOLUCROPRESUMIDO where CODIGOEMPRESA = :pEmp and "
+              "DATAOPCAO <= :pData order by DATAOPCAO desc";
+    auto cur = conn.Abrir(sql, {Variant(empresa), Variant(data)});
+    if (!cur->Proximo())
+        return;
+    dataOpcao_ = cur->Valor(0).AsDateTime();
+    apura_ = Sim(cur->Valor(1));
+    propCumulativa_ = Sim(cur->Valor(2));
+}
+
+} // namespace ks
