@@ -18,7 +18,7 @@ const char* Sufixo(TLado l) {
 
 // The child tables of an entry, by their name after "LCTOFIS<side>": every one is keyed by the entry's company,
 // establishment and key, so a replaced entry leaves nothing behind.
-const char* const TabelasFilhas[] = {"PRODUTO", "CFOP", "PISCOFINS", "COMPL", "SUBTRIBUT", "DIFAL"};
+const char* const TabelasFilhas[] = {"PRODUTO", "CFOP", "PISCOFINS", "COMPL", "SUBTRIBUT", "DIFAL", "SPEDC191"};
 
 // Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
 template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {
@@ -244,6 +244,14 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
     NumerarSeq(e.LctoFisPISCOFINS);
     for (const auto& p : e.LctoFisPISCOFINS)
         Inserir(*p, lado, colunasPai, valoresPai, cont);
+    auto inserirNumerados = [&](auto& lista) {
+        NumerarSeq(lista);
+        for (const auto& r : lista)
+            Inserir(*r, lado, colunasPai, valoresPai, cont);
+    };
+    inserirNumerados(e.LctoFisComplementarList);
+    inserirNumerados(e.LctoFisSubTributList);
+    inserirNumerados(e.LctoFisSPEDC191List);
     gravadas_.insert({static_cast<int>(lado), e.ChaveLctoFis.Value()});
 }
 

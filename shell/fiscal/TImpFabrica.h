@@ -40,6 +40,13 @@ public:
     TLctoFisPISCOFINS& NovoLctoFisEntPisCofins(std::vector<std::unique_ptr<TLctoFisPISCOFINS>>* lista = nullptr);
     TLctoFisPISCOFINS& NovoLctoFisSaiPisCofins(std::vector<std::unique_ptr<TLctoFisPISCOFINS>>* lista = nullptr);
 
+    TLctoFisComplementar& NovoLctoFisEntCompl();
+    TLctoFisComplementar& NovoLctoFisSaiCompl();
+    TLctoFisSubTribut& NovoLctoFisEntSubTribut();
+    TLctoFisSubTribut& NovoLctoFisSaiSubTribut();
+    TLctoFisSPEDC191& NovoLctoFisEntSPEDC191();
+    TLctoFisSPEDC191& NovoLctoFisSaiSPEDC191();
+
     TProduto& NovoProduto(TListaImport* lista = nullptr);
     // Any other register (TCadastrosImport.h) at the end of `lista` (nullptr: LstLctosCriados), its amounts at 0.
     template <class T> T& Novo(TListaImport* lista = nullptr) {

@@ -69,6 +69,40 @@ const TDescricaoImport& TLctoFisPISCOFINS::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisComplementar::Descricao() const {
+    using R = TLctoFisComplementar;
+    static const TDescricaoImport d{"TLctoFisComplementar",
+                                    "LCTOFIS%COMPL",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoOperacaoFis), KS_CAMPO(R, BaseCalculoCompl),
+                                     KS_CAMPO(R, AliqCompl), KS_CAMPO(R, ValorCompl), KS_CAMPO(R, CodigoObs),
+                                     KS_CAMPO(R, ComplObs), KS_CAMPO(R, CodObs0450), KS_CAMPO(R, ComplObs0450),
+                                     KS_CAMPO(R, CodigoProduto), KS_CAMPO(R, CodigoCFOP), KS_CAMPO(R, AliqImposto),
+                                     KS_CAMPO(R, ValorOutros), KS_CAMPO(R, CodigoAjuste)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSubTribut::Descricao() const {
+    using R = TLctoFisSubTribut;
+    static const TDescricaoImport d{"TLctoFisSubTribut",
+                                    "LCTOFIS%SUBTRIBUT",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoCFOP), KS_CAMPO(R, AliqImpostoCFOP),
+                                     KS_CAMPO(R, CodigoOperacaoFis), KS_CAMPO(R, BaseCalculoSubTribut),
+                                     KS_CAMPO(R, ValorSubTribut), KS_CAMPO(R, CodigoProduto),
+                                     KS_CAMPO(R, CodigoAntecipacao), KS_CAMPO(R, ValorDespesa), KS_CAMPO(R, CodigoObs),
+                                     KS_CAMPO(R, ComplObs), KS_CAMPO(R, SiglaEstado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC191::Descricao() const {
+    using R = TLctoFisSPEDC191;
+    static const TDescricaoImport d{"TLctoFisSPEDC191",
+                                    "LCTOFIS%SPEDC191",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CST), KS_CAMPO(R, CodigoCFOP),
+                                     KS_CAMPO(R, AliqImposto), KS_CAMPO(R, ValorFCPICMS), KS_CAMPO(R, ValorFCPST),
+                                     KS_CAMPO(R, ValorFCPSTRetido)}};
+    return d;
+}
+
 template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
     return {KS_CAMPO(R, CodigoEmpresa),
             KS_CAMPO(R, CodigoEstab),

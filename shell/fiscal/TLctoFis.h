@@ -85,6 +85,59 @@ public:
     Nullable<Decimal> Quantidade;
 };
 
+// A complement row of an entry (LCTOFISENTCOMPL / LCTOFISSAICOMPL): an observation of the document, or an ICMS
+// adjustment booked under a fiscal operation with its base, rate and value. Owned by its entry.
+class TLctoFisComplementar : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoOperacaoFis;
+    Nullable<Currency> BaseCalculoCompl;
+    Nullable<Currency> AliqCompl;
+    Nullable<Currency> ValorCompl;
+    std::string CodigoObs;
+    std::string ComplObs;
+    std::string CodObs0450;
+    std::string ComplObs0450;
+    Nullable<int64_t> CodigoProduto;
+    Nullable<int64_t> CodigoCFOP;
+    Nullable<Currency> AliqImposto;
+    Nullable<Currency> ValorOutros;
+    std::string CodigoAjuste;
+};
+
+// A tax-substitution row of an entry (LCTOFISENTSUBTRIBUT / LCTOFISSAISUBTRIBUT). Owned by its entry.
+class TLctoFisSubTribut : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoCFOP;
+    Nullable<Currency> AliqImpostoCFOP;
+    Nullable<int64_t> CodigoOperacaoFis;
+    Nullable<Currency> BaseCalculoSubTribut;
+    Nullable<Currency> ValorSubTribut;
+    Nullable<int64_t> CodigoProduto;
+    Nullable<int64_t> CodigoAntecipacao;
+    Nullable<Currency> ValorDespesa;
+    std::string CodigoObs;
+    std::string ComplObs;
+    std::string SiglaEstado;
+};
+
+// The poverty-fund amounts of one analytic line of a document (LCTOFISENTSPEDC191 / LCTOFISSAISPEDC191). Owned by
+// its entry.
+class TLctoFisSPEDC191 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CST;
+    Nullable<int64_t> CodigoCFOP;
+    Nullable<Currency> AliqImposto;
+    Nullable<Currency> ValorFCPICMS;
+    Nullable<Currency> ValorFCPST;
+    Nullable<Currency> ValorFCPSTRetido;
+};
+
 // A fiscal entry (LCTOFISENT / LCTOFISSAI) with its rows. The writer sets `ChaveLctoFis` when it stores the entry.
 // Owns its rows. Not thread-safe.
 class TLctoFis : public TRegistroImport {
@@ -126,6 +179,9 @@ public:
     std::vector<std::unique_ptr<TLctofisCFOP>> LctoFisCFOPList;
     std::vector<std::unique_ptr<TLctoFisProduto>> LctoFisProdutoList;
     std::vector<std::unique_ptr<TLctoFisPISCOFINS>> LctoFisPISCOFINS;
+    std::vector<std::unique_ptr<TLctoFisComplementar>> LctoFisComplementarList;
+    std::vector<std::unique_ptr<TLctoFisSubTribut>> LctoFisSubTributList;
+    std::vector<std::unique_ptr<TLctoFisSPEDC191>> LctoFisSPEDC191List;
 
     // Replace the earlier imports of this document when it is written (set by the factory from its flag, or by an
     // importer for one entry).

@@ -7,6 +7,7 @@
 #include "shell/msg/TnControleMensagem.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC170.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC190.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC195.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
 
@@ -30,6 +31,7 @@ TImpSpedFisC100::TImpSpedFisC100(ks::TImporterFile& arquivo, TConfigImpSpedFis& 
     c190_ = std::make_unique<TImpSpedFisC190>(arquivo, r.GetRecords(), config, *this);
     if (config.ImportaRegC100 != 5)
         c170_ = std::make_unique<TImpSpedFisC170>(arquivo, r.GetRecords(), config, *this);
+    c195_ = std::make_unique<TImpSpedFisC195>(arquivo, r.GetRecords(), config, *this);
 }
 
 TImpSpedFisC100::~TImpSpedFisC100() = default;

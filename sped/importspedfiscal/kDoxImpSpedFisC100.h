@@ -8,6 +8,7 @@ namespace kdox {
 
 class TImpSpedFisC170;
 class TImpSpedFisC190;
+class TImpSpedFisC195;
 
 // Register C100 (goods documents): each line becomes one incoming or outgoing entry of the import factory, which
 // the child importers (C190 here) then complete; the entry is the factory's current one until the next C100. A
@@ -38,6 +39,7 @@ private:
     ks::Currency valorTotalMercadorias_;
     std::unique_ptr<TImpSpedFisC190> c190_;
     std::unique_ptr<TImpSpedFisC170> c170_; // none at level 5 (document totals only)
+    std::unique_ptr<TImpSpedFisC195> c195_;
 };
 
 } // namespace kdox

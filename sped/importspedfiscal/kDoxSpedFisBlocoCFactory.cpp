@@ -72,4 +72,23 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC190(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C190", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC191(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"VL_FCP_OP", 'N', 16, 2}, {"VL_FCP_ST", 'N', 16, 2}, {"VL_FCP_RET", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C191", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC195(ks::TRecords& r) {
+    // The observation's text is free: it keeps what the books' column (300) can hold.
+    static const std::vector<TCampoLayout> campos{{"COD_OBS", 'T', 6}, {"TXT_COMPL", 'T', 300}};
+    return CriarRegistroLayout(r, "C195", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC197(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_AJ", 'T', 10},      {"DESCR_COMPL_AJ", 'T', 150}, {"COD_ITEM", 'T', 60},    {"VL_BC_ICMS", 'N', 16, 2},
+        {"ALIQ_ICMS", 'N', 6, 2}, {"VL_ICMS", 'N', 16, 2},      {"VL_OUTROS", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C197", campos);
+}
+
 } // namespace kdox

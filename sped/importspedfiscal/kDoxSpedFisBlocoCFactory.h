@@ -14,6 +14,9 @@ public:
     static ks::TRecord& CriarRegistroC100(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC170(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC190(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC191(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC195(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC197(ks::TRecords& r);
 };
 
 } // namespace kdox
