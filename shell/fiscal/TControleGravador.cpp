@@ -18,7 +18,11 @@ const char* Sufixo(TLado l) {
 
 // The child tables of an entry, by their name after "LCTOFIS<side>": every one is keyed by the entry's company,
 // establishment and key, so a replaced entry leaves nothing behind.
-const char* const TabelasFilhas[] = {"PRODUTO", "CFOP", "PISCOFINS", "COMPL", "SUBTRIBUT", "DIFAL", "SPEDC191"};
+const char* const TabelasFilhas[] = {"PRODUTO",   "CFOP",  "PISCOFINS", "COMPL",
+                                     "SUBTRIBUT", "DIFAL", "SPEDC191",  "SPEDC105"};
+// Child tables that only one side has.
+const char* const TabelasFilhasEnt[] = {"SPEDC120"};
+const char* const TabelasFilhasSai[] = {"SPEDC160", "SPEDC165"};
 
 // Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
 template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {
@@ -198,8 +202,17 @@ void TControleGravador::Excluir(TLado lado, int64_t estab, int64_t chave, TConta
         std::string(" WHERE CODIGOEMPRESA = :pEMPRESA AND CODIGOESTAB = :pESTAB AND CHAVELCTOFIS") + Sufixo(lado) +
         " = :pCHAVE";
     const std::vector<Variant> params{empresa_, estab, chave};
-    for (const char* filha : TabelasFilhas)
+    auto excluir = [&](const char* filha) {
         cont[base + filha].substituidos += conn_.Executar("DELETE FROM " + base + filha + onde, params);
+    };
+    for (const char* filha : TabelasFilhas)
+        excluir(filha);
+    if (lado == TLado::Ent)
+        for (const char* filha : TabelasFilhasEnt)
+            excluir(filha);
+    else
+        for (const char* filha : TabelasFilhasSai)
+            excluir(filha);
     cont[base].substituidos += conn_.Executar("DELETE FROM " + base + onde, params);
 }
 
@@ -252,6 +265,8 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
     inserirNumerados(e.LctoFisComplementarList);
     inserirNumerados(e.LctoFisSubTributList);
     inserirNumerados(e.LctoFisSPEDC191List);
+    for (const auto& r : e.LctoFisDetalhes)
+        Inserir(*r, lado, colunasPai, valoresPai, cont);
     gravadas_.insert({static_cast<int>(lado), e.ChaveLctoFis.Value()});
 }
 

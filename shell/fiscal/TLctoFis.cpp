@@ -103,6 +103,53 @@ const TDescricaoImport& TLctoFisSPEDC191::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisDIFAL::Descricao() const {
+    using R = TLctoFisDIFAL;
+    static const TDescricaoImport d{"TLctoFisDIFAL",
+                                    "LCTOFIS%DIFAL",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, SiglaEstadoDest), KS_CAMPO(R, VlrICMSFCPUFDest),
+                                     KS_CAMPO(R, VlrICMSIntUFDest), KS_CAMPO(R, VlrICMSIntUFRem)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC105::Descricao() const {
+    using R = TLctoFisSPEDC105;
+    static const TDescricaoImport d{
+        "TLctoFisSPEDC105", "LCTOFIS%SPEDC105", {KS_CAMPO(R, Seq), KS_CAMPO(R, Operacao), KS_CAMPO(R, SiglaEstado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntSPEDC120::Descricao() const {
+    using R = TLctoFisEntSPEDC120;
+    static const TDescricaoImport d{"TLctoFisEntSPEDC120",
+                                    "LCTOFISENTSPEDC120",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CdDocImp), KS_CAMPO(R, NumDocImp),
+                                     KS_CAMPO(R, VlrPisImp), KS_CAMPO(R, VlrCofinsImp), KS_CAMPO(R, NumAcDraw)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiSpedC160::Descricao() const {
+    using R = TLctoFisSaiSpedC160;
+    static const TDescricaoImport d{"TLctoFisSaiSpedC160",
+                                    "LCTOFISSAISPEDC160",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoPessoa), KS_CAMPO(R, VeiculoIdent),
+                                     KS_CAMPO(R, QtdeVolume), KS_CAMPO(R, PesoBruto), KS_CAMPO(R, PesoLiquido),
+                                     KS_CAMPO(R, UFPlaca)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiSpedC165::Descricao() const {
+    using R = TLctoFisSaiSpedC165;
+    static const TDescricaoImport d{"TLctoFisSaiSpedC165",
+                                    "LCTOFISSAISPEDC165",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoPessoa), KS_CAMPO(R, VeiculoIdent),
+                                     KS_CAMPO(R, CodigoAutori), KS_CAMPO(R, NumPasse), KS_CAMPO(R, Hora),
+                                     KS_CAMPO(R, Temperatura), KS_CAMPO(R, QtdeVolume), KS_CAMPO(R, PesoBruto),
+                                     KS_CAMPO(R, PesoLiquido), KS_CAMPO(R, NomMotorista), KS_CAMPO(R, CPFMotorista),
+                                     KS_CAMPO(R, UFPlaca)}};
+    return d;
+}
+
 template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
     return {KS_CAMPO(R, CodigoEmpresa),
             KS_CAMPO(R, CodigoEstab),

@@ -138,6 +138,70 @@ public:
     Nullable<Currency> ValorFCPSTRetido;
 };
 
+// The interstate DIFAL and FCP totals of a document (LCTOFISENTDIFAL / LCTOFISSAIDIFAL). Owned by its entry.
+class TLctoFisDIFAL : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    std::string SiglaEstadoDest;
+    Nullable<Currency> VlrICMSFCPUFDest;
+    Nullable<Currency> VlrICMSIntUFDest;
+    Nullable<Currency> VlrICMSIntUFRem;
+};
+
+// The state of an operation with ICMS-ST collected (LCTOFISENTSPEDC105 / LCTOFISSAISPEDC105). Owned by its entry.
+class TLctoFisSPEDC105 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> Operacao;
+    std::string SiglaEstado;
+};
+
+// An import document of an incoming entry (LCTOFISENTSPEDC120). Owned by its entry.
+class TLctoFisEntSPEDC120 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    std::string CdDocImp;
+    std::string NumDocImp;
+    Nullable<Currency> VlrPisImp;
+    Nullable<Currency> VlrCofinsImp;
+    std::string NumAcDraw;
+};
+
+// The vehicle of an outgoing document's transport (LCTOFISSAISPEDC160). Owned by its entry.
+class TLctoFisSaiSpedC160 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoPessoa;
+    std::string VeiculoIdent;
+    Nullable<Decimal> QtdeVolume;
+    Nullable<Currency> PesoBruto;
+    Nullable<Currency> PesoLiquido;
+    std::string UFPlaca;
+};
+
+// The fuel transport of an outgoing document (LCTOFISSAISPEDC165). Owned by its entry.
+class TLctoFisSaiSpedC165 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoPessoa;
+    std::string VeiculoIdent;
+    std::string CodigoAutori;
+    std::string NumPasse;
+    Nullable<TDateTime> Hora;
+    std::string Temperatura;
+    Nullable<Decimal> QtdeVolume;
+    Nullable<Currency> PesoBruto;
+    Nullable<Currency> PesoLiquido;
+    std::string NomMotorista;
+    std::string CPFMotorista;
+    std::string UFPlaca;
+};
+
 // A fiscal entry (LCTOFISENT / LCTOFISSAI) with its rows. The writer sets `ChaveLctoFis` when it stores the entry.
 // Owns its rows. Not thread-safe.
 class TLctoFis : public TRegistroImport {
@@ -182,6 +246,9 @@ public:
     std::vector<std::unique_ptr<TLctoFisComplementar>> LctoFisComplementarList;
     std::vector<std::unique_ptr<TLctoFisSubTribut>> LctoFisSubTributList;
     std::vector<std::unique_ptr<TLctoFisSPEDC191>> LctoFisSPEDC191List;
+    // The document's detail rows of other kinds (DIFAL totals, transport, import documents...), each of a table of
+    // the entry's side, numbered by their importer.
+    TListaImport LctoFisDetalhes;
 
     // Replace the earlier imports of this document when it is written (set by the factory from its flag, or by an
     // importer for one entry).

@@ -91,4 +91,40 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC197(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C197", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC101(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"VL_FCP_UF_DEST", 'N', 16, 2}, {"VL_ICMS_UF_DEST", 'N', 16, 2}, {"VL_ICMS_UF_REM", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C101", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC105(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"OPER", 'N', 1}, {"UF", 'T', 2}};
+    return CriarRegistroLayout(r, "C105", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC120(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_DOC_IMP", 'T', 1},
+                                                  {"NUM_DOC_IMP", 'T', 10},
+                                                  {"PIS_IMP", 'N', 16, 2},
+                                                  {"COFINS_IMP", 'N', 16, 2},
+                                                  {"NUM_ACDRAW", 'T', 20}};
+    return CriarRegistroLayout(r, "C120", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC160(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_PART", 'T', 60},    {"VEIC_ID", 'T', 7},
+                                                  {"QTD_VOL", 'N', 16, 2},  {"PESO_BRT", 'N', 16, 2},
+                                                  {"PESO_LIQ", 'N', 16, 2}, {"UF_ID", 'T', 2}};
+    return CriarRegistroLayout(r, "C160", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC165(ks::TRecords& r) {
+    // HORA, NR_PASSE and CPF are read as text: as numbers they would lose their leading zeros.
+    static const std::vector<TCampoLayout> campos{
+        {"COD_PART", 'T', 60},    {"VEIC_ID", 'T', 7},    {"COD_AUT", 'T', 10},    {"NR_PASSE", 'T', 10},
+        {"HORA", 'T', 6},         {"TEMPER", 'N', 16, 1}, {"QTD_VOL", 'N', 16, 2}, {"PESO_BRT", 'N', 16, 2},
+        {"PESO_LIQ", 'N', 16, 2}, {"NOM_MOT", 'T', 60},   {"CPF", 'T', 11},        {"UF_ID", 'T', 2}};
+    return CriarRegistroLayout(r, "C165", campos);
+}
+
 } // namespace kdox

@@ -12,6 +12,11 @@ namespace kdox {
 class TkDoxSpedFisBlocoCFactory {
 public:
     static ks::TRecord& CriarRegistroC100(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC101(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC105(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC120(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC160(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC165(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC170(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC190(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC191(ks::TRecords& r);

@@ -104,7 +104,8 @@ protected:
     }
     // Removes every outgoing entry with its rows.
     void Limpar() {
-        for (const char* t : {"COMPL", "SPEDC191", "CFOP", "PRODUTO", "PISCOFINS", "SUBTRIBUT", ""})
+        for (const char* t : {"COMPL", "SPEDC191", "CFOP", "PRODUTO", "PISCOFINS", "SUBTRIBUT", "DIFAL", "SPEDC105",
+                              "SPEDC160", "SPEDC165", ""})
             Conn().Executar(std::string("DELETE FROM LCTOFISSAI") + t);
     }
     std::vector<std::string> Complementos(const char* lado = "SAI") {
@@ -249,6 +250,77 @@ TEST_P(ProcessoImportarAjustesC19xTest, LinhaFilhaRuimNosDoisModos) {
         EXPECT_THROW(Rodar(arquivo, {{"pPermitirErros", "2"}}), ks::Exception);
         for (const char* t : {"LCTOFISSAI", "LCTOFISSAICOMPL", "LCTOFISSAISPEDC191", "LCTOFISSAICFOP"})
             EXPECT_EQ(Linhas(std::string("SELECT COUNT(*) FROM ") + t), (std::vector<std::string>{"0"})) << t;
+    }
+}
+
+// The one-row children of a document: each applies to its movements only, and the rules of their fields.
+TEST_P(ProcessoImportarAjustesC19xTest, DetalhesDoDocumentoPorMovimento) {
+    auto& c = Conn();
+    c.Executar("INSERT INTO CFGSPEDFIS (CODIGOEMPRESA, CODIGOESTAB, INDATIVIDADE) VALUES (1, 1, '1')");
+    const std::vector<std::string> filhos{
+        "|C101|1,00|2,00|3,00|",
+        "|C105|1|PR|",
+        "|C120|0|123456789012345|4,00|5,00|AC1|",
+        "|C160|F1|ABC1234|10,00|100,00|90,00|PR|",
+        "|C160||XYZ9876|1,00|1,00|1,00|SC|",
+        "|C165|F1|ABC1234|AUT1|0012|093005|25,5|2,00|100,00|90,00|JOAO|01234567890|PR|"};
+    std::vector<std::string> l{Linha0000(), Participante()};
+    for (const char* oper : {"1", "0"}) {
+        const auto d = Documento(oper, std::string(oper) == "1" ? 701 : 702, {});
+        l.push_back(d[0]);
+        l.insert(l.end(), filhos.begin(), filhos.end());
+        l.push_back(d[1]);
+    }
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    Rodar(arquivo);
+    const std::string f1 = Linhas("SELECT CODIGOPESSOA FROM PESSOA WHERE INSCRFEDERAL = '44.555.666/0001-77'").at(0);
+    // Destination state: the participant's on exits, the establishment's on entries.
+    EXPECT_EQ(Linhas("SELECT SEQ, SIGLAESTADODEST, VLRICMSFCPUFDEST, VLRICMSINTUFDEST, VLRICMSINTUFREM FROM "
+                     "LCTOFISSAIDIFAL"),
+              (std::vector<std::string>{"1|PR|1|2|3"}));
+    EXPECT_EQ(Linhas("SELECT SEQ, SIGLAESTADODEST FROM LCTOFISENTDIFAL"), (std::vector<std::string>{"1|SP"}));
+    for (const char* t : {"LCTOFISSAISPEDC105", "LCTOFISENTSPEDC105"})
+        EXPECT_EQ(Linhas(std::string("SELECT SEQ, OPERACAO, SIGLAESTADO FROM ") + t),
+                  (std::vector<std::string>{"1|1|PR"}))
+            << t;
+    EXPECT_EQ(Linhas("SELECT SEQ, CDDOCIMP, NUMDOCIMP, VLRPISIMP, VLRCOFINSIMP, NUMACDRAW FROM LCTOFISENTSPEDC120"),
+              (std::vector<std::string>{"1|0|123456789012|4|5|AC1"}));
+    EXPECT_EQ(Linhas("SELECT SEQ, CODIGOPESSOA, VEICULOIDENT, QTDEVOLUME, PESOBRUTO, PESOLIQUIDO, UFPLACA FROM "
+                     "LCTOFISSAISPEDC160 ORDER BY SEQ"),
+              (std::vector<std::string>{"1|" + f1 + "|ABC1234|10|100|90|PR", "2||XYZ9876|1|1|1|SC"}));
+    EXPECT_EQ(Linhas("SELECT SEQ, CODIGOPESSOA, CODIGOAUTORI, NUMPASSE, TEMPERATURA, QTDEVOLUME, NOMMOTORISTA, "
+                     "CPFMOTORISTA, UFPLACA FROM LCTOFISSAISPEDC165"),
+              (std::vector<std::string>{"1|" + f1 + "|AUT1|0012|25,5|2|JOAO|012.345.678-90|PR"}));
+    const auto hora = Linhas("SELECT HORA FROM LCTOFISSAISPEDC165").at(0);
+    EXPECT_NE(hora.find("09:30:05"), std::string::npos) << hora;
+
+    // Reimporting replaces every detail row of the earlier import.
+    Rodar(arquivo);
+    for (const char* t :
+         {"LCTOFISSAIDIFAL", "LCTOFISENTDIFAL", "LCTOFISSAISPEDC105", "LCTOFISENTSPEDC120", "LCTOFISSAISPEDC165"})
+        EXPECT_EQ(Linhas(std::string("SELECT COUNT(*) FROM ") + t), (std::vector<std::string>{"1"})) << t;
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAISPEDC160"), (std::vector<std::string>{"2"}));
+}
+
+TEST_P(ProcessoImportarAjustesC19xTest, DetalheComTransportadorDesconhecidoPerdeODocumento) {
+    Conn().Executar("INSERT INTO CFGSPEDFIS (CODIGOEMPRESA, CODIGOESTAB, INDATIVIDADE) VALUES (1, 1, '1')");
+    for (const std::string& ruim : {std::string("|C160|ZZ|ABC1234|1,00|1,00|1,00|PR|"),
+                                    std::string("|C165||ABC1234|AUT1|1|1430|25|2,00|1,00|1,00|JOAO||PR|"),
+                                    std::string("|C165|F1|ABC1234|AUT1|1|2530|25|2,00|1,00|1,00|JOAO||PR|")}) {
+        SCOPED_TRACE(ruim);
+        const auto d = Documento("1", 801, {});
+        const std::string arquivo = ArquivoCom({{d[0], ruim, d[1]}, Documento("1", 802, {})});
+        Limpar();
+        Rodar(arquivo, {{"pPermitirErros", "1"}});
+        EXPECT_EQ(Linhas("SELECT NUMERONF FROM LCTOFISSAI"), (std::vector<std::string>{"802"}));
+        bool erro = false;
+        for (const auto& t : NoDoArquivo(arquivo))
+            erro |= t.starts_with("0:Linha 4. Erro ao processar registro C16");
+        EXPECT_TRUE(erro);
+        Limpar();
+        EXPECT_THROW(Rodar(arquivo, {{"pPermitirErros", "2"}}), ks::Exception);
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAI"), (std::vector<std::string>{"0"}));
     }
 }
 
