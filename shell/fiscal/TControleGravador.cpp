@@ -22,7 +22,7 @@ const char* const TabelasFilhas[] = {"PRODUTO",   "CFOP",  "PISCOFINS", "COMPL",
                                      "SUBTRIBUT", "DIFAL", "SPEDC191",  "SPEDC105"};
 // Child tables that only one side has.
 const char* const TabelasFilhasEnt[] = {"SPEDC120"};
-const char* const TabelasFilhasSai[] = {"SPEDC160", "SPEDC165"};
+const char* const TabelasFilhasSai[] = {"SPEDC160", "SPEDC165", "SPEDC115"};
 
 // Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
 template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {

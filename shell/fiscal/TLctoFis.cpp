@@ -150,6 +150,37 @@ const TDescricaoImport& TLctoFisSaiSpedC165::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisSPEDC111::Descricao() const {
+    using R = TLctoFisSPEDC111;
+    static const TDescricaoImport d{
+        "TLctoFisSPEDC111",
+        "LCTOFIS%SPEDC111",
+        {KS_CAMPO(R, Seq), KS_CAMPO(R, NumProc), KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, ComplInfCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC112::Descricao() const {
+    using R = TLctoFisSPEDC112;
+    static const TDescricaoImport d{"TLctoFisSPEDC112",
+                                    "LCTOFIS%SPEDC112",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodDA), KS_CAMPO(R, SiglaEstado), KS_CAMPO(R, NumDA),
+                                     KS_CAMPO(R, CodAud), KS_CAMPO(R, VlDA), KS_CAMPO(R, DtVcto), KS_CAMPO(R, DtPgto),
+                                     KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, ComplInfCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiSPEDC115::Descricao() const {
+    using R = TLctoFisSaiSPEDC115;
+    static const TDescricaoImport d{
+        "TLctoFisSaiSPEDC115",
+        "LCTOFISSAISPEDC115",
+        {KS_CAMPO(R, SeqSai), KS_CAMPO(R, IndCarga), KS_CAMPO(R, TipoInscrCol), KS_CAMPO(R, InscrFederalCol),
+         KS_CAMPO(R, IECol), KS_CAMPO(R, SiglaEstado), KS_CAMPO(R, CodigoMuniCol), KS_CAMPO(R, TipoInscrEntg),
+         KS_CAMPO(R, InscrFederalEntg), KS_CAMPO(R, IEEntg), KS_CAMPO(R, SiglaEstadoEntg), KS_CAMPO(R, CodigoMunicEntg),
+         KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, ComplInfCompl)}};
+    return d;
+}
+
 template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
     return {KS_CAMPO(R, CodigoEmpresa),
             KS_CAMPO(R, CodigoEstab),

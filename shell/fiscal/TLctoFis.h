@@ -202,6 +202,54 @@ public:
     std::string UFPlaca;
 };
 
+// A referenced process of a document's complementary information (LCTOFISENTSPEDC111 / LCTOFISSAISPEDC111). Owned
+// by its entry.
+class TLctoFisSPEDC111 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    std::string NumProc;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+};
+
+// A collection document of a document's complementary information (LCTOFISENTSPEDC112 / LCTOFISSAISPEDC112).
+// Owned by its entry.
+class TLctoFisSPEDC112 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    std::string CodDA;
+    std::string SiglaEstado;
+    std::string NumDA;
+    std::string CodAud;
+    Nullable<Currency> VlDA;
+    Nullable<TDateTime> DtVcto;
+    Nullable<TDateTime> DtPgto;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+};
+
+// The places of collection and delivery of an outgoing document (LCTOFISSAISPEDC115). Owned by its entry.
+class TLctoFisSaiSPEDC115 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> SeqSai;
+    Nullable<int64_t> IndCarga;
+    Nullable<int64_t> TipoInscrCol;
+    std::string InscrFederalCol;
+    std::string IECol;
+    std::string SiglaEstado;
+    Nullable<int64_t> CodigoMuniCol;
+    Nullable<int64_t> TipoInscrEntg;
+    std::string InscrFederalEntg;
+    std::string IEEntg;
+    std::string SiglaEstadoEntg;
+    Nullable<int64_t> CodigoMunicEntg;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+};
+
 // A fiscal entry (LCTOFISENT / LCTOFISSAI) with its rows. The writer sets `ChaveLctoFis` when it stores the entry.
 // Owns its rows. Not thread-safe.
 class TLctoFis : public TRegistroImport {

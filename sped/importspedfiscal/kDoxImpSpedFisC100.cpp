@@ -7,6 +7,7 @@
 #include "shell/msg/TnControleMensagem.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC101.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC105.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC110.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC120.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC160.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC165.h"
@@ -36,6 +37,7 @@ TImpSpedFisC100::TImpSpedFisC100(ks::TImporterFile& arquivo, TConfigImpSpedFis& 
     detalhes_.push_back(std::make_unique<TImpSpedFisC101>(arquivo, r.GetRecords(), config, *this));
     if (config.ImportaRegC100 == 4) {
         detalhes_.push_back(std::make_unique<TImpSpedFisC105>(arquivo, r.GetRecords(), config, *this));
+        c110_ = std::make_unique<TImpSpedFisC110>(arquivo, r.GetRecords(), config, *this);
         detalhes_.push_back(std::make_unique<TImpSpedFisC120>(arquivo, r.GetRecords(), config, *this));
         detalhes_.push_back(std::make_unique<TImpSpedFisC160>(arquivo, r.GetRecords(), config, *this));
         detalhes_.push_back(std::make_unique<TImpSpedFisC165>(arquivo, r.GetRecords(), config, *this));

@@ -9,6 +9,7 @@ namespace kdox {
 
 class TImpSpedFisC170;
 class TImpSpedFisC190;
+class TImpSpedFisC110;
 class TImpSpedFisC195;
 class TImpSpedFisDetalheC100;
 
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<TImpSpedFisC190> c190_;
     std::unique_ptr<TImpSpedFisC170> c170_; // none at level 5 (document totals only)
     std::unique_ptr<TImpSpedFisC195> c195_;
+    std::unique_ptr<TImpSpedFisC110> c110_;                         // level 4 only
     std::vector<std::unique_ptr<TImpSpedFisDetalheC100>> detalhes_; // C101, and at level 4 C105, C120, C160, C165
 };
 

@@ -127,4 +127,30 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC165(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C165", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC110(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_INF", 'T', 6}, {"TXT_COMPL", 'T', 300}};
+    return CriarRegistroLayout(r, "C110", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC111(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_PROC", 'T', 15}, {"IND_PROC", 'T', 1}};
+    return CriarRegistroLayout(r, "C111", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC112(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_DA", 'T', 1},    {"UF", 'T', 2},        {"NUM_DA", 'T', 128},
+                                                  {"COD_AUT", 'T', 128}, {"VL_DA", 'N', 16, 2}, {"DT_VCTO", 'D', 8},
+                                                  {"DT_PGTO", 'D', 8}};
+    return CriarRegistroLayout(r, "C112", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC115(ks::TRecords& r) {
+    // The CPFs are read as text: as numbers they would lose their leading zeros.
+    static const std::vector<TCampoLayout> campos{
+        {"IND_CARGA", 'N', 1}, {"CNPJ_COL", 'T', 14},   {"IE_COL", 'T', 14},
+        {"CPF_COL", 'T', 11},  {"COD_MUN_COL", 'N', 7}, {"CNPJ_ENTG", 'T', 14},
+        {"IE_ENTG", 'T', 14},  {"CPF_ENTG", 'T', 11},   {"COD_MUN_ENTG", 'N', 7}};
+    return CriarRegistroLayout(r, "C115", campos);
+}
+
 } // namespace kdox

@@ -324,6 +324,58 @@ TEST_P(ProcessoImportarAjustesC19xTest, DetalheComTransportadorDesconhecidoPerde
     }
 }
 
+// Complementary information (C110) and its children: the information survives in the children's rows; a code whose
+// 0450 text is blank is warned and its row keeps neither code nor text; a code the books cannot keep leaves no row.
+TEST_P(ProcessoImportarAjustesC19xTest, InformacaoComplementarEFilhos) {
+    const std::vector<std::string> c11x{"|C110|1|INFO UM|", "|C111|P-100|1|",
+                                        "|C112|0|PR|DA1|AUT9|12,50|10032024|11032024|",
+                                        "|C115|1|44555666000177|1234|01234567890|4106902||ISENTO|01234567890|4106902|"};
+    std::vector<std::string> l{Linha0000(), Participante(), "|0450|1|INFO UM|", "|0450|9||", "|0450|A|TEXTO A|"};
+    auto documento = [&](const char* oper, int num, const std::vector<std::string>& filhos) {
+        const auto d = Documento(oper, num, {});
+        l.push_back(d[0]);
+        l.insert(l.end(), filhos.begin(), filhos.end());
+        l.push_back(d[1]);
+    };
+    documento("1", 901, c11x);
+    documento("1", 902, {"|C110|9|SEM 0450|"});
+    documento("1", 905, {"|C110|A|TEXTO A|"}); // the books keep numeric codes only
+    documento("1", 903, {"|C110|1|INFO UM|", "|C111|P-100|1|"});
+    documento("0", 904, {"|C110|1|INFO UM|", c11x[3]});
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    Rodar(arquivo);
+    EXPECT_EQ(Linhas("SELECT S.NUMERONF, C.SEQ, C.CODIGOOPERACAOFIS, C.CODOBS0450, C.COMPLOBS0450, C.CODIGOOBS FROM "
+                     "LCTOFISSAICOMPL C JOIN LCTOFISSAI S ON S.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI ORDER BY 1"),
+              (std::vector<std::string>{"902|1|1789|||"}));
+    EXPECT_EQ(Linhas("SELECT SEQ, CODIGOOPERACAOFIS, CODOBS0450, COMPLOBS0450 FROM LCTOFISENTCOMPL"),
+              (std::vector<std::string>{"1|1789|1|INFO UM"}));
+    EXPECT_EQ(Linhas("SELECT NUMPROC, CODIGOINFCOMPL, COMPLINFCOMPL FROM LCTOFISSAISPEDC111"),
+              (std::vector<std::string>{"P-100|1|INFO UM", "P-100|1|INFO UM"}));
+    EXPECT_EQ(Linhas("SELECT CODIGOEMPRESA, NUMPROCREF, INDPROCREF FROM PROCESREFERENC"),
+              (std::vector<std::string>{"1|P-100|1"}));
+    EXPECT_EQ(Linhas("SELECT SEQ, CODDA, SIGLAESTADO, NUMDA, CODAUD, VLDA, DTVCTO, DTPGTO, CODIGOINFCOMPL, "
+                     "COMPLINFCOMPL FROM LCTOFISSAISPEDC112"),
+              (std::vector<std::string>{"1|0|PR|DA1|AUT9|12,5|10/03/2024|11/03/2024|1|INFO UM"}));
+    // The CNPJ wins over the CPF; a delivery party with a CPF only; municipalities by their RAIS code.
+    EXPECT_EQ(Linhas("SELECT SEQSAI, INDCARGA, TIPOINSCRCOL, INSCRFEDERALCOL, IECOL, SIGLAESTADO, CODIGOMUNICOL, "
+                     "TIPOINSCRENTG, INSCRFEDERALENTG, IEENTG, SIGLAESTADOENTG, CODIGOMUNICENTG, CODIGOINFCOMPL FROM "
+                     "LCTOFISSAISPEDC115"),
+              (std::vector<std::string>{"1|1|2|44.555.666/0001-77|1234|PR|200|1|012.345.678-90|ISENTO|PR|200|1"}));
+    int avisos = 0;
+    for (const auto& t : NoDoArquivo(arquivo))
+        avisos += t == "2:Linha 13. Descrição Complementar não informada no registro 0450, o registro foi ignorado." ||
+                  t == "2:Linha 16. Código da informação complementar informado no C110, Não existe no Registro "
+                       "0450. Registro foi ignorado.";
+    EXPECT_EQ(avisos, 2) << ::testing::PrintToString(NoDoArquivo(arquivo));
+
+    // Reimporting replaces the rows and keeps the one process.
+    Rodar(arquivo);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAISPEDC111"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAISPEDC115"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PROCESREFERENC"), (std::vector<std::string>{"1"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarAjustesC19xTest, KDOX_DB_DRIVERS);
 
 } // namespace
