@@ -21,8 +21,8 @@ const char* Sufixo(TLado l) {
 const char* const TabelasFilhas[] = {"PRODUTO",   "CFOP",  "PISCOFINS", "COMPL",
                                      "SUBTRIBUT", "DIFAL", "SPEDC191",  "SPEDC105"};
 // Child tables that only one side has.
-const char* const TabelasFilhasEnt[] = {"SPEDC120"};
-const char* const TabelasFilhasSai[] = {"SPEDC160", "SPEDC165", "SPEDC115"};
+const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
+const char* const TabelasFilhasSai[] = {"SPEDC160", "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179"};
 
 // Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
 template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {
@@ -247,8 +247,15 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
     const std::vector<Variant> valoresPai{e.CodigoEmpresa.Value(), e.CodigoEstab.Value(), e.ChaveLctoFis.Value(),
                                           e.DataLctoFis.Value()};
     NumerarSeq(e.LctoFisProdutoList);
-    for (const auto& p : e.LctoFisProdutoList)
+    std::vector<std::string> colunasItem = colunasPai;
+    colunasItem.push_back("SEQ");
+    for (const auto& p : e.LctoFisProdutoList) {
         Inserir(*p, lado, colunasPai, valoresPai, cont);
+        std::vector<Variant> valoresItem = valoresPai;
+        valoresItem.emplace_back(p->Seq.Value());
+        for (const auto& d : p->Detalhes)
+            Inserir(*d, lado, colunasItem, valoresItem, cont);
+    }
     for (const auto& c : e.LctoFisCFOPList) {
         if (c->TipoImposto.IsNull())
             c->TipoImposto = 1;

@@ -57,6 +57,15 @@ public:
         return ref;
     }
 
+    // A complement row of kind T of item `item`.
+    template <class T> T& NovoLctoFisProdutoDetalhe(TLctoFisProduto& item) {
+        auto obj = std::make_unique<T>();
+        obj->ZerarValores();
+        T& ref = *obj;
+        item.Detalhes.push_back(std::move(obj));
+        return ref;
+    }
+
     TProduto& NovoProduto(TListaImport* lista = nullptr);
     // Any other register (TCadastrosImport.h) at the end of `lista` (nullptr: LstLctosCriados), its amounts at 0.
     template <class T> T& Novo(TListaImport* lista = nullptr) {

@@ -181,6 +181,50 @@ const TDescricaoImport& TLctoFisSaiSPEDC115::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisEntProdutoSPEDC171::Descricao() const {
+    using R = TLctoFisEntProdutoSPEDC171;
+    static const TDescricaoImport d{
+        "TLctoFisEntProdutoSPEDC171", "LCTOFISENTPRODUTOSPEDC171", {KS_CAMPO(R, NumTanque), KS_CAMPO(R, QtdVolume)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisProdutoSPEDC173::Descricao() const {
+    using R = TLctoFisProdutoSPEDC173;
+    static const TDescricaoImport d{"TLctoFisProdutoSPEDC173",
+                                    "LCTOFIS%PRODUTOSPEDC173",
+                                    {KS_CAMPO(R, Item), KS_CAMPO(R, LoteMedic), KS_CAMPO(R, QtdItem),
+                                     KS_CAMPO(R, DataFab), KS_CAMPO(R, DataVal), KS_CAMPO(R, IndicMedic),
+                                     KS_CAMPO(R, VlrTabMax)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC174::Descricao() const {
+    using R = TLctoFisSaiProdutoSPEDC174;
+    static const TDescricaoImport d{"TLctoFisSaiProdutoSPEDC174",
+                                    "LCTOFISSAIPRODUTOSPEDC174",
+                                    {KS_CAMPO(R, NumArm), KS_CAMPO(R, IndArm), KS_CAMPO(R, DescrCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisProdutoSPEDC175::Descricao() const {
+    using R = TLctoFisProdutoSPEDC175;
+    static const TDescricaoImport d{
+        "TLctoFisProdutoSPEDC175",
+        "LCTOFIS%PRODUTOSPEDC175",
+        {KS_CAMPO(R, Chassi), KS_CAMPO(R, IndicTipoOper), KS_CAMPO(R, CNPJ), KS_CAMPO(R, SiglaEstado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC179::Descricao() const {
+    using R = TLctoFisSaiProdutoSPEDC179;
+    static const TDescricaoImport d{"TLctoFisSaiProdutoSPEDC179",
+                                    "LCTOFISSAIPRODUTOSPEDC179",
+                                    {KS_CAMPO(R, BaseCalcSubTribOrigDest), KS_CAMPO(R, ValorICMSSubTribRep),
+                                     KS_CAMPO(R, ValorICMSSubTribCompl), KS_CAMPO(R, BaseCalcRet),
+                                     KS_CAMPO(R, ValorICMSRet)}};
+    return d;
+}
+
 template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
     return {KS_CAMPO(R, CodigoEmpresa),
             KS_CAMPO(R, CodigoEstab),

@@ -64,6 +64,9 @@ public:
     Nullable<Currency> OutrasISS;
     std::string DescricaoComplRegC170; // incoming side only
     Nullable<int64_t> QtdeSeloIPI;     // outgoing side only
+    // The item's complement rows (fuel tanks, medicines, weapons, vehicles...), each of a table of the entry's side,
+    // written after the item under its final Seq.
+    TListaImport Detalhes;
 };
 
 // The PIS/COFINS row of an item (LCTOFISENTPISCOFINS / LCTOFISSAIPISCOFINS), tied to the item by `Seq`. The tax
@@ -248,6 +251,57 @@ public:
     Nullable<int64_t> CodigoMunicEntg;
     Nullable<int64_t> CodigoInfCompl;
     std::string ComplInfCompl;
+};
+
+// The fuel tank of an incoming item (LCTOFISENTPRODUTOSPEDC171). Owned by its item.
+class TLctoFisEntProdutoSPEDC171 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    std::string NumTanque;
+    Nullable<Decimal> QtdVolume;
+};
+
+// A medicine of an item (LCTOFISENTPRODUTOSPEDC173 / LCTOFISSAIPRODUTOSPEDC173). Owned by its item.
+class TLctoFisProdutoSPEDC173 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Item;
+    std::string LoteMedic;
+    Nullable<Decimal> QtdItem;
+    Nullable<TDateTime> DataFab;
+    Nullable<TDateTime> DataVal;
+    std::string IndicMedic;
+    Nullable<Currency> VlrTabMax;
+};
+
+// A weapon of an outgoing item (LCTOFISSAIPRODUTOSPEDC174). Owned by its item.
+class TLctoFisSaiProdutoSPEDC174 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    std::string NumArm;
+    std::string IndArm;
+    std::string DescrCompl;
+};
+
+// A new vehicle of an item (LCTOFISENTPRODUTOSPEDC175 / LCTOFISSAIPRODUTOSPEDC175). Owned by its item.
+class TLctoFisProdutoSPEDC175 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    std::string Chassi;
+    std::string IndicTipoOper;
+    std::string CNPJ;
+    std::string SiglaEstado;
+};
+
+// The interstate ST amounts of an outgoing item (LCTOFISSAIPRODUTOSPEDC179). Owned by its item.
+class TLctoFisSaiProdutoSPEDC179 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<Currency> BaseCalcSubTribOrigDest;
+    Nullable<Currency> ValorICMSSubTribRep;
+    Nullable<Currency> ValorICMSSubTribCompl;
+    Nullable<Currency> BaseCalcRet;
+    Nullable<Currency> ValorICMSRet;
 };
 
 // A fiscal entry (LCTOFISENT / LCTOFISSAI) with its rows. The writer sets `ChaveLctoFis` when it stores the entry.

@@ -153,4 +153,36 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC115(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C115", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC171(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_TANQUE", 'T', 3}, {"QTD", 'N', 16, 3}};
+    return CriarRegistroLayout(r, "C171", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC173(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"LOTE_MED", 'T', 100}, {"QTD_ITEM", 'N', 16, 3}, {"DT_FAB", 'D', 8},        {"DT_VAL", 'D', 8},
+        {"IND_MED", 'T', 1},    {"TP_PROD", 'T', 1},      {"VL_TAB_MAX", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C173", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC174(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"IND_ARM", 'T', 1}, {"NUM_ARM", 'T', 10}, {"DESCR_COMPL", 'T', 30}};
+    return CriarRegistroLayout(r, "C174", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC175(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"IND_VEIC_OPER", 'T', 1}, {"CNPJ", 'T', 14}, {"UF", 'T', 2}, {"CHASSI_VEIC", 'T', 17}};
+    return CriarRegistroLayout(r, "C175", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC179(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"BC_ST_ORIG_DEST", 'N', 16, 2},
+                                                  {"ICMS_ST_REP", 'N', 16, 2},
+                                                  {"ICMS_ST_COMPL", 'N', 16, 2},
+                                                  {"BC_RET", 'N', 16, 2},
+                                                  {"ICMS_RET", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C179", campos);
+}
+
 } // namespace kdox

@@ -22,6 +22,11 @@ public:
     static ks::TRecord& CriarRegistroC160(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC165(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC170(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC171(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC173(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC174(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC175(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC179(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC190(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC191(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC195(ks::TRecords& r);

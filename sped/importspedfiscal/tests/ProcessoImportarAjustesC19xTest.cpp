@@ -376,6 +376,59 @@ TEST_P(ProcessoImportarAjustesC19xTest, InformacaoComplementarEFilhos) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PROCESREFERENC"), (std::vector<std::string>{"1"}));
 }
 
+// The complements of an item: each applies to its movements only and hangs on the item it follows.
+TEST_P(ProcessoImportarAjustesC19xTest, ComplementosDoItem) {
+    auto item = [](int n, const char* cfop) {
+        return "|C170|" + std::to_string(n) + "|A-1|ITEM A|1,00000|UN|100,00|0|0|000|" + cfop +
+               "||100,00|18,00|18,00|0|0|0|0|||0|0|0|01|0|0|0|0|0|01|0|0|0|0|0||0|";
+    };
+    const std::vector<std::string> complementos{
+        "|C171|T1|100,500|",      "|C173|L1|10|01012024|01012026|0|0|12,34|",     "|C173|L2|5||||0|0|",
+        "|C174|0|ARM1|REVOLVER|", "|C175|1|44555666000177|PR|9BWZZZ377VT004251|", "|C179|1,00|2,00|3,00|4,00|5,00|"};
+    std::vector<std::string> l{Linha0000(), Participante(), "|0190|UN|UNIDADE|",
+                               "|0200|A-1|ITEM A|||UN|00|73181500||||18,00||"};
+    for (const char* oper : {"1", "0"}) {
+        const bool saida = std::string(oper) == "1";
+        const char* cfop = saida ? "5102" : "1102";
+        l.push_back(std::string("|C100|") + oper + "|1|F1|01|00|1|" + (saida ? "1001" : "1002") +
+                    "||05032024|05032024|200,00|0|0|0|200,00|0|0|0|0|200,00|36,00|0|0|0|0|0|0|0|");
+        l.push_back(item(1, cfop));
+        l.push_back(item(2, cfop));
+        l.insert(l.end(), complementos.begin(), complementos.end());
+        l.push_back(std::string("|C190|000|") + cfop + "|18,00|200,00|200,00|36,00|0|0|0|0||");
+    }
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    Rodar(arquivo);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAIPRODUTO"), (std::vector<std::string>{"2"}));
+    // Everything hangs on the second item, the one the lines follow.
+    EXPECT_EQ(Linhas("SELECT SEQ, NUMTANQUE, QTDVOLUME FROM LCTOFISENTPRODUTOSPEDC171"),
+              (std::vector<std::string>{"2|T1|100,5"}));
+    for (const char* lado : {"SAI", "ENT"})
+        EXPECT_EQ(Linhas(std::string("SELECT SEQ, ITEM, LOTEMEDIC, QTDITEM, DATAFAB, DATAVAL, INDICMEDIC, VLRTABMAX "
+                                     "FROM LCTOFIS") +
+                         lado + "PRODUTOSPEDC173 ORDER BY ITEM"),
+                  (std::vector<std::string>{"2|1|L1|10|01/01/2024|01/01/2026|0|12,34", "2|2|L2|5|||0|0"}))
+            << lado;
+    EXPECT_EQ(Linhas("SELECT SEQ, INDARM, NUMARM, DESCRCOMPL FROM LCTOFISSAIPRODUTOSPEDC174"),
+              (std::vector<std::string>{"2|0|ARM1|REVOLVER"}));
+    for (const char* lado : {"SAI", "ENT"})
+        EXPECT_EQ(Linhas(std::string("SELECT SEQ, INDICTIPOOPER, CNPJ, SIGLAESTADO, CHASSI FROM LCTOFIS") + lado +
+                         "PRODUTOSPEDC175"),
+                  (std::vector<std::string>{"2|1|44555666000177|PR|9BWZZZ377VT004251"}))
+            << lado;
+    EXPECT_EQ(Linhas("SELECT SEQ, BASECALCSUBTRIBORIGDEST, VALORICMSSUBTRIBREP, VALORICMSSUBTRIBCOMPL, BASECALCRET, "
+                     "VALORICMSRET FROM LCTOFISSAIPRODUTOSPEDC179"),
+              (std::vector<std::string>{"2|1|2|3|4|5"}));
+
+    // Reimporting replaces the complements with their items.
+    Rodar(arquivo);
+    for (const char* t : {"LCTOFISENTPRODUTOSPEDC171", "LCTOFISSAIPRODUTOSPEDC174", "LCTOFISSAIPRODUTOSPEDC175",
+                          "LCTOFISSAIPRODUTOSPEDC179"})
+        EXPECT_EQ(Linhas(std::string("SELECT COUNT(*) FROM ") + t), (std::vector<std::string>{"1"})) << t;
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAIPRODUTOSPEDC173"), (std::vector<std::string>{"2"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarAjustesC19xTest, KDOX_DB_DRIVERS);
 
 } // namespace
