@@ -185,4 +185,15 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC179(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C179", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC177(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_SELO_IPI", 'T', 6}, {"QT_SELO_IPI", 'N', 12}};
+    return CriarRegistroLayout(r, "C177", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC178(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CL_ENQ", 'T', 5}, {"VL_UNID", 'N', 16, 2}, {"QUANT_PAD", 'N', 16, 3}};
+    return CriarRegistroLayout(r, "C178", campos);
+}
+
 } // namespace kdox

@@ -429,6 +429,35 @@ TEST_P(ProcessoImportarAjustesC19xTest, ComplementosDoItem) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAIPRODUTOSPEDC173"), (std::vector<std::string>{"2"}));
 }
 
+// The IPI seal of an item (periods up to 2018) and the IPI classification of its product.
+TEST_P(ProcessoImportarAjustesC19xTest, SeloEClasseDeEnquadramentoDoIPI) {
+    for (const char* ano : {"2018", "2024"}) {
+        SCOPED_TRACE(ano);
+        Limpar();
+        Conn().Executar("DELETE FROM PRODUTO WHERE CODIGOPRODUTO <> 900");
+        const std::string mes = std::string("03") + ano;
+        std::vector<std::string> l{
+            "|0000|017|0|01" + mes + "|31" + mes + "|EMPRESA TESTE|" + kCnpj + "||SP|111111111111|3550308|||A|1|",
+            Participante(),
+            "|0190|UN|UNIDADE|",
+            "|0200|A-1|ITEM A|||UN|00|73181500||||18,00||",
+            "|C100|1|0|F1|01|00|1|1101||05" + mes + "|05" + mes +
+                "|100,00|0|0|0|100,00|0|0|0|0|100,00|18,00|0|0|0|0|0|0|0|",
+            "|C170|1|A-1|ITEM A|1,00000|UN|100,00|0|0|000|5102||100,00|18,00|18,00|0|0|0|0|||0|0|0|01|0|0|0|0|0|01|0|"
+            "0|0|0|0||0|",
+            "|C177|AB-123|7|",
+            "|C178|01|0|0|",
+            "|C190|000|5102|18,00|100,00|100,00|18,00|0|0|0|0||"};
+        l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+        Rodar(Arquivo("efd.txt", l),
+              {{"pDataInicial", "01/03/" + std::string(ano)}, {"pDataFinal", "31/03/" + std::string(ano)}});
+        const bool selo = std::string(ano) == "2018";
+        EXPECT_EQ(Linhas("SELECT CODSELOIPI, CLASSENQIPI FROM PRODUTO WHERE REFERENPRODUTO = 'A-1'"),
+                  (std::vector<std::string>{selo ? "123|01" : "|01"}));
+        EXPECT_EQ(Linhas("SELECT QTDESELOIPI FROM LCTOFISSAIPRODUTO"), (std::vector<std::string>{selo ? "7" : ""}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarAjustesC19xTest, KDOX_DB_DRIVERS);
 
 } // namespace
