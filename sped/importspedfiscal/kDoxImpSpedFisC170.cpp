@@ -8,6 +8,7 @@
 #include "shell/msg/TnControleMensagem.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC171.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC172.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC173.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC174.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC175.h"
@@ -39,6 +40,7 @@ TImpSpedFisC170::TImpSpedFisC170(ks::TImporterFile& arquivo, ks::TRecords& regis
     ks::TRecord& r = TkDoxSpedFisBlocoCFactory::CriarRegistroC170(registros);
     r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC170(reg); };
     complementos_.push_back(std::make_unique<TImpSpedFisC171>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC172>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC173>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC174>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC175>(arquivo, r.GetRecords(), config));

@@ -196,4 +196,10 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC178(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C178", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC172(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"VL_BC_ISSQN", 'N', 16, 2}, {"ALIQ_ISSQN", 'N', 6, 2}, {"VL_ISSQN", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C172", campos);
+}
+
 } // namespace kdox

@@ -23,6 +23,7 @@ public:
     static ks::TRecord& CriarRegistroC165(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC170(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC171(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC172(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC173(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC174(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC175(ks::TRecords& r);

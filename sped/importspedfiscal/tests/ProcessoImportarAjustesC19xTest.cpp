@@ -458,6 +458,34 @@ TEST_P(ProcessoImportarAjustesC19xTest, SeloEClasseDeEnquadramentoDoIPI) {
     }
 }
 
+// ISSQN of an outgoing item: the item's ISS amounts and its CFOP row moved to the ISS rate.
+TEST_P(ProcessoImportarAjustesC19xTest, ISSDoItemMoveALinhaDeCFOP) {
+    struct Caso {
+        const char* c172;
+        std::vector<std::string> item, cfop;
+    };
+    const std::vector<Caso> casos{{"|C172|100,00|5,00|5,00|", {"100|5|5"}, {"5102|5|100|100|5|0|0"}},
+                                  // Equal rates: one row, which keeps its amounts and takes the ISS ones.
+                                  {"|C172|100,00|18,00|18,00|", {"100|18|18"}, {"5102|18|100|200|36|0|0"}},
+                                  // No ISS value: nothing changes.
+                                  {"|C172|100,00|5,00|0|", {"0|0|0"}, {"5102|18|100|100|18|0|0"}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.c172);
+        const std::string arquivo = Arquivo(
+            "efd.txt",
+            {Linha0000(), Participante(), "|0190|UN|UNIDADE|", "|0200|A-1|ITEM A|||UN|00|73181500||||18,00||",
+             "|C100|1|0|F1|01|00|1|1201||05032024|05032024|100,00|0|0|0|100,00|0|0|0|0|100,00|18,00|0|0|0|0|0|0|0|",
+             "|C170|1|A-1|ITEM A|1,00000|UN|100,00|0|0|000|5102||100,00|18,00|18,00|0|0|0|0|||0|0|0|01|0|0|0|0|0|01|"
+             "0|0|0|0|0||0|",
+             c.c172, "|C190|000|5102|18,00|100,00|100,00|18,00|0|0|0|0||", "|9999|9|"});
+        Rodar(arquivo);
+        EXPECT_EQ(Linhas("SELECT BASECALCULOISS, ALIQISS, VALORISS FROM LCTOFISSAIPRODUTO"), c.item);
+        EXPECT_EQ(Linhas("SELECT CODIGOCFOP, ALIQIMPOSTO, VALORCONTABILIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO, "
+                         "ISENTASIMPOSTO, OUTRASIMPOSTO FROM LCTOFISSAICFOP"),
+                  c.cfop);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarAjustesC19xTest, KDOX_DB_DRIVERS);
 
 } // namespace
