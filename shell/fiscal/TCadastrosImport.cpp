@@ -24,6 +24,15 @@ const TDescricaoImport& TProdutoAliqICMS::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TProcesReferenc::Descricao() const {
+    using R = TProcesReferenc;
+    static const TDescricaoImport d{"TProcesReferenc",
+                                    "PROCESREFERENC",
+                                    {KS_CAMPO(R, CodigoEmpresa), KS_CAMPO(R, NumProcRef), KS_CAMPO(R, IndProcRef)},
+                                    true};
+    return d;
+}
+
 const TDescricaoImport& TUnidMedidaNome::Descricao() const {
     using R = TUnidMedidaNome;
     static const TDescricaoImport d{"TUnidMedidaNome",

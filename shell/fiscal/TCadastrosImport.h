@@ -32,6 +32,15 @@ public:
     Nullable<Currency> AliqICMS;
 };
 
+// PROCESREFERENC: a process of the company that documents reference.
+class TProcesReferenc : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> CodigoEmpresa;
+    std::string NumProcRef;
+    Nullable<int64_t> IndProcRef;
+};
+
 // UNIDMEDIDANOME: a unit of measure of the company (0190).
 class TUnidMedidaNome : public TRegistroImport {
 public:

@@ -18,7 +18,11 @@ const char* Sufixo(TLado l) {
 
 // The child tables of an entry, by their name after "LCTOFIS<side>": every one is keyed by the entry's company,
 // establishment and key, so a replaced entry leaves nothing behind.
-const char* const TabelasFilhas[] = {"PRODUTO", "CFOP", "PISCOFINS", "COMPL", "SUBTRIBUT", "DIFAL"};
+const char* const TabelasFilhas[] = {"PRODUTO",   "CFOP",  "PISCOFINS", "COMPL",
+                                     "SUBTRIBUT", "DIFAL", "SPEDC191",  "SPEDC105"};
+// Child tables that only one side has.
+const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
+const char* const TabelasFilhasSai[] = {"SPEDC160", "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179"};
 
 // Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
 template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {
@@ -198,8 +202,17 @@ void TControleGravador::Excluir(TLado lado, int64_t estab, int64_t chave, TConta
         std::string(" WHERE CODIGOEMPRESA = :pEMPRESA AND CODIGOESTAB = :pESTAB AND CHAVELCTOFIS") + Sufixo(lado) +
         " = :pCHAVE";
     const std::vector<Variant> params{empresa_, estab, chave};
-    for (const char* filha : TabelasFilhas)
+    auto excluir = [&](const char* filha) {
         cont[base + filha].substituidos += conn_.Executar("DELETE FROM " + base + filha + onde, params);
+    };
+    for (const char* filha : TabelasFilhas)
+        excluir(filha);
+    if (lado == TLado::Ent)
+        for (const char* filha : TabelasFilhasEnt)
+            excluir(filha);
+    else
+        for (const char* filha : TabelasFilhasSai)
+            excluir(filha);
     cont[base].substituidos += conn_.Executar("DELETE FROM " + base + onde, params);
 }
 
@@ -234,8 +247,15 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
     const std::vector<Variant> valoresPai{e.CodigoEmpresa.Value(), e.CodigoEstab.Value(), e.ChaveLctoFis.Value(),
                                           e.DataLctoFis.Value()};
     NumerarSeq(e.LctoFisProdutoList);
-    for (const auto& p : e.LctoFisProdutoList)
+    std::vector<std::string> colunasItem = colunasPai;
+    colunasItem.push_back("SEQ");
+    for (const auto& p : e.LctoFisProdutoList) {
         Inserir(*p, lado, colunasPai, valoresPai, cont);
+        std::vector<Variant> valoresItem = valoresPai;
+        valoresItem.emplace_back(p->Seq.Value());
+        for (const auto& d : p->Detalhes)
+            Inserir(*d, lado, colunasItem, valoresItem, cont);
+    }
     for (const auto& c : e.LctoFisCFOPList) {
         if (c->TipoImposto.IsNull())
             c->TipoImposto = 1;
@@ -244,6 +264,16 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
     NumerarSeq(e.LctoFisPISCOFINS);
     for (const auto& p : e.LctoFisPISCOFINS)
         Inserir(*p, lado, colunasPai, valoresPai, cont);
+    auto inserirNumerados = [&](auto& lista) {
+        NumerarSeq(lista);
+        for (const auto& r : lista)
+            Inserir(*r, lado, colunasPai, valoresPai, cont);
+    };
+    inserirNumerados(e.LctoFisComplementarList);
+    inserirNumerados(e.LctoFisSubTributList);
+    inserirNumerados(e.LctoFisSPEDC191List);
+    for (const auto& r : e.LctoFisDetalhes)
+        Inserir(*r, lado, colunasPai, valoresPai, cont);
     gravadas_.insert({static_cast<int>(lado), e.ChaveLctoFis.Value()});
 }
 

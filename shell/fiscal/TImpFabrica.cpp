@@ -72,6 +72,25 @@ TLctoFisPISCOFINS& TImpFabrica::NovoLctoFisSaiPisCofins(std::vector<std::unique_
     return Criar<TLctoFisPISCOFINS>(lista ? *lista : Atual(TLado::Sai).LctoFisPISCOFINS);
 }
 
+TLctoFisComplementar& TImpFabrica::NovoLctoFisEntCompl() {
+    return Criar<TLctoFisComplementar>(Atual(TLado::Ent).LctoFisComplementarList);
+}
+TLctoFisComplementar& TImpFabrica::NovoLctoFisSaiCompl() {
+    return Criar<TLctoFisComplementar>(Atual(TLado::Sai).LctoFisComplementarList);
+}
+TLctoFisSubTribut& TImpFabrica::NovoLctoFisEntSubTribut() {
+    return Criar<TLctoFisSubTribut>(Atual(TLado::Ent).LctoFisSubTributList);
+}
+TLctoFisSubTribut& TImpFabrica::NovoLctoFisSaiSubTribut() {
+    return Criar<TLctoFisSubTribut>(Atual(TLado::Sai).LctoFisSubTributList);
+}
+TLctoFisSPEDC191& TImpFabrica::NovoLctoFisEntSPEDC191() {
+    return Criar<TLctoFisSPEDC191>(Atual(TLado::Ent).LctoFisSPEDC191List);
+}
+TLctoFisSPEDC191& TImpFabrica::NovoLctoFisSaiSPEDC191() {
+    return Criar<TLctoFisSPEDC191>(Atual(TLado::Sai).LctoFisSPEDC191List);
+}
+
 TProduto& TImpFabrica::NovoProduto(TListaImport* lista) {
     return Criar<TProduto>(lista ? *lista : lst_);
 }

@@ -40,6 +40,32 @@ public:
     TLctoFisPISCOFINS& NovoLctoFisEntPisCofins(std::vector<std::unique_ptr<TLctoFisPISCOFINS>>* lista = nullptr);
     TLctoFisPISCOFINS& NovoLctoFisSaiPisCofins(std::vector<std::unique_ptr<TLctoFisPISCOFINS>>* lista = nullptr);
 
+    TLctoFisComplementar& NovoLctoFisEntCompl();
+    TLctoFisComplementar& NovoLctoFisSaiCompl();
+    TLctoFisSubTribut& NovoLctoFisEntSubTribut();
+    TLctoFisSubTribut& NovoLctoFisSaiSubTribut();
+    TLctoFisSPEDC191& NovoLctoFisEntSPEDC191();
+    TLctoFisSPEDC191& NovoLctoFisSaiSPEDC191();
+
+    // A detail row of kind T in the current entry's LctoFisDetalhes; raises as the other row creators when there is
+    // no current entry of side `lado`.
+    template <class T> T& NovoLctoFisDetalhe(TLado lado) {
+        auto obj = std::make_unique<T>();
+        obj->ZerarValores();
+        T& ref = *obj;
+        Atual(lado).LctoFisDetalhes.push_back(std::move(obj));
+        return ref;
+    }
+
+    // A complement row of kind T of item `item`.
+    template <class T> T& NovoLctoFisProdutoDetalhe(TLctoFisProduto& item) {
+        auto obj = std::make_unique<T>();
+        obj->ZerarValores();
+        T& ref = *obj;
+        item.Detalhes.push_back(std::move(obj));
+        return ref;
+    }
+
     TProduto& NovoProduto(TListaImport* lista = nullptr);
     // Any other register (TCadastrosImport.h) at the end of `lista` (nullptr: LstLctosCriados), its amounts at 0.
     template <class T> T& Novo(TListaImport* lista = nullptr) {

@@ -69,6 +69,162 @@ const TDescricaoImport& TLctoFisPISCOFINS::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisComplementar::Descricao() const {
+    using R = TLctoFisComplementar;
+    static const TDescricaoImport d{"TLctoFisComplementar",
+                                    "LCTOFIS%COMPL",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoOperacaoFis), KS_CAMPO(R, BaseCalculoCompl),
+                                     KS_CAMPO(R, AliqCompl), KS_CAMPO(R, ValorCompl), KS_CAMPO(R, CodigoObs),
+                                     KS_CAMPO(R, ComplObs), KS_CAMPO(R, CodObs0450), KS_CAMPO(R, ComplObs0450),
+                                     KS_CAMPO(R, CodigoProduto), KS_CAMPO(R, CodigoCFOP), KS_CAMPO(R, AliqImposto),
+                                     KS_CAMPO(R, ValorOutros), KS_CAMPO(R, CodigoAjuste)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSubTribut::Descricao() const {
+    using R = TLctoFisSubTribut;
+    static const TDescricaoImport d{"TLctoFisSubTribut",
+                                    "LCTOFIS%SUBTRIBUT",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoCFOP), KS_CAMPO(R, AliqImpostoCFOP),
+                                     KS_CAMPO(R, CodigoOperacaoFis), KS_CAMPO(R, BaseCalculoSubTribut),
+                                     KS_CAMPO(R, ValorSubTribut), KS_CAMPO(R, CodigoProduto),
+                                     KS_CAMPO(R, CodigoAntecipacao), KS_CAMPO(R, ValorDespesa), KS_CAMPO(R, CodigoObs),
+                                     KS_CAMPO(R, ComplObs), KS_CAMPO(R, SiglaEstado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC191::Descricao() const {
+    using R = TLctoFisSPEDC191;
+    static const TDescricaoImport d{"TLctoFisSPEDC191",
+                                    "LCTOFIS%SPEDC191",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CST), KS_CAMPO(R, CodigoCFOP),
+                                     KS_CAMPO(R, AliqImposto), KS_CAMPO(R, ValorFCPICMS), KS_CAMPO(R, ValorFCPST),
+                                     KS_CAMPO(R, ValorFCPSTRetido)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisDIFAL::Descricao() const {
+    using R = TLctoFisDIFAL;
+    static const TDescricaoImport d{"TLctoFisDIFAL",
+                                    "LCTOFIS%DIFAL",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, SiglaEstadoDest), KS_CAMPO(R, VlrICMSFCPUFDest),
+                                     KS_CAMPO(R, VlrICMSIntUFDest), KS_CAMPO(R, VlrICMSIntUFRem)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC105::Descricao() const {
+    using R = TLctoFisSPEDC105;
+    static const TDescricaoImport d{
+        "TLctoFisSPEDC105", "LCTOFIS%SPEDC105", {KS_CAMPO(R, Seq), KS_CAMPO(R, Operacao), KS_CAMPO(R, SiglaEstado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntSPEDC120::Descricao() const {
+    using R = TLctoFisEntSPEDC120;
+    static const TDescricaoImport d{"TLctoFisEntSPEDC120",
+                                    "LCTOFISENTSPEDC120",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CdDocImp), KS_CAMPO(R, NumDocImp),
+                                     KS_CAMPO(R, VlrPisImp), KS_CAMPO(R, VlrCofinsImp), KS_CAMPO(R, NumAcDraw)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiSpedC160::Descricao() const {
+    using R = TLctoFisSaiSpedC160;
+    static const TDescricaoImport d{"TLctoFisSaiSpedC160",
+                                    "LCTOFISSAISPEDC160",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoPessoa), KS_CAMPO(R, VeiculoIdent),
+                                     KS_CAMPO(R, QtdeVolume), KS_CAMPO(R, PesoBruto), KS_CAMPO(R, PesoLiquido),
+                                     KS_CAMPO(R, UFPlaca)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiSpedC165::Descricao() const {
+    using R = TLctoFisSaiSpedC165;
+    static const TDescricaoImport d{"TLctoFisSaiSpedC165",
+                                    "LCTOFISSAISPEDC165",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoPessoa), KS_CAMPO(R, VeiculoIdent),
+                                     KS_CAMPO(R, CodigoAutori), KS_CAMPO(R, NumPasse), KS_CAMPO(R, Hora),
+                                     KS_CAMPO(R, Temperatura), KS_CAMPO(R, QtdeVolume), KS_CAMPO(R, PesoBruto),
+                                     KS_CAMPO(R, PesoLiquido), KS_CAMPO(R, NomMotorista), KS_CAMPO(R, CPFMotorista),
+                                     KS_CAMPO(R, UFPlaca)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC111::Descricao() const {
+    using R = TLctoFisSPEDC111;
+    static const TDescricaoImport d{
+        "TLctoFisSPEDC111",
+        "LCTOFIS%SPEDC111",
+        {KS_CAMPO(R, Seq), KS_CAMPO(R, NumProc), KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, ComplInfCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC112::Descricao() const {
+    using R = TLctoFisSPEDC112;
+    static const TDescricaoImport d{"TLctoFisSPEDC112",
+                                    "LCTOFIS%SPEDC112",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodDA), KS_CAMPO(R, SiglaEstado), KS_CAMPO(R, NumDA),
+                                     KS_CAMPO(R, CodAud), KS_CAMPO(R, VlDA), KS_CAMPO(R, DtVcto), KS_CAMPO(R, DtPgto),
+                                     KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, ComplInfCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiSPEDC115::Descricao() const {
+    using R = TLctoFisSaiSPEDC115;
+    static const TDescricaoImport d{
+        "TLctoFisSaiSPEDC115",
+        "LCTOFISSAISPEDC115",
+        {KS_CAMPO(R, SeqSai), KS_CAMPO(R, IndCarga), KS_CAMPO(R, TipoInscrCol), KS_CAMPO(R, InscrFederalCol),
+         KS_CAMPO(R, IECol), KS_CAMPO(R, SiglaEstado), KS_CAMPO(R, CodigoMuniCol), KS_CAMPO(R, TipoInscrEntg),
+         KS_CAMPO(R, InscrFederalEntg), KS_CAMPO(R, IEEntg), KS_CAMPO(R, SiglaEstadoEntg), KS_CAMPO(R, CodigoMunicEntg),
+         KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, ComplInfCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntProdutoSPEDC171::Descricao() const {
+    using R = TLctoFisEntProdutoSPEDC171;
+    static const TDescricaoImport d{
+        "TLctoFisEntProdutoSPEDC171", "LCTOFISENTPRODUTOSPEDC171", {KS_CAMPO(R, NumTanque), KS_CAMPO(R, QtdVolume)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisProdutoSPEDC173::Descricao() const {
+    using R = TLctoFisProdutoSPEDC173;
+    static const TDescricaoImport d{"TLctoFisProdutoSPEDC173",
+                                    "LCTOFIS%PRODUTOSPEDC173",
+                                    {KS_CAMPO(R, Item), KS_CAMPO(R, LoteMedic), KS_CAMPO(R, QtdItem),
+                                     KS_CAMPO(R, DataFab), KS_CAMPO(R, DataVal), KS_CAMPO(R, IndicMedic),
+                                     KS_CAMPO(R, VlrTabMax)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC174::Descricao() const {
+    using R = TLctoFisSaiProdutoSPEDC174;
+    static const TDescricaoImport d{"TLctoFisSaiProdutoSPEDC174",
+                                    "LCTOFISSAIPRODUTOSPEDC174",
+                                    {KS_CAMPO(R, NumArm), KS_CAMPO(R, IndArm), KS_CAMPO(R, DescrCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisProdutoSPEDC175::Descricao() const {
+    using R = TLctoFisProdutoSPEDC175;
+    static const TDescricaoImport d{
+        "TLctoFisProdutoSPEDC175",
+        "LCTOFIS%PRODUTOSPEDC175",
+        {KS_CAMPO(R, Chassi), KS_CAMPO(R, IndicTipoOper), KS_CAMPO(R, CNPJ), KS_CAMPO(R, SiglaEstado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC179::Descricao() const {
+    using R = TLctoFisSaiProdutoSPEDC179;
+    static const TDescricaoImport d{"TLctoFisSaiProdutoSPEDC179",
+                                    "LCTOFISSAIPRODUTOSPEDC179",
+                                    {KS_CAMPO(R, BaseCalcSubTribOrigDest), KS_CAMPO(R, ValorICMSSubTribRep),
+                                     KS_CAMPO(R, ValorICMSSubTribCompl), KS_CAMPO(R, BaseCalcRet),
+                                     KS_CAMPO(R, ValorICMSRet)}};
+    return d;
+}
+
 template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
     return {KS_CAMPO(R, CodigoEmpresa),
             KS_CAMPO(R, CodigoEstab),

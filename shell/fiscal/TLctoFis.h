@@ -64,6 +64,9 @@ public:
     Nullable<Currency> OutrasISS;
     std::string DescricaoComplRegC170; // incoming side only
     Nullable<int64_t> QtdeSeloIPI;     // outgoing side only
+    // The item's complement rows (fuel tanks, medicines, weapons, vehicles...), each of a table of the entry's side,
+    // written after the item under its final Seq.
+    TListaImport Detalhes;
 };
 
 // The PIS/COFINS row of an item (LCTOFISENTPISCOFINS / LCTOFISSAIPISCOFINS), tied to the item by `Seq`. The tax
@@ -83,6 +86,222 @@ public:
     Nullable<Currency> AliqCofins;
     Nullable<Currency> ValorCofins;
     Nullable<Decimal> Quantidade;
+};
+
+// A complement row of an entry (LCTOFISENTCOMPL / LCTOFISSAICOMPL): an observation of the document, or an ICMS
+// adjustment booked under a fiscal operation with its base, rate and value. Owned by its entry.
+class TLctoFisComplementar : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoOperacaoFis;
+    Nullable<Currency> BaseCalculoCompl;
+    Nullable<Currency> AliqCompl;
+    Nullable<Currency> ValorCompl;
+    std::string CodigoObs;
+    std::string ComplObs;
+    std::string CodObs0450;
+    std::string ComplObs0450;
+    Nullable<int64_t> CodigoProduto;
+    Nullable<int64_t> CodigoCFOP;
+    Nullable<Currency> AliqImposto;
+    Nullable<Currency> ValorOutros;
+    std::string CodigoAjuste;
+};
+
+// A tax-substitution row of an entry (LCTOFISENTSUBTRIBUT / LCTOFISSAISUBTRIBUT). Owned by its entry.
+class TLctoFisSubTribut : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoCFOP;
+    Nullable<Currency> AliqImpostoCFOP;
+    Nullable<int64_t> CodigoOperacaoFis;
+    Nullable<Currency> BaseCalculoSubTribut;
+    Nullable<Currency> ValorSubTribut;
+    Nullable<int64_t> CodigoProduto;
+    Nullable<int64_t> CodigoAntecipacao;
+    Nullable<Currency> ValorDespesa;
+    std::string CodigoObs;
+    std::string ComplObs;
+    std::string SiglaEstado;
+};
+
+// The poverty-fund amounts of one analytic line of a document (LCTOFISENTSPEDC191 / LCTOFISSAISPEDC191). Owned by
+// its entry.
+class TLctoFisSPEDC191 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CST;
+    Nullable<int64_t> CodigoCFOP;
+    Nullable<Currency> AliqImposto;
+    Nullable<Currency> ValorFCPICMS;
+    Nullable<Currency> ValorFCPST;
+    Nullable<Currency> ValorFCPSTRetido;
+};
+
+// The interstate DIFAL and FCP totals of a document (LCTOFISENTDIFAL / LCTOFISSAIDIFAL). Owned by its entry.
+class TLctoFisDIFAL : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    std::string SiglaEstadoDest;
+    Nullable<Currency> VlrICMSFCPUFDest;
+    Nullable<Currency> VlrICMSIntUFDest;
+    Nullable<Currency> VlrICMSIntUFRem;
+};
+
+// The state of an operation with ICMS-ST collected (LCTOFISENTSPEDC105 / LCTOFISSAISPEDC105). Owned by its entry.
+class TLctoFisSPEDC105 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> Operacao;
+    std::string SiglaEstado;
+};
+
+// An import document of an incoming entry (LCTOFISENTSPEDC120). Owned by its entry.
+class TLctoFisEntSPEDC120 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    std::string CdDocImp;
+    std::string NumDocImp;
+    Nullable<Currency> VlrPisImp;
+    Nullable<Currency> VlrCofinsImp;
+    std::string NumAcDraw;
+};
+
+// The vehicle of an outgoing document's transport (LCTOFISSAISPEDC160). Owned by its entry.
+class TLctoFisSaiSpedC160 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoPessoa;
+    std::string VeiculoIdent;
+    Nullable<Decimal> QtdeVolume;
+    Nullable<Currency> PesoBruto;
+    Nullable<Currency> PesoLiquido;
+    std::string UFPlaca;
+};
+
+// The fuel transport of an outgoing document (LCTOFISSAISPEDC165). Owned by its entry.
+class TLctoFisSaiSpedC165 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> CodigoPessoa;
+    std::string VeiculoIdent;
+    std::string CodigoAutori;
+    std::string NumPasse;
+    Nullable<TDateTime> Hora;
+    std::string Temperatura;
+    Nullable<Decimal> QtdeVolume;
+    Nullable<Currency> PesoBruto;
+    Nullable<Currency> PesoLiquido;
+    std::string NomMotorista;
+    std::string CPFMotorista;
+    std::string UFPlaca;
+};
+
+// A referenced process of a document's complementary information (LCTOFISENTSPEDC111 / LCTOFISSAISPEDC111). Owned
+// by its entry.
+class TLctoFisSPEDC111 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    std::string NumProc;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+};
+
+// A collection document of a document's complementary information (LCTOFISENTSPEDC112 / LCTOFISSAISPEDC112).
+// Owned by its entry.
+class TLctoFisSPEDC112 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    std::string CodDA;
+    std::string SiglaEstado;
+    std::string NumDA;
+    std::string CodAud;
+    Nullable<Currency> VlDA;
+    Nullable<TDateTime> DtVcto;
+    Nullable<TDateTime> DtPgto;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+};
+
+// The places of collection and delivery of an outgoing document (LCTOFISSAISPEDC115). Owned by its entry.
+class TLctoFisSaiSPEDC115 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> SeqSai;
+    Nullable<int64_t> IndCarga;
+    Nullable<int64_t> TipoInscrCol;
+    std::string InscrFederalCol;
+    std::string IECol;
+    std::string SiglaEstado;
+    Nullable<int64_t> CodigoMuniCol;
+    Nullable<int64_t> TipoInscrEntg;
+    std::string InscrFederalEntg;
+    std::string IEEntg;
+    std::string SiglaEstadoEntg;
+    Nullable<int64_t> CodigoMunicEntg;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+};
+
+// The fuel tank of an incoming item (LCTOFISENTPRODUTOSPEDC171). Owned by its item.
+class TLctoFisEntProdutoSPEDC171 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    std::string NumTanque;
+    Nullable<Decimal> QtdVolume;
+};
+
+// A medicine of an item (LCTOFISENTPRODUTOSPEDC173 / LCTOFISSAIPRODUTOSPEDC173). Owned by its item.
+class TLctoFisProdutoSPEDC173 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Item;
+    std::string LoteMedic;
+    Nullable<Decimal> QtdItem;
+    Nullable<TDateTime> DataFab;
+    Nullable<TDateTime> DataVal;
+    std::string IndicMedic;
+    Nullable<Currency> VlrTabMax;
+};
+
+// A weapon of an outgoing item (LCTOFISSAIPRODUTOSPEDC174). Owned by its item.
+class TLctoFisSaiProdutoSPEDC174 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    std::string NumArm;
+    std::string IndArm;
+    std::string DescrCompl;
+};
+
+// A new vehicle of an item (LCTOFISENTPRODUTOSPEDC175 / LCTOFISSAIPRODUTOSPEDC175). Owned by its item.
+class TLctoFisProdutoSPEDC175 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    std::string Chassi;
+    std::string IndicTipoOper;
+    std::string CNPJ;
+    std::string SiglaEstado;
+};
+
+// The interstate ST amounts of an outgoing item (LCTOFISSAIPRODUTOSPEDC179). Owned by its item.
+class TLctoFisSaiProdutoSPEDC179 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<Currency> BaseCalcSubTribOrigDest;
+    Nullable<Currency> ValorICMSSubTribRep;
+    Nullable<Currency> ValorICMSSubTribCompl;
+    Nullable<Currency> BaseCalcRet;
+    Nullable<Currency> ValorICMSRet;
 };
 
 // A fiscal entry (LCTOFISENT / LCTOFISSAI) with its rows. The writer sets `ChaveLctoFis` when it stores the entry.
@@ -126,6 +345,12 @@ public:
     std::vector<std::unique_ptr<TLctofisCFOP>> LctoFisCFOPList;
     std::vector<std::unique_ptr<TLctoFisProduto>> LctoFisProdutoList;
     std::vector<std::unique_ptr<TLctoFisPISCOFINS>> LctoFisPISCOFINS;
+    std::vector<std::unique_ptr<TLctoFisComplementar>> LctoFisComplementarList;
+    std::vector<std::unique_ptr<TLctoFisSubTribut>> LctoFisSubTributList;
+    std::vector<std::unique_ptr<TLctoFisSPEDC191>> LctoFisSPEDC191List;
+    // The document's detail rows of other kinds (DIFAL totals, transport, import documents...), each of a table of
+    // the entry's side, numbered by their importer.
+    TListaImport LctoFisDetalhes;
 
     // Replace the earlier imports of this document when it is written (set by the factory from its flag, or by an
     // importer for one entry).

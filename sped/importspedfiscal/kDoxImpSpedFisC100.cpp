@@ -5,8 +5,15 @@
 #include "shell/fiscal/InscricaoFederal.h"
 #include "shell/fiscal/TImpFabrica.h"
 #include "shell/msg/TnControleMensagem.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC101.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC105.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC110.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC120.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC160.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC165.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC170.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC190.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC195.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
 
@@ -27,9 +34,18 @@ bool DataVazia(const ks::TRecord& r, const char* campo) {
 TImpSpedFisC100::TImpSpedFisC100(ks::TImporterFile& arquivo, TConfigImpSpedFis& config) : TImpSpedFis(arquivo, config) {
     ks::TRecord& r = TkDoxSpedFisBlocoCFactory::CriarRegistroC100(arquivo.GetRecords());
     r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC100(reg); };
+    detalhes_.push_back(std::make_unique<TImpSpedFisC101>(arquivo, r.GetRecords(), config, *this));
+    if (config.ImportaRegC100 == 4) {
+        detalhes_.push_back(std::make_unique<TImpSpedFisC105>(arquivo, r.GetRecords(), config, *this));
+        c110_ = std::make_unique<TImpSpedFisC110>(arquivo, r.GetRecords(), config, *this);
+        detalhes_.push_back(std::make_unique<TImpSpedFisC120>(arquivo, r.GetRecords(), config, *this));
+        detalhes_.push_back(std::make_unique<TImpSpedFisC160>(arquivo, r.GetRecords(), config, *this));
+        detalhes_.push_back(std::make_unique<TImpSpedFisC165>(arquivo, r.GetRecords(), config, *this));
+    }
     c190_ = std::make_unique<TImpSpedFisC190>(arquivo, r.GetRecords(), config, *this);
     if (config.ImportaRegC100 != 5)
         c170_ = std::make_unique<TImpSpedFisC170>(arquivo, r.GetRecords(), config, *this);
+    c195_ = std::make_unique<TImpSpedFisC195>(arquivo, r.GetRecords(), config, *this);
 }
 
 TImpSpedFisC100::~TImpSpedFisC100() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "shell/core/Currency.h"
 #include "spedbase/kDoxImpSpedFIS.h"
@@ -8,6 +9,9 @@ namespace kdox {
 
 class TImpSpedFisC170;
 class TImpSpedFisC190;
+class TImpSpedFisC110;
+class TImpSpedFisC195;
+class TImpSpedFisDetalheC100;
 
 // Register C100 (goods documents): each line becomes one incoming or outgoing entry of the import factory, which
 // the child importers (C190 here) then complete; the entry is the factory's current one until the next C100. A
@@ -38,6 +42,9 @@ private:
     ks::Currency valorTotalMercadorias_;
     std::unique_ptr<TImpSpedFisC190> c190_;
     std::unique_ptr<TImpSpedFisC170> c170_; // none at level 5 (document totals only)
+    std::unique_ptr<TImpSpedFisC195> c195_;
+    std::unique_ptr<TImpSpedFisC110> c110_;                         // level 4 only
+    std::vector<std::unique_ptr<TImpSpedFisDetalheC100>> detalhes_; // C101, and at level 4 C105, C120, C160, C165
 };
 
 } // namespace kdox

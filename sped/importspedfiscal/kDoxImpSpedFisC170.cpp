@@ -7,6 +7,14 @@
 #include "shell/fiscal/TImpFabrica.h"
 #include "shell/msg/TnControleMensagem.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC171.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC172.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC173.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC174.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC175.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC177.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC178.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC179.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC190.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
@@ -24,11 +32,21 @@ Currency Se(int opcao, int v, const Currency& a) {
 
 } // namespace
 
+TImpSpedFisC170::~TImpSpedFisC170() = default;
+
 TImpSpedFisC170::TImpSpedFisC170(ks::TImporterFile& arquivo, ks::TRecords& registros, TConfigImpSpedFis& config,
                                  TImpSpedFisC100& c100)
     : TImpSpedFis(arquivo, config), c100_(c100) {
     ks::TRecord& r = TkDoxSpedFisBlocoCFactory::CriarRegistroC170(registros);
     r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC170(reg); };
+    complementos_.push_back(std::make_unique<TImpSpedFisC171>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC172>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC173>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC174>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC175>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC177>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC178>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC179>(arquivo, r.GetRecords(), config));
     auto cur = Conexao().Abrir("SELECT CODIGOCFOP, APURAIPI FROM CFOP WHERE CODIGOEMPRESA = :pCodigoEmpresa AND "
                                "CODIGOESTAB = :pCodigoEstab",
                                {config.GetCodigoEmpresa(), config.GetCodigoEstab()});

@@ -1,5 +1,7 @@
 #pragma once
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "shell/core/Currency.h"
 #include "spedbase/kDoxImpSpedFIS.h"
@@ -11,6 +13,7 @@ class TRecords;
 namespace kdox {
 
 class TImpSpedFisC100;
+class TImpSpedFisDetalheItem;
 
 // Register C170 (an item of a C100 document): one item row of the current entry, with its product resolved through
 // the 0200 hook, folded into the entry's CFOP row and IPI totals, and, at levels 2 and 4, its PIS/COFINS row. A line
@@ -20,6 +23,7 @@ class TImpSpedFisC170 : public TImpSpedFis {
 public:
     TImpSpedFisC170(ks::TImporterFile& arquivo, ks::TRecords& registros, TConfigImpSpedFis& config,
                     TImpSpedFisC100& c100);
+    ~TImpSpedFisC170() override;
 
     // The SPED import configuration's ICMS relief setting of the document (copied by C100).
     void SetICMSDesonerado(int v) { icmsDesonerado_ = v; }
@@ -32,6 +36,7 @@ private:
     void PisCofins(const ks::TRecord& r, ks::TLctoFis& e, const ks::TLctoFisProduto& i);
 
     TImpSpedFisC100& c100_;
+    std::vector<std::unique_ptr<TImpSpedFisDetalheItem>> complementos_; // C171 to C175, C177 to C179
     std::map<int64_t, bool> cfops_; // the establishment's CFOPs and their APURAIPI flag
     int icmsDesonerado_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "shell/files/TFilerFile.h"
 #include "shell/fiscal/TImpFabrica.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC191.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
 
@@ -16,7 +17,10 @@ TImpSpedFisC190::TImpSpedFisC190(ks::TImporterFile& arquivo, ks::TRecords& regis
     : TImpSpedFis(arquivo, config), c100_(c100) {
     ks::TRecord& r = TkDoxSpedFisBlocoCFactory::CriarRegistroC190(registros);
     r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC190(reg); };
+    c191_ = std::make_unique<TImpSpedFisC191>(arquivo, r.GetRecords(), config, c100);
 }
+
+TImpSpedFisC190::~TImpSpedFisC190() = default;
 
 Currency TImpSpedFisC190::Dividir(const Currency& a, const Currency& b) {
     return b == Currency() ? Currency() : a / b;
@@ -48,6 +52,10 @@ void TImpSpedFisC190::Linha(const ks::TRecord& r) {
     const Currency aliq = r.FieldByName("ALIQ_ICMS").GetAsCurrency();
     const Currency vlOpr = r.FieldByName("VL_OPR").GetAsCurrency(), vlBc = r.FieldByName("VL_BC_ICMS").GetAsCurrency();
     const std::string cst = r.FieldByName("CST_ICMS").GetAsString();
+    c191_->FCFOP = cfop;
+    c191_->FCST = ks::StrToIntDef(ks::Trim(cst), 0);
+    c191_->FALIQ = aliq;
+    c191_->FSEQ = 1;
     if (cfg.ImportaRegC100 == 6 && e && cfg.ImportouC170) {
         ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(aliq, cfop, e);
         c->ValorContabilImposto = Vl(c->ValorContabilImposto) + vlOpr;

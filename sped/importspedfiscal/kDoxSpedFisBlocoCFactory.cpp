@@ -72,4 +72,134 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC190(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C190", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC191(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"VL_FCP_OP", 'N', 16, 2}, {"VL_FCP_ST", 'N', 16, 2}, {"VL_FCP_RET", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C191", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC195(ks::TRecords& r) {
+    // The observation's text is free: it keeps what the books' column (300) can hold.
+    static const std::vector<TCampoLayout> campos{{"COD_OBS", 'T', 6}, {"TXT_COMPL", 'T', 300}};
+    return CriarRegistroLayout(r, "C195", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC197(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_AJ", 'T', 10},      {"DESCR_COMPL_AJ", 'T', 150}, {"COD_ITEM", 'T', 60},    {"VL_BC_ICMS", 'N', 16, 2},
+        {"ALIQ_ICMS", 'N', 6, 2}, {"VL_ICMS", 'N', 16, 2},      {"VL_OUTROS", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C197", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC101(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"VL_FCP_UF_DEST", 'N', 16, 2}, {"VL_ICMS_UF_DEST", 'N', 16, 2}, {"VL_ICMS_UF_REM", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C101", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC105(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"OPER", 'N', 1}, {"UF", 'T', 2}};
+    return CriarRegistroLayout(r, "C105", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC120(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_DOC_IMP", 'T', 1},
+                                                  {"NUM_DOC_IMP", 'T', 10},
+                                                  {"PIS_IMP", 'N', 16, 2},
+                                                  {"COFINS_IMP", 'N', 16, 2},
+                                                  {"NUM_ACDRAW", 'T', 20}};
+    return CriarRegistroLayout(r, "C120", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC160(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_PART", 'T', 60},    {"VEIC_ID", 'T', 7},
+                                                  {"QTD_VOL", 'N', 16, 2},  {"PESO_BRT", 'N', 16, 2},
+                                                  {"PESO_LIQ", 'N', 16, 2}, {"UF_ID", 'T', 2}};
+    return CriarRegistroLayout(r, "C160", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC165(ks::TRecords& r) {
+    // HORA, NR_PASSE and CPF are read as text: as numbers they would lose their leading zeros.
+    static const std::vector<TCampoLayout> campos{
+        {"COD_PART", 'T', 60},    {"VEIC_ID", 'T', 7},    {"COD_AUT", 'T', 10},    {"NR_PASSE", 'T', 10},
+        {"HORA", 'T', 6},         {"TEMPER", 'N', 16, 1}, {"QTD_VOL", 'N', 16, 2}, {"PESO_BRT", 'N', 16, 2},
+        {"PESO_LIQ", 'N', 16, 2}, {"NOM_MOT", 'T', 60},   {"CPF", 'T', 11},        {"UF_ID", 'T', 2}};
+    return CriarRegistroLayout(r, "C165", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC110(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_INF", 'T', 6}, {"TXT_COMPL", 'T', 300}};
+    return CriarRegistroLayout(r, "C110", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC111(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_PROC", 'T', 15}, {"IND_PROC", 'T', 1}};
+    return CriarRegistroLayout(r, "C111", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC112(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_DA", 'T', 1},    {"UF", 'T', 2},        {"NUM_DA", 'T', 128},
+                                                  {"COD_AUT", 'T', 128}, {"VL_DA", 'N', 16, 2}, {"DT_VCTO", 'D', 8},
+                                                  {"DT_PGTO", 'D', 8}};
+    return CriarRegistroLayout(r, "C112", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC115(ks::TRecords& r) {
+    // The CPFs are read as text: as numbers they would lose their leading zeros.
+    static const std::vector<TCampoLayout> campos{
+        {"IND_CARGA", 'N', 1}, {"CNPJ_COL", 'T', 14},   {"IE_COL", 'T', 14},
+        {"CPF_COL", 'T', 11},  {"COD_MUN_COL", 'N', 7}, {"CNPJ_ENTG", 'T', 14},
+        {"IE_ENTG", 'T', 14},  {"CPF_ENTG", 'T', 11},   {"COD_MUN_ENTG", 'N', 7}};
+    return CriarRegistroLayout(r, "C115", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC171(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_TANQUE", 'T', 3}, {"QTD", 'N', 16, 3}};
+    return CriarRegistroLayout(r, "C171", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC173(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"LOTE_MED", 'T', 100}, {"QTD_ITEM", 'N', 16, 3}, {"DT_FAB", 'D', 8},        {"DT_VAL", 'D', 8},
+        {"IND_MED", 'T', 1},    {"TP_PROD", 'T', 1},      {"VL_TAB_MAX", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C173", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC174(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"IND_ARM", 'T', 1}, {"NUM_ARM", 'T', 10}, {"DESCR_COMPL", 'T', 30}};
+    return CriarRegistroLayout(r, "C174", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC175(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"IND_VEIC_OPER", 'T', 1}, {"CNPJ", 'T', 14}, {"UF", 'T', 2}, {"CHASSI_VEIC", 'T', 17}};
+    return CriarRegistroLayout(r, "C175", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC179(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"BC_ST_ORIG_DEST", 'N', 16, 2},
+                                                  {"ICMS_ST_REP", 'N', 16, 2},
+                                                  {"ICMS_ST_COMPL", 'N', 16, 2},
+                                                  {"BC_RET", 'N', 16, 2},
+                                                  {"ICMS_RET", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C179", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC177(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_SELO_IPI", 'T', 6}, {"QT_SELO_IPI", 'N', 12}};
+    return CriarRegistroLayout(r, "C177", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC178(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CL_ENQ", 'T', 5}, {"VL_UNID", 'N', 16, 2}, {"QUANT_PAD", 'N', 16, 3}};
+    return CriarRegistroLayout(r, "C178", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC172(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"VL_BC_ISSQN", 'N', 16, 2}, {"ALIQ_ISSQN", 'N', 6, 2}, {"VL_ISSQN", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C172", campos);
+}
+
 } // namespace kdox

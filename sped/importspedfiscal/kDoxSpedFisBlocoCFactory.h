@@ -12,8 +12,28 @@ namespace kdox {
 class TkDoxSpedFisBlocoCFactory {
 public:
     static ks::TRecord& CriarRegistroC100(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC101(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC105(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC110(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC111(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC112(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC115(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC120(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC160(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC165(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC170(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC171(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC172(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC173(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC174(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC175(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC177(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC178(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC179(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC190(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC191(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC195(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC197(ks::TRecords& r);
 };
 
 } // namespace kdox

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "shell/db/TnSQLConnection.h"
+#include "shell/msg/TnMsgTreeLista.h"
 #include "shell/process/ExecutarProcesso.h"
 #include "shell/process/Session.h"
 #include "shell/process/TnDMManager.h"
@@ -118,6 +120,27 @@ protected:
         return p;
     }
     TkDoxDPImportarArqSPED& Processo() { return dynamic_cast<TkDoxDPImportarArqSPED&>(*processo_); }
+    // Kind and text ("2:...") of each child of the file's node.
+    std::vector<std::string> NoDoArquivo(const std::string& arquivo) {
+        std::vector<std::string> r;
+        auto& p = Processo();
+        std::function<const ks::TnMsgTreeNode*(const ks::TnMsgTreeNode&)> achar =
+            [&](const ks::TnMsgTreeNode& n) -> const ks::TnMsgTreeNode* {
+            if (n.Texto() == arquivo)
+                return &n;
+            for (const auto& f : n.Filhos())
+                if (auto* a = achar(*f))
+                    return a;
+            return nullptr;
+        };
+        for (const auto& raiz : p.GetMsgTreeLista()->Raizes())
+            if (auto* n = achar(*raiz)) {
+                for (const auto& f : n->Filhos())
+                    r.push_back(std::to_string(f->Tipo()) + ":" + f->Texto());
+                return r;
+            }
+        return r;
+    }
 
     std::unique_ptr<ks::teste::SessaoTeste> sessao_;
     std::shared_ptr<ks::TnDataModule> processo_;

@@ -50,27 +50,6 @@ protected:
         extra["pCaminhoArquivo"] = arquivo;
         ProcessoSpedTeste::Rodar(extra);
     }
-    // Texts of the children of the file's node.
-    std::vector<std::string> NoDoArquivo(const std::string& arquivo) {
-        std::vector<std::string> r;
-        auto& p = Processo();
-        std::function<const ks::TnMsgTreeNode*(const ks::TnMsgTreeNode&)> achar =
-            [&](const ks::TnMsgTreeNode& n) -> const ks::TnMsgTreeNode* {
-            if (n.Texto() == arquivo)
-                return &n;
-            for (const auto& f : n.Filhos())
-                if (auto* a = achar(*f))
-                    return a;
-            return nullptr;
-        };
-        for (const auto& raiz : p.GetMsgTreeLista()->Raizes())
-            if (auto* n = achar(*raiz)) {
-                for (const auto& f : n->Filhos())
-                    r.push_back(std::to_string(f->Tipo()) + ":" + f->Texto());
-                return r;
-            }
-        return r;
-    }
     std::vector<std::string> Saidas() {
         return Linhas("SELECT NUMERONF, ESPECIENF, SERIENF, CDMODELO, DATALCTOFIS, CODIGOPESSOA, VALORCONTABIL, "
                       "CANCELADA, CDSITUACAO, EMITENTENF, CHAVENFESAI, MODALIDADEFRETE, ORIGEMDADO FROM LCTOFISSAI "

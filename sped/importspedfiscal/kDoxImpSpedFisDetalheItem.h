@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "spedbase/kDoxImpSpedFIS.h"
+
+namespace ks {
+class TRecords;
+class TRecord;
+} // namespace ks
+
+namespace kdox {
+
+// The shape the complements of a C170 item share (C171, C173, C174, C175, C179): the record is created in the C170's
+// child list, and each line, while the factory has a current entry and item and the document's movement is one the
+// register applies to, fills one complement row of that item through Preencher; a failure leaves with the line
+// prefix and the register's own text. Not thread-safe.
+class TImpSpedFisDetalheItem : public TImpSpedFis {
+public:
+    // Which documents the register applies to.
+    enum class TMovimentos { Ambos, Entradas, Saidas };
+
+protected:
+    TImpSpedFisDetalheItem(ks::TImporterFile& arquivo, ks::TRecord& registro, TConfigImpSpedFis& config,
+                           std::string prefixoErro, TMovimentos movimentos);
+    virtual void Preencher(const ks::TRecord& r, ks::TLctoFis& e, ks::TLctoFisProduto& item) = 0;
+    // The number of complement rows of kind T the item holds.
+    template <class T> static int64_t Quantidade(const ks::TLctoFisProduto& item) {
+        int64_t n = 0;
+        for (const auto& d : item.Detalhes)
+            n += dynamic_cast<const T*>(d.get()) != nullptr;
+        return n;
+    }
+
+private:
+    void ProcessarLinha(const ks::TRecord& r);
+
+    std::string prefixoErro_;
+    TMovimentos movimentos_;
+};
+
+} // namespace kdox
