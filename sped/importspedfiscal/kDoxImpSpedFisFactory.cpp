@@ -5,6 +5,8 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
 
 namespace kdox {
 
@@ -28,6 +30,16 @@ std::unique_ptr<TImpSpedFisC100> TImpSpedFisFactory::CriarImpSpedFisC100(ks::TIm
     if (c.ImportaRegC100 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisC100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisH005> TImpSpedFisFactory::CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegH010 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisH005>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisK100> TImpSpedFisFactory::CriarImpSpedFisK100(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFisK100>(a, c);
 }
 
 } // namespace kdox

@@ -10,6 +10,8 @@ class TImpSpedFis0200;
 class TImpSpedFis0450;
 class TImpSpedFis0460;
 class TImpSpedFisC100;
+class TImpSpedFisH005;
+class TImpSpedFisK100;
 
 // Creates the top-level register importer of each register group that the options enable, in the parser's record
 // list (each importer declares its layouts and creates its children). A group this build does not import yet, or
@@ -23,6 +25,10 @@ public:
     static std::unique_ptr<TImpSpedFis0460> CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegC100 is not 0.
     static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegH010 is not 0.
+    static std::unique_ptr<TImpSpedFisH005> CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // Always: ImportaRegK decides per period which lines are handled.
+    static std::unique_ptr<TImpSpedFisK100> CriarImpSpedFisK100(ks::TImporterFile& a, TConfigImpSpedFis& c);
 };
 
 } // namespace kdox

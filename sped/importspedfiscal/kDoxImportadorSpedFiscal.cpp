@@ -15,6 +15,8 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
 
 namespace kdox {
 
@@ -213,6 +215,8 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0450 = TImpSpedFisFactory::CriarImpSpedFis0450(*arquivo_, config_);
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
+    auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
+    auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
 
     TImpSpedFIS0150* p0150 = imp0150.get();
     TImpSpedFis0200* p0200 = imp0200.get();
