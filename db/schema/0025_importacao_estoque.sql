@@ -18,3 +18,6 @@ ALTER TABLE LCTOINVPROPRIEDADE ADD COLUMN CONTACTB BIGINT;
 
 -- The count of the file's stock lines of one item and stock indicator, this one included.
 ALTER TABLE SPEDFISK200 ADD COLUMN SEQ INTEGER;
+
+-- The product that the analytic lines of an imported transport document (D190) become.
+ALTER TABLE CFGIMPSPEDFIS ADD COLUMN CODIGOPRODUTOD190 INTEGER;

@@ -5,6 +5,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
 
@@ -30,6 +31,12 @@ std::unique_ptr<TImpSpedFisC100> TImpSpedFisFactory::CriarImpSpedFisC100(ks::TIm
     if (c.ImportaRegC100 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisC100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD100 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD100>(a, c);
 }
 
 std::unique_ptr<TImpSpedFisH005> TImpSpedFisFactory::CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c) {

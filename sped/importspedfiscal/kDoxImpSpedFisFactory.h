@@ -10,6 +10,7 @@ class TImpSpedFis0200;
 class TImpSpedFis0450;
 class TImpSpedFis0460;
 class TImpSpedFisC100;
+class TImpSpedFisD100;
 class TImpSpedFisH005;
 class TImpSpedFisK100;
 
@@ -25,6 +26,8 @@ public:
     static std::unique_ptr<TImpSpedFis0460> CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegC100 is not 0.
     static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegD100 is not 0.
+    static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegH010 is not 0.
     static std::unique_ptr<TImpSpedFisH005> CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // Always: ImportaRegK decides per period which lines are handled.

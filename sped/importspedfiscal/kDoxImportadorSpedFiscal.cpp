@@ -14,6 +14,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
@@ -215,6 +216,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0450 = TImpSpedFisFactory::CriarImpSpedFis0450(*arquivo_, config_);
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
+    auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
     auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
     auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
 
