@@ -11,6 +11,7 @@ class TImpSpedFis0450;
 class TImpSpedFis0460;
 class TImpSpedFisC100;
 class TImpSpedFisD100;
+class TImpSpedFisE111;
 class TImpSpedFisH005;
 class TImpSpedFisK100;
 
@@ -28,6 +29,10 @@ public:
     static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegD100 is not 0.
     static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegE113 is not 0, for a company of SC, RS, MG or RJ: the E111 importer of its state with
+    // `tipoAjuste` 2, or (SC and RS only) the 1921 importer with 15; nullptr otherwise.
+    static std::unique_ptr<TImpSpedFisE111> CriarImpSpedFisE111(ks::TImporterFile& a, TConfigImpSpedFis& c,
+                                                                int tipoAjuste);
     // When ImportaRegH010 is not 0.
     static std::unique_ptr<TImpSpedFisH005> CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // Always: ImportaRegK decides per period which lines are handled.
