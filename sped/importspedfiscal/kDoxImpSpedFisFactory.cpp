@@ -6,6 +6,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0000.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
@@ -58,6 +59,12 @@ std::unique_ptr<TImpSpedFisE111> TImpSpedFisFactory::CriarImpSpedFisE111(ks::TIm
     if (uf == "RJ")
         return std::make_unique<TImpSpedFisE111RJ>(a, c, tipoAjuste);
     return nullptr;
+}
+
+std::unique_ptr<TImpSpedFis1300> TImpSpedFisFactory::CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaReg1300 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFis1300>(a, c);
 }
 
 std::unique_ptr<TImpSpedFisH005> TImpSpedFisFactory::CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c) {

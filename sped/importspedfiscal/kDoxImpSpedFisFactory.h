@@ -10,6 +10,7 @@ class TImpSpedFis0200;
 class TImpSpedFis0450;
 class TImpSpedFis0460;
 class TImpSpedFisC100;
+class TImpSpedFis1300;
 class TImpSpedFisD100;
 class TImpSpedFisE111;
 class TImpSpedFisH005;
@@ -33,6 +34,8 @@ public:
     // `tipoAjuste` 2, or (SC and RS only) the 1921 importer with 15; nullptr otherwise.
     static std::unique_ptr<TImpSpedFisE111> CriarImpSpedFisE111(ks::TImporterFile& a, TConfigImpSpedFis& c,
                                                                 int tipoAjuste);
+    // When ImportaReg1300 is not 0.
+    static std::unique_ptr<TImpSpedFis1300> CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegH010 is not 0.
     static std::unique_ptr<TImpSpedFisH005> CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // Always: ImportaRegK decides per period which lines are handled.

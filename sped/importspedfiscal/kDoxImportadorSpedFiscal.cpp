@@ -13,6 +13,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFIS0150.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
@@ -222,6 +223,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp1921 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 15);
     auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
     auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
+    auto imp1300 = TImpSpedFisFactory::CriarImpSpedFis1300(*arquivo_, config_);
 
     TImpSpedFIS0150* p0150 = imp0150.get();
     TImpSpedFis0200* p0200 = imp0200.get();

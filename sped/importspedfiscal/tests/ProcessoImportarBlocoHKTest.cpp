@@ -1,54 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "shell/core/Errors.h"
-#include "shell/msg/TnMsgTreeLista.h"
-#include "sped/importspedfiscal/tests/ImportacaoSpedTestSupport.h"
+#include "sped/importspedfiscal/tests/ImportacaoBlocosTestSupport.h"
 
 namespace kdox {
 namespace {
 
 // Inventory (block H) and production and stock control (block K) imported end to end by the import process, with
 // the items of 0200 and the participant of 0150 the lines name.
-class ProcessoImportarBlocoHKTest : public teste::ProcessoSpedTeste {
+class ProcessoImportarBlocoHKTest : public teste::ProcessoBlocosTeste {
 protected:
     void Preparar() override {
-        ProcessoSpedTeste::Preparar();
+        ProcessoBlocosTeste::Preparar();
         Conn().Executar("INSERT INTO PLANOESPEC (CODIGOEMPRESA, CONTACTB, DESCRCONTA) VALUES (1, 1101, 'ESTOQUE')");
     }
 
-    // Opening, participant and items, then `corpo`, then the closing line counting them all.
+    // Participant and items, then `corpo`.
     std::string ArquivoEfd(const std::vector<std::string>& corpo) {
-        std::vector<std::string> l{Linha0000(),
-                                   "|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|4106902||R. DAS FLORES|12||"
-                                   "CENTRO|",
-                                   "|0200|A-1|PARAFUSO|||UN|00|73181500|||||", "|0200|B-2|PORCA|||UN|00|73181500|||||"};
-        l.insert(l.end(), corpo.begin(), corpo.end());
-        l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
-        return Arquivo("efd.txt", l);
-    }
-    void Rodar(const std::string& arquivo, std::map<std::string, std::string> extra = {}) {
-        extra["pCaminhoArquivo"] = arquivo;
-        ProcessoSpedTeste::Rodar(extra);
-    }
-    // Every text of the run's message tree, as kind ":" text.
-    std::vector<std::string> Mensagens() {
-        std::vector<std::string> r;
-        std::function<void(const ks::TnMsgTreeNode&)> visitar = [&](const ks::TnMsgTreeNode& n) {
-            r.push_back(std::to_string(n.Tipo()) + ":" + n.Texto());
-            for (const auto& f : n.Filhos())
-                visitar(*f);
-        };
-        for (const auto& raiz : Processo().GetMsgTreeLista()->Raizes())
-            visitar(*raiz);
-        return r;
-    }
-    bool TemMensagem(const std::string& texto) {
-        for (const auto& m : Mensagens())
-            if (m == texto)
-                return true;
-        return false;
+        return ProcessoBlocosTeste::ArquivoEfd(
+            {"|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|4106902||R. DAS FLORES|12||CENTRO|",
+             "|0200|A-1|PARAFUSO|||UN|00|73181500|||||", "|0200|B-2|PORCA|||UN|00|73181500|||||"},
+            corpo);
     }
     std::string Produto(const std::string& ref) {
         return Linhas("SELECT CODIGOPRODUTO FROM PRODUTO WHERE REFERENPRODUTO = '" + ref + "'").at(0);

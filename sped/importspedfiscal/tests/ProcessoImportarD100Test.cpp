@@ -2,7 +2,7 @@
 
 #include "shell/core/Errors.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
-#include "sped/importspedfiscal/tests/ImportacaoSpedTestSupport.h"
+#include "sped/importspedfiscal/tests/ImportacaoBlocosTestSupport.h"
 
 namespace kdox {
 namespace {
@@ -19,10 +19,10 @@ std::string Registro(const std::vector<std::string>& campos) {
 
 // Transport documents (D100 with their D190 lines) imported end to end: an incoming CT-e of two CFOPs whose value
 // exceeds its lines, and an outgoing cancelled one.
-class ProcessoImportarD100Test : public teste::ProcessoSpedTeste {
+class ProcessoImportarD100Test : public teste::ProcessoBlocosTeste {
 protected:
     void Preparar() override {
-        ProcessoSpedTeste::Preparar();
+        ProcessoBlocosTeste::Preparar();
         auto& c = Conn();
         for (int cfop : {1352, 1353, 5350})
             c.Executar("INSERT INTO CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, APURAICMS, DETALHARITEMNF) VALUES "
@@ -37,23 +37,15 @@ protected:
 
     std::string ArquivoD100(const std::string& d190 = Registro({"D190", "090", "1352", "12,00", "40,00", "30,00",
                                                                 "3,60", "0", "", ""})) {
-        std::vector<std::string> l{
-            Linha0000(),
-            "|0150|F1|TRANSPORTADORA LTDA|1058|44555666000177||123456|4106902||R. DAS FLORES|12||CENTRO|",
-            Registro({"D100",    "0",        "1", "F1", "57", "00",      "1",      "",  "201",
-                      kChave201, "05032024", "",  "0",  "",   "110,00",  "0",      "1", "110,00",
-                      "90,00",   "10,80",    "0", "",   "",   "3550308", "4106902"}),
-            Registro({"D190", "000", "1353", "12,00", "60,00", "60,00", "7,20", "0", "", ""}),
-            d190,
-            Registro({"D100", "1", "0", "", "57", "02", "1", "001", "202", kChave202, "", "", "0",
-                      "",     "",  "",  "", "",   "",   "",  "",    "",    "",        "", ""}),
-            Registro({"D190", "000", "1353", "12,00", "60,00", "60,00", "7,20", "0", "", ""})};
-        l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
-        return Arquivo("efd.txt", l);
-    }
-    void Rodar(const std::string& arquivo, std::map<std::string, std::string> extra = {}) {
-        extra["pCaminhoArquivo"] = arquivo;
-        ProcessoSpedTeste::Rodar(extra);
+        return ArquivoEfd(
+            {}, {"|0150|F1|TRANSPORTADORA LTDA|1058|44555666000177||123456|4106902||R. DAS FLORES|12||CENTRO|",
+                 Registro({"D100",    "0",        "1", "F1", "57", "00",      "1",      "",  "201",
+                           kChave201, "05032024", "",  "0",  "",   "110,00",  "0",      "1", "110,00",
+                           "90,00",   "10,80",    "0", "",   "",   "3550308", "4106902"}),
+                 Registro({"D190", "000", "1353", "12,00", "60,00", "60,00", "7,20", "0", "", ""}), d190,
+                 Registro({"D100", "1", "0", "", "57", "02", "1", "001", "202", kChave202, "", "", "0",
+                           "",     "",  "",  "", "",   "",   "",  "",    "",    "",        "", ""}),
+                 Registro({"D190", "000", "1353", "12,00", "60,00", "60,00", "7,20", "0", "", ""})});
     }
     std::vector<std::string> CFOPsDaEntrada() {
         return Linhas("SELECT CODIGOCFOP, ALIQIMPOSTO, VALORCONTABILIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO, "

@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "shell/core/Errors.h"
-#include "shell/msg/TnMsgTreeLista.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
-#include "sped/importspedfiscal/tests/ImportacaoSpedTestSupport.h"
+#include "sped/importspedfiscal/tests/ImportacaoBlocosTestSupport.h"
 
 namespace kdox {
 namespace {
 
 // Adjustments of the ICMS apuração (E111 to E113, 1921 to 1923) of companies of two states whose operations come
 // from different places: SC from the adjustment table, MG from the code's prefix with the table's operation beside.
-class ProcessoImportarE111Test : public teste::ProcessoSpedTeste {
+class ProcessoImportarE111Test : public teste::ProcessoBlocosTeste {
 protected:
     void Preparar() override {
-        ProcessoSpedTeste::Preparar();
+        ProcessoBlocosTeste::Preparar();
         for (auto [op, uf, tipo, codigo] :
              {std::tuple{50001, "SC", 2, "020001"}, {50002, "SC", 15, "030001"}, {60001, "MG", 2, "020010"}})
             Conn().Executar("INSERT INTO OPERACAOFISAJUSTE (CODIGOOPERACAOFIS, SIGLAESTADO, TIPOAJUSTE, DATAINICIAL, "
@@ -24,28 +21,9 @@ protected:
     }
     void Estado(const std::string& uf) { Conn().Executar("UPDATE ESTAB SET SIGLAESTADO = :u", {uf}); }
     std::string ArquivoE(const std::vector<std::string>& corpo) {
-        std::vector<std::string> l{Linha0000(),
-                                   "|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|4106902||R. DAS FLORES|12||"
-                                   "CENTRO|",
-                                   "|0200|A-1|PARAFUSO|||UN|00|73181500|||||"};
-        l.insert(l.end(), corpo.begin(), corpo.end());
-        l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
-        return Arquivo("efd.txt", l);
-    }
-    void Rodar(const std::string& arquivo, std::map<std::string, std::string> extra = {}) {
-        extra["pCaminhoArquivo"] = arquivo;
-        ProcessoSpedTeste::Rodar(extra);
-    }
-    bool TemMensagem(const std::string& texto) {
-        bool achou = false;
-        std::function<void(const ks::TnMsgTreeNode&)> visitar = [&](const ks::TnMsgTreeNode& n) {
-            achou |= std::to_string(n.Tipo()) + ":" + n.Texto() == texto;
-            for (const auto& f : n.Filhos())
-                visitar(*f);
-        };
-        for (const auto& raiz : Processo().GetMsgTreeLista()->Raizes())
-            visitar(*raiz);
-        return achou;
+        return ArquivoEfd({"|0150|F1|FORNECEDOR LTDA|1058|44555666000177||123456|4106902||R. DAS FLORES|12||CENTRO|",
+                           "|0200|A-1|PARAFUSO|||UN|00|73181500|||||"},
+                          corpo);
     }
     static std::vector<std::string> CorpoSC() {
         return {"|E111|SC020001|PRIMEIRO|10,00|",       "|E112|DA1|PROC1|1|PROCESSO|COMPL|",
