@@ -304,4 +304,17 @@ std::string TImpSpedFis::GetUFPessoaLcto(const ks::TLctoFis& lcto) const {
     return cur->Valor(0).IsNull() ? std::string() : cur->Valor(0).AsString();
 }
 
+ks::TLctoFis* TImpSpedFis::LctoFisAtual() const {
+    return config_.ImpFabrica ? config_.ImpFabrica->LctoFis() : nullptr;
+}
+
+void TImpSpedFis::CancelarLctoFisAtual() const {
+    auto* fabrica = config_.ImpFabrica;
+    if (!fabrica)
+        return;
+    if (ks::TLctoFis* e = fabrica->LctoFis())
+        fabrica->CancelarImportacaoLancamento(*e);
+    fabrica->LimparReferencias();
+}
+
 } // namespace kdox

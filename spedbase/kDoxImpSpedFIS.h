@@ -95,6 +95,11 @@ public:
     }
     // The establishment's state; "" when missing.
     std::string GetUFEstab() const;
+    // The import factory's current entry; nullptr when there is none (or no factory).
+    ks::TLctoFis* LctoFisAtual() const;
+    // Drops the factory's current entry (a rejected or failed document) and forgets the current rows, so that the
+    // document's child lines add nothing.
+    void CancelarLctoFisAtual() const;
     // The state of the entry's participant; raises DescricaoLinha + "Pessoa código N não localizada na base de dados!"
     // when the person is missing.
     std::string GetUFPessoaLcto(const ks::TLctoFis& lcto) const;

@@ -108,6 +108,8 @@ void TControleGravador::Gravar(TRegistroImport& obj, TContagem& cont) {
         return Atualizar(*u, cont);
     if (obj.Descricao().inserirSeAusente)
         return Inserir(obj, TLado::Ent, {}, {}, cont, true);
+    if (obj.Descricao().inserirLinha)
+        return Inserir(obj, TLado::Ent, {}, {}, cont);
     throw Exception("Gravação de " + obj.Descricao().classe + " não suportada");
 }
 

@@ -53,6 +53,8 @@ struct TDescricaoImport {
     // A register the company keeps once (codes, units, a product's rate): the writer inserts it only when its key is
     // not there yet, so that two documents or two files naming it never fail a batch.
     bool inserirSeAusente = false;
+    // A row of its own table (stock, inventory, production) that the writer inserts as it stands.
+    bool inserirLinha = false;
 
     // Position of the attribute of that property name (case ignored); -1 when missing.
     int Indice(std::string_view nome) const;

@@ -1,10 +1,17 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
 
+#include "shell/core/Text.h"
+
 #include "sped/importspedfiscal/kDoxImpSpedFIS0150.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0000.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
 
 namespace kdox {
 
@@ -28,6 +35,46 @@ std::unique_ptr<TImpSpedFisC100> TImpSpedFisFactory::CriarImpSpedFisC100(ks::TIm
     if (c.ImportaRegC100 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisC100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD100 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisE111> TImpSpedFisFactory::CriarImpSpedFisE111(ks::TImporterFile& a, TConfigImpSpedFis& c,
+                                                                         int tipoAjuste) {
+    if (c.ImportaRegE113 == 0)
+        return nullptr;
+    const std::string uf = ks::UpperCase(c.SiglaEstadoEmpOri);
+    if (uf == "SC")
+        return std::make_unique<TImpSpedFisE111SC>(a, c, tipoAjuste);
+    if (uf == "RS")
+        return std::make_unique<TImpSpedFisE111RS>(a, c, tipoAjuste);
+    if (tipoAjuste != 2)
+        return nullptr;
+    if (uf == "MG")
+        return std::make_unique<TImpSpedFisE111MG>(a, c, tipoAjuste);
+    if (uf == "RJ")
+        return std::make_unique<TImpSpedFisE111RJ>(a, c, tipoAjuste);
+    return nullptr;
+}
+
+std::unique_ptr<TImpSpedFis1300> TImpSpedFisFactory::CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaReg1300 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFis1300>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisH005> TImpSpedFisFactory::CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegH010 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisH005>(a, c);
+}
+
+std::unique_ptr<TImpSpedFisK100> TImpSpedFisFactory::CriarImpSpedFisK100(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFisK100>(a, c);
 }
 
 } // namespace kdox

@@ -10,6 +10,11 @@ class TImpSpedFis0200;
 class TImpSpedFis0450;
 class TImpSpedFis0460;
 class TImpSpedFisC100;
+class TImpSpedFis1300;
+class TImpSpedFisD100;
+class TImpSpedFisE111;
+class TImpSpedFisH005;
+class TImpSpedFisK100;
 
 // Creates the top-level register importer of each register group that the options enable, in the parser's record
 // list (each importer declares its layouts and creates its children). A group this build does not import yet, or
@@ -23,6 +28,18 @@ public:
     static std::unique_ptr<TImpSpedFis0460> CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegC100 is not 0.
     static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegD100 is not 0.
+    static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegE113 is not 0, for a company of SC, RS, MG or RJ: the E111 importer of its state with
+    // `tipoAjuste` 2, or (SC and RS only) the 1921 importer with 15; nullptr otherwise.
+    static std::unique_ptr<TImpSpedFisE111> CriarImpSpedFisE111(ks::TImporterFile& a, TConfigImpSpedFis& c,
+                                                                int tipoAjuste);
+    // When ImportaReg1300 is not 0.
+    static std::unique_ptr<TImpSpedFis1300> CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegH010 is not 0.
+    static std::unique_ptr<TImpSpedFisH005> CriarImpSpedFisH005(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // Always: ImportaRegK decides per period which lines are handled.
+    static std::unique_ptr<TImpSpedFisK100> CriarImpSpedFisK100(ks::TImporterFile& a, TConfigImpSpedFis& c);
 };
 
 } // namespace kdox

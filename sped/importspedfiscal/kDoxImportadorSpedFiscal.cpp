@@ -14,8 +14,13 @@
 #include "sped/importspedfiscal/kDoxImpSpedFIS0150.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
 
 namespace kdox {
 
@@ -222,6 +227,12 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0450 = TImpSpedFisFactory::CriarImpSpedFis0450(*arquivo_, config_);
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
+    auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
+    auto impE111 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 2);
+    auto imp1921 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 15);
+    auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
+    auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
+    auto imp1300 = TImpSpedFisFactory::CriarImpSpedFis1300(*arquivo_, config_);
 
     TImpSpedFIS0150* p0150 = imp0150.get();
     TImpSpedFis0200* p0200 = imp0200.get();

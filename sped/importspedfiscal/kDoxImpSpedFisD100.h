@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "spedbase/kDoxImpSpedFIS.h"
+
+namespace kdox {
+
+class TImpSpedFisD190;
+
+// Register D100 (transport documents: CT-e, CT-e OS, BP-e and the older paper ones): each line becomes one incoming
+// or outgoing entry of the import factory, completed by its D190 lines; the entry is the factory's current one until
+// the next D100. A cancelled document (02, 03) is dated the end of the import period, belongs to the configured SPED
+// person and gets one empty CFOP row. A document outside the period, already imported, outside the movement filter
+// or whose line fails is dropped whole. The pending batch is written at a D100 line once it holds more than twice
+// the batch limit. Owns its children. Not thread-safe.
+class TImpSpedFisD100 : public TImpSpedFis {
+public:
+    TImpSpedFisD100(ks::TImporterFile& arquivo, TConfigImpSpedFis& config);
+    ~TImpSpedFisD100() override;
+
+    // The current document's entry (the factory's current one); nullptr when none.
+    ks::TLctoFis* LctoFis() const { return LctoFisAtual(); }
+    // Whether the current document is cancelled.
+    bool Cancelado() const { return cancelado_; }
+    // Drops the current entry from the factory and forgets the current rows.
+    void CancelarImportacaoLancamento() const { CancelarLctoFisAtual(); }
+
+    // The species of a normalised model: "CTE" 57, "CTEOS" 67, "BPE" 63, "CT" 7 to 17 and 24 to 27 (not 12),
+    // "NFE" 55, "NF" otherwise.
+    static std::string EspecieDoModelo(const std::string& modelo);
+    // The last day of the month of the key's year and month (characters 3-4 and 5-6); `padrao` for an empty key;
+    // 31/12/1899 when they do not form a month.
+    static ks::TDateTime PegarDataCHVCTE(const std::string& chave, ks::TDateTime padrao);
+
+private:
+    void ProcessarD100(const ks::TRecord& r);
+    void Preencher(const ks::TRecord& r);
+
+    bool cancelado_ = false;
+    std::unique_ptr<TImpSpedFisD190> FImpSpedFisD190;
+};
+
+} // namespace kdox
