@@ -36,6 +36,7 @@ protected:
     void Venda(int64_t id, int bico, double fecha, double abre, const std::string& cnpj = "", ks::Variant nr = {}) {
         F().Linha("LCTOFISSPED1320VOLVENDA", {{"IDMOVCOMBUST", id},
                                               {"NUMBICO", bico},
+                                              {"SEQ", 1},
                                               {"CODIGOEMPRESA", 1},
                                               {"CODIGOESTAB", 1},
                                               {"NRINTERV", nr},
