@@ -655,6 +655,8 @@ std::span<const ks::TRegistroModulo> TkDoxDPGerarSPEDFisV1bD::TabelaRegistros() 
         std::vector<ks::TRegistroModulo> t(std::begin(kRegistrosModulo), std::end(kRegistrosModulo));
         const auto consolidados = RegistrosConsolidadosD();
         t.insert(t.end(), consolidados.begin(), consolidados.end());
+        const auto impressoras = RegistrosImpressorasD();
+        t.insert(t.end(), impressoras.begin(), impressoras.end());
         return t;
     }();
     return tabela;
@@ -725,6 +727,7 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD001() {
     cdsD001_->Post();
     PopularCdsD100();
     PopularCdsD300();
+    PopularCdsD350();
     PopularCdsD400();
     PopularCdsD500();
     PopularCdsD600();
@@ -742,6 +745,8 @@ void TkDoxDPGerarSPEDFisV1bD::PopularCdsD990() {
     for (const char* nome : kContadosEmMemoria)
         linhas += SomaRegistro(Registro(nome).get());
     for (const auto& r : RegistrosConsolidadosD())
+        linhas += SomaRegistro(Registro(r.componente).get());
+    for (const auto& r : RegistrosImpressorasD())
         linhas += SomaRegistro(Registro(r.componente).get());
     cdsD990_->EmptyDataSet();
     cdsD990_->Append();

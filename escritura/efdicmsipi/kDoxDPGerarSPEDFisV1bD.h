@@ -39,10 +39,10 @@ inline constexpr const char* kModelosTransporteD =
 
 // Block D of the EFD ICMS/IPI file (transport and communication documents): D001, the transport documents D100
 // with their complements D101 to D170, analytical totals D190 and observations D195 with their adjustments D197 (and
-// the sub-apuração totals CdsSubApuracao), the summaries of passenger tickets D300 to D310, the daily movement
-// summaries D400 to D420, the communication documents D500 with D510, D530 and D590, their consolidation D600 to D690
-// and master files D695 to D697, the NFCom D700 to D761, and D990. The fiscal printers of tickets (D350 to D390) are
-// not filled.
+// the sub-apuração totals CdsSubApuracao), the summaries of passenger tickets D300 to D310, the fiscal printers of
+// tickets D350 to D390, the daily movement summaries D400 to D420, the communication documents D500 with D510, D530 and
+// D590, their consolidation D600 to D690 and master files D695 to D697, the NFCom D700 to D761, and D990. The fiscal
+// printers of tickets (D350 to D390) are not filled.
 //
 // Created by name ("TkDoxDPGerarSPEDFisV1bD") by the EFD process, which writes the period panel items, sets the
 // profile, PIS/COFINS switch, default municipality and block-E-only switch, and runs Executar inside its read-only
@@ -208,7 +208,29 @@ public:
     void PopularCdsD760(int64_t numero, const std::vector<std::string>& chaves);
     void PopularCdsD761(int64_t numero, const std::vector<std::string>& chaves);
 
+    // ---- Fiscal printers of transport tickets (kDoxDPGerarSPEDFisV1bD_Impressoras.cpp) ----
+    // The printers of models 2E and 13 to 16 with a reduction Z in the period (D350), each with its reductions Z
+    // (D355), their totalisers (D365) with the values per municipality of origin and ticket range (D370, not for
+    // profile B in SC) and their analytical totals (D390). D360 stays empty. With SomenteAberEncer only the
+    // datasets are emptied.
+    void PopularCdsD350();
+    void PopularCdsD355(int32_t impressora);
+    // One D365 per rate and per positive reduction total of the reduction Z, with one D370 per output entry booked
+    // from it whose origin municipality is known; a reduction without such an entry or without a rate has none.
+    void PopularCdsD365(int32_t impressora, int32_t reducao);
+    // The reduction totals (F1, I1, N1, Can-T, DT, AT) of the D365 source's current row that are above zero.
+    void InserirValoresICMSD365D370(ks::TnClientDataSet& q);
+    void PopularCdsD390(int32_t reducao);
+
 private:
+    bool GeraD370() const;
+    // Appends the D365 of totaliser `codigo` unless the reduction already has it.
+    void NovoTotalizadorD365(int32_t impressora, int32_t reducao, const std::string& codigo, const ks::Decimal& valor,
+                             const std::string& nrTot);
+    // Appends a D370 of totaliser `codigo` for the output entry of the D365 source's current row `q`.
+    void NovoValorD370(int32_t impressora, int32_t reducao, const std::string& codigo, ks::TnClientDataSet& q,
+                       const ks::Decimal& valor, const ks::Decimal& base, const ks::Decimal& icms);
+
     struct TBilheteCancelado;
     // The D301 lines of D300 line `numero` (tickets of that model, series, sub-series and day numbered from
     // `inicio` to `fim`), taken out of `cancelados`; its D310 lines.
@@ -284,6 +306,13 @@ private:
 // The registers of the consolidated families (D600 onwards), in the module's register table after the others; every
 // one of them is counted by D990 from memory.
 std::span<const ks::TRegistroModulo> RegistrosConsolidadosD();
+
+// The registers of the ticket printers (D350 to D390), in the module's register table after the consolidated ones;
+// counted by D990 from memory.
+std::span<const ks::TRegistroModulo> RegistrosImpressorasD();
+
+// The rate totaliser code of an ICMS rate: "T" and the rate times 100 in four digits (12 -> "T1200", 7 -> "T0700").
+std::string CodigoTotalizadorAliquotaD(const ks::Decimal& aliquota);
 
 // The condition, on output alias `l` (an LCTOFISSAI row), that no master file (Convênio 115) of the period covers the
 // output by series, model, number range and dates: such outputs are reported by their master file (D695/D696), not
