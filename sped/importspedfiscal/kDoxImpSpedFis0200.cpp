@@ -1,6 +1,6 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 
-#include <regex>
+#include <algorithm>
 
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
@@ -225,8 +225,10 @@ std::unique_ptr<ks::TProduto> TImpSpedFis0200::MontarProduto0200(const TLinhaReg
         p->CodGen = std::to_string(ks::StrToIntDef(ks::Trim(Campo(l, "COD_GEN")), 0));
     const std::string cest = ks::Trim(Campo(l, "NUMERO_CEST"));
     if (!cest.empty()) {
-        static const std::regex formato("([0-9]{2})([0-9]{3})([0-9]{2})");
-        auto it = cest_.find(std::regex_replace(cest, formato, "$1.$2.$3"));
+        // The CEST table keeps the code as "NN.NNN.NN"; the file writes its seven digits.
+        const bool digitos =
+            cest.size() == 7 && std::all_of(cest.begin(), cest.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        auto it = cest_.find(digitos ? cest.substr(0, 2) + "." + cest.substr(2, 3) + "." + cest.substr(5, 2) : cest);
         if (it != cest_.end())
             p->CodigoCEST = it->second;
     }
