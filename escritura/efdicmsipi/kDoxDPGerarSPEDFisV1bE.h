@@ -259,7 +259,7 @@ public:
     // ---- E116 of the states with a routine of their own ----
     // PopulaE116TotaisEstado, else PopulaE116DebitoEstadualEstado; false when neither has the state.
     bool PopulaE116Estado();
-    // The E116 rows of GO, MA, PE (from their apuração totals and complementary values) and PA (the state
+    // The E116 rows of GO, MA, PE, ES (from their apuração totals and complementary values) and PA (the state
     // debits, then its special debits and the ICMS paid in advance from the complementary values); false (nothing
     // written) for any other state.
     bool PopulaE116TotaisEstado();
@@ -271,9 +271,12 @@ public:
     static std::string FormatarCodigoReceitaSE(const std::string& valor);
     // RN: "090" for the taxes 5430 and 5410, "000" for any other.
     static std::string GetCodOR(int32_t codigoImposto);
-    // The E250 rows of the ST apuração of `uf` for the establishments of PE, BA, ES, RO, MG, MT, MS and GO;
+    // The E250 rows of the ST apuração of `uf` for the establishments of PE, BA, ES, RJ, DF, RO, MG, MT, MS and GO;
     // false (nothing written) for an establishment of any other state.
     bool PopularE250Estado(const std::string& uf);
+    // RJ (its own apuração only: the E210 balances and the retained ST, due on the 10th) and DF (its 1013 ST
+    // totals, the other ST operations of 11910 and the complements of 102410).
+    void PopularE250RJDF(const std::string& uf);
     // RO, MG, MT, MS and GO: the ST values by operation with the state debits, complementary values, ICMS totals
     // and ST totals each state adds.
     void PopularE250DebitosEstado(const std::string& uf);

@@ -192,7 +192,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopulaE116Estado() {
 
 bool TkDoxDPGerarSPEDFisV1bE::PopulaE116TotaisEstado() {
     const std::string& uf = contexto_.UF;
-    if (uf != "GO" && uf != "MA" && uf != "PE" && uf != "PA")
+    if (uf != "GO" && uf != "MA" && uf != "PE" && uf != "PA" && uf != "ES")
         return false;
     const auto opcao = ImpostosEstado(uf);
     const TPar icms{opcao.codigo, opcao.variacao};
@@ -280,6 +280,16 @@ bool TkDoxDPGerarSPEDFisV1bE::PopulaE116TotaisEstado() {
                                                    static_cast<int32_t>(imposto.AsArray()[1].AsIntegerDef(0))};
             escrever("003", soma, p, std::to_string(p.codigo));
         }
+    } else if (uf == "ES") {
+        const TPar difal{opcao.codigoDIFA, opcao.variacaoDIFA}, fundap = nomeado("FUNDAP");
+        for (const auto& [op, valor] : totais(std::vector<int32_t>{47075, 47100, 47110})) {
+            const TPar imposto = op == 47075 ? icms : op == 47100 ? difal : fundap;
+            escrever(op == 47075   ? "000"
+                     : op == 47100 ? "003"
+                                   : "006",
+                     valor, imposto,
+                     std::to_string(imposto.codigo).substr(0, 3) + "-" + std::to_string(imposto.variacao));
+        }
     } else if (uf == "PE") {
         for (const auto& [op, valor] : totais(std::vector<int32_t>{35485, 35490, 35495, 35565}))
             if (valor > 0)
@@ -313,6 +323,10 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularE250Estado(const std::string& uf) {
     const std::string& proprio = contexto_.UF;
     if (proprio == "RO" || proprio == "MG" || proprio == "MT" || proprio == "MS" || proprio == "GO") {
         PopularE250DebitosEstado(uf);
+        return true;
+    }
+    if (proprio == "RJ" || proprio == "DF") {
+        PopularE250RJDF(uf);
         return true;
     }
     if (proprio != "PE" && proprio != "BA" && proprio != "ES")
@@ -572,6 +586,68 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE250DebitosEstado(const std::string& uf) {
         if (b > 0)
             AdicionarE250(uf, "002", ks::Variant(b), vencimentoST, st);
     }
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopularE250RJDF(const std::string& uf) {
+    const std::string& proprio = contexto_.UF;
+    const auto opcao = ImpostosEstado(proprio);
+    const double debitoEspecial =
+        cdsE210_->FieldByName("DEB_ESP_ST").IsNull() ? 0.0 : cdsE210_->FieldByName("DEB_ESP_ST").AsFloat();
+    if (proprio == "RJ") {
+        if (uf != proprio)
+            return;
+        const double recolher = cdsE210_->FieldByName("VL_ICMS_RECOL_ST").IsNull()
+                                    ? 0.0
+                                    : cdsE210_->FieldByName("VL_ICMS_RECOL_ST").AsFloat();
+        static constexpr int32_t ops[] = {11403};
+        const auto retido = CarregarValorOperacaoST(uf, ops, false, true);
+        const ks::TDateTime vencimento =
+            ks::TDateTime::EncodeDate(GetDataInicial().Year(), GetDataInicial().Month(), 10);
+        std::string receita;
+        auto linha = [&](const char* codOr, double valor) {
+            if (receita.empty())
+                receita = GetCodRecImposto(opcao.codigoST, opcao.variacaoST);
+            AdicionarE250(uf, codOr, ks::Variant(valor), vencimento, receita);
+        };
+        if (debitoEspecial > 0)
+            linha("001", debitoEspecial);
+        if (recolher > 0)
+            linha("002", recolher);
+        if (!retido.empty() && retido.front().second != 0)
+            linha("999", retido.front().second);
+        return;
+    }
+    // DF: the ST totals of 1013 of its own apuração, the other ST operations of 11910 and the complements of
+    // 102410, each with the code of the E210's special debits.
+    const ks::TDateTime vencimento = GetDataVencimento(opcao.codigoST, opcao.variacaoST);
+    auto linha = [&](double valor, int32_t operacao) {
+        AdicionarE250(uf, debitoEspecial > 0 ? "001" : "002", ks::Variant(valor), vencimento,
+                      operacao == 11910 ? "1558" : std::to_string(opcao.codigoST));
+    };
+    if (uf == proprio) {
+        auto c = GetSession().Conexao().Abrir(
+            "select VALORTOTAL from TOTALSUBTRIBUT where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = "
+            ":pCodigoEstab and DATAINICIAL between :pDataInicial and :pDataFinal and CODIGOOPERACAOFIS = 1013 and "
+            "SIGLAESTADO = :pUF order by DATAINICIAL",
+            {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial()),
+             ks::Variant(GetDataFinal()), ks::Variant(uf)});
+        while (c->Proximo())
+            linha(c->Valor(0).IsNull() ? 0.0 : c->Valor(0).AsFloat(), 1013);
+    }
+    auto outras = ExecutarSQL(Repo::GetSQLE220OutOpST(), RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair liberar([&] { DestruirSQL(outras); });
+    for (outras->First(); !outras->Eof(); outras->Next())
+        if (ks::Trim(outras->FieldByName("SIGLAESTADO").AsString()) == uf &&
+            outras->FieldByName("CODIGOOPERACAOFIS").Value().AsIntegerDef(0) == 11910)
+            linha(outras->FieldByName("VALOROUTRAOPERACAOFIS").IsNull()
+                      ? 0.0
+                      : outras->FieldByName("VALOROUTRAOPERACAOFIS").AsFloat(),
+                  11910);
+    double complementos = 0;
+    static constexpr int32_t op102410[] = {102410};
+    PopularE210(complementos, op102410);
+    if (complementos > 0)
+        linha(complementos, 102410);
 }
 
 } // namespace kdox

@@ -328,6 +328,13 @@ TEST_P(BlocoEObrigacoesEstado, TotaisEComplementaresDoEstado) {
          {},
          {"|E116|003|11|09022024|0046|||||012024|", "|E116|090|12|09022024|0046|||||012024|",
           "|E116|000|10|09022024|0046|||||012024|"}},
+        {"ES",
+         {{"FUNDAP", 71, 2}},
+         {{47075, 10}, {47100, 11}, {47110, 12}, {47120, 13}},
+         {},
+         {},
+         {"|E116|000|10|09022024|46-1|||||012024|", "|E116|003|11|09022024|47-0|||||012024|",
+          "|E116|006|12|09022024|71-2|||||012024|"}},
         {"PA",
          {{"ICMSAntecipado", 70, 0}},
          {{4325, 1}},
@@ -336,8 +343,8 @@ TEST_P(BlocoEObrigacoesEstado, TotaisEComplementaresDoEstado) {
          {"|E116|000|20|09022024|46|||||012024|", "|E116|090|3|09022024|46|||||012024|",
           "|E116|090|0|09022024|46|||||012024|", "|E116|005|8|09022024|70|||||012024|"}},
     };
-    for (const auto& [codigo, variacao] :
-         std::vector<std::pair<int, int>>{{46, 1}, {47, 0}, {30, 0}, {31, 0}, {1234, 0}, {33, 0}, {60, 0}, {70, 0}})
+    for (const auto& [codigo, variacao] : std::vector<std::pair<int, int>>{
+             {46, 1}, {47, 0}, {30, 0}, {31, 0}, {1234, 0}, {33, 0}, {60, 0}, {70, 0}, {71, 2}})
         E().Imposto(codigo, variacao, 9, 1);
     F().Linha("IMPOSTO", {{"CODIGOIMPOSTO", 109},
                           {"VARIACAOIMPOSTO", 2},
@@ -380,7 +387,8 @@ protected:
         f.Esquema().Empresa({.uf = "PE", .nomeEstado = "PERNAMBUCO"});
         f.Estado("BA", "BAHIA").Estado("ES", "ESPIRITO SANTO").Estado("SP", "SAO PAULO");
         f.Estado("RO", "RONDONIA").Estado("MG", "MINAS GERAIS").Estado("MT", "MATO GROSSO");
-        f.Estado("MS", "MATO GROSSO DO SUL").Estado("GO", "GOIAS");
+        f.Estado("MS", "MATO GROSSO DO SUL").Estado("GO", "GOIAS").Estado("RJ", "RIO DE JANEIRO");
+        f.Estado("DF", "DISTRITO FEDERAL");
         f.Pessoa({.codigo = 100, .uf = "SP"}).Produto({.codigo = 10, .referencia = "P10"});
     }
 
@@ -438,13 +446,13 @@ protected:
                                              {"VALOROUTRAOPERACAOFIS", Num(valor)}});
     }
 
-    // The E200 and E250 lines of January 2024, in file order.
-    std::vector<std::string> E200E250() {
+    // The E200 and E250 lines of January 2024 (and E210 with `comE210`), in file order.
+    std::vector<std::string> E200E250(bool comE210 = false) {
         const auto jan = Data(1, 1, 2024);
         auto e = RodarE(jan);
         std::vector<std::string> r;
         for (const auto& l : Linhas(*e, jan))
-            if (l.rfind("|E200|", 0) == 0 || l.rfind("|E250|", 0) == 0)
+            if (l.rfind("|E200|", 0) == 0 || l.rfind("|E250|", 0) == 0 || (comE210 && l.rfind("|E210|", 0) == 0))
                 r.push_back(l);
         return r;
     }
@@ -652,6 +660,43 @@ TEST_P(BlocoEObrigacoesST, E250DosDebitosETotaisDoEstado) {
                                   "|E250|001|15|09022024|70|||||012024|",
                                   "|E250|002|10|09022024|70|||||012024|",
                                   "|E200|SP|01012024|31012024|",
+                              }));
+    }
+    {
+        SCOPED_TRACE("RJ");
+        NovoEstado("RJ", 72, 0);
+        F().Linha("IMPOSTO", {{"CODIGOIMPOSTO", 73},
+                              {"VARIACAOIMPOSTO", 0},
+                              {"DESCRIMPOSTO", std::string("ST")},
+                              {"CODIGOIMPOSTODCTF", std::string("1234")}});
+        Conn().Executar("update OPCAOICMS set CODIGOIMPOSTOSUBTRIBUT = 73");
+        ValoresST({{true, 11402, "RJ", 50}, {true, 11403, "RJ", 7}, {true, 11403, "SP", 3}});
+        EXPECT_EQ(E200E250(true), (std::vector<std::string>{
+                                      "|E200|RJ|01012024|31012024|",
+                                      "|E210|1|0|0|0|0|0|57|0|0|57|0|57|0|0|",
+                                      "|E250|002|57|10012024|001234|||||012024|",
+                                      "|E250|999|7|10012024|001234|||||012024|",
+                                      "|E200|SP|01012024|31012024|",
+                                      "|E210|1|0|0|0|0|0|3|0|0|3|0|3|0|0|",
+                                  }));
+    }
+    {
+        SCOPED_TRACE("DF");
+        NovoEstado("DF", 74, 0);
+        ValoresST({{true, 11402, "DF", 50}, {true, 11402, "SP", 5}});
+        TotalST(1013, "DF", 20);
+        TotalST(1013, "SP", 99);
+        E().Operacao(11910, "OUTRA ST").Ajuste(11910, 3, "DF", "020001").Ajuste(11910, 3, "SP", "020001");
+        OutraST(11910, "SP", 6);
+        E().Complemento(false, 2, 1, Data(15, 1, 2024), 102410, 4);
+        // DF's complements of 102410 are special debits of its E210: its rows take "001".
+        EXPECT_EQ(E200E250(), (std::vector<std::string>{
+                                  "|E200|DF|01012024|31012024|",
+                                  "|E250|001|20|09022024|74|||||012024|",
+                                  "|E250|001|4|09022024|74|||||012024|",
+                                  "|E200|SP|01012024|31012024|",
+                                  "|E250|002|6|09022024|1558|||||012024|",
+                                  "|E250|002|4|09022024|74|||||012024|",
                               }));
     }
 }
