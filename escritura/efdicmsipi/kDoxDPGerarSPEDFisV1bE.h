@@ -271,9 +271,12 @@ public:
     static std::string FormatarCodigoReceitaSE(const std::string& valor);
     // RN: "090" for the taxes 5430 and 5410, "000" for any other.
     static std::string GetCodOR(int32_t codigoImposto);
-    // The E250 rows of the ST apuração of `uf` for the establishments of PE, BA, ES, RJ, DF, RO, MG, MT, MS and GO;
-    // false (nothing written) for an establishment of any other state.
+    // The E250 rows of the ST apuração of `uf` for the establishments of PE, RR, BA, ES, RJ, DF, RO, MG, MT, MS and
+    // GO; false (nothing written) for an establishment of any other state.
     bool PopularE250Estado(const std::string& uf);
+    // RR: one "001" row per operation 11700-11702 (entries, exits and other ST operations of the state, revenue
+    // codes 4025, 5025, 3025) and a "002" row with the 1013 ST total; its rows of a state by obligation code.
+    void PopularE250RR(const std::string& uf);
     // RJ (its own apuração only: the E210 balances and the retained ST, due on the 10th) and DF (its 1013 ST
     // totals, the other ST operations of 11910 and the complements of 102410).
     void PopularE250RJDF(const std::string& uf);

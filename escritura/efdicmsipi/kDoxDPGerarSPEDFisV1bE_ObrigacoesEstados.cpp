@@ -325,6 +325,10 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularE250Estado(const std::string& uf) {
         PopularE250DebitosEstado(uf);
         return true;
     }
+    if (proprio == "RR") {
+        PopularE250RR(uf);
+        return true;
+    }
     if (proprio == "RJ" || proprio == "DF") {
         PopularE250RJDF(uf);
         return true;
@@ -648,6 +652,33 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE250RJDF(const std::string& uf) {
     PopularE210(complementos, op102410);
     if (complementos > 0)
         linha(complementos, 102410);
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopularE250RR(const std::string& uf) {
+    const auto rr = ImpostosEstado("RR");
+    auto linha = [&](const char* codOr, double valor, int32_t receita) {
+        AdicionarE250(uf, codOr, ks::Variant(valor), GetDataVencimento(receita, rr.variacao), std::to_string(receita));
+    };
+    // Entries, exits and the other ST operations of the state, one total per operation.
+    static constexpr int32_t ops[] = {11700, 11701, 11702};
+    std::map<int64_t, double> totais;
+    for (const auto& [op, valor] : CarregarValorOperacaoST(uf, ops, true, true))
+        totais[op] += valor;
+    auto outras = GetSession().Conexao().Abrir(
+        "select CODIGOOPERACAOFIS, sum(VALOROUTRAOPERACAOFIS) from OUTRAOPERACAOSUBTRIBUT where CODIGOEMPRESA = "
+        ":pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between :pDataInicial and :pDataFinal and "
+        "SIGLAESTADO = :pUF and CODIGOOPERACAOFIS in (11700, 11701, 11702) group by CODIGOOPERACAOFIS",
+        {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial()),
+         ks::Variant(GetDataFinal()), ks::Variant(uf)});
+    while (outras->Proximo())
+        totais[outras->Valor(0).AsInteger()] += outras->Valor(1).IsNull() ? 0.0 : outras->Valor(1).AsFloat();
+    for (const auto& [op, valor] : totais)
+        linha("001", valor, op == 11700 ? 4025 : op == 11701 ? 5025 : 3025);
+    const double st = GetValorSubTributOperacao(1013, uf);
+    if (st > 0)
+        linha("002", st, rr.codigo);
+    if (cdsE250_->IndexFieldNames().find(";COD_OR") == std::string::npos)
+        cdsE250_->SetIndexFieldNames(cdsE250_->IndexFieldNames() + ";COD_OR");
 }
 
 } // namespace kdox

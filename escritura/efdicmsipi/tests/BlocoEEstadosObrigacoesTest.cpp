@@ -388,7 +388,7 @@ protected:
         f.Estado("BA", "BAHIA").Estado("ES", "ESPIRITO SANTO").Estado("SP", "SAO PAULO");
         f.Estado("RO", "RONDONIA").Estado("MG", "MINAS GERAIS").Estado("MT", "MATO GROSSO");
         f.Estado("MS", "MATO GROSSO DO SUL").Estado("GO", "GOIAS").Estado("RJ", "RIO DE JANEIRO");
-        f.Estado("DF", "DISTRITO FEDERAL");
+        f.Estado("DF", "DISTRITO FEDERAL").Estado("RR", "RORAIMA");
         f.Pessoa({.codigo = 100, .uf = "SP"}).Produto({.codigo = 10, .referencia = "P10"});
     }
 
@@ -679,6 +679,28 @@ TEST_P(BlocoEObrigacoesST, E250DosDebitosETotaisDoEstado) {
                                       "|E200|SP|01012024|31012024|",
                                       "|E210|1|0|0|0|0|0|3|0|0|3|0|3|0|0|",
                                   }));
+    }
+    {
+        SCOPED_TRACE("RR");
+        NovoEstado("RR", 76, 0);
+        Conn().Executar("update OPCAOICMS set CODIGOIMPOSTO = 75, VARIACAOIMPOSTO = 0");
+        for (int imposto : {75, 4025, 5025, 3025})
+            E().Imposto(imposto, 0, 9, 1);
+        ValoresST({{true, 11701, "RR", 50},
+                   {false, 11700, "RR", 10},
+                   {true, 11702, "SP", 4},
+                   {true, 11403, "SP", 1},
+                   {true, 11403, "RR", 2}}); // the 11403 values give each state its E210
+        OutraST(11700, "RR", 5);
+        TotalST(1013, "RR", 30);
+        EXPECT_EQ(E200E250(), (std::vector<std::string>{
+                                  "|E200|RR|01012024|31012024|",
+                                  "|E250|001|15|09022024|4025|||||012024|",
+                                  "|E250|001|50|09022024|5025|||||012024|",
+                                  "|E250|002|30|09022024|75|||||012024|",
+                                  "|E200|SP|01012024|31012024|",
+                                  "|E250|001|4|09022024|3025|||||012024|",
+                              }));
     }
     {
         SCOPED_TRACE("DF");
