@@ -259,7 +259,8 @@ public:
     // ---- E116 of the states with a routine of their own ----
     // PopulaE116TotaisEstado, else PopulaE116DebitoEstadualEstado; false when neither has the state.
     bool PopulaE116Estado();
-    // The E116 rows of GO, MA, PE, ES (from their apuração totals and complementary values) and PA (the state
+    // The E116 rows of AL, GO, MA, PE, ES (from their apuração totals, complementary values and, AL, the other
+    // apurações of its DAC form) and PA (the state
     // debits, then its special debits and the ICMS paid in advance from the complementary values); false (nothing
     // written) for any other state.
     bool PopulaE116TotaisEstado();

@@ -192,7 +192,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopulaE116Estado() {
 
 bool TkDoxDPGerarSPEDFisV1bE::PopulaE116TotaisEstado() {
     const std::string& uf = contexto_.UF;
-    if (uf != "GO" && uf != "MA" && uf != "PE" && uf != "PA" && uf != "ES")
+    if (uf != "GO" && uf != "MA" && uf != "PE" && uf != "PA" && uf != "ES" && uf != "AL")
         return false;
     const auto opcao = ImpostosEstado(uf);
     const TPar icms{opcao.codigo, opcao.variacao};
@@ -232,7 +232,53 @@ bool TkDoxDPGerarSPEDFisV1bE::PopulaE116TotaisEstado() {
         return TPar{c, var};
     };
 
-    if (uf == "GO") {
+    if (uf == "AL") {
+        // One obligation per SEQ group of the form's lines: 5607 the tax ("code/..."), 5608 its due date, 5609 its
+        // value; a line a group lacks keeps the previous group's.
+        auto ds = ExecutarSQL(Repo::GetSQLTotalICMS(contexto_) +
+                                  " and CODIGOOPERACAOFIS between 5606 and 5615 order by SEQ, CODIGOOPERACAOFIS",
+                              RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        auto gravar = [&] {
+            if (v.ValorOR > 0)
+                AdicionarE116(v);
+        };
+        int64_t ultimoSeq = -1;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const int64_t seq = ds->FieldByName("SEQ").Value().AsIntegerDef(0);
+            if (seq != ultimoSeq) {
+                ultimoSeq = seq;
+                gravar();
+                v.ValorOR = 0;
+            }
+            const int64_t op = ds->FieldByName("CODIGOOPERACAOFIS").Value().AsIntegerDef(0);
+            const std::string texto =
+                ds->FieldByName("VALORTEXTO").IsNull() ? std::string() : ds->FieldByName("VALORTEXTO").AsString();
+            if (op == 5607) {
+                const int64_t n = ks::StrToIntDef(ks::Trim(texto.substr(0, texto.find('/'))), 0);
+                v.CodOR = n == icms.codigo ? "000" : "090";
+                v.CodREC = std::to_string(n);
+            } else if (op == 5608) {
+                v.DataVencimento = ks::TDateTime::StrToDate(texto);
+            } else if (op == 5609) {
+                v.ValorOR = ds->FieldByName("VALORTOTAL").IsNull() ? 0.0 : ds->FieldByName("VALORTOTAL").AsFloat();
+            }
+        }
+        gravar();
+        auto c = GetSession().Conexao().Abrir(
+            "select CODIGOIMPOSTO, DATAVENCIMENTO, VALOROUTRA from DACOUTRASAPURACOES where CODIGOEMPRESA = "
+            ":pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between :pDataInicial and :pDataFinal "
+            "order by DATALCTOFIS, SEQ",
+            RetornaParansEmpresaEstabDataIniFim());
+        while (c->Proximo()) {
+            const int64_t imposto = c->Valor(0).AsIntegerDef(0);
+            v.CodOR = imposto == icms.codigo ? "000" : "090";
+            v.CodREC = std::to_string(imposto);
+            v.DataVencimento = c->Valor(1).IsNull() ? ks::TDateTime() : c->Valor(1).AsDateTime();
+            v.ValorOR = c->Valor(2).IsNull() ? 0.0 : c->Valor(2).AsFloat();
+            gravar();
+        }
+    } else if (uf == "GO") {
         std::vector<int32_t> operacoes = {40565, 39789, 39798, 39783, 39792, 41510, 41570, 40519};
         for (int32_t op = 40904; op <= 40913; ++op)
             operacoes.push_back(op);

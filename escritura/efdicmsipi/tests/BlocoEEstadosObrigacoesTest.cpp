@@ -371,6 +371,47 @@ TEST_P(BlocoEObrigacoesEstado, TotaisEComplementaresDoEstado) {
     }
 }
 
+// AL writes one obligation per SEQ group of its form's lines (tax, due date, value; a line the group lacks keeps the
+// previous group's, a value of 0 writes nothing), then the other apurações of its DAC form.
+TEST_P(BlocoEObrigacoesEstado, ALPorGrupoDoFormulario) {
+    const auto jan = Data(1, 1, 2024);
+    Estado("AL", {});
+    struct Linha {
+        int seq, operacao;
+        const char* texto;
+        double valor;
+    };
+    for (const auto& l : std::vector<Linha>{{1, 5606, "", 999},
+                                            {1, 5607, "46/1", 0},
+                                            {1, 5608, "15/02/2024", 0},
+                                            {1, 5609, "", 100},
+                                            {2, 5607, "99/0", 0},
+                                            {2, 5608, "20/02/2024", 0},
+                                            {2, 5609, "", 0},
+                                            {3, 5609, "", 30}})
+        F().Linha("TOTALICMS", {{"CODIGOEMPRESA", 1},
+                                {"CODIGOESTAB", 1},
+                                {"DATATOTAL", jan},
+                                {"CODIGOOPERACAOFIS", l.operacao},
+                                {"SEQ", l.seq},
+                                {"VALORTOTAL", Num(l.valor)},
+                                {"VALORTEXTO", std::string(l.texto)}});
+    for (const auto& [seq, imposto, vencimento, valor] : std::vector<std::tuple<int, int, ks::TDateTime, double>>{
+             {1, 46, Data(25, 2, 2024), 7}, {2, 88, Data(26, 2, 2024), 0}})
+        F().Linha("DACOUTRASAPURACOES", {{"CODIGOEMPRESA", 1},
+                                         {"CODIGOESTAB", 1},
+                                         {"DATALCTOFIS", Data(20, 1, 2024)},
+                                         {"SEQ", seq},
+                                         {"CODIGOIMPOSTO", imposto},
+                                         {"DATAVENCIMENTO", vencimento},
+                                         {"VALOROUTRA", Num(valor)}});
+    EXPECT_EQ(E116(jan), (std::vector<std::string>{
+                             "|E116|000|100|15022024|46|||||012024|",
+                             "|E116|090|30|20022024|99|||||012024|",
+                             "|E116|000|7|25022024|46|||||012024|",
+                         }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEObrigacoesEstado, KDOX_DB_DRIVERS);
 
 // ST apurações of establishments of PE, BA and ES: their own state and SP.
