@@ -587,7 +587,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110Outros() {
     v.ValorAjusteCreditos = 0;
     CalcularValoresE110(v);
     AdicionarE110(v);
-    PopulaE116Outros();
+    PopulaE116DebitoEstadual();
 }
 
 void TkDoxDPGerarSPEDFisV1bE::CarregarComplementaresOutros(TnValoresE110& v) {

@@ -209,7 +209,8 @@ public:
     // One E116 row ("000") per state debit of the period.
     void PopulaE116Outros();
     // The E116 rows of CE, DF, RO and SP from the debits their state apuração recorded (by its origin key), with
-    // the state's skip and obligation-code rules; any other state takes PopulaE116Outros.
+    // the state's skip and obligation-code rules; the states of PopulaE116Estado take it; any other state takes
+    // PopulaE116Outros.
     void PopulaE116DebitoEstadual();
 
     // ---- ST apuração ----
@@ -254,6 +255,42 @@ public:
     static bool EhOperacaoE531Complementar(int64_t operacao);
     bool PeriodoComE531() const;
     int UltimaChaveE530();
+
+    // ---- E116 of the states with a routine of their own ----
+    // PopulaE116TotaisEstado, else PopulaE116DebitoEstadualEstado; false when neither has the state.
+    bool PopulaE116Estado();
+    // The E116 rows of AL, GO, MA, PE, ES (from their apuração totals, complementary values and, AL, the other
+    // apurações of its DAC form) and PA (the state
+    // debits, then its special debits and the ICMS paid in advance from the complementary values); false (nothing
+    // written) for any other state.
+    bool PopulaE116TotaisEstado();
+    // The E116 rows of BA, MG, MS, MT, RJ, RN and SE from the debits their apuração recorded, with each state's
+    // skip, obligation-code and revenue-code rules; false (nothing written) for any other state. BA and MT list
+    // nothing when their apuração has no total in the period.
+    bool PopulaE116DebitoEstadualEstado();
+    // `valor` left-padded with "0" to 7 characters, of which the first 4.
+    static std::string FormatarCodigoReceitaSE(const std::string& valor);
+    // RN: "090" for the taxes 5430 and 5410, "000" for any other.
+    static std::string GetCodOR(int32_t codigoImposto);
+    // The E250 rows of the ST apuração of `uf` for the establishments of PE, RR, BA, ES, RJ, DF, RO, MG, MT, MS and
+    // GO; false (nothing written) for an establishment of any other state.
+    bool PopularE250Estado(const std::string& uf);
+    // RR: one "001" row per operation 11700-11702 (entries, exits and other ST operations of the state, revenue
+    // codes 4025, 5025, 3025) and a "002" row with the 1013 ST total; its rows of a state by obligation code.
+    void PopularE250RR(const std::string& uf);
+    // RJ (its own apuração only: the E210 balances and the retained ST, due on the 10th) and DF (its 1013 ST
+    // totals, the other ST operations of 11910 and the complements of 102410).
+    void PopularE250RJDF(const std::string& uf);
+    // RO, MG, MT, MS and GO: the ST values by operation with the state debits, complementary values, ICMS totals
+    // and ST totals each state adds.
+    void PopularE250DebitosEstado(const std::string& uf);
+    // "002" with the 1013 ST total less the FCP (36671) and 1075 totals, when 1013 is above 0, and "006" with the
+    // FCP total when above 0; revenue codes the tax codes (their first three digits with `codigoComPrefixo`).
+    void CarregarE250FCPST(const std::string& uf, int32_t codigoST, int32_t variacaoST, int32_t codigoFCP,
+                           int32_t variacaoFCP, bool codigoComPrefixo);
+    // The tax `nome` (code, variation) of the state's ICMS option in force at the start of the period; 0 and 0
+    // when the option names none.
+    std::pair<int32_t, int32_t> ImpostoNomeadoEstado(const std::string& uf, const std::string& nome);
 
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;

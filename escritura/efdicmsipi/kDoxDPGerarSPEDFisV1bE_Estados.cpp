@@ -400,6 +400,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadual() {
+    if (PopulaE116Estado())
+        return;
     const std::string& uf = contexto_.UF;
     struct TOrigem {
         const char* uf;

@@ -544,6 +544,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
         PopularE250CE(uf);
     else if (proprio == "SC" || proprio == "PA" || proprio == "RN")
         CarregarGNRESTADUALE250(uf);
+    else
+        PopularE250Estado(uf);
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopularE250OutrosEstados(const std::string& uf) {

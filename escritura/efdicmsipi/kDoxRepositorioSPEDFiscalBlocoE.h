@@ -91,6 +91,17 @@ public:
     // CODIGOPESSOA, SERIENF, SUBSERIENF, NUMERONF, DATALCTOFIS, CHAVENFE.
     static std::string GetSQLE113Complementares(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
 
+    // ---- E116 from the debits of the state apurações ----
+    // The debits (DEBITOESTADUAL) of the period that the apuração of the context's state recorded, for BA, MG, MS,
+    // MT, RJ, RN and SE ("" for any other state): VALORDEBITO, DATAVENCIMENTO, CODIGOIMPOSTO, VARIACAOIMPOSTO,
+    // CODIGOIMPOSTODCTF and VARIACAOIMPOSTODCTF of the tax (null when the tax is not registered), TAG,
+    // OBSERVDEBITO; by due date, code and variation. MG keeps the debits without an obligation code; RN leaves out
+    // the taxes 1220, 1225, 5415 and 5420.
+    static std::string GetSQLE116DebitoEstadualEstado(const TContextoBlocoE& ctx);
+    // ORIGEMDADO and VALOROUTRAOPERACAOFIS of RJ's other operations of one operation in the period; parameters
+    // company, establishment, the operation (:pOperacaoFis), first and last day.
+    static std::string GetSQLE116RJOutrasOperacoes();
+
     // ---- ST apuração (E200 to E250) ----
     // The states where the establishment is registered as ST substitute: SIGLAESTADO, INSCRESTAD, DIAVENCIMENTO,
     // CODIGORECEITA, CODIGORECEITAFCP, ordered by state. Parameters company and establishment only.
