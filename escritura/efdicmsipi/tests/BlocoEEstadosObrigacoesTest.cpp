@@ -262,7 +262,7 @@ TEST_P(BlocoEObrigacoesEstado, RJUmaLinhaPorOutraOperacao) {
                                           {"DATALCTOFIS", data},
                                           {"SEQ", seq},
                                           {"CODIGOOPERACAOFIS", 5000},
-                                          {"ORIGEMDADO", std::string("GIA")},
+                                          {"ORIGEMDADO", 1},
                                           {"VALOROUTRAOPERACAOFIS", Num(valor)}});
     Debitos(jan, "FI-ICMSRJGIA", {{46, 1, 7.5, " 5000 ", "Obs"}, {46, 1, 8, " "}, {47, 0, 9, "6000"}});
     EXPECT_EQ(E116(jan), (std::vector<std::string>{
