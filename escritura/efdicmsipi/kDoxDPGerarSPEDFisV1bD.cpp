@@ -367,6 +367,14 @@ const TDateTime kFim2024 = TDateTime::EncodeDate(2024, 12, 31);
 std::string MontarSQLD100(bool saida) {
     const std::string l = saida ? "SAI" : "ENT";
     const std::string k = "CHAVELCTOFIS" + l;
+    // The CFOP rows of the day's block D documents only, found through the documents' date index rather than by a
+    // scan of every CFOP row of the establishment.
+    const std::string documentosDoDia =
+        " join LCTOFIS" + l + " DD on DD.CODIGOEMPRESA = F.CODIGOEMPRESA and DD.CODIGOESTAB = F.CODIGOESTAB and DD." +
+        k + " = F." + k +
+        " where DD.CODIGOEMPRESA = :pCodigoEmpresa and DD.CODIGOESTAB = :pCodigoEstab and DD.DATALCTOFIS between "
+        ":pDataInicial and :pDataFinal and DD.CDMODELO in (" +
+        std::string(kModelosD) + ")";
     std::string cab = "L.CODIGOPESSOA, L.CDMODELO, L.SERIENF, L.ESPECIENF, L.SUBSERIENF, L.NUMERONF, " +
                       std::string(saida ? "L.DATALCTOFIS" : "L.DATAEMISSAO") +
                       ", L.DATALCTOFIS, L.VALORCONTABIL, L.VLRDESC, L.VLRFRETE, NT.VALORNTRIBUTADO, CC.CONTACFOP, "
@@ -390,16 +398,14 @@ std::string MontarSQLD100(bool saida) {
         ", cast(sum(coalesce(F.ISENTASIMPOSTO, 0)) as numeric(15,2)) + cast(sum(coalesce(F.OUTRASIMPOSTO, 0)) as "
         "numeric(15,2)) + cast(sum(coalesce(F.VALOREXVALORADICIONAL, 0)) as numeric(15,2)) as VALORNTRIBUTADO from "
         "LCTOFIS" +
-        l +
-        "CFOP F where F.CODIGOEMPRESA = :pCodigoEmpresa and F.CODIGOESTAB = :pCodigoEstab and F.DATALCTOFIS "
-        "between :pDataInicial and :pDataFinal group by F.CODIGOEMPRESA, F.CODIGOESTAB, F." +
-        k + ") NT on NT.CODIGOEMPRESA = L.CODIGOEMPRESA and NT.CODIGOESTAB = L.CODIGOESTAB and NT." + k + " = L." + k +
+        l + "CFOP F" + documentosDoDia + " group by F.CODIGOEMPRESA, F.CODIGOESTAB, F." + k +
+        ") NT on NT.CODIGOEMPRESA = L.CODIGOEMPRESA and NT.CODIGOESTAB = L.CODIGOESTAB and NT." + k + " = L." + k +
         " join (select F.CODIGOEMPRESA, F.CODIGOESTAB, F." + k + ", max(C.CONTACTBLIVRO) as CONTACFOP from LCTOFIS" +
         l +
         "CFOP F left join CFOP C on C.CODIGOEMPRESA = F.CODIGOEMPRESA and C.CODIGOESTAB = F.CODIGOESTAB and "
-        "C.CODIGOCFOP = F.CODIGOCFOP where F.CODIGOEMPRESA = :pCodigoEmpresa and F.CODIGOESTAB = :pCodigoEstab and "
-        "F.DATALCTOFIS between :pDataInicial and :pDataFinal group by F.CODIGOEMPRESA, F.CODIGOESTAB, F." +
-        k + ") CC on CC.CODIGOEMPRESA = L.CODIGOEMPRESA and CC.CODIGOESTAB = L.CODIGOESTAB and CC." + k + " = L." + k +
+        "C.CODIGOCFOP = F.CODIGOCFOP" +
+        documentosDoDia + " group by F.CODIGOEMPRESA, F.CODIGOESTAB, F." + k +
+        ") CC on CC.CODIGOEMPRESA = L.CODIGOEMPRESA and CC.CODIGOESTAB = L.CODIGOESTAB and CC." + k + " = L." + k +
         " left join LCTOFIS" + l +
         "PRODUTO I on I.CODIGOEMPRESA = L.CODIGOEMPRESA and I.CODIGOESTAB = L.CODIGOESTAB "
         "and I." +
