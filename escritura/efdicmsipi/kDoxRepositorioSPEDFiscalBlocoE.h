@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "shell/core/DateTime.h"
 
@@ -91,6 +92,40 @@ public:
     // CODIGOPESSOA, SERIENF, SUBSERIENF, NUMERONF, DATALCTOFIS, CHAVENFE.
     static std::string GetSQLE113Complementares(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
 
+    // ---- States with E110 and E111 sources of their own ----
+    // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an
+    // adjustment row (any type, any state) in force on the entry's date, one row per complement: VALORCOMPL, SEQ,
+    // CHAVE, CODIGOOPERACAOFIS.
+    static std::string GetSQLE110RJComplementares();
+    // The MG totals of operations 23147, 23163, 23341 and 23367 of the period summed per operation and E111
+    // adjustment (type 2, whatever its state and validity): CODIGOOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE,
+    // VALORTOTAL.
+    static std::string GetSQLE111MGTotalICMS(const TContextoBlocoE& ctx);
+    // The fixed head of the operations SC reads its E110 complements from (584 added before March 2023); the
+    // fiscal module's lists of GetE111SCListasComplementar follow it.
+    static std::vector<int32_t> GetE111SCLstOpeComplementarFixos(ks::TDateTime inicio);
+    static std::vector<std::string> GetE111SCListasComplementar();
+    // The fixed head of the operations of the SC E111 other debits and other operations (583, 584 and 644 added
+    // before March 2023); the fiscal module's lists of GetE111SCListas follow it.
+    static std::vector<int32_t> GetE111SCLstOpeFixos(ks::TDateTime inicio);
+    static std::vector<std::string> GetE111SCListas();
+    // The complementary values of entries, then exits, of `operacoes` (not empty) whose operation has an adjustment
+    // of `tipoAjuste` of the context's state in force on the entry's date, summed per operation and code:
+    // CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE (without the state), VALOR.
+    static std::string GetSQLComplementaresComCodigoAjuste(const TContextoBlocoE& ctx,
+                                                           std::span<const int32_t> operacoes, int tipoAjuste);
+    // The SC other debits marked for the EFD (AJUSTESPED '1') of `operacoes` (not empty), summed per operation and
+    // E111 code (SC plus code): CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE, VALORDEBITO.
+    static std::string GetSQLE111SCOutrosDebitos(std::span<const int32_t> operacoes);
+    // The SC totals of operation 621 as "SC009999" and of 624 and 625 as "SC029999": CODIGOAJUSTE, VALORDEBITO.
+    static std::string GetSQLE111SCTotalICMS(const TContextoBlocoE& ctx);
+    // The state's totals of `operacoes` (not empty) summed per operation and E111 code (type 2 of the state in force
+    // on the total's date): CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE (state plus code), VALORTOTAL.
+    static std::string GetSQLE111TotalICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+    // The SC other ICMS operations of `operacoes` (not empty) with an E111 code of SC in force, one by one:
+    // CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, CODIGOAJUSTE, DESCROPERACAOFIS, VALOROUTRAOPERACAOFIS,
+    // OBSERVOUTRAOPERACAOFIS, the document and process columns and ORIGEMOPERACAOFIS.
+    static std::string GetSQLOutraOpeICMSSC(std::span<const int32_t> operacoes);
     // ---- ST apuração (E200 to E250) ----
     // The states where the establishment is registered as ST substitute: SIGLAESTADO, INSCRESTAD, DIAVENCIMENTO,
     // CODIGORECEITA, CODIGORECEITAFCP, ordered by state. Parameters company and establishment only.
