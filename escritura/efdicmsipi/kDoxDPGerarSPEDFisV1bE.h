@@ -228,6 +228,14 @@ public:
     // `fixos` followed by the codes of the fiscal module's `listas`.
     std::vector<int32_t> OperacoesSC(std::vector<int32_t> fixos, const std::vector<std::string>& listas);
 
+    // ---- E111 sources of PB, RO, SP and DF ----
+    // PB (by the entry's own and SPED operation) and RO (by SPED operation, with E112) other ICMS operations;
+    // nothing for any other state.
+    void PopulaE111EntradasEstado(TnValoresE110& v);
+    // After the entries, on the same counter: SP's complements of its 77 operations merged per code, then its
+    // total 17223; DF's totals of Lei 5005 and of regimes 2 and 3; nothing for any other state.
+    void PopulaE111DemaisFontes(int& chave, TnValoresE110& v);
+
     // ---- E115 ----
     // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)
     // into E115, one row per period, code and description; DF sums DF000036-DF000040 into DF000041.

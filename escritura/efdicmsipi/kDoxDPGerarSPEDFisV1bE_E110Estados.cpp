@@ -2,9 +2,11 @@
 // complements and FOT), MG and RN (complements of entries and exits by field), SC (totals by regime, complements by
 // adjustment type).
 #include <algorithm>
+#include <map>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "escritura/efdicmsipi/kDoxFaixaOperacoes.h"
+#include "shell/controls/ControleICMSDF.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -47,6 +49,20 @@ std::string Texto(ks::TnClientDataSet& ds, const char* campo) {
 double Numero(ks::TnClientDataSet& ds, const char* campo) {
     const ks::TField& f = ds.FieldByName(campo);
     return f.IsNull() ? 0.0 : f.AsFloat();
+}
+
+// The E111 row of the current other operation of `ds` when its value is above 0, with its E112 row when the state
+// writes one for it (`comE112`); `numDA` names the column of its document number.
+void InserirOutraOperacao(TkDoxDPGerarSPEDFisV1bE& m, int& chave, ks::TnClientDataSet& ds, TnValoresE110& v,
+                          bool comE112, const char* numDA = "NUMERODOCUMENTO") {
+    const double valor = Numero(ds, "VALOROUTRAOPERACAOFIS");
+    if (!(valor > 0))
+        return;
+    const int antes = chave;
+    m.InserirE111(chave, Texto(ds, "CODIGOAJUSTE"), Texto(ds, "OBSERVOUTRAOPERACAOFIS"), valor, v);
+    if (comE112 && chave != antes)
+        m.InserirE112(chave, Texto(ds, "NUMEROPROCESSO"), Texto(ds, "ORIGEMPROCESSO"), Texto(ds, "COMPLEMENTO"),
+                      Texto(ds, numDA), Texto(ds, "DESCRPROCESSO"));
 }
 
 } // namespace
@@ -159,14 +175,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111RJ(TnValoresE110& v) {
         // Up to March 2026 the FOT comes from the totals, never from an entry.
         if (comFOTPropria && codigo == "RJ050019")
             continue;
-        const double valor = Numero(*ds, "VALOROUTRAOPERACAOFIS");
-        if (!(valor > 0))
-            continue;
-        const int antes = chave;
-        InserirE111(chave, codigo, Texto(*ds, "OBSERVOUTRAOPERACAOFIS"), valor, v);
-        if (chave != antes)
-            InserirE112(chave, Texto(*ds, "NUMEROPROCESSO"), Texto(*ds, "ORIGEMPROCESSO"), Texto(*ds, "COMPLEMENTO"),
-                        Texto(*ds, "NUMERODOCUMENTO"), Texto(*ds, "DESCRPROCESSO"));
+        InserirOutraOperacao(*this, chave, *ds, v, true);
     }
 }
 
@@ -177,15 +186,9 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111MG(TnValoresE110& v) {
         auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, {}, true), RetornaParansEmpresaEstabDataIniFim());
         ks::TAoSair liberar([&] { DestruirSQL(ds); });
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            const double valor = Numero(*ds, "VALOROUTRAOPERACAOFIS");
-            if (!(valor > 0))
-                continue;
-            const int antes = chave;
-            InserirE111(chave, Texto(*ds, "CODIGOAJUSTE"), Texto(*ds, "OBSERVOUTRAOPERACAOFIS"), valor, v);
             const int64_t sped = ds->FieldByName("CODIGOOPERACAOFISSPED").Value().AsIntegerDef(0);
-            if (chave != antes && std::find(listaE112.begin(), listaE112.end(), sped) != listaE112.end())
-                InserirE112(chave, Texto(*ds, "NUMEROPROCESSO"), Texto(*ds, "ORIGEMPROCESSO"),
-                            Texto(*ds, "COMPLEMENTO"), Texto(*ds, "NUMERODOCUMENTO"), Texto(*ds, "DESCRPROCESSO"));
+            InserirOutraOperacao(*this, chave, *ds, v,
+                                 std::find(listaE112.begin(), listaE112.end(), sped) != listaE112.end());
         }
     }
     {
@@ -374,6 +377,65 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111SC(bool confrontoValores, TnValoresE110&
         if (regime == 3 && operacao == 15014)
             debitoEspecial += valor;
     });
+}
+
+} // namespace kdox
+
+namespace kdox {
+
+void TkDoxDPGerarSPEDFisV1bE::PopulaE111EntradasEstado(TnValoresE110& v) {
+    const std::string& uf = contexto_.UF;
+    if (uf != "PB" && uf != "RO")
+        return;
+    int chave = 1;
+    auto ds = ExecutarSQL(uf == "PB" ? Repo::GetSQLE111PB() : Repo::GetSqlE111ROOutrasOperacoes(),
+                          RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    for (ds->First(); !ds->Eof(); ds->Next())
+        InserirOutraOperacao(*this, chave, *ds, v, uf == "RO", "NUMERODOCUMENTOAJUSTE");
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopulaE111DemaisFontes(int& chave, TnValoresE110& v) {
+    const std::string& uf = contexto_.UF;
+    auto totais = [&](const std::string& sql, const std::vector<ks::Variant>& params, bool descricaoDaFaixaDF) {
+        auto ds = ExecutarSQL(sql, params);
+        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const double valor = Numero(*ds, "VALORTOTAL");
+            if (!(valor > 0))
+                continue;
+            const int64_t operacao = ds->FieldByName("CODIGOOPERACAOFIS").AsInteger();
+            // DF describes only the totals of its Lei 5005 operations.
+            const std::string descricao = descricaoDaFaixaDF && operacao >= 104225 && operacao <= 104815
+                                              ? Texto(*ds, "DESCROPERACAOFIS")
+                                              : std::string();
+            InserirE111(chave, Texto(*ds, "SIGLAESTADO") + Texto(*ds, "CODIGOAJUSTE"), descricao, valor, v);
+        }
+    };
+    if (uf == "SP") {
+        const auto operacoes = Juntar({Faixa(17125, 17205, 5, {17220, 17222, 17225}), Faixa(17265, 17295, 5),
+                                       Faixa(17305, 17420, 5), Faixa(17435, 17450, 5, {17460, 17462}),
+                                       Faixa(17465, 17515, 5, {17518}), Faixa(17520, 17550, 5, {17548})});
+        std::map<std::string, double> porCodigo;
+        {
+            auto ds = ExecutarSQL(Repo::GetSQLComplementaresComCodigoAjuste(contexto_, operacoes, 2),
+                                  RetornaParansEmpresaEstabDataIniFim());
+            ks::TAoSair liberar([&] { DestruirSQL(ds); });
+            for (ds->First(); !ds->Eof(); ds->Next())
+                porCodigo[uf + Texto(*ds, "CODIGOAJUSTE")] += Numero(*ds, "VALOR");
+        }
+        for (const auto& [codigo, valor] : porCodigo)
+            InserirE111(chave, codigo, "", valor, v);
+        totais(Repo::GetSQLE111SPTotalICMS(contexto_), RetornaParansEmpresaEstabDataIniFim(int64_t{17223}), false);
+    } else if (uf == "DF") {
+        ks::ControleICMSDF opcao(GetSession().Conexao());
+        opcao.SetCodigoEmpresa(GetCodigoEmpresa());
+        opcao.SetCodigoEstab(GetCodigoEstab());
+        opcao.SetDataInicial(GetDataInicial());
+        const auto operacoes = Repo::GetE111DFOperacoesTotal(opcao.GetLEI5005(), opcao.GetRegimeApuracao());
+        if (!operacoes.empty())
+            totais(Repo::GetSQLE111DFTotalICMS(contexto_, operacoes), RetornaParansEmpresaEstabDataIniFim(), true);
+    }
 }
 
 } // namespace kdox

@@ -353,7 +353,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
     };
     const auto regra = std::find_if(regras.begin(), regras.end(), [&](const auto& r) { return contexto_.UF == r.uf; });
     if (regra == regras.end())
-        return;
+        return PopulaE111EntradasEstado(v);
     const std::vector<int32_t> listaE112 =
         regra->listaE112 ? ListaOperacoesFis(regra->listaE112) : std::vector<int32_t>();
     int chave = contexto_.UF == "MS" ? MaiorChaveE111() : 1;
@@ -385,6 +385,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
         InserirE112(chave, texto("NUMEROPROCESSO"), texto("ORIGEMPROCESSO"), texto("COMPLEMENTO"),
                     texto("NUMERODOCUMENTO"), texto("DESCRPROCESSO"));
     }
+    PopulaE111DemaisFontes(chave, v);
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadual() {

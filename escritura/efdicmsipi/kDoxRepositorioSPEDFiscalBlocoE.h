@@ -126,6 +126,22 @@ public:
     // CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, CODIGOAJUSTE, DESCROPERACAOFIS, VALOROUTRAOPERACAOFIS,
     // OBSERVOUTRAOPERACAOFIS, the document and process columns and ORIGEMOPERACAOFIS.
     static std::string GetSQLOutraOpeICMSSC(std::span<const int32_t> operacoes);
+    // The PB other ICMS operations with a PB E111 code in force, first by their own operation, then by their SPED
+    // operation (an entry whose two operations both carry a code gives two rows): CODIGOOPERACAOFIS,
+    // OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE, DATALCTOFIS, SEQ.
+    static std::string GetSQLE111PB();
+    // The RO other ICMS operations with an RO E111 code in force on their SPED operation, summed over equal rows:
+    // CODIGOOPERACAOFISSPED, OBSERVOUTRAOPERACAOFIS, NUMERODOCUMENTOAJUSTE, the entry's key and process columns,
+    // VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE.
+    static std::string GetSqlE111ROOutrasOperacoes();
+    // The SP total of the operation bound as a fifth parameter (:pOper) per E111 adjustment (type 2, whatever its
+    // state and validity): CODIGOOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE, VALORTOTAL.
+    static std::string GetSQLE111SPTotalICMS(const TContextoBlocoE& ctx);
+    // The DF totals reported as E111 adjustments: those of Lei 5005 when it applies, then those of regime 3 or 2.
+    static std::vector<int32_t> GetE111DFOperacoesTotal(bool lei5005, int regime);
+    // The DF totals of `operacoes` (not empty) per operation and E111 adjustment in force (type 2, any state):
+    // CODIGOOPERACAOFIS, DESCROPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE, VALORTOTAL.
+    static std::string GetSQLE111DFTotalICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
     // ---- ST apuração (E200 to E250) ----
     // The states where the establishment is registered as ST substitute: SIGLAESTADO, INSCRESTAD, DIAVENCIMENTO,
     // CODIGORECEITA, CODIGORECEITAFCP, ordered by state. Parameters company and establishment only.

@@ -14,6 +14,21 @@ constexpr int32_t kComplementaresRJ[] = {31900, 31905, 31910,  31915, 31920, 319
 // The MG totals reported as E111 adjustments.
 constexpr int32_t kTotaisE111MG[] = {23147, 23163, 23341, 23367};
 
+// The state's totals of the period whose operation meets `condicao` ("in (...)", "= :pOper"), summed per operation
+// and E111 adjustment (type 2, whatever its state and validity): CODIGOOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE,
+// VALORTOTAL.
+std::string TotaisPorAjuste(const TContextoBlocoE& ctx, const std::string& condicao) {
+    return "select T.CODIGOOPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE, cast(sum(T.VALORTOTAL) as numeric(14,2)) "
+           "VALORTOTAL from TOTALICMS" +
+           TkDoxRepositorioSPEDFiscalBlocoE::SufixoTabelaOpcaoICMS(ctx) +
+           " T join OPERACAOFISAJUSTE O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS where T.CODIGOEMPRESA = "
+           ":pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial and :pDataFinal "
+           "and T.CODIGOOPERACAOFIS " +
+           condicao +
+           " and O.TIPOAJUSTE = 2 group by T.CODIGOOPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE order by "
+           "T.CODIGOOPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE";
+}
+
 } // namespace
 
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE110RJComplementares() {
@@ -34,15 +49,7 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE110RJComplementares() {
 }
 
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111MGTotalICMS(const TContextoBlocoE& ctx) {
-    return "select T.CODIGOOPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE, cast(sum(T.VALORTOTAL) as numeric(14,2)) "
-           "VALORTOTAL from TOTALICMS" +
-           SufixoTabelaOpcaoICMS(ctx) +
-           " T join OPERACAOFISAJUSTE O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS where T.CODIGOEMPRESA = "
-           ":pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial and :pDataFinal "
-           "and T.CODIGOOPERACAOFIS in (" +
-           MontarFiltroOperacao(kTotaisE111MG) +
-           ") and O.TIPOAJUSTE = 2 group by T.CODIGOOPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE order by "
-           "T.CODIGOOPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE";
+    return TotaisPorAjuste(ctx, "in (" + MontarFiltroOperacao(kTotaisE111MG) + ")");
 }
 
 } // namespace kdox
@@ -169,6 +176,84 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLOutraOpeICMSSC(std::span<con
            "AJ.SIGLAESTADO like '%SC%' where OI.CODIGOEMPRESA = :pCodigoEmpresa and OI.CODIGOESTAB = :pCodigoEstab "
            "and OI.DATALCTOFIS between :pDataInicial and :pDataFinal and OI.CODIGOOPERACAOFIS in (" +
            MontarFiltroOperacao(operacoes) + ") order by OI.CODIGOOPERACAOFIS, AJ.CODIGOAJUSTE, OI.DATALCTOFIS, OI.SEQ";
+}
+
+} // namespace kdox
+
+namespace kdox {
+
+namespace {
+
+// The DF totals reported as E111 adjustments: under Lei 5005, and by apuração regime.
+constexpr int32_t kTotaisE111DFLei5005[] = {38412,  38441,  38572,  38573,  38430, 38405,
+                                            104325, 104555, 104680, 104805, 104440};
+constexpr int32_t kTotaisE111DFRegime3[] = {102015, 102140, 102045};
+constexpr int32_t kTotaisE111DFRegime2[] = {102055, 122050};
+
+// The other ICMS operations of the period with an E111 code (type 2) of the fixed state `uf` in force, joined to
+// their operation by `coluna` (OI.CODIGOOPERACAOFIS or OI.CODIGOOPERACAOFISSPED).
+std::string OutrasComAjuste(const char* uf, const char* coluna) {
+    return std::string(" from OUTRAOPERACAOICMS OI join OPERACAOFIS O on O.CODIGOOPERACAOFIS = ") + coluna +
+           " join OPERACAOFISAJUSTE AJ on AJ.CODIGOOPERACAOFIS = " + coluna +
+           " and AJ.TIPOAJUSTE = 2 and AJ.DATAINICIAL <= OI.DATALCTOFIS and AJ.DATAFINAL >= OI.DATALCTOFIS and "
+           "AJ.SIGLAESTADO like '%" +
+           uf +
+           "%' where OI.CODIGOEMPRESA = :pCodigoEmpresa and OI.CODIGOESTAB = :pCodigoEstab and OI.DATALCTOFIS between "
+           ":pDataInicial and :pDataFinal";
+}
+
+} // namespace
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111PB() {
+    auto parte = [](const char* coluna) {
+        return std::string("select ") + coluna +
+               " CODIGOOPERACAOFIS, OI.OBSERVOUTRAOPERACAOFIS, OI.VALOROUTRAOPERACAOFIS, O.DESCROPERACAOFIS, "
+               "cast({concat('PB', AJ.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, OI.DATALCTOFIS, OI.SEQ" +
+               OutrasComAjuste("PB", coluna);
+    };
+    return "select * from (" + parte("OI.CODIGOOPERACAOFIS") + " union all " + parte("OI.CODIGOOPERACAOFISSPED") +
+           ") SUB order by DATALCTOFIS, SEQ, CODIGOOPERACAOFIS";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSqlE111ROOutrasOperacoes() {
+    return "select OI.CODIGOOPERACAOFISSPED, OI.OBSERVOUTRAOPERACAOFIS, OI.NUMERODOCUMENTO NUMERODOCUMENTOAJUSTE, "
+           "OI.CODIGOOPERACAOFIS, OI.DATALCTOFIS, OI.SEQ, OI.NUMEROPROCESSO, OI.ORIGEMPROCESSO, OI.DESCRPROCESSO, "
+           "OI.COMPLEMENTO, cast(sum(OI.VALOROUTRAOPERACAOFIS) as numeric(14,2)) VALOROUTRAOPERACAOFIS, "
+           "O.DESCROPERACAOFIS, cast({concat('RO', AJ.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE" +
+           OutrasComAjuste("RO", "OI.CODIGOOPERACAOFISSPED") +
+           " group by OI.CODIGOOPERACAOFISSPED, OI.OBSERVOUTRAOPERACAOFIS, OI.NUMERODOCUMENTO, OI.CODIGOOPERACAOFIS, "
+           "OI.DATALCTOFIS, OI.SEQ, OI.NUMEROPROCESSO, OI.ORIGEMPROCESSO, OI.DESCRPROCESSO, OI.COMPLEMENTO, "
+           "O.DESCROPERACAOFIS, AJ.CODIGOAJUSTE order by OI.CODIGOOPERACAOFISSPED, OI.OBSERVOUTRAOPERACAOFIS, "
+           "O.DESCROPERACAOFIS, AJ.CODIGOAJUSTE, OI.DATALCTOFIS, OI.SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111SPTotalICMS(const TContextoBlocoE& ctx) {
+    return TotaisPorAjuste(ctx, "= :pOper");
+}
+
+std::vector<int32_t> TkDoxRepositorioSPEDFiscalBlocoE::GetE111DFOperacoesTotal(bool lei5005, int regime) {
+    std::vector<int32_t> r;
+    if (lei5005)
+        r.insert(r.end(), std::begin(kTotaisE111DFLei5005), std::end(kTotaisE111DFLei5005));
+    if (regime == 3)
+        r.insert(r.end(), std::begin(kTotaisE111DFRegime3), std::end(kTotaisE111DFRegime3));
+    else if (regime == 2)
+        r.insert(r.end(), std::begin(kTotaisE111DFRegime2), std::end(kTotaisE111DFRegime2));
+    return r;
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111DFTotalICMS(const TContextoBlocoE& ctx,
+                                                                    std::span<const int32_t> operacoes) {
+    return "select T.CODIGOOPERACAOFIS, OP.DESCROPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE, "
+           "cast(sum(T.VALORTOTAL) as numeric(14,2)) VALORTOTAL from TOTALICMS" +
+           SufixoTabelaOpcaoICMS(ctx) +
+           " T join OPERACAOFISAJUSTE O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS and O.DATAINICIAL <= T.DATATOTAL "
+           "and O.DATAFINAL >= T.DATATOTAL join OPERACAOFIS OP on OP.CODIGOOPERACAOFIS = O.CODIGOOPERACAOFIS where "
+           "T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between :pDataInicial "
+           "and :pDataFinal and T.CODIGOOPERACAOFIS in (" +
+           MontarFiltroOperacao(operacoes) +
+           ") and O.TIPOAJUSTE = 2 group by T.CODIGOOPERACAOFIS, OP.DESCROPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE "
+           "order by T.CODIGOOPERACAOFIS, O.SIGLAESTADO, O.CODIGOAJUSTE";
 }
 
 } // namespace kdox

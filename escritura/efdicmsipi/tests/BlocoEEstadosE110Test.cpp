@@ -1,5 +1,5 @@
-// Block E of the states whose E110 reads sources of its own besides the totals (RJ, MG, RN, SC): the state's totals
-// codes, its complements by field, its E111 rows and the E110 totals they feed.
+// Block E of the states whose E110 or E111 reads sources of its own besides the totals (RJ, MG, RN, SC, PB, RO,
+// SP, DF): the state's totals codes, its complements by field, its E111 rows and the E110 totals they feed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,17 @@ namespace {
 class BlocoEEstadosE110 : public BlocoETeste {
 protected:
     void Estado(const std::string& uf) { Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(uf)}); }
+
+    // Runs the block for March 2024 in state `uf` and compares its E110, E111 and E112 lines.
+    void Conferir(const std::string& uf, const std::vector<std::string>& e110, const std::vector<std::string>& e111,
+                  const std::vector<std::string>& e112) {
+        Estado(uf);
+        auto e = RodarE(Data(1, 3, 2024));
+        const auto linhas = Linhas(*e, Data(1, 3, 2024));
+        EXPECT_EQ(LinhasDe(linhas, "E110"), e110);
+        EXPECT_EQ(LinhasDe(linhas, "E111"), e111);
+        EXPECT_EQ(LinhasDe(linhas, "E112"), e112);
+    }
 
     // An other ICMS operation of establishment 1 reported under the SPED operation `sped`.
     void OutraICMS(ks::TDateTime data, int seq, int operacao, int sped, double valor, const std::string& processo) {
@@ -153,12 +164,7 @@ TEST_P(BlocoEEstadosE110, E111DeMGERN) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.uf);
-        Estado(c.uf);
-        auto e = RodarE(Data(1, 3, 2024));
-        const auto linhas = Linhas(*e, Data(1, 3, 2024));
-        EXPECT_EQ(LinhasDe(linhas, "E110"), c.e110);
-        EXPECT_EQ(LinhasDe(linhas, "E111"), c.e111);
-        EXPECT_EQ(LinhasDe(linhas, "E112"), c.e112);
+        Conferir(c.uf, c.e110, c.e111, c.e112);
     }
 }
 
@@ -276,6 +282,81 @@ TEST_P(BlocoEEstadosE110, E111DeSC) {
                                         "|E111|SC050001|Ajuste|11|"}));
     EXPECT_EQ(LinhasDe(linhas, "E112"), std::vector<std::string>{"|E112||P1||||"});
     EXPECT_EQ(LinhasDe(linhas, "E110"), std::vector<std::string>{"|E110|100|0|34|0|0|0|31|0|0|103|0|103|0|21|"});
+}
+
+// PB writes an entry once per operation of it that carries a PB code (its own and its SPED operation); RO writes
+// its entries by SPED operation with their E112 rows.
+TEST_P(BlocoEEstadosE110, E111DePBERO) {
+    E().Operacao(940, "PROPRIA").Operacao(941, "SPED").Operacao(950, "RO SPED");
+    E().Ajuste(940, 2, "PB", "000001").Ajuste(941, 2, "PB", "020002").Ajuste(950, 2, "RO", "000003");
+    F().Linha("OUTRAOPERACAOICMS", {{"CODIGOEMPRESA", 1},
+                                    {"CODIGOESTAB", 1},
+                                    {"DATALCTOFIS", Data(10, 3, 2024)},
+                                    {"SEQ", 1},
+                                    {"CODIGOOPERACAOFIS", 940},
+                                    {"CODIGOOPERACAOFISSPED", 941},
+                                    {"OBSERVOUTRAOPERACAOFIS", "OBS"},
+                                    {"VALOROUTRAOPERACAOFIS", Num(10)}});
+    OutraICMS(Data(11, 3, 2024), 2, 800, 950, 7, "P");
+    Conn().Executar("update OUTRAOPERACAOICMS set NUMERODOCUMENTO = 'D1' where SEQ = 2");
+    OutraICMS(Data(12, 3, 2024), 3, 800, 950, 0, "Q"); // a zero value writes nothing
+    struct Caso {
+        const char* uf;
+        std::vector<std::string> e110, e111, e112;
+    };
+    const Caso casos[] = {
+        {"PB", {"|E110|0|0|10|0|0|0|10|0|0|0|0|0|0|0|"}, {"|E111|PB000001|OBS|10|", "|E111|PB020002|OBS|10|"}, {}},
+        {"RO", {"|E110|0|0|7|0|0|0|0|0|0|7|0|7|0|0|"}, {"|E111|RO000003|OBS|7|"}, {"|E112|D1|P||||"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf);
+        Conferir(c.uf, c.e110, c.e111, c.e112);
+    }
+}
+
+// After its entries SP writes its complements merged per code, then its total 17223; DF its totals of Lei 5005
+// (described only in the Lei 5005 range of operations) when its option says so, none under regime 1.
+TEST_P(BlocoEEstadosE110, E111DosComplementosETotaisDeSPEDF) {
+    F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
+    F().Lancamento({.saida = true, .chave = 2, .data = Data(6, 3, 2024)});
+    E().Operacao(17135, "SP A").Operacao(17140, "SP B").Operacao(17223, "SP T");
+    E().Operacao(104325, "LEI 5005").Operacao(38412, "DF A");
+    E().Ajuste(17135, 2, "SP", "020007").Ajuste(17140, 2, "SP", "000008").Ajuste(17223, 2, "SP", "010009");
+    E().Ajuste(104325, 2, "DF", "000011").Ajuste(38412, 2, "DF", "020012");
+    E().Complemento(false, 1, 1, Data(5, 3, 2024), 17135, 3)
+        .Complemento(true, 2, 2, Data(6, 3, 2024), 17135, 4)
+        .Complemento(false, 1, 3, Data(5, 3, 2024), 17140, 2);
+    E().Total("TOTALICMS", Data(1, 3, 2024), 17223, 9, 1)
+        .Total("TOTALICMS", Data(1, 3, 2024), 104325, 5, 2)
+        .Total("TOTALICMS", Data(1, 3, 2024), 38412, 6, 3);
+    struct Caso {
+        const char* uf;
+        int lei5005, regime;
+        std::vector<std::string> e110, e111;
+    };
+    const Caso casos[] = {
+        {"SP",
+         0,
+         0,
+         {"|E110|0|0|2|9|0|0|7|0|0|4|0|4|0|0|"},
+         {"|E111|SP000008||2|", "|E111|SP020007||7|", "|E111|SP010009||9|"}},
+        {"DF", 1, 0, {"|E110|0|0|5|0|0|0|6|0|0|0|0|0|1|0|"}, {"|E111|DF020012||6|", "|E111|DF000011|LEI 5005|5|"}},
+        {"DF", 0, 1, {"|E110|0|0|0|0|0|0|0|0|0|0|0|0|0|0|"}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(c.lei5005));
+        Estado(c.uf);
+        Conn().Executar("delete from OPCAOICMSDF");
+        F().Linha("OPCAOICMSDF", {{"CODIGOEMPRESA", 1},
+                                  {"CODIGOESTAB", 1},
+                                  {"DATAOPCAO", Data(1, 1, 2020)},
+                                  {"REGIMEAPURACAO", c.regime},
+                                  {"LEI5005", c.lei5005}});
+        auto e = RodarE(Data(1, 3, 2024));
+        const auto linhas = Linhas(*e, Data(1, 3, 2024));
+        EXPECT_EQ(LinhasDe(linhas, "E110"), c.e110);
+        EXPECT_EQ(LinhasDe(linhas, "E111"), c.e111);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEEstadosE110, KDOX_DB_DRIVERS);
