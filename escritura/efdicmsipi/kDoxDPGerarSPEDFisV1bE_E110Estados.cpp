@@ -385,6 +385,8 @@ namespace kdox {
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE111EntradasEstado(TnValoresE110& v) {
     const std::string& uf = contexto_.UF;
+    if (uf == "MA" || uf == "BA")
+        return PopulaE111Agrupado(v);
     if (uf != "PB" && uf != "RO")
         return;
     int chave = 1;
@@ -435,6 +437,68 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111DemaisFontes(int& chave, TnValoresE110& 
         const auto operacoes = Repo::GetE111DFOperacoesTotal(opcao.GetLEI5005(), opcao.GetRegimeApuracao());
         if (!operacoes.empty())
             totais(Repo::GetSQLE111DFTotalICMS(contexto_, operacoes), RetornaParansEmpresaEstabDataIniFim(), true);
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopulaE111Agrupado(TnValoresE110& v) {
+    const std::string& uf = contexto_.UF;
+    struct TEntrada {
+        std::string codigo, descricao;
+        double valor = 0;
+    };
+    // Written in key order.
+    std::map<std::string, TEntrada> entradas;
+    auto somar = [&](const std::string& chave, const std::string& codigo, const std::string& descricao, double valor) {
+        auto [it, nova] = entradas.try_emplace(chave, TEntrada{codigo, descricao, 0});
+        it->second.valor += valor;
+    };
+    auto percorrer = [&](const std::string& sql, const std::function<void(ks::TnClientDataSet&)>& linha) {
+        auto ds = ExecutarSQL(sql, RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        for (ds->First(); !ds->Eof(); ds->Next())
+            linha(*ds);
+    };
+    if (uf == "MA") {
+        // Entries merge per code and observation; complements per code, with the entries of an empty observation.
+        percorrer(Repo::GetSQLOutraOpeICMS(contexto_, {}, true), [&](ks::TnClientDataSet& ds) {
+            const std::string codigo = Texto(ds, "CODIGOAJUSTE"), obs = Texto(ds, "OBSERVOUTRAOPERACAOFIS");
+            somar(codigo + obs, codigo, obs, Numero(ds, "VALOROUTRAOPERACAOFIS"));
+        });
+        const int32_t complementares[] = {26330, 26335, 26340, 26345};
+        percorrer(Repo::GetSQLComplementaresComCodigoAjuste(contexto_, complementares, 2),
+                  [&](ks::TnClientDataSet& ds) {
+                      const std::string codigo = uf + Texto(ds, "CODIGOAJUSTE");
+                      somar(codigo, codigo, "", Numero(ds, "VALOR"));
+                  });
+    } else { // BA
+        const int32_t totais[] = {30088, 30405, 30410};
+        percorrer(Repo::GetSQLE111TotalICMS(contexto_, totais), [&](ks::TnClientDataSet& ds) {
+            const std::string codigo = Texto(ds, "CODIGOAJUSTE");
+            somar(codigo, codigo, Texto(ds, "DESCROPERACAOFIS"), Numero(ds, "VALORTOTAL"));
+        });
+        // An entry of 30410 repeating the total its code already holds is that total again; any other is a row of
+        // its own.
+        int vistas30410 = 0;
+        percorrer(Repo::GetSQLOutraOpeICMS(contexto_, {}, true), [&](ks::TnClientDataSet& ds) {
+            const std::string codigo = Texto(ds, "CODIGOAJUSTE");
+            const double valor = Numero(ds, "VALOROUTRAOPERACAOFIS");
+            const auto existente = entradas.find(codigo);
+            if (ds.FieldByName("OPERACAO").Value().AsIntegerDef(0) == 30410) {
+                ++vistas30410;
+                if (valor == (existente == entradas.end() ? 0.0 : existente->second.valor))
+                    return;
+                somar(codigo + std::to_string(vistas30410), codigo, Texto(ds, "OBSERVOUTRAOPERACAOFIS"), valor);
+                return;
+            }
+            somar(codigo, codigo, Texto(ds, "OBSERVOUTRAOPERACAOFIS"), valor);
+        });
+    }
+    int chave = 1;
+    for (const auto& [chaveMapa, e] : entradas)
+        InserirE111(chave, e.codigo, e.descricao, e.valor, v);
+    if (uf == "BA") {
+        const int32_t e113[] = {30065, 30300};
+        PopulaE113(v, chave, e113, nullptr);
     }
 }
 

@@ -27,14 +27,15 @@ protected:
     }
 
     // An other ICMS operation of establishment 1 reported under the SPED operation `sped`.
-    void OutraICMS(ks::TDateTime data, int seq, int operacao, int sped, double valor, const std::string& processo) {
+    void OutraICMS(ks::TDateTime data, int seq, int operacao, int sped, double valor, const std::string& processo,
+                   const std::string& observacao = "OBS") {
         F().Linha("OUTRAOPERACAOICMS", {{"CODIGOEMPRESA", 1},
                                         {"CODIGOESTAB", 1},
                                         {"DATALCTOFIS", data},
                                         {"SEQ", seq},
                                         {"CODIGOOPERACAOFIS", operacao},
                                         {"CODIGOOPERACAOFISSPED", sped},
-                                        {"OBSERVOUTRAOPERACAOFIS", "OBS"},
+                                        {"OBSERVOUTRAOPERACAOFIS", observacao},
                                         {"VALOROUTRAOPERACAOFIS", Num(valor)},
                                         {"NUMEROPROCESSO", processo}});
     }
@@ -356,6 +357,42 @@ TEST_P(BlocoEEstadosE110, E111DosComplementosETotaisDeSPEDF) {
         const auto linhas = Linhas(*e, Data(1, 3, 2024));
         EXPECT_EQ(LinhasDe(linhas, "E110"), c.e110);
         EXPECT_EQ(LinhasDe(linhas, "E111"), c.e111);
+    }
+}
+
+// MA merges its entries per code and observation and its complements per code (with the entries of an empty
+// observation); BA merges its totals and entries per code, and an entry of 30410 repeating its code's total is
+// that total again while another value is a row of its own.
+TEST_P(BlocoEEstadosE110, E111AgrupadoDeMAEBA) {
+    F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
+    E().Operacao(960, "MA").Operacao(26330, "MA COMPL").Operacao(30410, "BA T").Operacao(970, "BA");
+    E().Ajuste(960, 2, "MA", "020001").Ajuste(26330, 2, "MA", "020001");
+    E().Ajuste(30410, 2, "BA", "000005").Ajuste(970, 2, "BA", "020006");
+    E().Complemento(false, 1, 1, Data(5, 3, 2024), 26330, 4);
+    struct Outra {
+        int sped;
+        double valor;
+        const char* obs;
+    };
+    const Outra outras[] = {{960, 5, "A"},    {960, 3, "A"},   {960, 2, ""},
+                            {30410, 20, "X"}, {30410, 7, "Y"}, {970, 3, "Z"}};
+    int seq = 0;
+    for (const auto& o : outras)
+        OutraICMS(Data(10, 3, 2024), ++seq, 800, o.sped, o.valor, "", o.obs);
+    E().Total("TOTALICMS", Data(1, 3, 2024), 30050, 100, 1).Total("TOTALICMS", Data(1, 3, 2024), 30410, 20, 2);
+    struct Caso {
+        const char* uf;
+        std::vector<std::string> e110, e111;
+    };
+    const Caso casos[] = {
+        {"MA", {"|E110|0|0|0|0|0|0|14|0|0|0|0|0|14|0|"}, {"|E111|MA020001||6|", "|E111|MA020001|A|8|"}},
+        {"BA",
+         {"|E110|100|0|27|0|0|0|3|0|0|124|0|124|0|0|"},
+         {"|E111|BA000005|BA T|20|", "|E111|BA000005|Y|7|", "|E111|BA020006|Z|3|"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf);
+        Conferir(c.uf, c.e110, c.e111, {});
     }
 }
 
