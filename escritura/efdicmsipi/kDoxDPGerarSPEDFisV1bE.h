@@ -229,8 +229,8 @@ public:
     std::vector<int32_t> OperacoesSC(std::vector<int32_t> fixos, const std::vector<std::string>& listas);
 
     // ---- E111 sources of PB, RO, SP and DF ----
-    // PB (by the entry's own and SPED operation) and RO (by SPED operation, with E112) other ICMS operations; MA
-    // and BA through PopulaE111Agrupado; nothing for any other state.
+    // PB (by the entry's own and SPED operation), SE (by its own) and RO (by SPED operation, with E112) other ICMS
+    // operations; MA and BA through PopulaE111Agrupado; nothing for any other state.
     void PopulaE111EntradasEstado(TnValoresE110& v);
     // After the entries, on the same counter: SP's complements of its 77 operations merged per code, then its
     // total 17223; DF's totals of Lei 5005 and of regimes 2 and 3; nothing for any other state.
@@ -238,6 +238,9 @@ public:
     // MA (entries merged per code and observation, complements of 26330-26345 per code) and BA (totals 30088,
     // 30405, 30410 and the entries merged per code; then the complements of 30065 and 30300): the merged rows.
     void PopulaE111Agrupado(TnValoresE110& v);
+    // MT (its adjustments of debits less the other operations of 29788 under 34143; without totals the row as
+    // loaded) and SE (its balances as loaded, its E111 rows adding to the totals).
+    void PopularCdsE110MTSE();
 
     // ---- E115 ----
     // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)

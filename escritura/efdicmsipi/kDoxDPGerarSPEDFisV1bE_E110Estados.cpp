@@ -73,6 +73,10 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110EstadoProprio() {
         PopularCdsE110SC();
         return true;
     }
+    if (uf == "MT" || uf == "SE") {
+        PopularCdsE110MTSE();
+        return true;
+    }
     if (uf != "RJ" && uf != "MG" && uf != "RN")
         return false;
     TnValoresE110 v;
@@ -387,10 +391,12 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111EntradasEstado(TnValoresE110& v) {
     const std::string& uf = contexto_.UF;
     if (uf == "MA" || uf == "BA")
         return PopulaE111Agrupado(v);
-    if (uf != "PB" && uf != "RO")
+    if (uf != "PB" && uf != "RO" && uf != "SE")
         return;
     int chave = 1;
-    auto ds = ExecutarSQL(uf == "PB" ? Repo::GetSQLE111PB() : Repo::GetSqlE111ROOutrasOperacoes(),
+    auto ds = ExecutarSQL(uf == "PB"   ? Repo::GetSQLE111PB()
+                          : uf == "SE" ? Repo::GetSQLE111SE()
+                                       : Repo::GetSqlE111ROOutrasOperacoes(),
                           RetornaParansEmpresaEstabDataIniFim());
     ks::TAoSair liberar([&] { DestruirSQL(ds); });
     for (ds->First(); !ds->Eof(); ds->Next())
@@ -500,6 +506,59 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111Agrupado(TnValoresE110& v) {
         const int32_t e113[] = {30065, 30300};
         PopulaE113(v, chave, e113, nullptr);
     }
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110MTSE() {
+    const bool mt = contexto_.UF == "MT";
+    TnValoresE110 v;
+    IniciarValoresE110(v);
+    auto totais = ExecutarSQL(Repo::GetSQLTotalICMS(contexto_), RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair liberar([&] { DestruirSQL(totais); });
+    if (mt) {
+        static const std::vector<TCampoOperacoes> tabela = {
+            {{29700}, &V::ValorTotDebitos},
+            {{29715}, &V::ValorTotCreditos},
+            {{29730}, &V::ValorSaldoCredorAnterior},
+            {{33013, 34428, 34429, 34430, 122180, 746415, 746445, 746455, 746460, 746470}, &V::ValorAjusteCreditos},
+            {{34113, 34116}, &V::ValorEstornosDebito},
+            {{29790, 29791, 34431, 34432}, &V::ValorDebitoEspecifico},
+        };
+        CarregarPorOperacao(*totais, "VALORTOTAL", tabela, v);
+        // Each adjustment-of-debits total leaves out the other operations of 29788 reported under 34143.
+        static const std::vector<int32_t> ajusteDebitos = {29450, 29451, 29787,  29788, 33016,
+                                                           34098, 34435, 122185, 746475};
+        std::optional<double> outras;
+        for (totais->First(); !totais->Eof(); totais->Next()) {
+            if (std::find(ajusteDebitos.begin(), ajusteDebitos.end(),
+                          totais->FieldByName("CODIGOOPERACAOFIS").AsInteger()) == ajusteDebitos.end())
+                continue;
+            if (!outras) {
+                auto ds = ExecutarSQL(Repo::GetSQLValorOutraOperacaoMT(), RetornaParansEmpresaEstabDataIniFim());
+                ks::TAoSair devolver([&] { DestruirSQL(ds); });
+                ds->First();
+                outras = ds->Eof() ? 0.0 : Numero(*ds, "VALOROUTRAOPER");
+            }
+            SomarValor(v.ValorAjusteDebitos, Numero(*totais, "VALORTOTAL") - *outras);
+        }
+        if (totais->IsEmpty()) {
+            AdicionarE110(v);
+            return;
+        }
+        CalcularValoresE110(v);
+        AdicionarE110(v);
+        PopulaE116DebitoEstadual();
+        return;
+    }
+    // SE reports its balances as its apuração computed them.
+    static const std::vector<TCampoOperacoes> tabela = {
+        {{61595, 61600}, &V::ValorDebitoEspecifico}, {{61700}, &V::ValorTotDebitos},   {{61740}, &V::ValorTotCreditos},
+        {{61770}, &V::ValorSaldoCredorAnterior},     {{61800}, &V::ValorSaldoApurado}, {{61815}, &V::ValorICMSRecolher},
+        {{61820}, &V::ValorSaldoCredorTransportar},
+    };
+    CarregarPorOperacao(*totais, "VALORTOTAL", tabela, v);
+    PopulaE111EntradasEstado(v);
+    PopulaE116DebitoEstadual();
+    AdicionarE110(v);
 }
 
 } // namespace kdox

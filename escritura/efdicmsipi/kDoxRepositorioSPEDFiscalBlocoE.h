@@ -130,6 +130,11 @@ public:
     // operation (an entry whose two operations both carry a code gives two rows): CODIGOOPERACAOFIS,
     // OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE, DATALCTOFIS, SEQ.
     static std::string GetSQLE111PB();
+    // The SE other ICMS operations with an SE E111 code in force on their own operation, one by one, columns as
+    // GetSQLE111PB, in operation order.
+    static std::string GetSQLE111SE();
+    // VALOROUTRAOPER: the MT other ICMS operations of the period of operation 29788 reported under 34143.
+    static std::string GetSQLValorOutraOperacaoMT();
     // The RO other ICMS operations with an RO E111 code in force on their SPED operation, summed over equal rows:
     // CODIGOOPERACAOFISSPED, OBSERVOUTRAOPERACAOFIS, NUMERODOCUMENTOAJUSTE, the entry's key and process columns,
     // VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE.

@@ -202,17 +202,32 @@ std::string OutrasComAjuste(const char* uf, const char* coluna) {
            ":pDataInicial and :pDataFinal";
 }
 
+// The other ICMS operations of `uf` by the operation column `coluna`: CODIGOOPERACAOFIS (that column),
+// OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE, DATALCTOFIS, SEQ.
+std::string OutrasPorOperacao(const char* uf, const char* coluna) {
+    return std::string("select ") + coluna +
+           " CODIGOOPERACAOFIS, OI.OBSERVOUTRAOPERACAOFIS, OI.VALOROUTRAOPERACAOFIS, O.DESCROPERACAOFIS, "
+           "cast({concat('" +
+           uf + "', AJ.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, OI.DATALCTOFIS, OI.SEQ" +
+           OutrasComAjuste(uf, coluna);
+}
+
 } // namespace
 
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111PB() {
-    auto parte = [](const char* coluna) {
-        return std::string("select ") + coluna +
-               " CODIGOOPERACAOFIS, OI.OBSERVOUTRAOPERACAOFIS, OI.VALOROUTRAOPERACAOFIS, O.DESCROPERACAOFIS, "
-               "cast({concat('PB', AJ.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, OI.DATALCTOFIS, OI.SEQ" +
-               OutrasComAjuste("PB", coluna);
-    };
-    return "select * from (" + parte("OI.CODIGOOPERACAOFIS") + " union all " + parte("OI.CODIGOOPERACAOFISSPED") +
-           ") SUB order by DATALCTOFIS, SEQ, CODIGOOPERACAOFIS";
+    return "select * from (" + OutrasPorOperacao("PB", "OI.CODIGOOPERACAOFIS") + " union all " +
+           OutrasPorOperacao("PB", "OI.CODIGOOPERACAOFISSPED") + ") SUB order by DATALCTOFIS, SEQ, CODIGOOPERACAOFIS";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111SE() {
+    return OutrasPorOperacao("SE", "OI.CODIGOOPERACAOFIS") + " order by O.CODIGOOPERACAOFIS, OI.DATALCTOFIS, OI.SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLValorOutraOperacaoMT() {
+    return "select cast(coalesce(sum(O.VALOROUTRAOPERACAOFIS), 0) as numeric(18,2)) VALOROUTRAOPER from "
+           "OUTRAOPERACAOICMS O where O.CODIGOEMPRESA = :pCodigoEmpresa and O.CODIGOESTAB = :pCodigoEstab and "
+           "O.DATALCTOFIS between :pDataInicial and :pDataFinal and O.CODIGOOPERACAOFIS = 29788 and "
+           "O.CODIGOOPERACAOFISSPED = 34143";
 }
 
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSqlE111ROOutrasOperacoes() {

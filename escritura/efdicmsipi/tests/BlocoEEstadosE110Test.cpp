@@ -396,6 +396,38 @@ TEST_P(BlocoEEstadosE110, E111AgrupadoDeMAEBA) {
     }
 }
 
+// MT's adjustments of debits leave out, total by total, its other operations of 29788 reported under 34143; SE
+// reports its balances as its apuração computed them, its E111 rows adding only to the totals.
+TEST_P(BlocoEEstadosE110, E110DeMTESE) {
+    E().Operacao(980, "SE").Ajuste(980, 2, "SE", "000001");
+    OutraICMS(Data(10, 3, 2024), 1, 29788, 34143, 20, "");
+    OutraICMS(Data(10, 3, 2024), 2, 980, 980, 9, "");
+    struct Caso {
+        const char* uf;
+        std::vector<std::pair<int, double>> totais;
+        std::vector<std::string> e110, e111;
+    };
+    const Caso casos[] = {
+        {"MT",
+         {{29700, 500}, {29715, 100}, {29450, 100}, {29788, 50}},
+         {"|E110|500|110|0|0|100|0|0|0|0|510|0|510|0|0|"},
+         {}},
+        {"MT", {}, {"|E110|0|0|0|0|0|0|0|0|0|0|0|0|0|0|"}, {}},
+        {"SE",
+         {{61700, 300}, {61740, 100}, {61800, 200}, {61815, 150}, {61820, 7}, {61595, 4}},
+         {"|E110|300|0|9|0|100|0|0|0|0|200|0|150|7|4|"},
+         {"|E111|SE000001|OBS|9|"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.uf);
+        Conn().Executar("delete from TOTALICMS");
+        int seq = 0;
+        for (const auto& [op, valor] : c.totais)
+            E().Total("TOTALICMS", Data(1, 3, 2024), op, valor, ++seq);
+        Conferir(c.uf, c.e110, c.e111, {});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEEstadosE110, KDOX_DB_DRIVERS);
 
 } // namespace
