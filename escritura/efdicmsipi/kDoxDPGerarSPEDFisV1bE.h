@@ -238,6 +238,10 @@ public:
     // MA (entries merged per code and observation, complements of 26330-26345 per code) and BA (totals 30088,
     // 30405, 30410 and the entries merged per code; then the complements of 30065 and 30300): the merged rows.
     void PopulaE111Agrupado(TnValoresE110& v);
+    // GO: entries merged per code (operation 39792 per code and date; E112 data for the operations of
+    // LstOperE112GO) and the complements of 39063 per code, written in the order their keys appeared; then the
+    // complements of LstOperE113GO.
+    void PopulaE111GO(TnValoresE110& v);
     // MT (its adjustments of debits less the other operations of 29788 under 34143; without totals the row as
     // loaded) and SE (its balances as loaded, its E111 rows adding to the totals).
     void PopularCdsE110MTSE();

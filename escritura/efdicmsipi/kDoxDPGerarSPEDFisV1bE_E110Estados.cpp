@@ -391,6 +391,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111EntradasEstado(TnValoresE110& v) {
     const std::string& uf = contexto_.UF;
     if (uf == "MA" || uf == "BA")
         return PopulaE111Agrupado(v);
+    if (uf == "GO")
+        return PopulaE111GO(v);
     if (uf != "PB" && uf != "RO" && uf != "SE")
         return;
     int chave = 1;
@@ -559,6 +561,70 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110MTSE() {
     PopulaE111EntradasEstado(v);
     PopulaE116DebitoEstadual();
     AdicionarE110(v);
+}
+
+void TkDoxDPGerarSPEDFisV1bE::PopulaE111GO(TnValoresE110& v) {
+    const std::string& uf = contexto_.UF;
+    const std::vector<int32_t> listaE112 = ListaOperacoesFis("LstOperE112GO");
+    std::map<std::string, TDadoE111> dados;
+    std::vector<std::string> ordem; // keys in creation order: each key's row takes the next CHAVE
+    auto somar = [&](const std::string& chave, TDadoE111 novo) {
+        const auto it = dados.find(chave);
+        if (it != dados.end()) {
+            it->second.Valor += novo.Valor;
+            return;
+        }
+        novo.Chave = static_cast<int>(dados.size()) + 1;
+        dados.emplace(chave, std::move(novo));
+        ordem.push_back(chave);
+    };
+    {
+        auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, {}, false), RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const int64_t operacao = ds->FieldByName("CODIGOOPERACAOFIS").AsInteger();
+            TDadoE111 d;
+            d.CodigoAJuste = Texto(*ds, "CODIGOAJUSTE");
+            d.Descricao = Texto(*ds, "OBSERVOUTRAOPERACAOFIS");
+            d.Valor = Numero(*ds, "VALOROUTRAOPERACAOFIS");
+            if (std::find(listaE112.begin(), listaE112.end(), operacao) != listaE112.end()) {
+                d.NumDoc = Texto(*ds, "NUMERODOCUMENTO");
+                d.NumProc = Texto(*ds, "NUMEROPROCESSO");
+                d.IndProc = Texto(*ds, "ORIGEMPROCESSO");
+                d.DescrProc = Texto(*ds, "DESCRPROCESSO");
+                d.ComplProc = Texto(*ds, "COMPLEMENTO");
+            }
+            // Each date of operation 39792 is a row of its own.
+            const std::string chave =
+                operacao == 39792
+                    ? d.CodigoAJuste + "_" + ds->FieldByName("DATALCTOFIS").AsDateTime().Format("yyyymmdd")
+                    : d.CodigoAJuste;
+            somar(chave, std::move(d));
+        }
+    }
+    {
+        const int32_t complementares[] = {39063};
+        auto ds = ExecutarSQL(Repo::GetSQLComplementaresComCodigoAjuste(contexto_, complementares, 2),
+                              RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            TDadoE111 d;
+            d.CodigoAJuste = uf + Texto(*ds, "CODIGOAJUSTE");
+            d.Valor = Numero(*ds, "VALOR");
+            const std::string chave = d.CodigoAJuste;
+            somar(chave, std::move(d));
+        }
+    }
+    for (const auto& chaveMapa : ordem) {
+        const TDadoE111& d = dados.at(chaveMapa);
+        int chave = d.Chave - 1;
+        InserirE111(chave, d.CodigoAJuste, d.Descricao, d.Valor, v);
+        if (chave == d.Chave && !(d.NumProc.empty() && d.NumDoc.empty()))
+            InserirE112(d.Chave, d.NumProc, d.IndProc, d.ComplProc, d.NumDoc, d.DescrProc);
+    }
+    const std::vector<int32_t> e113 = ListaOperacoesFis("LstOperE113GO");
+    if (!e113.empty())
+        PopulaE113(v, static_cast<int>(dados.size()), e113, &dados);
 }
 
 } // namespace kdox

@@ -428,6 +428,23 @@ TEST_P(BlocoEEstadosE110, E110DeMTESE) {
     }
 }
 
+// GO merges its entries and complements per code, each date of operation 39792 apart, and writes them in the order
+// their codes appeared, with the E112 of the operations its list names.
+TEST_P(BlocoEEstadosE110, E111DeGO) {
+    F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
+    E().Operacao(990, "GO").Operacao(39792, "GO DATA").Operacao(39063, "GO COMPL");
+    E().Ajuste(990, 2, "GO", "020001").Ajuste(39792, 2, "GO", "000002").Ajuste(39063, 2, "GO", "020001");
+    F().Linha("LISTAOPERACAOFIS", {{"NOMELISTA", "LstOperE112GO"}, {"CODIGOOPERACAOFIS", 990}});
+    OutraICMS(Data(10, 3, 2024), 1, 990, 990, 5, "P", "A");
+    OutraICMS(Data(11, 3, 2024), 2, 990, 990, 3, "", "A2");
+    OutraICMS(Data(10, 3, 2024), 3, 39792, 39792, 4, "", "B");
+    OutraICMS(Data(10, 3, 2024), 4, 39792, 39792, 3, "", "B");
+    OutraICMS(Data(12, 3, 2024), 5, 39792, 39792, 6, "", "B");
+    E().Complemento(false, 1, 1, Data(5, 3, 2024), 39063, 2);
+    Conferir("GO", {"|E110|0|0|13|0|0|0|10|0|0|3|0|3|0|0|"},
+             {"|E111|GO020001|A|10|", "|E111|GO000002|B|7|", "|E111|GO000002|B|6|"}, {"|E112||P||||"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEEstadosE110, KDOX_DB_DRIVERS);
 
 } // namespace
