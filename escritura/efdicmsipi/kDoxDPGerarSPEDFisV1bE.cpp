@@ -386,7 +386,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110Estado() {
     // their own take their place here as they are built; until then every state reads the common apuração.
     if (UtilizaEstruturaCodigoAjuste())
         PopularCdsE110AutCod();
-    else if (!PopularCdsE110DoEstado())
+    else if (!PopularCdsE110EstadoProprio() && !PopularCdsE110DoEstado())
         PopularCdsE110Outros();
 }
 

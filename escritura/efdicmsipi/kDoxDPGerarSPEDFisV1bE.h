@@ -193,6 +193,59 @@ public:
     int PopulaE113(TnValoresE110& v, int chave, std::span<const int32_t> operacoes,
                    std::map<std::string, TDadoE111>* dados);
 
+    // ---- E110 and E111 of RJ, MG and RN ----
+    // The E110 routine of RJ, MG or RN: the state's totals, its complements, its E111 rows; false for any other
+    // state.
+    bool PopularCdsE110EstadoProprio();
+    // RJ's complements of its 34 operations whose operation has an adjustment in force on the entry's date.
+    void CarregarComplementaresRJ(TnValoresE110& v);
+    // MG and RN: the complementary values of entries and exits of the operations each field of the state takes.
+    void SomarComplementaresPorCampo(TnValoresE110& v);
+    // RJ's FOT (total 79549): an E111 "RJ050019" for a positive value in periods starting up to 31/03/2026.
+    void InserirFOTRJ(ks::TnClientDataSet& totais, TnValoresE110& v);
+    // The RJ entries of other ICMS operations by SPED operation with their E112 rows; up to 31/03/2026 an entry
+    // coded RJ050019 is left out.
+    void PopulaE111RJ(TnValoresE110& v);
+    // The MG entries (E112 only for the SPED operations of LstOperE112MG), then the MG totals of E111, then the
+    // complements of LstOperacaoE113MG.
+    void PopulaE111MG(TnValoresE110& v);
+
+    // ---- E110 and E111 of SC ----
+    // SC: the totals of the apuração regime, the complements by adjustment type, then its E111 rows; without
+    // totals the row as loaded and nothing more.
+    void PopularCdsE110SC();
+    // The SC E111 rows, one counter: other debits, the confrontation of values (regime 3, when the totals hold 648
+    // or 651), totals, other operations with their E112 (regime 3 adds those of 15014 to `debitoEspecial`).
+    void PopulaE111SC(bool confrontoValores, TnValoresE110& v, double& debitoEspecial);
+    // The code SC reports for an operation: 571/572 by the ICMS and DIFAL taxes, 660/661 for other debits (`tipo`
+    // -1), 770 by its origin 1-4; any other `codigo`.
+    std::string GetCodigoAjusteE111SC(int64_t operacao, const std::string& codigo, int tipo);
+    static std::string GetDescricaoE111SCOrigem(int tipo);
+    // Whether the SC option books the DIFAL under its ICMS tax (a DIFAL tax other than 0).
+    bool OpcaoICMSSCCodigoImpostoICMSIgualDIFA();
+    // A column of the SC ICMS option in force at the start of the period; 0 when none.
+    int OpcaoICMSSC(const char* coluna);
+    // `fixos` followed by the codes of the fiscal module's `listas`.
+    std::vector<int32_t> OperacoesSC(std::vector<int32_t> fixos, const std::vector<std::string>& listas);
+
+    // ---- E111 sources of PB, RO, SP and DF ----
+    // PB (by the entry's own and SPED operation), SE (by its own) and RO (by SPED operation, with E112) other ICMS
+    // operations; MA and BA through PopulaE111Agrupado; nothing for any other state.
+    void PopulaE111EntradasEstado(TnValoresE110& v);
+    // After the entries, on the same counter: SP's complements of its 77 operations merged per code, then its
+    // total 17223; DF's totals of Lei 5005 and of regimes 2 and 3; nothing for any other state.
+    void PopulaE111DemaisFontes(int& chave, TnValoresE110& v);
+    // MA (entries merged per code and observation, complements of 26330-26345 per code) and BA (totals 30088,
+    // 30405, 30410 and the entries merged per code; then the complements of 30065 and 30300): the merged rows.
+    void PopulaE111Agrupado(TnValoresE110& v);
+    // GO: entries merged per code (operation 39792 per code and date; E112 data for the operations of
+    // LstOperE112GO) and the complements of 39063 per code, written in the order their keys appeared; then the
+    // complements of LstOperE113GO.
+    void PopulaE111GO(TnValoresE110& v);
+    // MT (its adjustments of debits less the other operations of 29788 under 34143; without totals the row as
+    // loaded) and SE (its balances as loaded, its E111 rows adding to the totals).
+    void PopularCdsE110MTSE();
+
     // ---- E115 ----
     // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)
     // into E115, one row per period, code and description; DF sums DF000036-DF000040 into DF000041.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
+#include "escritura/efdicmsipi/kDoxFaixaOperacoes.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/ValueRoutines.h"
 #include "shell/db/TnSQLConnection.h"
@@ -15,21 +16,8 @@ namespace {
 using Repo = TkDoxRepositorioSPEDFiscalBlocoE;
 using V = TnValoresE110;
 
-// Codes from `de` to `ate` with step `passo`, then the single codes `mais`.
-std::vector<int32_t> Faixa(int32_t de, int32_t ate, int32_t passo = 1, std::vector<int32_t> mais = {}) {
-    std::vector<int32_t> r;
-    for (int32_t c = de; c <= ate; c += passo)
-        r.push_back(c);
-    r.insert(r.end(), mais.begin(), mais.end());
-    return r;
-}
-
-std::vector<int32_t> Juntar(std::initializer_list<std::vector<int32_t>> partes) {
-    std::vector<int32_t> r;
-    for (const auto& p : partes)
-        r.insert(r.end(), p.begin(), p.end());
-    return r;
-}
+using operacoes::Faixa;
+using operacoes::Juntar;
 
 // One field fed by a list of operation codes; `lista` names a list of the fiscal module (LISTAOPERACAOFIS) whose
 // codes join `operacoes`.
@@ -365,7 +353,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
     };
     const auto regra = std::find_if(regras.begin(), regras.end(), [&](const auto& r) { return contexto_.UF == r.uf; });
     if (regra == regras.end())
-        return;
+        return PopulaE111EntradasEstado(v);
     const std::vector<int32_t> listaE112 =
         regra->listaE112 ? ListaOperacoesFis(regra->listaE112) : std::vector<int32_t>();
     int chave = contexto_.UF == "MS" ? MaiorChaveE111() : 1;
@@ -397,6 +385,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
         InserirE112(chave, texto("NUMEROPROCESSO"), texto("ORIGEMPROCESSO"), texto("COMPLEMENTO"),
                     texto("NUMERODOCUMENTO"), texto("DESCRPROCESSO"));
     }
+    PopulaE111DemaisFontes(chave, v);
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadual() {

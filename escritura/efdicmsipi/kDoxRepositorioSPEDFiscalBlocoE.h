@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "shell/core/DateTime.h"
 
@@ -102,6 +103,61 @@ public:
     // company, establishment, the operation (:pOperacaoFis), first and last day.
     static std::string GetSQLE116RJOutrasOperacoes();
 
+    // ---- States with E110 and E111 sources of their own ----
+    // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an
+    // adjustment row (any type, any state) in force on the entry's date, one row per complement: VALORCOMPL, SEQ,
+    // CHAVE, CODIGOOPERACAOFIS.
+    static std::string GetSQLE110RJComplementares();
+    // The MG totals of operations 23147, 23163, 23341 and 23367 of the period summed per operation and E111
+    // adjustment (type 2, whatever its state and validity): CODIGOOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE,
+    // VALORTOTAL.
+    static std::string GetSQLE111MGTotalICMS(const TContextoBlocoE& ctx);
+    // The fixed head of the operations SC reads its E110 complements from (584 added before March 2023); the
+    // fiscal module's lists of GetE111SCListasComplementar follow it.
+    static std::vector<int32_t> GetE111SCLstOpeComplementarFixos(ks::TDateTime inicio);
+    static std::vector<std::string> GetE111SCListasComplementar();
+    // The fixed head of the operations of the SC E111 other debits and other operations (583, 584 and 644 added
+    // before March 2023); the fiscal module's lists of GetE111SCListas follow it.
+    static std::vector<int32_t> GetE111SCLstOpeFixos(ks::TDateTime inicio);
+    static std::vector<std::string> GetE111SCListas();
+    // The complementary values of entries, then exits, of `operacoes` (not empty) whose operation has an adjustment
+    // of `tipoAjuste` of the context's state in force on the entry's date, summed per operation and code:
+    // CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE (without the state), VALOR.
+    static std::string GetSQLComplementaresComCodigoAjuste(const TContextoBlocoE& ctx,
+                                                           std::span<const int32_t> operacoes, int tipoAjuste);
+    // The SC other debits marked for the EFD (AJUSTESPED '1') of `operacoes` (not empty), summed per operation and
+    // E111 code (SC plus code): CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE, VALORDEBITO.
+    static std::string GetSQLE111SCOutrosDebitos(std::span<const int32_t> operacoes);
+    // The SC totals of operation 621 as "SC009999" and of 624 and 625 as "SC029999": CODIGOAJUSTE, VALORDEBITO.
+    static std::string GetSQLE111SCTotalICMS(const TContextoBlocoE& ctx);
+    // The state's totals of `operacoes` (not empty) summed per operation and E111 code (type 2 of the state in force
+    // on the total's date): CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE (state plus code), VALORTOTAL.
+    static std::string GetSQLE111TotalICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+    // The SC other ICMS operations of `operacoes` (not empty) with an E111 code of SC in force, one by one:
+    // CODIGOOPERACAOFIS, DATALCTOFIS, SEQ, CODIGOAJUSTE, DESCROPERACAOFIS, VALOROUTRAOPERACAOFIS,
+    // OBSERVOUTRAOPERACAOFIS, the document and process columns and ORIGEMOPERACAOFIS.
+    static std::string GetSQLOutraOpeICMSSC(std::span<const int32_t> operacoes);
+    // The PB other ICMS operations with a PB E111 code in force, first by their own operation, then by their SPED
+    // operation (an entry whose two operations both carry a code gives two rows): CODIGOOPERACAOFIS,
+    // OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE, DATALCTOFIS, SEQ.
+    static std::string GetSQLE111PB();
+    // The SE other ICMS operations with an SE E111 code in force on their own operation, one by one, columns as
+    // GetSQLE111PB, in operation order.
+    static std::string GetSQLE111SE();
+    // VALOROUTRAOPER: the MT other ICMS operations of the period of operation 29788 reported under 34143.
+    static std::string GetSQLValorOutraOperacaoMT();
+    // The RO other ICMS operations with an RO E111 code in force on their SPED operation, summed over equal rows:
+    // CODIGOOPERACAOFISSPED, OBSERVOUTRAOPERACAOFIS, NUMERODOCUMENTOAJUSTE, the entry's key and process columns,
+    // VALOROUTRAOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE.
+    static std::string GetSqlE111ROOutrasOperacoes();
+    // The SP total of the operation bound as a fifth parameter (:pOper) per E111 adjustment (type 2, whatever its
+    // state and validity): CODIGOOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE, VALORTOTAL.
+    static std::string GetSQLE111SPTotalICMS(const TContextoBlocoE& ctx);
+    // The DF totals reported as E111 adjustments: those of Lei 5005 when it applies, then those of regime 3 or 2.
+    static std::vector<int32_t> GetE111DFOperacoesTotal(bool lei5005, int regime);
+    // The DF totals of `operacoes` (not empty) per operation and E111 adjustment in force (type 2, any state):
+    // CODIGOOPERACAOFIS, DESCROPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE, VALORTOTAL.
+    static std::string GetSQLE111DFTotalICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
     // ---- ST apuração (E200 to E250) ----
     // The states where the establishment is registered as ST substitute: SIGLAESTADO, INSCRESTAD, DIAVENCIMENTO,
     // CODIGORECEITA, CODIGORECEITAFCP, ordered by state. Parameters company and establishment only.
