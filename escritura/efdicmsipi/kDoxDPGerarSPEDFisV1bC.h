@@ -369,11 +369,6 @@ public:
     const std::map<std::string, TnObservacao0450>& GetListatInfCompl0450() const {
         return FLstInfCompl0450_;
     }
-    // While the numbering is automatic, the stored complementary information (by code, with its SPEDFIS0450 text)
-    // that C110 rows keep because their text is empty: block 0 lists them in 0450 too. Empty otherwise.
-    const std::map<std::string, TnObservacao0450>& GetListaInfCompl0450Guardadas() const {
-        return FLstInfComplGuardadas0450_;
-    }
     // The note of the entry being walked (set by the walk before C113; C195 reads it too).
     const TnCabecalhoNota& GetCabecalhoNota() const {
         return FCabecalhoNota_;
@@ -683,7 +678,6 @@ private:
     bool numeracaoAuto0450_ = false;
     std::map<std::string, TnObservacao0450> FLstInfCompl0450_;
     int32_t FCodInfCompl0450_ = 1;
-    std::map<std::string, TnObservacao0450> FLstInfComplGuardadas0450_;
     // The notes whose referred documents were written, by their full identity text (never a hash: two notes must
     // never be taken for one).
     std::unordered_set<std::string> FLstCabNota_;

@@ -250,7 +250,6 @@ void TkDoxDPGerarSPEDFisV1bC::IniciarComplementosC100() {
     cdsC165_ = Registro("CdsC165");
     FLstInfCompl0450_.clear();
     FCodInfCompl0450_ = 1;
-    FLstInfComplGuardadas0450_.clear();
     FLstCabNota_.clear();
     FCabecalhoNota_ = {};
     indicadoresProcesso_.clear();

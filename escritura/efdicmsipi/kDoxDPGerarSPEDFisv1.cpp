@@ -282,7 +282,6 @@ void TkDoxDPGerarSPEDFisv1::Executar() {
     painel.Param("pNomeArquivo").SetValue("");
     qtdTotGeral_ = 0;
     lstInfCompl0450_.clear();
-    lstInfCompl0450Guardadas_.clear();
     blocosFaltantes_.clear();
     item_ = nullptr;
     codObsHandler_ = std::make_unique<TnPortaria662018IcmsSPCodObsHandler>();
@@ -379,7 +378,6 @@ void TkDoxDPGerarSPEDFisv1::LiberarModulos() noexcept {
     }
     datasets_.Limpar();
     lstInfCompl0450_.clear();
-    lstInfCompl0450Guardadas_.clear();
     item_ = nullptr;
     for (auto& m : modulos_) {
         if (!m.dm)
@@ -557,7 +555,6 @@ void TkDoxDPGerarSPEDFisv1::GerarBlocoC() {
             InformacaoVisual(aviso, ks::kMsgAviso);
         // The complementary information block C numbered goes to block 0's 0450.
         lstInfCompl0450_ = blocoC->GetListatInfCompl0450();
-        lstInfCompl0450Guardadas_ = blocoC->GetListaInfCompl0450Guardadas();
     }
     TomarDatasets(*dm, {"C001", "C100", "C101", "C105", "C110", "C111", "C112", "C113", "C114", "C116", "C115",
                         "C120", "C130", "C140", "C141", "C160", "C165", "C170", "C171", "C172", "C173", "C174",
@@ -799,8 +796,6 @@ void TkDoxDPGerarSPEDFisv1::GerarBloco0() {
     controleSped.SetCodigoEstab(codigoEstab_);
     if (controleSped.GetNumeracaoAutomatica0450())
         PopularLista0450Bloco0(b0, lstInfCompl0450_);
-    if (controleSped.GetNumeracaoAutomatica0450())
-        PopularLista0450Bloco0(b0, lstInfCompl0450Guardadas_);
 
     transacao.Confirmar();
 

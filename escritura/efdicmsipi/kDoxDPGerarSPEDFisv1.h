@@ -169,8 +169,6 @@ private:
     TDatasetsEFD datasets_;
     TListaFormatCampos listaFormatCampos_;
     TListaInfCompl0450 lstInfCompl0450_;
-    // The stored complementary information (by code) block C's documents refer to while it numbers automatically.
-    TListaInfCompl0450 lstInfCompl0450Guardadas_;
     ks::TnMsgTreeNode* item_ = nullptr;
     std::string uf_, municPadrao_, nomeArquivo_;
     int32_t codigoEmpresa_ = 0, codigoEstab_ = 0;
