@@ -119,13 +119,8 @@ TnLstOperacaoFisAjuste TnPortaria662018IcmsSPHandlerRepository::GetLstOperacaoFi
 std::string TnPortaria662018IcmsSPHandlerRepository::MontarSQLTotais(const std::string& lado,
                                                                      const std::string& filtro) {
     const std::string k = "CHAVELCTOFIS" + lado;
-    // The rows of the window's documents, found through the documents' date index (a CFOP row has none).
-    const std::string janela = " join LCTOFIS" + lado +
-                               " JD on JD.CODIGOEMPRESA = X.CODIGOEMPRESA and "
-                               "JD.CODIGOESTAB = X.CODIGOESTAB and JD." +
-                               k + " = X." + k +
-                               " where JD.CODIGOEMPRESA = :PCODIGOEMPRESA and JD.CODIGOESTAB = :PCODIGOESTAB and "
-                               "JD.DATALCTOFIS between :PDATAINICIAL and :PDATAFINAL group by X." +
+    const std::string janela = " where X.CODIGOEMPRESA = :PCODIGOEMPRESA and X.CODIGOESTAB = :PCODIGOESTAB and "
+                               "X.DATALCTOFIS between :PDATAINICIAL and :PDATAFINAL group by X." +
                                k + ", X.CODIGOCFOP";
     auto soma = [](const std::string& col, const std::string& nome) {
         return "cast(coalesce(" + col + ", 0) as numeric(14,2)) as " + nome;
