@@ -296,7 +296,7 @@ int64_t LerPiso(const fs::path& banco) {
         soma += k.Ler([](sqlite3_stmt*) {});
     }
 
-    // Block C walks each direction's documents of the month and reads their items one day at a time.
+    // Block C walks each direction's documents and their items one day at a time.
     for (const bool saida : {false, true}) {
         Comando documentos(db, kdox::TkDoxDPGerarSPEDFisV1bC::TextoSQLDocumentos(saida));
         Comando itensC170(db, kdox::TkDoxDPGerarSPEDFisV1bC::TextoSQLItens(saida));
@@ -304,12 +304,12 @@ int64_t LerPiso(const fs::path& banco) {
             c->Ligar(":pCodigoEmpresa", int64_t{1});
             c->Ligar(":pCodigoEstab", int64_t{1});
         }
-        documentos.Ligar(":pDataInicial", std::string("2024-03-01"));
-        documentos.Ligar(":pDataFinal", std::string("2024-03-31"));
-        soma += documentos.Ler([](sqlite3_stmt*) {});
         for (int dia = 1; dia <= 31; ++dia) {
             char data[11];
             std::snprintf(data, sizeof data, "2024-03-%02d", dia);
+            documentos.Ligar(":pDataInicial", std::string(data));
+            documentos.Ligar(":pDataFinal", std::string(data));
+            soma += documentos.Ler([](sqlite3_stmt*) {});
             itensC170.Ligar(":pDataInicial", std::string(data));
             itensC170.Ligar(":pDataFinal", std::string(data));
             soma += itensC170.Ler([](sqlite3_stmt*) {});

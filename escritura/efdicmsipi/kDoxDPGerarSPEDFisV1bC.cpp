@@ -879,8 +879,7 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
         LiberarComplementosC100();
     });
     CarregarDadosC191(direcao);
-    dados = ExecutarSQLCache(MontarSQLC100(saida), RetornaParansEmpresaEstabDataIniFim());
-    const auto& m = dados->RowMap<TMapC100>();
+    const std::string sqlDocumentos = MontarSQLC100(saida);
 
     FCabecalhoC100_ = {};
     FDataInicialC100_ = FDataFinalC100_ = TDateTime();
@@ -892,62 +891,69 @@ void TkDoxDPGerarSPEDFisV1bC::PassarDirecao(int32_t direcao) {
     // The document identity of the last row that opened a document, for its C190.
     int64_t numero = 0;
     std::string pessoa, serie, subserie;
-    for (dados->First(); !dados->Eof(); dados->Next()) {
-        const int64_t cdSituacao = m.CDSITUACAO.AsInteger();
-        // From 2023 denied and voided numbers of own issue are not reported.
-        if (pulaNegadas && (cdSituacao == 4 || cdSituacao == 5))
-            continue;
+    // The documents are read one day at a time, so memory holds one day of them: the rows come in the order of the
+    // whole period's query (by date first), and a document's entries of one day keep following each other.
+    for (TDateTime dia = GetDataInicial().DateOf(); dia <= GetDataFinal(); dia = dia.IncDay(1)) {
+        DestruirSQL(dados);
+        dados = ExecutarSQLCache(sqlDocumentos, {GetCodigoEmpresa(), GetCodigoEstab(), dia, dia});
+        const auto& m = dados->RowMap<TMapC100>();
+        for (dados->First(); !dados->Eof(); dados->Next()) {
+            const int64_t cdSituacao = m.CDSITUACAO.AsInteger();
+            // From 2023 denied and voided numbers of own issue are not reported.
+            if (pulaNegadas && (cdSituacao == 4 || cdSituacao == 5))
+                continue;
 
-        TnCabecalhoRegC100 cab;
-        cab.direcao = m.IND_EMIT.AsInteger();
-        cab.emitente = m.EMITENTENF.AsString();
-        cab.pessoa = m.CODIGOPESSOA.AsString();
-        cab.modelo = LimpaTexto(m.CDMODELO.AsString(), 2, "0", "L");
-        cab.situacao = LimpaTexto(TrocarCDSituacao(m.CDSITUACAO.AsString()), 2, "0", "L");
-        cab.serie = m.SERIENF.AsString();
-        cab.numero = m.NUMERONF.AsInteger();
-        cab.chaveNfe = m.CHAVENFE.AsString();
-        cab.emissao = m.DATAEMISSAO.AsDateTime();
+            TnCabecalhoRegC100 cab;
+            cab.direcao = m.IND_EMIT.AsInteger();
+            cab.emitente = m.EMITENTENF.AsString();
+            cab.pessoa = m.CODIGOPESSOA.AsString();
+            cab.modelo = LimpaTexto(m.CDMODELO.AsString(), 2, "0", "L");
+            cab.situacao = LimpaTexto(TrocarCDSituacao(m.CDSITUACAO.AsString()), 2, "0", "L");
+            cab.serie = m.SERIENF.AsString();
+            cab.numero = m.NUMERONF.AsInteger();
+            cab.chaveNfe = m.CHAVENFE.AsString();
+            cab.emissao = m.DATAEMISSAO.AsDateTime();
 
-        const bool novo = !(cab == FCabecalhoC100_);
-        if (novo) {
-            if (algum)
-                PopularCdsC190(cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger(), direcao, numero, pessoa, serie,
-                               subserie);
-            if (AtingiuLimiteRegistros())
-                DescarregarParteC100(std::to_string(direcao));
-            NovoDocumento(m, cab);
-            numero = cab.numero;
-            pessoa = cab.pessoa;
-            serie = cab.serie;
-            subserie = m.SUBSERIENF.AsString();
-        } else {
-            cdsC100_->Edit();
+            const bool novo = !(cab == FCabecalhoC100_);
+            if (novo) {
+                if (algum)
+                    PopularCdsC190(cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger(), direcao, numero, pessoa, serie,
+                                   subserie);
+                if (AtingiuLimiteRegistros())
+                    DescarregarParteC100(std::to_string(direcao));
+                NovoDocumento(m, cab);
+                numero = cab.numero;
+                pessoa = cab.pessoa;
+                serie = cab.serie;
+                subserie = m.SUBSERIENF.AsString();
+            } else {
+                cdsC100_->Edit();
+            }
+            algum = true;
+
+            const std::string sit = cdsC100_->FieldByName("COD_SIT").AsString();
+            if (SituacaoRegular(sit)) {
+                FCarregarDadosFilhosC100_ =
+                    NovaDataC100(m.DATALCTOFIS.AsDateTime().DateOf(), FDataInicialC100_, FDataFinalC100_);
+                PreencherValores(m, !novo);
+                PopularComplementosC100(m, direcao);
+                if (FDeveGerarRegistrosC18XSpedFis_)
+                    PopularCdsCabC18x();
+                PopularCdsC170(m.CHAVE.AsInteger(), direcao, m.PRODUTRURAL.AsString() == "1", m.SIGLAESTADO.AsString());
+                PopularCdsC177(m.CHAVE.AsInteger(), direcao);
+                if (novo)
+                    PopularDuplicatasC100(direcao);
+                PopularCdsC195(m.CHAVE.AsInteger(), direcao, CabecalhoNotaDe(m), novo);
+            }
+            if (FModeloDctoFiscalLcto_ == "65")
+                for (const char* f : {"COD_PART", "VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI", "VL_PIS", "VL_COFINS",
+                                      "VL_PIS_ST", "VL_COFINS_ST"})
+                    cdsC100_->FieldByName(f).Clear();
+            if (!GetGeraPISCOFINS())
+                for (const char* f : {"VL_PIS", "VL_COFINS", "VL_PIS_ST", "VL_COFINS_ST"})
+                    cdsC100_->FieldByName(f).Clear();
+            cdsC100_->Post();
         }
-        algum = true;
-
-        const std::string sit = cdsC100_->FieldByName("COD_SIT").AsString();
-        if (SituacaoRegular(sit)) {
-            FCarregarDadosFilhosC100_ =
-                NovaDataC100(m.DATALCTOFIS.AsDateTime().DateOf(), FDataInicialC100_, FDataFinalC100_);
-            PreencherValores(m, !novo);
-            PopularComplementosC100(m, direcao);
-            if (FDeveGerarRegistrosC18XSpedFis_)
-                PopularCdsCabC18x();
-            PopularCdsC170(m.CHAVE.AsInteger(), direcao, m.PRODUTRURAL.AsString() == "1", m.SIGLAESTADO.AsString());
-            PopularCdsC177(m.CHAVE.AsInteger(), direcao);
-            if (novo)
-                PopularDuplicatasC100(direcao);
-            PopularCdsC195(m.CHAVE.AsInteger(), direcao, CabecalhoNotaDe(m), novo);
-        }
-        if (FModeloDctoFiscalLcto_ == "65")
-            for (const char* f : {"COD_PART", "VL_BC_ICMS_ST", "VL_ICMS_ST", "VL_IPI", "VL_PIS", "VL_COFINS",
-                                  "VL_PIS_ST", "VL_COFINS_ST"})
-                cdsC100_->FieldByName(f).Clear();
-        if (!GetGeraPISCOFINS())
-            for (const char* f : {"VL_PIS", "VL_COFINS", "VL_PIS_ST", "VL_COFINS_ST"})
-                cdsC100_->FieldByName(f).Clear();
-        cdsC100_->Post();
     }
     if (algum)
         PopularCdsC190(cdsC100_->FieldByName("CHAVELCTOFIS").AsInteger(), direcao, numero, pessoa, serie, subserie);

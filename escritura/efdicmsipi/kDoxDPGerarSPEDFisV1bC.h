@@ -242,7 +242,7 @@ public:
     bool ItemSemCadastro0200(const TMapC170& m, int32_t ind, bool produtorRural, const std::string& ufPessoa) const;
 
     // The statements the document walk reads, as run (the benchmark's read floor runs the same ones): the documents
-    // of one direction over the period, and the items of one direction over a day window; named parameters
+    // and the items of one direction over a day window (the walk runs them one day at a time); named parameters
     // :pCodigoEmpresa, :pCodigoEstab, :pDataInicial and :pDataFinal.
     static std::string TextoSQLDocumentos(bool saida);
     static std::string TextoSQLItens(bool saida);
