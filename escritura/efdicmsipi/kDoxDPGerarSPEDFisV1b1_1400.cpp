@@ -187,7 +187,8 @@ std::string MontarSql1400SaiFretesRS() {
         LinhasFreteSaida("('7', '8', '9', '10', '11', '13', '14', '15', '16', '17', '55', '57', '67')",
                          " and " + Cfop4("FI.CODIGOCFOP") + " not in ('6360', '5360')") +
         ") X group by X.CODITEM, X.CODIGORAIS, X.CDMODELO";
-    return vendas + " union all " + transportes;
+    // Ordered so that the lines come in the same order on every database.
+    return vendas + " union all " + transportes + " order by CODIGORAIS, CODITEM, CDMODELO";
 }
 
 std::string MontarSql1400Ent(const std::string& modelos) {

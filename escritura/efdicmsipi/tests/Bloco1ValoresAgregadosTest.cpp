@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/tests/Bloco1TestSupport.h"
+#include "escritura/efdicmsipi/tests/ProcessoEFDTestSupport.h"
 #include "shell/db/tests/DbTestSupport.h"
 
 namespace {
@@ -42,6 +43,16 @@ protected:
                                 "CHAVELCTOFIS" +
                                 lado + " = :pChave",
                             {uf, municipio, chave});
+    }
+    // A row of the SC apuração totals of establishment 1.
+    void TotalSC(ks::TDateTime data, int operacao, int seq, double valor, const std::string& texto) {
+        F().Linha("TOTALICMSSC", {{"CODIGOEMPRESA", 1},
+                                  {"CODIGOESTAB", 1},
+                                  {"DATATOTAL", data},
+                                  {"CODIGOOPERACAOFIS", operacao},
+                                  {"SEQ", seq},
+                                  {"VALORTOTAL", Num(valor)},
+                                  {"VALORTEXTO", texto}});
     }
     // One document of one item of product `produto`.
     void Documento(bool saida, int64_t chave, ks::TDateTime data, int pessoa, const std::string& modelo, int produto,
@@ -233,28 +244,19 @@ TEST_P(Bloco1ValoresAgregados, SantaCatarina) {
     F().Linha("SPED1400SCOPERACAO", {{"CODIGOOPERACAOFIS", 900}, {"REGRA", "Q48"}})
         .Linha("SPED1400SCCODIGOIPM", {{"ORIGEM", "A"}, {"CODIGO", "020"}, {"CODIGOIPM", "SC020"}})
         .Linha("SPED1400SCCODIGOIPM", {{"ORIGEM", "O"}, {"CODIGO", "851"}, {"CODIGOIPM", "SC851"}});
-    auto total = [&](ks::TDateTime data, int operacao, int seq, double valor, const std::string& texto) {
-        F().Linha("TOTALICMSSC", {{"CODIGOEMPRESA", 1},
-                                  {"CODIGOESTAB", 1},
-                                  {"DATATOTAL", data},
-                                  {"CODIGOOPERACAOFIS", operacao},
-                                  {"SEQ", seq},
-                                  {"VALORTOTAL", Num(valor)},
-                                  {"VALORTEXTO", texto}});
-    };
     // Two rows of one activity and municipality, one with the purchases' municipality and code.
-    total(Data(31, 3, 2024), 900, 1, 200, "1;020;3550309");
-    total(Data(31, 3, 2024), 900, 2, 25, "1;020;3550309");
+    TotalSC(Data(31, 3, 2024), 900, 1, 200, "1;020;3550309");
+    TotalSC(Data(31, 3, 2024), 900, 2, 25, "1;020;3550309");
     // Activity 001 is excluded before April 2024; municipality 99999 and a short text give nothing.
-    total(Data(31, 3, 2024), 900, 3, 11, "1;001;3550309;67");
-    total(Data(31, 3, 2024), 900, 4, 12, "99999;020;3550309");
-    total(Data(31, 3, 2024), 900, 5, 13, "1");
+    TotalSC(Data(31, 3, 2024), 900, 3, 11, "1;001;3550309;67");
+    TotalSC(Data(31, 3, 2024), 900, 4, 12, "99999;020;3550309");
+    TotalSC(Data(31, 3, 2024), 900, 5, 13, "1");
     // An activity without a code still gives a line.
-    total(Data(31, 3, 2024), 900, 6, 14, "1;777;3550310");
+    TotalSC(Data(31, 3, 2024), 900, 6, 14, "1;777;3550310");
     // Operation 851 goes to the establishment's municipality up to March 2024.
-    total(Data(31, 3, 2024), 851, 1, 80, "");
+    TotalSC(Data(31, 3, 2024), 851, 1, 80, "");
     // A total outside the listed operations.
-    total(Data(31, 3, 2024), 999, 1, 15, "1;020;3550309");
+    TotalSC(Data(31, 3, 2024), 999, 1, 15, "1;020;3550309");
 
     EXPECT_EQ(Linhas1400(Data(1, 3, 2024)), (std::vector<std::string>{
                                                 "|1400|SC001|3550309|300|",
@@ -269,18 +271,9 @@ TEST_P(Bloco1ValoresAgregados, SantaCatarinaAbril2024) {
     Estab("SC", 4205407);
     F().Linha("SPED1400SCOPERACAO", {{"CODIGOOPERACAOFIS", 900}, {"REGRA", "Q48"}})
         .Linha("SPED1400SCCODIGOIPM", {{"ORIGEM", "A"}, {"CODIGO", "001"}, {"CODIGOIPM", "SC001"}});
-    auto total = [&](int operacao, int seq, double valor, const std::string& texto) {
-        F().Linha("TOTALICMSSC", {{"CODIGOEMPRESA", 1},
-                                  {"CODIGOESTAB", 1},
-                                  {"DATATOTAL", Data(1, 4, 2024)},
-                                  {"CODIGOOPERACAOFIS", operacao},
-                                  {"SEQ", seq},
-                                  {"VALORTOTAL", Num(valor)},
-                                  {"VALORTEXTO", texto}});
-    };
-    total(851, 1, 80, "");
-    total(900, 1, 10, "1;001;3550309;67");
-    total(900, 2, 20, "1;001;3550309;68");
+    TotalSC(Data(1, 4, 2024), 851, 1, 80, "");
+    TotalSC(Data(1, 4, 2024), 900, 1, 10, "1;001;3550309;67");
+    TotalSC(Data(1, 4, 2024), 900, 2, 20, "1;001;3550309;68");
     EXPECT_EQ(Linhas1400(Data(1, 4, 2024)), std::vector<std::string>{"|1400|SC001|3550309|10|"});
 }
 
@@ -405,6 +398,112 @@ TEST_P(Bloco1ValoresAgregados, ReceitaAnualRJ) {
     EXPECT_EQ(Linhas1400(Data(1, 11, 2024)), std::vector<std::string>{"|1400||3550309|100|"});
 }
 
+// RS: no rural-producer lines; freight from sales of CFOP 5103/5104 per customer's municipality and from transport
+// documents per origin, under the RS code or else the product's reference; telecommunication only of products with
+// an RS code.
+TEST_P(Bloco1ValoresAgregados, RioGrandeDoSul) {
+    Estab("RS", 4314902);
+    F().Pessoa({.codigo = 100, .uf = "RS", .municipio = 2, .produtorRural = "1"})
+        .Pessoa({.codigo = 101, .uf = "RS", .municipio = 3});
+    for (int p : {10, 11, 12, 13, 14})
+        F().Produto({.codigo = p, .referencia = "P" + std::to_string(p)});
+    CodigoIPM(10, "RS", "RS01");
+    CodigoIPM(13, "RS", "RS100");
+    Cfop(1102);
+    Documento(false, 1, Data(4, 3, 2024), 100, "55", 10, 1000, 1102);
+    Documento(true, 1, Data(5, 3, 2024), 101, "55", 10, 500, 5103);
+    Documento(true, 2, Data(5, 3, 2024), 101, "55", 12, 80, 5104);
+    // A sale of another CFOP is no freight.
+    Documento(true, 3, Data(5, 3, 2024), 101, "55", 12, 33, 5102);
+    Documento(true, 4, Data(6, 3, 2024), 101, "57", 11, 70, 5352);
+    Documento(true, 5, Data(6, 3, 2024), 101, "57", 11, 44, 5360);
+    Documento(true, 6, Data(7, 3, 2024), 101, "22", 13, 40, 5303);
+    Documento(true, 7, Data(7, 3, 2024), 101, "22", 14, 60, 5303);
+    for (int64_t chave : {4, 5, 6, 7})
+        Origem(true, chave, "RS", 2);
+    EXPECT_EQ(Linhas1400(Data(1, 3, 2024)), (std::vector<std::string>{
+                                                "|1400|P11|3550309|70|",
+                                                "|1400|P12|3550310|80|",
+                                                "|1400|RS01|3550310|500|",
+                                                "|1400|RS100|3550309|40|",
+                                            }));
+}
+
+// AL during 2022: the June file reads the whole of 2021, the December file the whole of 2022, any other month nothing.
+TEST_P(Bloco1ValoresAgregados, Alagoas2022) {
+    Estab("AL", 2704302);
+    F().Pessoa({.codigo = 100, .uf = "AL", .municipio = 2, .produtorRural = "1"})
+        .Produto({.codigo = 10, .referencia = "P10"});
+    CodigoIPM(10, "AL", "AL01");
+    Cfop(1102);
+    Documento(false, 1, Data(4, 3, 2021), 100, "55", 10, 100, 1102);
+    Documento(false, 2, Data(4, 6, 2022), 100, "55", 10, 7, 1102);
+    Documento(false, 3, Data(4, 7, 2022), 100, "55", 10, 9, 1102);
+    EXPECT_EQ(Linhas1400(Data(1, 6, 2022)), std::vector<std::string>{"|1400|AL01|3550309|100|"});
+    EXPECT_EQ(Linhas1400(Data(1, 7, 2022)), std::vector<std::string>{});
+    EXPECT_EQ(Linhas1400(Data(1, 12, 2022)), std::vector<std::string>{"|1400|AL01|3550309|16|"});
+    EXPECT_EQ(Linhas1400(Data(1, 3, 2021)), std::vector<std::string>{"|1400|AL01|3550309|100|"});
+}
+
+// RJ gas distributor: its gas purchases less its gas sales of CFOP 5653/5656, for the establishment's municipality;
+// an establishment of another activity has no such line.
+TEST_P(Bloco1ValoresAgregados, FornecimentoGasRJ) {
+    Estab("RJ", 3304557);
+    Estab("RJ", 3304557, 2);
+    F().Conn().Executar("update ESTAB set CODIGOATIVFEDERAL = '3520-4/02' where CODIGOESTAB = 1");
+    F().Pessoa({.codigo = 100, .uf = "RJ", .municipio = 2})
+        .Pessoa({.codigo = 101, .uf = "RJ", .municipio = 3})
+        .Produto({.codigo = 10, .referencia = "GAS"});
+    CodigoIPM(10, "RJ", "RJVAF10009");
+    for (int estab : {1, 2}) {
+        const int64_t base = estab * 10;
+        Documento(false, base + 1, Data(4, 3, 2024), 100, "55", 10, 1000, 1652, estab);
+        Documento(true, base + 2, Data(5, 3, 2024), 101, "55", 10, 300, 5656, estab);
+        Documento(true, base + 3, Data(5, 3, 2024), 101, "55", 10, 50, 5102, estab);
+    }
+    EXPECT_EQ(Linhas1400(Data(1, 3, 2024)), std::vector<std::string>{"|1400|RJVAF10009|3304557|700|"});
+    EXPECT_EQ(Linhas1400(Data(1, 3, 2024), 2), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Bloco1ValoresAgregados, KDOX_DB_DRIVERS);
+
+// The whole EFD process: the product a 1400 line names (here the first item of a CT-e, which no other register lists)
+// reaches 0200, and the file's counts hold the 1400 lines.
+class Bloco1ValoresAgregadosProcesso : public ProcessoEFDTeste {};
+
+TEST_P(Bloco1ValoresAgregadosProcesso, ItemDo1400ChegaAo0200) {
+    RegistrarBlocosEFD(Registro());
+    TFixtureEFD f(Conn());
+    const auto inicio = Data(1, 12, 2023);
+    f.Esquema()
+        .Empresa({.uf = "GO", .nomeEstado = "GOIAS", .municipio = 1, .codigoRais = 5208707})
+        .Apuracao(inicio, inicio.EndOfMonth())
+        .Pessoa({.codigo = 100, .uf = "GO", .municipio = 2})
+        .Produto({.codigo = 11, .referencia = "FRETE"})
+        .Produto({.codigo = 99, .referencia = "P99"})
+        .Lancamento({.saida = true,
+                     .chave = 1,
+                     .data = Data(5, 12, 2023),
+                     .pessoa = 100,
+                     .modelo = "57",
+                     .itens = {{.produto = 11, .valorTotal = 300, .cfop = 5352}}});
+    Conn().Executar("update LCTOFISSAI set SIGLAESTADOORIGEM = 'GO', CODIGOMUNICORIGEM = 2");
+    auto& p = Rodar(Painel(inicio));
+    EXPECT_FALSE(p.GetMsgTreeLista()->TemErro()) << p.GetMsgTreeLista()->ComoTexto();
+    const auto arquivos = Arquivos();
+    ASSERT_EQ(arquivos.size(), 1u);
+    const auto linhas = Linhas(arquivos[0]);
+    EXPECT_EQ(LinhasDe(linhas, "1400"), std::vector<std::string>{"|1400|FRETE|3550309|300|"});
+    std::vector<std::string> itens;
+    for (const auto& l : LinhasDe(linhas, "0200"))
+        itens.push_back(l.substr(6, l.find('|', 6) - 6));
+    EXPECT_EQ(itens, std::vector<std::string>{"FRETE"});
+    bool contado = false;
+    for (const auto& l : LinhasDe(linhas, "9900"))
+        contado = contado || l == "|9900|1400|1|";
+    EXPECT_TRUE(contado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Bloco1ValoresAgregadosProcesso, KDOX_DB_DRIVERS);
 
 } // namespace
