@@ -590,7 +590,9 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1400Produtor() {
         const std::string modelo = r.FieldByName("CDMODELO").AsString();
         const std::string lido = codItemIPM.IsNull() ? std::string() : codItemIPM.AsString();
         const std::string codItem = (uf == "RJ" && !lido.empty()) ? lido : codigo;
-        Localizar1400(codItem, r.FieldByName("CODIGORAIS").Value(), true);
+        // Looked up by the trimmed code; RJ keeps the code as the product's table holds it.
+        Localizar1400(codigo, r.FieldByName("CODIGORAIS").Value(), true);
+        d.FieldByName("COD_ITEM").SetAsString(codItem);
         SomarValor(d, r.FieldByName("VALORTOTAL").AsDecimal());
         d.FieldByName("REFERENPRODUTO").SetValue(r.FieldByName("REFERENPRODUTO").Value());
         d.FieldByName("MODELONFTRANSPORTE").SetAsBoolean(EhModeloNFTransporte(modelo));

@@ -72,6 +72,7 @@ protected:
         auto m = estab == 1 ? Rodar(inicio)
                             : BlocoEFDTeste::Rodar<kdox::TkDoxDPGerarSPEDFisV1b1>("TkDoxDPGerarSPEDFisV1b1", inicio, {},
                                                                                   "A", estab);
+        ultimo_ = m;
         const auto linhas = Linhas(*m, inicio);
         const auto l1400 = LinhasDe(linhas, "1400");
         const auto l1010 = LinhasDe(linhas, "1010");
@@ -83,6 +84,19 @@ protected:
         }
         return l1400;
     }
+
+    // What block 0 reads of each 1400 line of the last run, in file order: "COD_ITEM:GERARREG:" and "T" when the line
+    // comes from transport documents.
+    std::vector<std::string> Marcas1400() {
+        auto ds = ultimo_->Registro("Cds1400");
+        std::vector<std::string> r;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r.push_back(ds->FieldByName("COD_ITEM").AsString() + ":" + ds->FieldByName("GERARREG").AsString() + ":" +
+                        (ds->FieldByName("MODELONFTRANSPORTE").AsBoolean() ? "T" : ""));
+        return r;
+    }
+
+    std::shared_ptr<kdox::TkDoxDPGerarSPEDFisV1b1> ultimo_;
 };
 
 // A state of the general path (PE takes the state's item code when the product has one): purchases from rural
@@ -115,6 +129,7 @@ TEST_P(Bloco1ValoresAgregados, CaminhoGeral) {
                                                 "|1400|FRETE|3550309|200|",
                                                 "|1400|PE100|3550309|350|",
                                             }));
+    EXPECT_EQ(Marcas1400(), (std::vector<std::string>{"PE001::", "FRETE::T", "PE100::"}));
 }
 
 // Which generators run, by state and period, on one purchase from a rural producer of the establishment's state whose
@@ -209,22 +224,40 @@ TEST_P(Bloco1ValoresAgregados, MinasGerais) {
                                                 "|1400|Cooperativas|3550311|600|",
                                                 "|1400|Outras_Entradas_a_Detalhar_por_Municipio|3550312|70|",
                                             }));
+    // The own-issue NF-e of a producer with an item code and the energy lines get no 0200 item of their own.
+    EXPECT_EQ(Marcas1400(), (std::vector<std::string>{
+                                "MG0001:NAOGERA0200:",
+                                "Geracao_de_Energia_Eletrica:NAOGERA0200:",
+                                "Cooperativas::",
+                                "Outras_Entradas_a_Detalhar_por_Municipio::",
+                            }));
 }
 
 // MG road transport: the December 2020 file adds the whole year; any other file reads its own month.
 TEST_P(Bloco1ValoresAgregados, MinasGeraisAnual2020) {
     Estab("MG", 3106200);
     F().Pessoa({.codigo = 100, .uf = "MG", .municipio = 2}).Produto({.codigo = 50, .referencia = "CTE"});
+    F().Municipio("MG", 3, "OUTRA", 3550310);
     CodigoIPM(50, "MG", "Prestacao_de_Servico_de_Transporte_Rodoviario");
     Cfop(5353);
     Documento(true, 1, Data(15, 1, 2020), 100, "57", 50, 100, 5353);
     Documento(true, 2, Data(15, 12, 2020), 100, "57", 50, 50, 5353);
+    Documento(true, 3, Data(16, 1, 2020), 100, "57", 50, 20, 5353);
     Origem(true, 1, "MG", 2);
     Origem(true, 2, "MG", 2);
-    EXPECT_EQ(Linhas1400(Data(1, 12, 2020)),
-              std::vector<std::string>{"|1400|Prestacao_de_Servico_de_Transporte_Rodoviario|3550309|150|"});
-    EXPECT_EQ(Linhas1400(Data(1, 1, 2020)),
-              std::vector<std::string>{"|1400|Prestacao_de_Servico_de_Transporte_Rodoviario|3550309|100|"});
+    Origem(true, 3, "MG", 3);
+    const std::string codigo = "Prestacao_de_Servico_de_Transporte_Rodoviario";
+    EXPECT_EQ(Linhas1400(Data(1, 12, 2020)), (std::vector<std::string>{
+                                                 "|1400|" + codigo + "|3550309|150|",
+                                                 "|1400|" + codigo + "|3550310|20|",
+                                             }));
+    // Only a line whose last row is December's keeps its 0200.
+    EXPECT_EQ(Marcas1400(), (std::vector<std::string>{codigo + "::", codigo + ":NAOGERA0200:"}));
+    EXPECT_EQ(Linhas1400(Data(1, 1, 2020)), (std::vector<std::string>{
+                                                "|1400|" + codigo + "|3550309|100|",
+                                                "|1400|" + codigo + "|3550310|20|",
+                                            }));
+    EXPECT_EQ(Marcas1400(), (std::vector<std::string>{codigo + "::", codigo + "::"}));
 }
 
 // SC from 2020: NF-e purchases from SC rural producers and the municipal-share operations of the SC totals, summed
