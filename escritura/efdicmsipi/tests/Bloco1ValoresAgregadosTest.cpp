@@ -179,6 +179,35 @@ TEST_P(Bloco1ValoresAgregados, EstadosEPeriodos) {
     }
 }
 
+// Freight of a CT-e started in municipality 2 less the freight taken there (CFOP 1351), by state: MT does not take the
+// freight taken off, PA leaves its transport documents to other registers, ES leaves out a line without item code.
+TEST_P(Bloco1ValoresAgregados, FretesPorEstado) {
+    struct Caso {
+        std::string uf;
+        ks::TDateTime inicio;
+        std::vector<std::string> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"PE", Data(1, 3, 2024), {"|1400|FRETE|3550309|70|"}},
+        {"GO", Data(1, 12, 2023), {"|1400|FRETE|3550309|70|"}},
+        {"MT", Data(1, 3, 2024), {"|1400|FRETE|3550309|100|"}},
+        {"PA", Data(1, 3, 2024), {}},
+        {"ES", Data(1, 3, 2024), {}},
+    };
+    F().Produto({.codigo = 11, .referencia = "FRETE"});
+    int estab = 0;
+    for (const auto& c : casos) {
+        ++estab;
+        Estab(c.uf, 9000000 + estab, estab);
+        F().Pessoa({.codigo = 200 + estab, .uf = c.uf, .municipio = 2});
+        const auto dia = Data(6, c.inicio.Month(), c.inicio.Year());
+        Documento(true, estab, dia, 200 + estab, "57", 11, 100, 5352, estab);
+        Origem(true, estab, c.uf, 2);
+        Documento(false, estab, dia, 200 + estab, "57", 11, 30, 1351, estab);
+        EXPECT_EQ(Linhas1400(c.inicio, estab), c.esperado) << c.uf;
+    }
+}
+
 // MG: own-issue purchases from rural producers, then the five generators of the MG item codes, each accumulating
 // onto the lines before it.
 TEST_P(Bloco1ValoresAgregados, MinasGerais) {
