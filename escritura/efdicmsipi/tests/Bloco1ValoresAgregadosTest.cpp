@@ -417,11 +417,16 @@ TEST_P(Bloco1ValoresAgregados, Bahia) {
                     .pessoa = 100,
                     .modelo = "55",
                     .itens = {{.produto = 11, .valorTotal = 70, .cfop = 5949}}});
+    // A CT-e of a product without BA code: the freight line still comes, with an empty code.
+    Documento(true, 4, Data(6, 3, 2024), 100, "57", 11, 25, 5352);
+    Origem(true, 4, "BA", 2);
     // The deductible value of the NF-e (5949 absent) is nothing; the NFC-e's is its book value; IPI of the 5101 sale.
     EXPECT_EQ(Linhas1400(Data(1, 3, 2024)), (std::vector<std::string>{
+                                                "|1400||3550309|25|",
                                                 "|1400|BA01|2927408|40|",
                                                 "|1400|BA01|2927408|10|",
                                             }));
+    EXPECT_EQ(Marcas1400(), (std::vector<std::string>{"::T", "BA01::", "BA01::"}));
 }
 
 // RJ: the revenue of the year closes the December file from December 2023 on; the November file has none.
