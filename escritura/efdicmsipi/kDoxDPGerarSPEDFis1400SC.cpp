@@ -42,7 +42,8 @@ constexpr const char* kSQLTotais =
 
 constexpr const char* kSQLCodigos = "select ORIGEM, CODIGO, CODIGOIPM from SPED1400SCCODIGOIPM";
 
-// From April 2024 the state's table changed which activities stay out of the municipal share.
+// The last day of the state's old table: from April 2024 other activities stay out of the municipal share, and
+// operations 851 and 857 no longer go to the establishment's municipality.
 const ks::TDateTime kNovaTabelaAtividades = ks::TDateTime::EncodeDate(2024, 3, 31);
 constexpr std::array<const char*, 7> kAtividadesExcluidas2024 = {"502", "503", "006", "010", "011", "012", "013"};
 constexpr std::array<const char*, 8> kAtividadesExcluidas = {"502", "503", "001", "002", "003", "004", "005", "008"};
@@ -126,7 +127,6 @@ void TGerar1400SC2020::PopularRegistro1400SC2020() {
         totais = ks::ExecutarSQL(conexao_, kSQLTotais, FFiltro);
         leitura.Confirmar();
     }
-    const ks::TDateTime fimTabelaAntiga = kNovaTabelaAtividades;
     for (totais->First(); !totais->Eof(); totais->Next()) {
         const std::string regra = ks::Trim(totais->FieldByName("REGRA").AsString());
         const int64_t operacao = totais->FieldByName("CODIGOOPERACAOFIS").AsInteger();
@@ -135,7 +135,7 @@ void TGerar1400SC2020::PopularRegistro1400SC2020() {
         TRegistro1400SC2020 c;
         if (regra == "Q48")
             c = RegraTexto(totais->FieldByName("VALORTEXTO").AsString(), data, valor, codigoAtividade);
-        if (regra == "Q51" && (data.DateOf() <= fimTabelaAntiga || (operacao != 851 && operacao != 857))) {
+        if (regra == "Q51" && (data.DateOf() <= kNovaTabelaAtividades || (operacao != 851 && operacao != 857))) {
             c = TRegistro1400SC2020{};
             if (operacao != 0)
                 if (auto it = porOperacao.find(std::to_string(operacao)); it != porOperacao.end())
