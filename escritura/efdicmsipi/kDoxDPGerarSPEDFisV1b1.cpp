@@ -480,6 +480,7 @@ void TkDoxDPGerarSPEDFisV1b1::ExecutarModulo() {
     Popular1200();
     PopularCds1300();
     PopularCds1350();
+    PopularCds1400();
     PopularCds1600();
     PopularCds1601();
     PopularCds1700();

@@ -81,6 +81,24 @@ public:
     // Whether the period starts in December 2020 (the annual generation of Minas Gerais).
     bool EhGeracaoAnual() const;
 
+    // ---- Register 1400 (values added per municipality) ----
+    // The document kinds of the utility-document generators.
+    enum class TTipoNF { tnTelecomunicacao = 0, tnEnergiaEletrica = 1, tnFornecimentoGas = 2 };
+    // 1400 by the generators of the establishment's state and the period; leaves the dataset on its "Chave" index.
+    void PopularCds1400();
+    // Whether a document model is one of the transport documents ("7", "8", "8B", "57", "67").
+    static bool EhModeloNFTransporte(const std::string& modelo);
+    // Whether the state's rule takes the municipal-share item code `codigo` (already trimmed) as COD_ITEM.
+    bool UsaCodItemIPM(const std::string& codigo) const;
+    // The COD_ITEM of a row: its trimmed item code in ES, RJ, BA and RS (even empty), elsewhere the code when the
+    // state takes it, else the trimmed product reference.
+    std::string GetCodItem1400(const ks::Variant& codItemIPM, const ks::Variant& referencia) const;
+    // The document models of a kind as the inside of an SQL in-list.
+    static std::string MontarFiltroCdModelo1400(TTipoNF tipo);
+    // The parameters of the general-path generators: in AL during 2022 a June file reads 2021 and a December file
+    // 2022, any other month nothing (empty result); elsewhere the run's company, establishment and period.
+    std::vector<ks::Variant> GetParametrosAL2022() const;
+
     // The borrowed datasets; null when the process handed none.
     ks::TnClientDataSet* CdsSubApuracaoC() const { return FCdsSubApuracaoC.get(); }
     ks::TnClientDataSet* CdsSubApuracaoD() const { return FCdsSubApuracaoD.get(); }
@@ -138,6 +156,39 @@ private:
     std::pair<ks::Decimal, ks::Decimal> SomarTransferenciasSubApuracao(int indicador) const;
     // Whether block C or block D accumulated a row for indicator `indicador`.
     bool TemSubApuracao(int indicador) const;
+
+    // Register 1400: the generators of each state (kDoxDPGerarSPEDFisV1b1_1400.cpp).
+    void PopularCds1400SC();
+    void PopularCds1400DIPAMB();
+    void PopularCds1400Produtor();
+    void PopularCds1400Fretes();
+    void PopularCds1400TpNF(TTipoNF tipo);
+    void PopularCds1400Transportes();
+    void PopularCds1400BA();
+    void PopularCds1400FonecimentoGas(TTipoNF tipo);
+    void PopularCds1400TotalAnualRJ();
+    void Gerar1400EnergiaEletricaMG();
+    void Gerar1400CooperativaMG();
+    void Gerar1400OutrasPorMunicMG();
+    void Gerar1400TransporteTomadoMG();
+    void Gerar1400TransportesRodoviariosMG();
+    void Gerar1400Fretes();
+    void Gerar1400FretesRS();
+    // One BA value kind: the entries and exits of the listed CFOPs (all when the lists are empty), summing `soma`.
+    void Gerar1400BA(std::span<const int32_t> cfopsEntrada, std::span<const int32_t> cfopsSaida, const char* soma);
+    // Whether the row is skipped: PR from May 2021 with an item code / a transport document of PA or RJ.
+    bool IgnorarItemIPMPR(ks::TnClientDataSet& linha) const;
+    bool EhTransportePARJ(ks::TnClientDataSet& linha) const;
+    // PR: the current 1400 line gets no 0200 when its COD_ITEM is not the product's reference.
+    void AjustarGerarRegPR();
+    // CODIGORAIS of the establishment's municipality; 0 when it has none.
+    int64_t GetCodigoRaisEstab();
+    // Positions 1400 on the line of (`codigo`, `munic`) in Edit state, or appends a cleared one with REG, COD_ITEM
+    // and MUNIC set (Insert state); true when the line existed. Looks up on the current index, which must be
+    // "COD_ITEM;MUNIC" or "MUNIC;COD_ITEM" (`municPrimeiro`).
+    bool Localizar1400(const std::string& codigo, const ks::Variant& munic, bool municPrimeiro = false);
+    // Appends a 1400 line without looking up (Insert state), REG, COD_ITEM, MUNIC and VALOR set.
+    void Adicionar1400(const std::string& codigo, const ks::Variant& munic, const ks::Decimal& valor);
 
     std::shared_ptr<ks::TnClientDataSet> cds1001_, cds1010_, cds1100_, cds1105_, cds1110_, cds1200_, cds1210_, cds1250_,
         cds1300_, cds1310_, cds1320_, cds1350_, cds1360_, cds1370_, cds1400_, cds1600_, cds1601_, cds1700_, cds1710_,
