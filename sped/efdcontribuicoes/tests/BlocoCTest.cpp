@@ -1,5 +1,6 @@
 // Block C of the EFD Contribuições file: the process run by class name over a database, on both drivers, with the
 // block's lines compared and the file's counts checked.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -171,6 +172,89 @@ TEST_P(BlocoCContribuicoes, DocumentosComItensDeVariosCSTsECancelado) {
                   "|C100|1|0||55|02|001|901||||||||||||||||||||||",
                   "|C990|10|",
               }));
+}
+
+TEST_P(BlocoCContribuicoes, ConsolidacaoPorItem) {
+    Cadastros();
+    Fx().Linha("PRODUTOPROCESREFERENC",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOPRODUTO", 10}, {"NUMPROCREF", "PROC-10"}, {"INDPROCREF", 1}});
+    // Two sales of item 10 (one taxed, one zero-rated) and one of item 30 taxed by quantity.
+    Fx().Lancamento({.saida = true,
+                     .chave = 1,
+                     .data = Data(4, 3, 2024),
+                     .pessoa = 200,
+                     .numero = 10,
+                     .emitente = "P",
+                     .itens = {{.produto = 10, .valorTotal = 1000, .cfop = 5102},
+                               {.produto = 30, .quantidade = 100, .valorTotal = 400, .cfop = 5405}}});
+    PisCofins(true, 1, 1, 10, "01", 1000, 1.65, 7.6);
+    PisCofins(true, 1, 2, 30, "03", 0, 0.8, 3.7, 100);
+    Fx().Lancamento({.saida = true,
+                     .chave = 2,
+                     .data = Data(20, 3, 2024),
+                     .pessoa = 200,
+                     .numero = 11,
+                     .emitente = "P",
+                     .itens = {{.produto = 10, .valorTotal = 200, .cfop = 5102001}}});
+    PisCofins(true, 2, 1, 10, "06", 0, 0, 0);
+    // Two purchases of item 20 with credit, one carrying an import document; one purchase without credit.
+    Fx().Lancamento({.chave = 5,
+                     .data = Data(6, 3, 2024),
+                     .pessoa = 100,
+                     .numero = 50,
+                     .itens = {{.produto = 20, .valorTotal = 10, .cfop = 1102}}});
+    PisCofins(false, 5, 1, 20, "50", 10, 1.65, 7.6);
+    Fx().Linha("LCTOFISENTSPEDC120", {{"CODIGOEMPRESA", 1},
+                                      {"CODIGOESTAB", 1},
+                                      {"CHAVELCTOFISENT", 5},
+                                      {"SEQ", 1},
+                                      {"CDDOCIMP", "0"},
+                                      {"NUMDOCIMP", "DI123"},
+                                      {"VLRPISIMP", Num(1.5)},
+                                      {"VLRCOFINSIMP", Num(7)},
+                                      {"NUMACDRAW", ""}});
+    Fx().Lancamento({.chave = 6,
+                     .data = Data(7, 3, 2024),
+                     .pessoa = 100,
+                     .numero = 51,
+                     .itens = {{.produto = 20, .valorTotal = 20, .cfop = 1102}}});
+    PisCofins(false, 6, 1, 20, "50", 20, 1.65, 7.6);
+    Fx().Lancamento({.chave = 7,
+                     .data = Data(8, 3, 2024),
+                     .pessoa = 100,
+                     .numero = 52,
+                     .itens = {{.produto = 10, .valorTotal = 30, .cfop = 1102}}});
+    PisCofins(false, 7, 1, 10, "70", 30, 0, 0);
+
+    const auto linhas = RodarBlocoC("1", "0");
+    const auto bloco = Bloco(linhas, 'C');
+    // Without the entries' option only the sales are listed one by one; the consolidations follow them.
+    const auto c180 = std::find(bloco.begin(), bloco.end(), "|C180|55|01032024|31032024|P.10|12345678||1200,00|");
+    ASSERT_NE(c180, bloco.end());
+    EXPECT_EQ(std::count_if(bloco.begin(), c180, [](const std::string& l) { return l.rfind("|C100|0|", 0) == 0; }), 0);
+    EXPECT_EQ(std::vector<std::string>(c180, bloco.end()),
+              (std::vector<std::string>{
+                  "|C180|55|01032024|31032024|P.10|12345678||1200,00|",
+                  // Both lines of the item's PIS, then both of its COFINS, then its process.
+                  "|C181|01|5102|1000,00|0,00|1000,00|1,6500|||16,50|501|",
+                  "|C181|06|5102|200,00|0,00|0,00|0,0000|||0,00|501|",
+                  "|C185|01|5102|1000,00|0,00|1000,00|7,6000|||76,00|501|",
+                  "|C185|06|5102|200,00|0,00|0,00|0,0000|||0,00|501|",
+                  "|C188|PROC-10|1|",
+                  // CST 03 goes by quantity: 100 x 0,80.
+                  "|C180|55|01032024|31032024|P.30|12345678||400,00|",
+                  "|C181|03|5405|400,00|0,00|||100,000|0,8000|80,00||",
+                  "|C185|03|5405|400,00|0,00|||100,000|3,7000|370,00||",
+                  // Two purchases of one item with credit make one C190; the purchase without credit none.
+                  "|C190|55|01032024|31032024|P.20|12345678||30,00|",
+                  "|C191|44555666000181|50|1102|30,00|0,00|30,00|1,6500|||0,50||",
+                  "|C195|44555666000181|50|1102|30,00|0,00|30,00|7,6000|||2,28||",
+                  "|C199|0|DI123|1,50|7,00||",
+                  "|C990|21|",
+              }));
+    // The items, units and the process reach Bloco 0 and Bloco 1's inputs once each.
+    EXPECT_EQ(
+        std::count_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|0200|", 0) == 0; }), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCContribuicoes, KDOX_DB_DRIVERS);
