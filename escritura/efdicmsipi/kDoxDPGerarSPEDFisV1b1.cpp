@@ -429,6 +429,7 @@ void TkDoxDPGerarSPEDFisV1b1::AoCriar() {
     cds1910_ = Registro("Cds1910");
     cds1920_ = Registro("Cds1920");
     cds1921_ = Registro("Cds1921");
+    cds1922_ = Registro("Cds1922");
     cds1923_ = Registro("Cds1923");
     cds1925_ = Registro("Cds1925");
     cds1926_ = Registro("Cds1926");
@@ -484,6 +485,9 @@ void TkDoxDPGerarSPEDFisV1b1::ExecutarModulo() {
     PopularCds1601();
     PopularCds1700();
     PopularCds1900();
+    PopularCds1900SC();
+    PopularCds1900RS();
+    PopularCds1900AM();
     PopularCds1010();
     PopularCds1990();
 }

@@ -20,6 +20,8 @@ class TClassRegistry;
 
 namespace kdox {
 
+class IRepositorioSubApuracao;
+
 // Block 1 of the EFD ICMS/IPI file ("Outras Informações"): exports (1100, 1105, 1110), fuel movements (1300 to
 // 1370), the ICMS sub-apurações (1900 to 1926) and the indicators of 1010, between 1001 and 1990.
 //
@@ -62,6 +64,12 @@ public:
     void PopularCds1700();
     // The generic sub-apuração pass: one 1900 group per indicator 3 to 8 that block C or D accumulated.
     void PopularCds1900();
+    // The passes of SC and RS, only for their state and only when the generic pass found no group: groups from the
+    // state's other operations, complementary lines and totals. The pass of AM rebuilds the generic pass's groups
+    // with the descriptions of the indicators (INDSUBAPURACAOEMPRESA, else INDSUBAPURACAO, else "0").
+    void PopularCds1900SC();
+    void PopularCds1900RS();
+    void PopularCds1900AM();
     // 1010: none before July 2012; the indicators follow the registers filled so far.
     void PopularCds1010();
     // 1990 (every line of the block, 1923 lines saved to part files included) and the final IND_MOV of 1001.
@@ -126,8 +134,9 @@ private:
     void PopularCds1910(const std::string& indicador);
     void PopularCds1920(const std::string& indicador);
     // The complementary lines of the period whose adjustment is of kind 15 (entries and exits), in the order of
-    // their full adjustment code; 1921 (merged per code) with one 1923 per line, saved to part files per code.
-    void PopularCds1921Complementares(const std::string& indicador);
+    // their full adjustment code; 1921 (merged per code) with one 1923 per line, saved to part files per code. Only
+    // the lines of `operacoes` when it is not empty.
+    void PopularCds1921Complementares(const std::string& indicador, const std::vector<int64_t>& operacoes = {});
     // The establishment's ICMS tax option at the start of the period and the due date of the period's ICMS.
     void CarregarOpcaoImposto();
     // One 1926 of the group: code "000", `valor`, the due date and the revenue code of the tax option.
@@ -139,6 +148,64 @@ private:
     // Whether block C or block D accumulated a row for indicator `indicador`.
     bool TemSubApuracao(int indicador) const;
 
+    // ---- Sub-apuração: passes of the states and the sources of a group ----
+    // Start of a pass: the group's registers re-created (1925 too when `com1925`) and the tax option loaded.
+    void IniciarPassagem1900(bool com1925);
+    // Appends the 1900 of `indicador` and builds its group.
+    void Adicionar1900(const std::string& indicador, const std::string& descricao);
+    std::string DescricaoIndicadorSubApuracao(int indicador);
+    bool TemRegistroOutraOperacaoICMSSC(int pos5);
+    bool UsaConsolidacaoAutomaticaSC();
+    bool TemTotalOutrasSC();
+    bool TemRegistroComplementares();
+    bool TemRegistroOutraOperacaoICMSRS();
+    // The establishment is of RS with the "substituído" kind of tax substitution.
+    bool EhSubstituidoRS();
+    // The operations of the fiscal module's list `nome` (LISTAOPERACAOFIS), in code order; empty when unknown.
+    std::vector<int64_t> ListaOperacoes(const std::string& nome);
+    // The period's total of operation `operacao` in the ICMS totals of state `uf`; 0 when none.
+    ks::Decimal GetTotalICMSUF(int64_t operacao, const std::string& uf);
+    // Whether `codigo` of state `uf` is an adjustment of operation `operacao` valid on the start of the period.
+    bool ExisteCodigoAjuste(int64_t operacao, const std::string& uf, const std::string& codigo);
+    ks::Decimal GetSaldoCredorAnterior(const std::string& indicador);
+    ks::Decimal GetTotalSubApuracao(const std::string& indicador, const std::vector<int64_t>& operacoes);
+    // The other operations of SC and MG, one 1921 per row.
+    void PopularCds1921OutraOperacao(const std::string& indicador);
+    // The other operations of RS of `operacoes`: 1921 merged per code, 1922 per row with a document or process and
+    // 1923 per additional information, saved to part files per code.
+    void PopularCds1921OutraOperacaoRS(const std::string& indicador, const std::vector<int64_t>& operacoes);
+    void PopularCds1921TotalMT();
+    void PopularCds1921TotalRS(const std::string& indicador);
+    void SomarDebitosEspeciaisC197SC(const std::string& indicador);
+    // Positions `d` on the record of `chave` (its index's values) in Edit state, or appends one cleared; true when
+    // found.
+    bool EditarOuAcrescentar(ks::TnClientDataSet& d, const std::vector<ks::Variant>& chave);
+    // Adds `valor` to the 1921 of `indicador` and `codigo` (appended when the group has none), which takes `chave`
+    // and `descricao` (the last one wins), and to the group's total that the code chooses.
+    void Somar1921(const std::string& indicador, const std::string& codigo, const ks::Variant& chave,
+                   const std::string& descricao, const ks::Decimal& valor);
+    // One 1921 never merged with another.
+    void Adicionar1921(const std::string& indicador, const std::string& codigo, const std::string& descricao,
+                       const ks::Decimal& valor);
+    struct TLinha1923 {
+        ks::Variant pessoa, modelo, serie, subserie, numero, data, item, valor, chaveDoce, chave;
+    };
+    void Adicionar1923(const std::string& indicador, const std::string& codigo, const TLinha1923& l);
+
+    // ---- Structured (automatic) adjustment codes ----
+    std::shared_ptr<IRepositorioSubApuracao> GetRepositorioSubApuracaoAutoCod();
+    // The query's positional parameters: the run's, then the 1925 table code when `tabela1925`, then the group's
+    // indicator when the state has sub-apurações.
+    std::vector<ks::Variant> ParametrosAutoCod(const std::string& indicador, bool tabela1925);
+    void PopularCds1921OutraOperacaoAutoCod(const std::string& indicador);
+    void PopularCds1921DebitosEspeciaisAutoCod(const std::string& indicador);
+    void PopularCds1925AutoCod(const std::string& indicador);
+    void PopularCds1926AutoCod(const std::string& indicador);
+    // One 1926 of a special debit or an obligation row (VALORDEBITO, DATAVCTODEBITO, CODIGOIMPOSTO).
+    void PopularCds1926DebitoEspecial(const std::string& indicador, ks::TnClientDataSet& linha);
+
+    std::shared_ptr<ks::TnClientDataSet> cds1922_;
+    std::shared_ptr<IRepositorioSubApuracao> FRepositorioSubApuracaoAutoCod;
     std::shared_ptr<ks::TnClientDataSet> cds1001_, cds1010_, cds1100_, cds1105_, cds1110_, cds1200_, cds1210_, cds1250_,
         cds1300_, cds1310_, cds1320_, cds1350_, cds1360_, cds1370_, cds1400_, cds1600_, cds1601_, cds1700_, cds1710_,
         cds1900_, cds1910_, cds1920_, cds1921_, cds1923_, cds1925_, cds1926_, cds1960_, cds1980_, cds1990_;

@@ -1,5 +1,7 @@
 // Block 1 sub-apurações of ICMS: one group 1900 / 1910 / 1920 (with its adjustments 1921 to 1923 and obligations)
 // per indicator 3 to 8 that blocks C and D accumulated from their adjustment codes.
+#include <algorithm>
+
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"
 #include "shell/controls/ApuracaoDIFALFCP.h"
 #include "shell/controls/ControleEstab.h"
@@ -70,59 +72,48 @@ void TkDoxDPGerarSPEDFisV1b1::GravarCds1923(const std::string& codigo) {
     FQtdArq1923 = partes1923_->Qtd(cds1923_->Name());
 }
 
-void TkDoxDPGerarSPEDFisV1b1::PopularCds1921Complementares(const std::string& indicador) {
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1921Complementares(const std::string& indicador,
+                                                           const std::vector<int64_t>& operacoes) {
     GetProgresso().IncProgressoParcial("1921 Complementares...");
     auto compl_ = ExecutarSQLCache(SqlComplementares(), {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(),
                                                          GetDataFinal(), kTipoAjusteComplementar, GetUF()});
     ks::TAoSair devolver([&] { DestruirSQL(compl_); });
     auto& c = *compl_;
-    auto& d = *cds1921_;
     auto codigoDaLinha = [&] {
         return c.FieldByName("SIGLAESTADO").AsString() + c.FieldByName("CODIGOAJUSTE").AsString();
     };
+    // Lines of operations outside the list are no lines to process: they neither give lines nor end a code's run.
+    auto saltarForaDaLista = [&] {
+        while (!operacoes.empty() && !c.Eof() &&
+               std::find(operacoes.begin(), operacoes.end(), c.FieldByName("CODIGOOPERACAOFIS").AsInteger()) ==
+                   operacoes.end())
+            c.Next();
+    };
     c.First();
+    saltarForaDaLista();
     while (!c.Eof()) {
         GetProgresso().IncProgressoParcial("1923");
         const std::string codigo = codigoDaLinha();
         const ks::Decimal valor = c.FieldByName("VALORCOMPL").AsDecimal();
         const ks::Variant chave = c.FieldByName("CHAVELCTOFIS").Value();
-        if (d.FindKey({ks::Variant(indicador), ks::Variant(codigo)})) {
-            d.Edit();
-        } else {
-            d.Append();
-            LimparCds(d);
-        }
-        d.FieldByName("REG").SetAsString("1921");
-        d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
-        d.FieldByName("CHAVELCTOFIS").SetValue(chave);
-        d.FieldByName("COD_AJ_APUR").SetAsString(codigo);
-        d.FieldByName("DESCR_COMPL_AJ").SetAsString(c.FieldByName("COMPLOBS").AsString().substr(0, 255));
-        d.FieldByName("VL_AJ_APUR").SetAsDecimal(d.FieldByName("VL_AJ_APUR").AsDecimal() + valor);
-        d.Post();
-        SomarAjusteApuracao(codigo.substr(2, 2), valor);
+        Somar1921(indicador, codigo, chave, c.FieldByName("COMPLOBS").AsString(), valor);
 
-        // The document behind the adjustment; a consumer invoice names no participant.
-        const std::string modelo = c.FieldByName("CDMODELO").AsString();
-        auto& l = *cds1923_;
-        l.Append();
-        LimparCds(l);
-        l.FieldByName("REG").SetAsString("1923");
-        l.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
-        l.FieldByName("COD_PART").SetAsString(modelo == "65" ? "" : c.FieldByName("CODIGOPESSOA").AsString());
-        l.FieldByName("COD_MOD").SetAsString(ks::PreencherEsquerda(modelo, 2, '0'));
-        l.FieldByName("SER").SetAsString(c.FieldByName("SERIENF").AsString().substr(0, 4));
-        l.FieldByName("SUB").SetAsString(c.FieldByName("SUBSERIENF").AsString().substr(0, 3));
-        l.FieldByName("NUM_DOC").SetValue(c.FieldByName("NUMERONF").Value());
-        l.FieldByName("DT_DOC").SetValue(c.FieldByName("DATALCTOFIS").Value());
-        l.FieldByName("COD_ITEM").SetValue(c.FieldByName("REFERENPRODUTO").Value());
-        l.FieldByName("VL_AJ_ITEM").SetAsDecimal(valor);
-        l.FieldByName("CHV_DOCe").SetValue(c.FieldByName("CHAVENFE").Value());
-        l.FieldByName("CHAVELCTOFIS").SetValue(chave);
-        l.FieldByName("COD_AJ_APUR").SetAsString(codigo);
-        l.Post();
+        // The document behind the adjustment.
+        Adicionar1923(indicador, codigo,
+                      {.pessoa = c.FieldByName("CODIGOPESSOA").Value(),
+                       .modelo = c.FieldByName("CDMODELO").Value(),
+                       .serie = c.FieldByName("SERIENF").Value(),
+                       .subserie = c.FieldByName("SUBSERIENF").Value(),
+                       .numero = c.FieldByName("NUMERONF").Value(),
+                       .data = c.FieldByName("DATALCTOFIS").Value(),
+                       .item = c.FieldByName("REFERENPRODUTO").Value(),
+                       .valor = ks::Variant(valor),
+                       .chaveDoce = c.FieldByName("CHAVENFE").Value(),
+                       .chave = chave});
 
         // The lines of one code are saved together: at the change of code, at the end, or past the limit.
         c.Next();
+        saltarForaDaLista();
         if (c.Eof() || codigoDaLinha() != codigo || partes1923_->AtingiuLimite())
             GravarCds1923(codigo);
     }
@@ -202,21 +193,12 @@ std::pair<ks::Decimal, ks::Decimal> TkDoxDPGerarSPEDFisV1b1::SomarTransferencias
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1900() {
     GetProgresso().IncProgressoParcial("1900...");
-    for (const auto& ds : {cds1900_, cds1910_, cds1920_, cds1921_, cds1923_, cds1926_})
-        AbrirCds(*ds);
-    CarregarOpcaoImposto();
+    IniciarPassagem1900(false);
     for (int i = 3; i <= 8; ++i) {
         if (!TemSubApuracao(i))
             continue;
         const std::string indicador = std::to_string(i);
-        auto& d = *cds1900_;
-        d.Append();
-        LimparCds(d);
-        d.FieldByName("REG").SetAsString("1900");
-        d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
-        d.FieldByName("DESCR_COMPL_OUT_APUR").SetAsString("APURAÇÃO " + NumeroApuracao(indicador));
-        d.Post();
-        PopularCds1910(indicador);
+        Adicionar1900(indicador, "APURAÇÃO " + NumeroApuracao(indicador));
     }
 }
 
@@ -238,10 +220,29 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1920(const std::string& indicador) {
     FVL_TOT_AJ_DEBITOS_OA = FVL_ESTORNOS_CRED_OA = FVL_TOT_AJ_CREDITOS_OA = FVL_ESTORNOS_DEB_OA = FVL_TOT_DED =
         FVL_DEB_ESP_OA = zero;
 
-    PopularCds1921Complementares(indicador);
+    // The adjustments of the group, source by source; each raises one of the six totals.
+    PopularCds1921OutraOperacao(indicador);
+    const bool autoCod = UtilizaEstruturaCodigoAjuste();
+    if (autoCod) {
+        PopularCds1921OutraOperacaoAutoCod(indicador);
+        PopularCds1921DebitosEspeciaisAutoCod(indicador);
+    }
+    if (EhSubstituidoRS()) {
+        const auto estornos = ListaOperacoes("ICMSRS_Lst_Padrao1921_Estornos");
+        PopularCds1921OutraOperacaoRS(indicador, estornos);
+        // An empty list would mean every operation: the "substituído" kind takes only the reversals.
+        if (!estornos.empty())
+            PopularCds1921Complementares(indicador, estornos);
+    } else {
+        PopularCds1921OutraOperacaoRS(indicador, ListaOperacoes("ICMSRS_Lst_Padrao1921"));
+        PopularCds1921Complementares(indicador);
+    }
+    PopularCds1921TotalMT();
+    PopularCds1921TotalRS(indicador);
+    SomarDebitosEspeciaisC197SC(indicador);
 
     const auto [debitos, creditos] = SomarTransferenciasSubApuracao(std::stoi(indicador));
-    const ks::Decimal saldoAnterior = zero;
+    const ks::Decimal saldoAnterior = GetSaldoCredorAnterior(indicador);
     const ks::Decimal s = debitos + FVL_TOT_AJ_DEBITOS_OA + FVL_ESTORNOS_CRED_OA - creditos - FVL_TOT_AJ_CREDITOS_OA -
                           FVL_ESTORNOS_DEB_OA - saldoAnterior;
     const TSaldo1920 saldo = CalcularSaldo1920(s, FVL_TOT_DED);
@@ -266,9 +267,13 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1920(const std::string& indicador) {
     set("DEB_ESP_OA", FVL_DEB_ESP_OA);
     d.Post();
 
-    // The obligation of the group: what is left to pay plus the special debits.
-    if (saldo.recolher != zero || FVL_DEB_ESP_OA > zero)
+    if (autoCod) {
+        PopularCds1925AutoCod(indicador);
+        PopularCds1926AutoCod(indicador);
+    } else if (saldo.recolher != zero || FVL_DEB_ESP_OA > zero) {
+        // The obligation of the group: what is left to pay plus the special debits.
         PopularCds1926(indicador, saldo.recolher + FVL_DEB_ESP_OA);
+    }
 }
 
 } // namespace kdox

@@ -1,0 +1,264 @@
+// Block 1 sub-apurações of the states with rules of their own, on every driver: the passes of SC and RS (groups from
+// the state's other operations, complementary lines and totals when blocks C and D accumulated none), the pass of AM
+// (the indicators' descriptions), and the groups of establishments with structured adjustment codes (1921, 1925 and
+// 1926 from the state's other operations and special debits).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "escritura/efdicmsipi/tests/Bloco1TestSupport.h"
+#include "shell/db/tests/DbTestSupport.h"
+
+namespace {
+
+using namespace kdox::teste;
+
+class Bloco1SubApuracaoEstados : public Bloco1Teste {
+protected:
+    static std::vector<std::string> Grupo(const std::vector<std::string>& linhas) {
+        return Registros(linhas, {"1900", "1910", "1920", "1921", "1922", "1923", "1925", "1926"});
+    }
+    void UF(const std::string& uf) { Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(uf)}); }
+    void Ajuste(int operacao, const std::string& uf, const std::string& codigo, int tipo = 15,
+                ks::TDateTime inicio = Data(1, 1, 2024)) {
+        F().Linha("OPERACAOFISAJUSTE", {{"CODIGOOPERACAOFIS", operacao},
+                                        {"SIGLAESTADO", uf},
+                                        {"TIPOAJUSTE", tipo},
+                                        {"DATAINICIAL", inicio},
+                                        {"DATAFINAL", Data(31, 12, 2030)},
+                                        {"CODIGOAJUSTE", codigo}});
+    }
+    void Operacao(int operacao, const std::string& descricao) {
+        F().Linha("OPERACAOFIS", {{"CODIGOOPERACAOFIS", operacao}, {"DESCROPERACAOFIS", descricao}});
+    }
+    void Lista(const std::string& nome, std::initializer_list<int> operacoes) {
+        for (int op : operacoes)
+            F().Linha("LISTAOPERACAOFIS", {{"NOMELISTA", nome}, {"CODIGOOPERACAOFIS", op}});
+    }
+    void Total(const std::string& tabela, int operacao, double valor) {
+        F().Linha(tabela, {{"CODIGOEMPRESA", 1},
+                           {"CODIGOESTAB", 1},
+                           {"DATATOTAL", Data(1, 3, 2024)},
+                           {"CODIGOOPERACAOFIS", operacao},
+                           {"SEQ", 1},
+                           {"VALORTOTAL", Num(valor)}});
+    }
+    // An other operation of the state's table (OUTRAOPERACAOICMS + `uf`).
+    void OutraOperacao(const std::string& uf, int operacao, int seq, double valor, const std::string& obs,
+                       std::vector<std::pair<std::string, ks::Variant>> mais = {}) {
+        std::vector<std::pair<std::string, ks::Variant>> colunas = {{"CODIGOEMPRESA", 1},
+                                                                    {"CODIGOESTAB", 1},
+                                                                    {"CODIGOOPERACAOFIS", operacao},
+                                                                    {"DATALCTOFIS", Data(10, 3, 2024)},
+                                                                    {"SEQ", seq},
+                                                                    {"VALOROUTRAOPERACAOFIS", Num(valor)},
+                                                                    {"OBSERVOUTRAOPERACAOFIS", obs}};
+        colunas.insert(colunas.end(), mais.begin(), mais.end());
+        F().Linha("OUTRAOPERACAOICMS" + uf, colunas);
+    }
+    static std::shared_ptr<ks::TnClientDataSet> C197(const std::string& codigo, double icms) {
+        static constexpr ks::TCampoRegistro kCampos[] = {{"COD_AJ", ks::TFieldType::ftString, 10},
+                                                         {"VL_ICMS", ks::TFieldType::ftFMTBcd, 0, 15, 2}};
+        auto ds = std::make_shared<ks::TnClientDataSet>("CdsC197");
+        ks::DeclararRegistro(*ds, kCampos);
+        ds->AppendRecord({ks::Variant(codigo), Num(icms)});
+        return ds;
+    }
+};
+
+// SC without accumulations of blocks C and D: a group per sub-apuração (3, 4) that the other operations' codes name,
+// each with the listed other operations and totals, the credit balance brought forward of operation 57025 and, in
+// its own group, the special debits of block C's C197 lines. With none of those, the positive total 57025 makes one
+// group "Outras".
+TEST_P(Bloco1SubApuracaoEstados, SantaCatarina) {
+    UF("SC");
+    Lista("ICMSSC_Lst_Padrao1921", {700, 701, 770});
+    Operacao(700, "OPERACAO 700");
+    Operacao(701, "CREDITO DA SEGUNDA");
+    Operacao(770, "OPERACAO 770");
+    Ajuste(700, "SC", "003001");
+    Ajuste(701, "SC", "024001");
+    Ajuste(770, "SC", "009999");
+    OutraOperacao("SC", 700, 1, 100, "AJUSTE 3");
+    OutraOperacao("SC", 701, 1, 40, "  "); // no observation: the operation's description
+    // Operation 770 typed elsewhere than by the user is no adjustment.
+    OutraOperacao("SC", 770, 1, 5, "NAO", {{"ORIGEMOPERACAOFIS", 2}});
+    Total("TOTALICMS", 57025, 30);
+
+    const auto c197 = C197("SC73000999", 12);
+    auto m = Rodar(Data(1, 3, 2024), {.c197 = c197});
+    std::vector<std::string> esperado = {
+        "|1900|3|APURAÇÃO 1|",
+        "|1910|01032024|31032024|",
+        // 100 adjusted debits, 40 adjusted credits, 30 brought forward: 30 to pay, with 12 special debits.
+        "|1920|0|100|0|0|40|0|30|30|0|30|0|12|",
+        "|1921|SC003001|AJUSTE 3|100|",
+        "|1921|SC024001|CREDITO DA SEGUNDA|40|",
+        "|1926|000|42|||||||032024|",
+        "|1900|4|APURAÇÃO 2|",
+        "|1910|01032024|31032024|",
+        "|1920|0|100|0|0|40|0|30|30|0|30|0|0|",
+        "|1921|SC003001|AJUSTE 3|100|",
+        "|1921|SC024001|CREDITO DA SEGUNDA|40|",
+        "|1926|000|30|||||||032024|",
+    };
+    EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
+
+    Conn().Executar("delete from OUTRAOPERACAOICMSSC");
+    m = Rodar(Data(1, 3, 2024));
+    esperado = {
+        "|1900|4|Outras|",
+        "|1910|01032024|31032024|",
+        "|1920|0|0|0|0|0|0|30|0|0|0|30|0|",
+    };
+    EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
+
+    // Accumulations of block C make the generic pass's groups; the SC pass adds none.
+    m = Rodar(Data(1, 3, 2024), {.subApuracaoC = SubApuracaoBlocoC({{2, 6, 10}})});
+    const auto linhas = Grupo(Linhas(*m, Data(1, 3, 2024)));
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas[0], "|1900|6|APURAÇÃO 4|");
+    EXPECT_EQ(Registros(linhas, {"1900"}).size(), 1u);
+}
+
+// RS: one group "3" when other operations of the list (or complementary lines) exist; 1921 per code with the
+// amounts added, one 1922 per operation line with a process, one 1923 per additional information, and the reversals
+// from the totals. The "substituído" kind takes only the operations of the reversals list.
+TEST_P(Bloco1SubApuracaoEstados, RioGrandeDoSul) {
+    UF("RS");
+    F().Pessoa({.codigo = 100}).Produto({.codigo = 10, .referencia = "P10"});
+    Lista("ICMSRS_Lst_Padrao1921", {800, 801});
+    Lista("ICMSRS_Lst_Padrao1921_Estornos", {801});
+    Ajuste(800, "RS", "010001");
+    Ajuste(801, "RS", "030002");
+    Ajuste(74608, "RS", "041921", 2);
+    // A code valid only after the start of the period gives no reversal.
+    Ajuste(74603, "RS", "011921", 2, Data(2, 3, 2024));
+    OutraOperacao("RS", 800, 1, 60, "ESTORNO", {{"NUMEROPROCESSO", "PROC1"}, {"INDPROCESSO", "1"}});
+    for (int i = 1; i <= 3; ++i)
+        F().Linha("INFADICAPURACAOICMSRS", {{"CODIGOEMPRESA", 1},
+                                            {"CODIGOESTAB", 1},
+                                            {"CODIGOOPERACAOFIS", 800},
+                                            {"DATALCTOFIS", Data(10, 3, 2024)},
+                                            {"SEQ", 1},
+                                            {"SEQINFADIC", i},
+                                            {"CODIGOPESSOA", 100},
+                                            {"CODIGOMODELO", "55"},
+                                            {"SERIE", "1"},
+                                            {"NUMERONF", 500 + i},
+                                            {"DATADOCUMENTO", Data(i, 3, 2024)},
+                                            {"CODIGOPRODUTO", 10},
+                                            {"VALORAJUSTE", Num(10.0 * i)},
+                                            {"CHAVENFE", "CHAVE" + std::to_string(i)}});
+    OutraOperacao("RS", 801, 1, 80, "SEM INFORMACAO");
+    Total("TOTALICMSRS", 101008, 25);
+    Total("TOTALICMSRS", 101010, 7);
+
+    auto m = Rodar(Data(1, 3, 2024));
+    std::vector<std::string> esperado = {
+        "|1900|3|APURAÇÃO 1|",
+        "|1910|01032024|31032024|",
+        // 60 reversed credits, 80 reversed debits, 25 deductions: a credit of 20 + 25 to carry.
+        "|1920|0|0|60|0|0|80|0|0|25|0|45|0|",
+        "|1921|RS010001|ESTORNO|60|",
+        "|1922||PROC1|1|||",
+        "|1923|100|55|1||501|01032024|P10|10|CHAVE1|",
+        "|1923|100|55|1||502|02032024|P10|20|CHAVE2|",
+        "|1923|100|55|1||503|03032024|P10|30|CHAVE3|",
+        "|1921|RS030002|SEM INFORMACAO|80|",
+        "|1921|RS041921|Estorno do valor a complementar|25|",
+    };
+    EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
+
+    F().Linha("OPCAOICMSRS",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAOPCAO", Data(1, 1, 2024)}, {"TIPOSUBTRIBUT", 2}});
+    m = Rodar(Data(1, 3, 2024));
+    esperado = {
+        "|1900|3|APURAÇÃO 1|",
+        "|1910|01032024|31032024|",
+        "|1920|0|0|0|0|0|80|0|0|25|0|105|0|",
+        "|1921|RS030002|SEM INFORMACAO|80|",
+        "|1921|RS041921|Estorno do valor a complementar|25|",
+    };
+    EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
+}
+
+// AM rebuilds the generic pass's groups with the establishment's description of each indicator, else the general
+// one, else "0"; the documents of the rebuilt adjustments are written once.
+TEST_P(Bloco1SubApuracaoEstados, AmazonasDescreveOsIndicadores) {
+    UF("AM");
+    F().Pessoa({.codigo = 100}).Produto({.codigo = 10, .referencia = "P10"});
+    F().Lancamento({.chave = 6001, .data = Data(5, 3, 2024), .numero = 10, .itens = {{.produto = 10}}});
+    Ajuste(900, "AM", "050001");
+    F().Linha("LCTOFISENTCOMPL", {{"CODIGOEMPRESA", 1},
+                                  {"CODIGOESTAB", 1},
+                                  {"CHAVELCTOFISENT", int64_t{6001}},
+                                  {"SEQ", 1},
+                                  {"DATALCTOFIS", Data(5, 3, 2024)},
+                                  {"COMPLOBS", "DEBITO ESPECIAL"},
+                                  {"CODIGOOPERACAOFIS", 900},
+                                  {"CODIGOPRODUTO", 10},
+                                  {"VALORCOMPL", Num(15)}});
+    F().Linha("INDSUBAPURACAO", {{"INDICADOR", 4}, {"DESCRICAO", "GERAL 4"}});
+    F().Linha("INDSUBAPURACAO", {{"INDICADOR", 5}, {"DESCRICAO", "GERAL 5"}});
+    F().Linha("INDSUBAPURACAOEMPRESA",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"INDICADOR", 4}, {"DESCRICAOCOMPLEMENTAR", "INDUSTRIA"}});
+
+    auto m = Rodar(Data(1, 3, 2024), {.subApuracaoC = SubApuracaoBlocoC({{2, 4, 100}, {2, 5, 10}, {2, 7, 1}})});
+    const auto linhas = Grupo(Linhas(*m, Data(1, 3, 2024)));
+    EXPECT_EQ(Registros(linhas, {"1900"}),
+              (std::vector<std::string>{"|1900|4|INDUSTRIA|", "|1900|5|GERAL 5|", "|1900|7|0|"}));
+    // Each group has its complementary adjustment and its one document.
+    EXPECT_EQ(Registros(linhas, {"1923"}).size(), 3u);
+    EXPECT_EQ(Registros(linhas, {"1921"}).size(), 3u);
+}
+
+// Structured adjustment codes (state without sub-apurações): the group's 1921 from the state's other operations of
+// table 5.1.1 and its special debits (each also a 1926 with its due date and tax code), one 1925 per code and
+// description of the listed operations with the values added; no 1926 from the balance.
+TEST_P(Bloco1SubApuracaoEstados, CodigosDeAjusteEstruturados) {
+    UF("PR");
+    F().Linha("CFGCODAJUSTEICMS",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", Data(1, 1, 2020)}, {"UTILIZAESTRUTURA", 1}});
+    Lista("REG_1925_AUTOCOD_LISTA_OUTRA_OPERACAO", {950});
+    auto outra = [&](int op, int seq, const std::string& codigo, const std::string& tabela, double valor,
+                     const std::string& obs) {
+        OutraOperacao("", op, seq, valor, obs, {{"CODIGOAJUSTE", codigo}, {"TIPOTABELASPED", tabela}});
+    };
+    outra(940, 1, "PR020001", "5.1.1", 50, "CREDITO");
+    outra(950, 2, "PR200001", "5.2", 10, "INFO");
+    outra(950, 3, "PR200001", "5.2", 15.5, "INFO");
+    outra(950, 4, "PR200001", "5.2", 1, "OUTRA INFO");
+    outra(950, 5, "PR020009", "5.1.1", 3, "LISTADA MAS DA TABELA 5.1.1");
+    F().Linha("TOTALICMSDEBESPECIAIS", {{"CODIGOEMPRESA", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"DATALCTOFIS", Data(20, 3, 2024)},
+                                        {"SEQ", 1},
+                                        {"CODIGOOPERACAOFIS", 960},
+                                        {"OBSERVDEBITO", "DEBITO ESPECIAL"},
+                                        {"AJUSTESPED", "PR050001"},
+                                        {"TIPOTABELASPED", "5.1.1"},
+                                        {"DATAVCTODEBITO", Data(10, 4, 2024)},
+                                        {"CODIGOIMPOSTO", 1234},
+                                        {"VALORDEBITO", Num(300)}});
+
+    auto m = Rodar(Data(1, 3, 2024), {.subApuracaoC = SubApuracaoBlocoC({{2, 3, 500}})});
+    const std::vector<std::string> esperado = {
+        "|1900|3|APURAÇÃO 1|",
+        "|1910|01032024|31032024|",
+        // 500 transferred, 53 credited: 447 to pay; 300 of special debits.
+        "|1920|500|0|0|0|53|0|0|447|0|447|0|300|",
+        "|1921|PR020001|CREDITO|50|",
+        "|1921|PR020009|LISTADA MAS DA TABELA 5.1.1|3|",
+        "|1921|PR050001|DEBITO ESPECIAL|300|",
+        "|1925|PR200001|25,5|INFO|",
+        "|1925|PR200001|1|OUTRA INFO|",
+        "|1926|000|300|10042024|1234|||||032024|",
+    };
+    EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Bloco1SubApuracaoEstados, KDOX_DB_DRIVERS);
+
+} // namespace
