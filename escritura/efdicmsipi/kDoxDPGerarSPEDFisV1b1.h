@@ -174,6 +174,11 @@ private:
     // The other operations of RS of `operacoes`: 1921 merged per code, 1922 per row with a document or process and
     // 1923 per additional information, saved to part files per code.
     void PopularCds1921OutraOperacaoRS(const std::string& indicador, const std::vector<int64_t>& operacoes);
+    // RS "substituído": one 1921 from the exits' and one from the entries' totals (the first code of each), and the
+    // document items behind them as 1923 lines, read in pages.
+    void PopularCds1921SubstituidoRS(const std::string& indicador);
+    void PopularCds1923SubstituidoRS(const std::string& indicador, bool saida, const std::string& codigo);
+    bool TemRegistro1923SaidaRS();
     void PopularCds1921TotalMT();
     void PopularCds1921TotalRS(const std::string& indicador);
     void SomarDebitosEspeciaisC197SC(const std::string& indicador);

@@ -233,6 +233,7 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1920(const std::string& indicador) {
         // An empty list would mean every operation: the "substituído" kind takes only the reversals.
         if (!estornos.empty())
             PopularCds1921Complementares(indicador, estornos);
+        PopularCds1921SubstituidoRS(indicador);
     } else {
         PopularCds1921OutraOperacaoRS(indicador, ListaOperacoes("ICMSRS_Lst_Padrao1921"));
         PopularCds1921Complementares(indicador);

@@ -114,7 +114,7 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1900RS() {
     if (SomaRegistro(cds1900_.get()) > 0)
         return;
     IniciarPassagem1900(false);
-    if (!TemRegistroComplementares() && !TemRegistroOutraOperacaoICMSRS())
+    if (!TemRegistroComplementares() && !TemRegistroOutraOperacaoICMSRS() && !TemRegistro1923SaidaRS())
         return;
     Adicionar1900("3", "APURAÇÃO 1");
 }
@@ -468,6 +468,107 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1921OutraOperacaoRS(const std::string& i
             if (SomaRegistro(cds1923_.get()) > 0)
                 GravarCds1923(codigo);
     }
+}
+
+bool TkDoxDPGerarSPEDFisV1b1::TemRegistro1923SaidaRS() {
+    return EhSubstituidoRS() &&
+           TemLinha(GetSession().Conexao(),
+                    "select CHAVELCTOFIS from TOTALICMSRSREG1923SAI where CODIGOEMPRESA = :pCodigoEmpresa and "
+                    "CODIGOESTAB = :pCodigoEstab and DATATOTAL between :pDataInicial and :pDataFinal",
+                    {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(), GetDataFinal()});
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1921SubstituidoRS(const std::string& indicador) {
+    // The first code of a side's totals and their sum; empty when the side has none.
+    auto total = [&](const char* lado, const char* coluna) -> std::pair<std::string, ks::Decimal> {
+        GetProgresso().IncProgressoParcial(std::string("Registro 1921 (Tipo de ST \"Substituído\") - ") +
+                                           (std::string(lado) == "SAI" ? "Saída" : "Entrada") + " - Gerando dados...");
+        auto q = ExecutarSQL("select F.DESCROPERACAOFIS, R.CODIGOAJUSTE, cast(sum(R." + std::string(coluna) +
+                                 ") as numeric(14,2)) as VALOR from TOTALICMSRSREG1921" + lado +
+                                 " R join OPERACAOFIS F on F.CODIGOOPERACAOFIS = R.CODIGOOPERACAOFIS where "
+                                 "R.CODIGOEMPRESA = :pCodigoEmpresa and R.CODIGOESTAB = :pCodigoEstab and "
+                                 "R.DATATOTAL between :pDataInicial and :pDataFinal group by F.DESCROPERACAOFIS, "
+                                 "R.CODIGOAJUSTE order by 2, 1",
+                             {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(), GetDataFinal()});
+        ks::TAoSair liberar([&] { DestruirSQL(q); });
+        q->First();
+        if (q->Eof())
+            return {};
+        // The code as stored: the totals carry the full code. These amounts raise none of the group's totals.
+        const std::string codigo = q->FieldByName("CODIGOAJUSTE").AsString();
+        Adicionar1921(indicador, codigo, q->FieldByName("DESCROPERACAOFIS").AsString(),
+                      q->FieldByName("VALOR").AsDecimal());
+        return {codigo, q->FieldByName("VALOR").AsDecimal()};
+    };
+    const auto saida = total("SAI", "TOTALIMPEFETIVO");
+    if (saida.first.empty())
+        return;
+    const auto entrada = total("ENT", "TOTALIMPPRESUMIDO");
+    // The documents of a side without a 1921 would have no line to be written under: they are not read.
+    if (!entrada.first.empty())
+        PopularCds1923SubstituidoRS(indicador, false, entrada.first);
+    PopularCds1923SubstituidoRS(indicador, true, saida.first);
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1923SubstituidoRS(const std::string& indicador, bool saida,
+                                                          const std::string& codigo) {
+    const std::string titulo = "Registro - 1923 (Tipo de ST \"Substituído\")";
+    GetProgresso().IncProgressoParcial(titulo);
+    GetProgresso().IncProgressoParcial(titulo + " - Consultando dados...");
+    const std::string l = saida ? "SAI" : "ENT";
+    const std::string de =
+        " from TOTALICMSRSREG1923" + l + " R join LCTOFIS" + l +
+        "PRODUTO LP on LP.CODIGOEMPRESA = R.CODIGOEMPRESA and "
+        "LP.CHAVELCTOFIS" +
+        l + " = R.CHAVELCTOFIS and LP.SEQ = R.SEQ join LCTOFIS" + l +
+        " LC on LC.CODIGOEMPRESA = R.CODIGOEMPRESA and LC.CHAVELCTOFIS" + l +
+        " = R.CHAVELCTOFIS join PRODUTO P on P.CODIGOEMPRESA = LP.CODIGOEMPRESA and P.CODIGOPRODUTO = "
+        "LP.CODIGOPRODUTO where R.CODIGOEMPRESA = :pCodigoEmpresa and R.CODIGOESTAB = :pCodigoEstab and R.DATATOTAL "
+        "between :pDataInicial and :pDataFinal";
+    const std::string colunas = "R.CHAVELCTOFIS, LC.CHAVENFE" + l + " as CHAVENFE, LC.DATALCTOFIS, '" + l +
+                                "' as MOVIMENTO, LP.CODIGOPRODUTO, P.DESCRPRODUTO, LP.SEQ, LP.CODIGOCFOP, "
+                                "LP.QUANTIDADE, R." +
+                                (saida ? "VALORIMPOSTOEFETIVO" : "VALORIMPOSTOPRESUMIDO") +
+                                " as VALOR, LC.CDMODELO, LC.CODIGOPESSOA, LC.SERIENF, LC.SUBSERIENF, LC.NUMERONF, "
+                                "P.REFERENPRODUTO";
+    const std::vector<ks::Variant> params = {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(), GetDataFinal()};
+    int64_t n = 0;
+    {
+        auto c = GetSession().Conexao().Abrir("select count(*) as QTDE" + de, params);
+        if (c->Proximo())
+            n = c->Valor(0).AsIntegerDef(0);
+    }
+    constexpr int64_t kPagina = 5000;
+    // Pages of one order that is total (date, document, item), so no row is read twice or missed.
+    for (int64_t o = 0; o < n;) {
+        auto q = ExecutarSQL("select {limit(" + std::to_string(o) + ", " + std::to_string(kPagina) + ")} " + colunas +
+                                 de + " order by LC.DATALCTOFIS, R.CHAVELCTOFIS, R.SEQ",
+                             params);
+        ks::TAoSair liberar([&] { DestruirSQL(q); });
+        int64_t lidas = 0;
+        for (q->First(); !q->Eof(); q->Next(), ++lidas) {
+            GetProgresso().IncProgressoParcial("1923 - " + titulo + " - Gerando... (" + std::to_string(o) + " de " +
+                                               std::to_string(n) + ") ");
+            Adicionar1923(indicador, codigo,
+                          {.pessoa = q->FieldByName("CODIGOPESSOA").Value(),
+                           .modelo = q->FieldByName("CDMODELO").Value(),
+                           .serie = q->FieldByName("SERIENF").Value(),
+                           .subserie = q->FieldByName("SUBSERIENF").Value(),
+                           .numero = q->FieldByName("NUMERONF").Value(),
+                           .data = q->FieldByName("DATALCTOFIS").Value(),
+                           .item = q->FieldByName("REFERENPRODUTO").Value(),
+                           .valor = q->FieldByName("VALOR").Value(),
+                           .chaveDoce = q->FieldByName("CHAVENFE").Value(),
+                           .chave = ks::Variant(int64_t{saida ? 2 : 1})});
+            if (partes1923_->AtingiuLimite())
+                GravarCds1923(codigo);
+        }
+        if (lidas == 0)
+            break;
+        o += lidas;
+    }
+    if (SomaRegistro(cds1923_.get()) > 0)
+        GravarCds1923(codigo);
 }
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1921TotalMT() {

@@ -171,14 +171,64 @@ TEST_P(Bloco1SubApuracaoEstados, RioGrandeDoSul) {
     };
     EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
 
+    // "Substituído": the reversals only, and a 1921 of the exits' and of the entries' ST totals (which raise no
+    // total) with the document items behind each, read in pages.
     F().Linha("OPCAOICMSRS",
               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAOPCAO", Data(1, 1, 2024)}, {"TIPOSUBTRIBUT", 2}});
+    Operacao(810, "ICMS ST EFETIVO");
+    Operacao(811, "ICMS ST PRESUMIDO");
+    auto totalST = [&](const std::string& lado, int op, const std::string& codigo, const char* coluna, double v) {
+        F().Linha("TOTALICMSRSREG1921" + lado, {{"CODIGOEMPRESA", 1},
+                                                {"CODIGOESTAB", 1},
+                                                {"DATATOTAL", Data(31, 3, 2024)},
+                                                {"CODIGOOPERACAOFIS", op},
+                                                {"SEQ", 1},
+                                                {"CODIGOAJUSTE", codigo},
+                                                {coluna, Num(v)}});
+    };
+    auto itemST = [&](const std::string& lado, int64_t chave, int seq, const char* coluna, double v) {
+        F().Linha("TOTALICMSRSREG1923" + lado, {{"CODIGOEMPRESA", 1},
+                                                {"CODIGOESTAB", 1},
+                                                {"DATATOTAL", Data(31, 3, 2024)},
+                                                {"CHAVELCTOFIS", chave},
+                                                {"SEQ", seq},
+                                                {coluna, Num(v)}});
+    };
+    F().Lancamento({.chave = 7001, .data = Data(4, 3, 2024), .numero = 41, .itens = {{.produto = 10}}});
+    F().Lancamento({.saida = true,
+                    .chave = 7002,
+                    .data = Data(8, 3, 2024),
+                    .numero = 42,
+                    .chaveNfe = "CHAVESAIDA",
+                    .itens = {{.produto = 10}, {.produto = 10}}});
+    totalST("SAI", 810, "RS030100", "TOTALIMPEFETIVO", 40);
+    totalST("ENT", 811, "RS020200", "TOTALIMPPRESUMIDO", 15);
+    itemST("ENT", 7001, 1, "VALORIMPOSTOPRESUMIDO", 15);
+    itemST("SAI", 7002, 2, "VALORIMPOSTOEFETIVO", 25);
+    itemST("SAI", 7002, 1, "VALORIMPOSTOEFETIVO", 15);
     m = Rodar(Data(1, 3, 2024));
     esperado = {
         "|1900|3|APURAÇÃO 1|",
         "|1910|01032024|31032024|",
         "|1920|0|0|0|0|0|80|0|0|25|0|105|0|",
+        "|1921|RS020200|ICMS ST PRESUMIDO|15|",
+        "|1923|100|55|1||41|04032024|P10|15||",
         "|1921|RS030002|SEM INFORMACAO|80|",
+        "|1921|RS030100|ICMS ST EFETIVO|40|",
+        "|1923|100|55|1||42|08032024|P10|15|CHAVESAIDA|",
+        "|1923|100|55|1||42|08032024|P10|25|CHAVESAIDA|",
+        "|1921|RS041921|Estorno do valor a complementar|25|",
+    };
+    EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
+
+    // Without exit totals no 1921 comes from the entries' either; the exits' documents alone make the group.
+    Conn().Executar("delete from TOTALICMSRSREG1921SAI");
+    Conn().Executar("delete from OUTRAOPERACAOICMSRS");
+    m = Rodar(Data(1, 3, 2024));
+    esperado = {
+        "|1900|3|APURAÇÃO 1|",
+        "|1910|01032024|31032024|",
+        "|1920|0|0|0|0|0|0|0|0|25|0|25|0|",
         "|1921|RS041921|Estorno do valor a complementar|25|",
     };
     EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
