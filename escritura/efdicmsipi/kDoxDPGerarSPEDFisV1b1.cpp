@@ -414,6 +414,7 @@ void TkDoxDPGerarSPEDFisV1b1::AoCriar() {
     cds1200_ = Registro("Cds1200");
     cds1210_ = Registro("Cds1210");
     cds1250_ = Registro("Cds1250");
+    cds1255_ = Registro("Cds1255");
     cds1300_ = Registro("Cds1300");
     cds1310_ = Registro("Cds1310");
     cds1320_ = Registro("Cds1320");

@@ -50,7 +50,7 @@ public:
     // 1100 per export record endorsed in the period, each with its 1105 and 1110.
     void PopularCds1100();
     // 1200 and 1210: of Mato Grosso's apuração tables for establishments of MT, of the credit tables for MG, PR, MS,
-    // PE, RS and GO; nothing elsewhere.
+    // PE, RS and GO; nothing elsewhere. Then 1250 and 1255 when the ST refund registers are due.
     void Popular1200();
     // 1300 per fuel and day, 1310 per tank and 1320 per nozzle; collects the pumps 1350 reports.
     void PopularCds1300();
@@ -122,6 +122,9 @@ private:
     void PopularCds1200();
     void Popular1210();
     void PopularCds1200MT();
+    // 1250 (the totals) and 1255 (per reason) of the ST restitution, refund and complement values the fiscal module
+    // accumulated for the period; nothing in a run of block E only.
+    void PopularCds125X();
     // Positions on the 1200 of `operacao` in Edit state, or appends it with `codigo` (Insert state); true when found.
     bool Localizar1200(const ks::Variant& operacao, const std::string& codigo);
     // One 1210 under the 1200 of `operacao`; nothing when the run has no such 1200.
@@ -209,7 +212,7 @@ private:
     // One 1926 of a special debit or an obligation row (VALORDEBITO, DATAVCTODEBITO, CODIGOIMPOSTO).
     void PopularCds1926DebitoEspecial(const std::string& indicador, ks::TnClientDataSet& linha);
 
-    std::shared_ptr<ks::TnClientDataSet> cds1922_;
+    std::shared_ptr<ks::TnClientDataSet> cds1922_, cds1255_;
     std::shared_ptr<IRepositorioSubApuracao> FRepositorioSubApuracaoAutoCod;
     std::shared_ptr<ks::TnClientDataSet> cds1001_, cds1010_, cds1100_, cds1105_, cds1110_, cds1200_, cds1210_, cds1250_,
         cds1300_, cds1310_, cds1320_, cds1350_, cds1360_, cds1370_, cds1400_, cds1600_, cds1601_, cds1700_, cds1710_,
