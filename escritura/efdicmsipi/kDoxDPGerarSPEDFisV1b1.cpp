@@ -489,6 +489,10 @@ void TkDoxDPGerarSPEDFisV1b1::ExecutarModulo() {
     PopularCds1900SC();
     PopularCds1900RS();
     PopularCds1900AM();
+    if (DeveGerarReg1960_1980()) {
+        PopularCds1960();
+        PopularCds1980();
+    }
     PopularCds1010();
     PopularCds1990();
 }

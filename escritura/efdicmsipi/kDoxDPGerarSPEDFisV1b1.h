@@ -200,6 +200,29 @@ private:
     };
     void Adicionar1923(const std::string& indicador, const std::string& codigo, const TLinha1923& l);
 
+    // ---- PRODEPE of Pernambuco (1960, 1980) ----
+    // Establishments of PE with the PRODEPE benefit at the start of a period from 2019 on.
+    bool DeveGerarReg1960_1980();
+    // 1960 per sub-apuração code of GIAF 1 other than 1 configured for the products; 1980 for GIAF 4's code 2.
+    void PopularCds1960();
+    void PopularCds1980();
+    // The condition on the products' GIAF 1 configuration (alias CF), its values appended to `params`; "" when the
+    // establishment has none.
+    std::string FiltrarProdutoPRODEPE(std::vector<ks::Variant>& params);
+    struct TRecord1960 {
+        ks::Decimal Percentual, SaidasNaoIncentivadas, SaidasIncentivadas, SaidasIncentivadasForaNE,
+            SaldoDevedorICMSAntesDeducoes, SaldoDevedorICMSSaidasInc, CreditoPresumidoSaidasIncForaNE;
+    };
+    struct TRecord1980 {
+        ks::Decimal PercentualEnt, ValorEntrada, EntradaIncentivada, EntradaNaoIncentivada, PercentualSai, ValorSaida,
+            SaidasNaoIncentivadas, SaidasIncentivadas, SaldoDevedorICMS, PercentualG4_08, PercentualG4_09,
+            PercentualG4_10, PercentualG4_11;
+    };
+    // The totals of the movement rows from the current one to the end (of a range).
+    static TRecord1960 TotalizarReg1960(ks::TnClientDataSet& mov);
+    // The totals of every movement row.
+    static TRecord1980 TotalizarReg1980(ks::TnClientDataSet& mov);
+
     // ---- Structured (automatic) adjustment codes ----
     std::shared_ptr<IRepositorioSubApuracao> GetRepositorioSubApuracaoAutoCod();
     // The query's positional parameters: the run's, then the 1925 table code when `tabela1925`, then the group's
