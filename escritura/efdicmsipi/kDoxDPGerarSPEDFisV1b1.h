@@ -196,9 +196,14 @@ private:
     void Adicionar1921(const std::string& indicador, const std::string& codigo, const std::string& descricao,
                        const ks::Decimal& valor);
     struct TLinha1923 {
-        ks::Variant pessoa, modelo, serie, subserie, numero, data, item, valor, chaveDoce, chave;
+        ks::Variant pessoa, modelo, serie, subserie, numero, data, item, valor, chaveDoce, chave, produto;
+        bool entrada = false; // the document is an entry
     };
+    // One 1923; its GERARREG is "NAOGERA0200" when NaoGerar0200.
     void Adicionar1923(const std::string& indicador, const std::string& codigo, const TLinha1923& l);
+    // Whether the item of a 1923 stays out of 0200: an entry of model 55 in MG from a rural producer, of a product
+    // with an IPM code of the state.
+    bool NaoGerar0200(const TLinha1923& l);
 
     // ---- PRODEPE of Pernambuco (1960, 1980) ----
     // Establishments of PE with the PRODEPE benefit at the start of a period from 2019 on.

@@ -109,7 +109,9 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1921Complementares(const std::string& in
                        .item = c.FieldByName("REFERENPRODUTO").Value(),
                        .valor = ks::Variant(valor),
                        .chaveDoce = c.FieldByName("CHAVENFE").Value(),
-                       .chave = chave});
+                       .chave = chave,
+                       .produto = c.FieldByName("CODIGOPRODUTO").Value(),
+                       .entrada = c.FieldByName("MOV").AsString() == "1"});
 
         // The lines of one code are saved together: at the change of code, at the end, or past the limit.
         c.Next();

@@ -332,7 +332,24 @@ void TkDoxDPGerarSPEDFisV1b1::Adicionar1923(const std::string& indicador, const 
     l.FieldByName("CHV_DOCe").SetValue(o.chaveDoce);
     l.FieldByName("CHAVELCTOFIS").SetValue(o.chave);
     l.FieldByName("COD_AJ_APUR").SetAsString(codigo);
+    if (NaoGerar0200(o))
+        l.FieldByName("GERARREG").SetAsString("NAOGERA0200");
     l.Post();
+}
+
+bool TkDoxDPGerarSPEDFisV1b1::NaoGerar0200(const TLinha1923& o) {
+    if (!o.entrada || ks::UpperCase(GetUF()) != "MG" || o.modelo.IsNull() || o.modelo.AsString() != "55" ||
+        o.produto.IsNull() || o.pessoa.IsNull())
+        return false;
+    auto& conn = GetSession().Conexao();
+    auto ipm = conn.Abrir("select CODIGOIPM from PRODUTOCODITEMIPM where CODIGOEMPRESA = :pCodigoEmpresa and "
+                          "CODIGOPRODUTO = :pProduto and SIGLAESTADO = :pUF",
+                          {GetCodigoEmpresa(), o.produto, GetUF()});
+    if (!ipm->Proximo() || ipm->Valor(0).IsNull() || ks::Trim(ipm->Valor(0).AsString()).empty())
+        return false;
+    auto rural = conn.Abrir("select PRODUTRURAL from PESSOA where CODIGOPESSOA = :pPessoa",
+                            {ks::Variant(o.pessoa.AsIntegerDef(0))});
+    return rural->Proximo() && !rural->Valor(0).IsNull() && rural->Valor(0).AsString() == "1";
 }
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1921OutraOperacao(const std::string& indicador) {
@@ -460,7 +477,8 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1921OutraOperacaoRS(const std::string& i
                            .item = c.FieldByName("REFERENPRODUTO").Value(),
                            .valor = c.FieldByName("VALORAJUSTE").Value(),
                            .chaveDoce = c.FieldByName("CHAVENFE").Value(),
-                           .chave = ks::Variant(n)});
+                           .chave = ks::Variant(n),
+                           .produto = c.FieldByName("CODIGOPRODUTO").Value()});
 
         // The 1923 lines of one code are saved together: at the change of code, at the end, or past the limit.
         c.Next();
@@ -559,7 +577,9 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1923SubstituidoRS(const std::string& ind
                            .item = q->FieldByName("REFERENPRODUTO").Value(),
                            .valor = q->FieldByName("VALOR").Value(),
                            .chaveDoce = q->FieldByName("CHAVENFE").Value(),
-                           .chave = ks::Variant(int64_t{saida ? 2 : 1})});
+                           .chave = ks::Variant(int64_t{saida ? 2 : 1}),
+                           .produto = q->FieldByName("CODIGOPRODUTO").Value(),
+                           .entrada = !saida});
             if (partes1923_->AtingiuLimite())
                 GravarCds1923(codigo);
         }

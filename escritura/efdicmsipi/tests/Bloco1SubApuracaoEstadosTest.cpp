@@ -264,6 +264,63 @@ TEST_P(Bloco1SubApuracaoEstados, AmazonasDescreveOsIndicadores) {
     EXPECT_EQ(Registros(linhas, {"1921"}).size(), 3u);
 }
 
+// MG: the group takes the other operations of the sub-apuração's list under the adjustment of the operation they are
+// reported with; a document line of an entry of model 55 from a rural producer, of a product with an IPM code, keeps
+// its item out of 0200.
+TEST_P(Bloco1SubApuracaoEstados, MinasGerais) {
+    UF("MG");
+    F().Pessoa({.codigo = 100}).Pessoa({.codigo = 500, .produtorRural = "1"});
+    F().Produto({.codigo = 10, .referencia = "P10"});
+    F().Linha("PRODUTOCODITEMIPM",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOPRODUTO", 10}, {"SIGLAESTADO", "MG"}, {"CODIGOIPM", "IPM01"}});
+    Lista("ICMSMG_Lst_Registro1921_APURACAO_1", {930});
+    Lista("ICMSMG_Lst_Registro1921_APURACAO_2", {932});
+    Operacao(931, "REPORTADA COMO 931");
+    Ajuste(931, "MG", "020001");
+    OutraOperacao("MG", 930, 1, 70, "", {{"CODIGOOPERACAOFISSPED", 931}});
+    OutraOperacao("MG", 932, 1, 9, "DA SEGUNDA", {{"CODIGOOPERACAOFISSPED", 931}});
+    Ajuste(900, "MG", "050001");
+    for (int i : {1, 2}) {
+        const int64_t chave = 6000 + i;
+        F().Lancamento({.chave = chave,
+                        .data = Data(5, 3, 2024),
+                        .pessoa = i == 1 ? 500 : 100,
+                        .numero = chave,
+                        .itens = {{.produto = 10}}});
+        F().Linha("LCTOFISENTCOMPL", {{"CODIGOEMPRESA", 1},
+                                      {"CODIGOESTAB", 1},
+                                      {"CHAVELCTOFISENT", chave},
+                                      {"SEQ", 1},
+                                      {"DATALCTOFIS", Data(5, 3, 2024)},
+                                      {"COMPLOBS", "COMPLEMENTAR"},
+                                      {"CODIGOOPERACAOFIS", 900},
+                                      {"CODIGOPRODUTO", 10},
+                                      {"VALORCOMPL", Num(5)}});
+    }
+
+    auto m = Rodar(Data(1, 3, 2024), {.subApuracaoC = SubApuracaoBlocoC({{2, 3, 100}})});
+    const std::vector<std::string> esperado = {
+        "|1900|3|APURAÇÃO 1|",
+        "|1910|01032024|31032024|",
+        "|1920|100|0|0|0|70|0|0|30|0|30|0|10|",
+        "|1921|MG020001|REPORTADA COMO 931|70|",
+        "|1921|MG050001|COMPLEMENTAR|10|",
+        "|1923|500|55|1||6001|05032024|P10|5||",
+        "|1923|100|55|1||6002|05032024|P10|5||",
+        "|1926|000|40|||||||032024|",
+    };
+    EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
+    auto d1923 = m->Registro("Cds1923");
+    std::vector<std::string> gerar;
+    for (size_t i = 0; i < d1923->Parts().size(); ++i) {
+        d1923->CarregarParte(static_cast<int>(i));
+        for (d1923->First(); !d1923->Eof(); d1923->Next())
+            gerar.push_back(d1923->FieldByName("COD_PART").AsString() + ":" +
+                            d1923->FieldByName("GERARREG").AsString());
+    }
+    EXPECT_EQ(gerar, (std::vector<std::string>{"500:NAOGERA0200", "100:"}));
+}
+
 // Structured adjustment codes (state without sub-apurações): the group's 1921 from the state's other operations of
 // table 5.1.1 and its special debits (each also a 1926 with its due date and tax code), one 1925 per code and
 // description of the listed operations with the values added; no 1926 from the balance.
