@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "shell/controls/ControleICMSEstado.h"
 #include "shell/core/DateTime.h"
 #include "shell/core/Decimal.h"
 #include "shell/msg/TnFraProgresso.h"
@@ -142,6 +143,13 @@ private:
     void PopularCds1921Complementares(const std::string& indicador, const std::vector<int64_t>& operacoes = {});
     // The establishment's ICMS tax option at the start of the period and the due date of the period's ICMS.
     void CarregarOpcaoImposto();
+    // The ICMS control of MG positioned on the establishment and the start of the period.
+    ks::ControleICMSMG ControleMG();
+    // The revenue code of the group's obligation: MG's tax and variation of the effective collection, else the tax
+    // option's code ("" without one).
+    std::string GetCodigoReceita1926();
+    // 3 for MG's special regime operations 23456, 28206 and 28248, 4 for 23457, 28208 and 28249, else 0.
+    static int IndicadorRegimeEspecialMG(int64_t operacao);
     // One 1926 of the group: code "000", `valor`, the due date and the revenue code of the tax option.
     void PopularCds1926(const std::string& indicador, const ks::Decimal& valor);
     // Saves the pending 1923 lines of adjustment code `codigo` to a new part file.

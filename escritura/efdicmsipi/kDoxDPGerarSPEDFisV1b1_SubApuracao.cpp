@@ -5,9 +5,11 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"
 #include "shell/controls/ApuracaoDIFALFCP.h"
 #include "shell/controls/ControleEstab.h"
+#include "shell/controls/ControleICMSEstado.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/db/SQLRotinas.h"
 #include "shell/process/Session.h"
 #include "shell/siblings/TkTalRepositorioImpOptante.h"
 
@@ -129,8 +131,46 @@ void TkDoxDPGerarSPEDFisV1b1::CarregarOpcaoImposto() {
     estab.SetCodigoEmpresa(GetCodigoEmpresa());
     estab.SetCodigoEstab(GetCodigoEstab());
     const int feriados = static_cast<int>(ks::Variant(estab.GetValorOpcaoTexto("CODIGOTABFERIADO")).AsIntegerDef(0));
-    FDataVencimentoImposto = ks::CalcularDataVencimento(conn, feriados, FOpcaoImposto.codigoImposto,
-                                                        FOpcaoImposto.variacaoImposto, GetDataFinal(), false, 1);
+    // MG pays the ICMS of its sub-apurações under the tax of its effective collection.
+    ks::TOpcaoImpostoICMS imposto = FOpcaoImposto;
+    if (ks::UpperCase(GetUF()) == "MG") {
+        auto mg = ControleMG();
+        imposto = {mg.GetCodigoImpostoRecEfetivo(), mg.GetVariacaoImpostoRecEfetivo()};
+    }
+    FDataVencimentoImposto = ks::CalcularDataVencimento(conn, feriados, imposto.codigoImposto, imposto.variacaoImposto,
+                                                        GetDataFinal(), false, 1);
+}
+
+ks::ControleICMSMG TkDoxDPGerarSPEDFisV1b1::ControleMG() {
+    ks::ControleICMSMG mg(GetSession().Conexao());
+    mg.SetCodigoEmpresa(GetCodigoEmpresa());
+    mg.SetCodigoEstab(GetCodigoEstab());
+    mg.SetDataOpcao(GetDataInicial());
+    return mg;
+}
+
+std::string TkDoxDPGerarSPEDFisV1b1::GetCodigoReceita1926() {
+    if (ks::UpperCase(GetUF()) == "MG") {
+        auto mg = ControleMG();
+        const int codigo = mg.GetCodigoImpostoRecEfetivo();
+        return codigo ? std::to_string(codigo) + std::to_string(mg.GetVariacaoImpostoRecEfetivo()) : std::string();
+    }
+    return FOpcaoImposto.codigoImposto ? std::to_string(FOpcaoImposto.codigoImposto) : std::string();
+}
+
+int TkDoxDPGerarSPEDFisV1b1::IndicadorRegimeEspecialMG(int64_t operacao) {
+    switch (operacao) {
+    case 23456:
+    case 28206:
+    case 28248:
+        return 3;
+    case 23457:
+    case 28208:
+    case 28249:
+        return 4;
+    default:
+        return 0;
+    }
 }
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1926(const std::string& indicador, const ks::Decimal& valor) {
@@ -143,8 +183,7 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1926(const std::string& indicador, const
     d.FieldByName("VL_OR").SetAsDecimal(valor);
     if (FDataVencimentoImposto.DateOf() != ks::TDateTime())
         d.FieldByName("DT_VCTO").SetAsDateTime(FDataVencimentoImposto);
-    d.FieldByName("COD_REC").SetAsString(FOpcaoImposto.codigoImposto ? std::to_string(FOpcaoImposto.codigoImposto)
-                                                                     : std::string());
+    d.FieldByName("COD_REC").SetAsString(GetCodigoReceita1926());
     d.FieldByName("MES_REF").SetAsString(GetDataInicial().Format("mmyyyy"));
     d.Post();
 }
@@ -196,8 +235,23 @@ std::pair<ks::Decimal, ks::Decimal> TkDoxDPGerarSPEDFisV1b1::SomarTransferencias
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1900() {
     GetProgresso().IncProgressoParcial("1900...");
     IniciarPassagem1900(false);
+    // MG's automated special regime makes the group of its retention's operation without any accumulation.
+    int64_t operacaoRegimeMG = -1;
+    auto indicadorRegimeMG = [&] {
+        if (operacaoRegimeMG < 0) {
+            operacaoRegimeMG = 0;
+            if (ks::UpperCase(GetUF()) == "MG" && ControleMG().GetRegimeEspecialAutomatizado())
+                operacaoRegimeMG =
+                    ks::PegarValorCampo(GetSession().Conexao(), "CFGAUTORETMG", "CODIGOOPERACAOFIS",
+                                        "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab order by "
+                                        "CODIGOOPERACAOFIS",
+                                        {GetCodigoEmpresa(), GetCodigoEstab()})
+                        .AsIntegerDef(0);
+        }
+        return IndicadorRegimeEspecialMG(operacaoRegimeMG);
+    };
     for (int i = 3; i <= 8; ++i) {
-        if (!TemSubApuracao(i))
+        if (!TemSubApuracao(i) && indicadorRegimeMG() != i)
             continue;
         const std::string indicador = std::to_string(i);
         Adicionar1900(indicador, "APURAÇÃO " + NumeroApuracao(indicador));

@@ -78,4 +78,20 @@ bool ControleICMSSC::GetConsolidacaoAutomatica() {
     return Valor(2).AsIntegerDef(0) == 1;
 }
 
+ControleICMSMG::ControleICMSMG(TnSQLConnection& conn)
+    : TControleOpcaoICMS(conn, "OPCAOICMSMG",
+                         "REGIMEESPECIALAUTOMATIZADO;CODIGOIMPOSTORECEFETIVO;VARIACAOIMPOSTORECEFETIVO") {}
+
+bool ControleICMSMG::GetRegimeEspecialAutomatizado() {
+    return Valor(0).AsIntegerDef(0) == 1;
+}
+
+int ControleICMSMG::GetCodigoImpostoRecEfetivo() {
+    return static_cast<int>(Valor(1).AsIntegerDef(0));
+}
+
+int ControleICMSMG::GetVariacaoImpostoRecEfetivo() {
+    return static_cast<int>(Valor(2).AsIntegerDef(0));
+}
+
 } // namespace ks

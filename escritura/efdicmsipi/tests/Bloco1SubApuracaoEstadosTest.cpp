@@ -319,6 +319,33 @@ TEST_P(Bloco1SubApuracaoEstados, MinasGerais) {
                             d1923->FieldByName("GERARREG").AsString());
     }
     EXPECT_EQ(gerar, (std::vector<std::string>{"500:NAOGERA0200", "100:"}));
+
+    // The automated special regime: the operation of the retention names the group (28249: the second), which pays
+    // under the tax of the effective collection.
+    F().Linha("OPCAOICMSMG", {{"CODIGOEMPRESA", 1},
+                              {"CODIGOESTAB", 1},
+                              {"DATAOPCAO", Data(1, 1, 2024)},
+                              {"REGIMEESPECIALAUTOMATIZADO", 1},
+                              {"CODIGOIMPOSTORECEFETIVO", 120},
+                              {"VARIACAOIMPOSTORECEFETIVO", 3}});
+    F().Linha("IMPOSTO", {{"CODIGOIMPOSTO", 120},
+                          {"VARIACAOIMPOSTO", 3},
+                          {"DESCRIMPOSTO", "ICMS MG"},
+                          {"DIAVENCIMENTO", 10},
+                          {"MESESVENCIMENTO", 1}});
+    F().Linha("CFGAUTORETMG", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOOPERACAOFIS", 28249}});
+    m = Rodar(Data(1, 3, 2024));
+    const std::vector<std::string> regime = {
+        "|1900|4|APURAÇÃO 2|",
+        "|1910|01032024|31032024|",
+        "|1920|0|0|0|0|9|0|0|0|0|0|9|10|",
+        "|1921|MG020001|DA SEGUNDA|9|",
+        "|1921|MG050001|COMPLEMENTAR|10|",
+        "|1923|500|55|1||6001|05032024|P10|5||",
+        "|1923|100|55|1||6002|05032024|P10|5||",
+        "|1926|000|10|10042024|1203|||||032024|",
+    };
+    EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), regime);
 }
 
 // Structured adjustment codes (state without sub-apurações): the group's 1921 from the state's other operations of
