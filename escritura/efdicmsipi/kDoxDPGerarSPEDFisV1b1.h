@@ -170,8 +170,13 @@ private:
     bool TemTotalOutrasSC();
     bool TemRegistroComplementares();
     bool TemRegistroOutraOperacaoICMSRS();
+    // The establishment's kind of tax substitution in RS's options (0 without one).
+    int TipoSubTributRS();
     // The establishment is of RS with the "substituído" kind of tax substitution.
     bool EhSubstituidoRS();
+    // Adds the totals of RS's ST sub-apuração to the nine 1920 fields before the balance (transferred debits ...
+    // special debits, in line order).
+    void SomarSubApuracaoSTRS(ks::Decimal (&v)[9]);
     // The operations of the fiscal module's list `nome` (LISTAOPERACAOFIS), in code order; empty when unknown.
     std::vector<int64_t> ListaOperacoes(const std::string& nome);
     // The period's total of operation `operacao` in the ICMS totals of state `uf`; 0 when none.

@@ -11,6 +11,7 @@
 #include "shell/core/ValueRoutines.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/process/Session.h"
+#include "shell/siblings/TkTalIcmsSTRSRepository.h"
 #include "shell/siblings/TkTalRepositorioImpOptante.h"
 
 namespace kdox {
@@ -299,38 +300,64 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1920(const std::string& indicador) {
     SomarDebitosEspeciaisC197SC(indicador);
 
     const auto [debitos, creditos] = SomarTransferenciasSubApuracao(std::stoi(indicador));
-    const ks::Decimal saldoAnterior = GetSaldoCredorAnterior(indicador);
-    const ks::Decimal s = debitos + FVL_TOT_AJ_DEBITOS_OA + FVL_ESTORNOS_CRED_OA - creditos - FVL_TOT_AJ_CREDITOS_OA -
-                          FVL_ESTORNOS_DEB_OA - saldoAnterior;
-    const TSaldo1920 saldo = CalcularSaldo1920(s, FVL_TOT_DED);
+    // The fields before the balance, in line order; RS's ST sub-apuração adds to them.
+    const char* const kCampos[] = {"VL_TOT_TRANSF_DEBITOS_OA",
+                                   "VL_TOT_AJ_DEBITOS_OA",
+                                   "VL_ESTORNOS_CRED_OA",
+                                   "VL_TOT_TRANSF_CREDITOS_OA",
+                                   "VL_TOT_AJ_CREDITOS_OA",
+                                   "VL_ESTORNOS_DEB_OA",
+                                   "VL_SLD_CREDOR_ANT_OA",
+                                   "VL_TOT_DED",
+                                   "DEB_ESP_OA"};
+    ks::Decimal v[] = {debitos,
+                       FVL_TOT_AJ_DEBITOS_OA,
+                       FVL_ESTORNOS_CRED_OA,
+                       creditos,
+                       FVL_TOT_AJ_CREDITOS_OA,
+                       FVL_ESTORNOS_DEB_OA,
+                       GetSaldoCredorAnterior(indicador),
+                       FVL_TOT_DED,
+                       FVL_DEB_ESP_OA};
+    if (TipoSubTributRS() != 0)
+        SomarSubApuracaoSTRS(v);
+    const ks::Decimal s = v[0] + v[1] + v[2] - v[3] - v[4] - v[5] - v[6];
+    const TSaldo1920 saldo = CalcularSaldo1920(s, v[7]);
 
     auto& d = *cds1920_;
     d.Append();
     LimparCds(d);
-    auto set = [&](const char* campo, const ks::Decimal& v) { d.FieldByName(campo).SetAsDecimal(v); };
+    auto set = [&](const char* campo, const ks::Decimal& valor) { d.FieldByName(campo).SetAsDecimal(valor); };
     d.FieldByName("REG").SetAsString("1920");
     d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
-    set("VL_TOT_TRANSF_DEBITOS_OA", debitos);
-    set("VL_TOT_AJ_DEBITOS_OA", FVL_TOT_AJ_DEBITOS_OA);
-    set("VL_ESTORNOS_CRED_OA", FVL_ESTORNOS_CRED_OA);
-    set("VL_TOT_TRANSF_CREDITOS_OA", creditos);
-    set("VL_TOT_AJ_CREDITOS_OA", FVL_TOT_AJ_CREDITOS_OA);
-    set("VL_ESTORNOS_DEB_OA", FVL_ESTORNOS_DEB_OA);
-    set("VL_SLD_CREDOR_ANT_OA", saldoAnterior);
+    for (size_t i = 0; i < std::size(kCampos); ++i)
+        set(kCampos[i], v[i]);
     set("VL_SLD_APURADO_OA", saldo.apurado);
-    set("VL_TOT_DED", FVL_TOT_DED);
     set("VL_ICMS_RECOLHER_OA", saldo.recolher);
     set("VL_SLD_CREDOR_TRANSP_OA", saldo.credorTransportar);
-    set("DEB_ESP_OA", FVL_DEB_ESP_OA);
     d.Post();
 
+    const ks::Decimal debitosEspeciais = v[8];
     if (autoCod) {
         PopularCds1925AutoCod(indicador);
         PopularCds1926AutoCod(indicador);
-    } else if (saldo.recolher != zero || FVL_DEB_ESP_OA > zero) {
+    } else if (saldo.recolher != zero || debitosEspeciais > zero) {
         // The obligation of the group: what is left to pay plus the special debits.
-        PopularCds1926(indicador, saldo.recolher + FVL_DEB_ESP_OA);
+        PopularCds1926(indicador, saldo.recolher + debitosEspeciais);
     }
+}
+
+void TkDoxDPGerarSPEDFisV1b1::SomarSubApuracaoSTRS(ks::Decimal (&v)[9]) {
+    ks::TkTalIcmsSTRSRepository repositorio(GetSession().Conexao(), GetCodigoEmpresa(), GetCodigoEstab(),
+                                            GetDataInicial(), GetDataFinal(), -1);
+    auto dados = repositorio.GetDadosSubApuracao();
+    dados->SetIndexFieldNames("CODIGOOPERACAOFIS");
+    // The ST sub-apuração's operation of each field before the balance (101007 to 101010 feed none of them).
+    const std::pair<int64_t, int> kOperacoes[] = {{101000, 0}, {101001, 1}, {101002, 2}, {101003, 3},
+                                                  {101004, 4}, {101005, 5}, {101006, 6}, {101011, 8}};
+    for (const auto& [operacao, campo] : kOperacoes)
+        if (dados->FindKey({ks::Variant(operacao)}))
+            v[campo] = v[campo] + dados->FieldByName("VALORTOTAL").AsDecimal();
 }
 
 } // namespace kdox

@@ -183,14 +183,16 @@ bool TkDoxDPGerarSPEDFisV1b1::TemTotalOutrasSC() {
     return GetTotalICMSUF(kOperacaoOutrasSC, "SC") > ks::Decimal::FromInt(0);
 }
 
-bool TkDoxDPGerarSPEDFisV1b1::EhSubstituidoRS() {
-    if (GetUF() != "RS")
-        return false;
+int TkDoxDPGerarSPEDFisV1b1::TipoSubTributRS() {
     ks::ControleICMSRS rs(GetSession().Conexao());
     rs.SetCodigoEmpresa(GetCodigoEmpresa());
     rs.SetCodigoEstab(GetCodigoEstab());
     rs.SetDataOpcao(GetDataFinal());
-    return rs.GetTipoSubTribut() == 2;
+    return rs.GetTipoSubTribut();
+}
+
+bool TkDoxDPGerarSPEDFisV1b1::EhSubstituidoRS() {
+    return GetUF() == "RS" && TipoSubTributRS() == 2;
 }
 
 bool TkDoxDPGerarSPEDFisV1b1::TemRegistroComplementares() {

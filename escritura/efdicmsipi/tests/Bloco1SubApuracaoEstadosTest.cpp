@@ -221,14 +221,16 @@ TEST_P(Bloco1SubApuracaoEstados, RioGrandeDoSul) {
     };
     EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
 
-    // Without exit totals no 1921 comes from the entries' either; the exits' documents alone make the group.
+    // Without exit totals no 1921 comes from the entries' either; the exits' documents alone make the group. The
+    // totals of the ST sub-apuração add to the fields (101001: adjusted debits).
     Conn().Executar("delete from TOTALICMSRSREG1921SAI");
     Conn().Executar("delete from OUTRAOPERACAOICMSRS");
+    Total("TOTALICMSRS", 101001, 11);
     m = Rodar(Data(1, 3, 2024));
     esperado = {
         "|1900|3|APURAÇÃO 1|",
         "|1910|01032024|31032024|",
-        "|1920|0|0|0|0|0|0|0|0|25|0|25|0|",
+        "|1920|0|11|0|0|0|0|0|11|25|0|14|0|",
         "|1921|RS041921|Estorno do valor a complementar|25|",
     };
     EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
