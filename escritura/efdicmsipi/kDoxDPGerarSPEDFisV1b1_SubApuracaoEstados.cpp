@@ -538,10 +538,10 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1923SubstituidoRS(const std::string& ind
     const std::string l = saida ? "SAI" : "ENT";
     const std::string de =
         " from TOTALICMSRSREG1923" + l + " R join LCTOFIS" + l +
-        "PRODUTO LP on LP.CODIGOEMPRESA = R.CODIGOEMPRESA and "
+        "PRODUTO LP on LP.CODIGOEMPRESA = R.CODIGOEMPRESA and LP.CODIGOESTAB = R.CODIGOESTAB and "
         "LP.CHAVELCTOFIS" +
         l + " = R.CHAVELCTOFIS and LP.SEQ = R.SEQ join LCTOFIS" + l +
-        " LC on LC.CODIGOEMPRESA = R.CODIGOEMPRESA and LC.CHAVELCTOFIS" + l +
+        " LC on LC.CODIGOEMPRESA = R.CODIGOEMPRESA and LC.CODIGOESTAB = R.CODIGOESTAB and LC.CHAVELCTOFIS" + l +
         " = R.CHAVELCTOFIS join PRODUTO P on P.CODIGOEMPRESA = LP.CODIGOEMPRESA and P.CODIGOPRODUTO = "
         "LP.CODIGOPRODUTO where R.CODIGOEMPRESA = :pCodigoEmpresa and R.CODIGOESTAB = :pCodigoEstab and R.DATATOTAL "
         "between :pDataInicial and :pDataFinal";

@@ -4,6 +4,7 @@
 // 1926 from the state's other operations and special debits).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,47 @@ TEST_P(Bloco1SubApuracaoEstados, RioGrandeDoSul) {
         "|1921|RS041921|Estorno do valor a complementar|25|",
     };
     EXPECT_EQ(Grupo(Linhas(*m, Data(1, 3, 2024))), esperado);
+}
+
+// The "substituído" documents are read in pages of 5000 rows: every item of the period once, whatever the pages.
+TEST_P(Bloco1SubApuracaoEstados, SubstituidoLidoEmPaginas) {
+    UF("RS");
+    F().Pessoa({.codigo = 100}).Produto({.codigo = 10, .referencia = "P10"});
+    F().Linha("OPCAOICMSRS",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAOPCAO", Data(1, 1, 2024)}, {"TIPOSUBTRIBUT", 2}});
+    Operacao(810, "ICMS ST EFETIVO");
+    F().Linha("TOTALICMSRSREG1921SAI", {{"CODIGOEMPRESA", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"DATATOTAL", Data(31, 3, 2024)},
+                                        {"CODIGOOPERACAOFIS", 810},
+                                        {"SEQ", 1},
+                                        {"CODIGOAJUSTE", "RS030100"},
+                                        {"TOTALIMPEFETIVO", Num(1)}});
+    F().Lancamento({.saida = true, .chave = 7002, .data = Data(8, 3, 2024), .numero = 42, .itens = {}});
+    // 5001 items of the exit, each with its ST value equal to its sequence.
+    const std::string numeros = "with recursive N(I) as (select 1 union all select I + 1 from N where I < 5001) ";
+    Conn().Executar("insert into LCTOFISSAIPRODUTO (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, SEQ, DATALCTOFIS, "
+                    "CODIGOPRODUTO, CODIGOCFOP) " +
+                    numeros + "select 1, 1, 7002, I, '2024-03-08', 10, 5405 from N");
+    Conn().Executar("insert into TOTALICMSRSREG1923SAI (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, CHAVELCTOFIS, SEQ, "
+                    "VALORIMPOSTOEFETIVO) " +
+                    numeros + "select 1, 1, '2024-03-31', 7002, I, I from N");
+    // A server whose statistics still describe the empty tables would join these rows by scanning them.
+    if (GetParam() == ks::teste::TDriverTeste::PostgreSQL)
+        Conn().Executar("analyze");
+
+    auto m = Rodar(Data(1, 3, 2024));
+    const auto linhas = Registros(Linhas(*m, Data(1, 3, 2024)), {"1923"});
+    ASSERT_EQ(linhas.size(), 5001u);
+    std::vector<int> valores;
+    for (const auto& l : linhas) {
+        const auto fim = l.rfind('|', l.size() - 2);
+        const auto ini = l.rfind('|', fim - 1);
+        valores.push_back(std::stoi(l.substr(ini + 1, fim - ini - 1)));
+    }
+    std::sort(valores.begin(), valores.end());
+    for (int i = 0; i < 5001; ++i)
+        ASSERT_EQ(valores[static_cast<size_t>(i)], i + 1);
 }
 
 // AM rebuilds the generic pass's groups with the establishment's description of each indicator, else the general
