@@ -414,6 +414,7 @@ void TkDoxDPGerarSPEDFisV1b1::AoCriar() {
     cds1200_ = Registro("Cds1200");
     cds1210_ = Registro("Cds1210");
     cds1250_ = Registro("Cds1250");
+    cds1255_ = Registro("Cds1255");
     cds1300_ = Registro("Cds1300");
     cds1310_ = Registro("Cds1310");
     cds1320_ = Registro("Cds1320");
@@ -429,6 +430,7 @@ void TkDoxDPGerarSPEDFisV1b1::AoCriar() {
     cds1910_ = Registro("Cds1910");
     cds1920_ = Registro("Cds1920");
     cds1921_ = Registro("Cds1921");
+    cds1922_ = Registro("Cds1922");
     cds1923_ = Registro("Cds1923");
     cds1925_ = Registro("Cds1925");
     cds1926_ = Registro("Cds1926");
@@ -485,6 +487,13 @@ void TkDoxDPGerarSPEDFisV1b1::ExecutarModulo() {
     PopularCds1601();
     PopularCds1700();
     PopularCds1900();
+    PopularCds1900SC();
+    PopularCds1900RS();
+    PopularCds1900AM();
+    if (DeveGerarReg1960_1980()) {
+        PopularCds1960();
+        PopularCds1980();
+    }
     PopularCds1010();
     PopularCds1990();
 }

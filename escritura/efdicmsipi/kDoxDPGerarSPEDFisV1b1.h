@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisBase.h"
+#include "shell/controls/ControleICMSEstado.h"
 #include "shell/core/DateTime.h"
 #include "shell/core/Decimal.h"
 #include "shell/msg/TnFraProgresso.h"
@@ -19,6 +20,8 @@ class TClassRegistry;
 }
 
 namespace kdox {
+
+class IRepositorioSubApuracao;
 
 // Block 1 of the EFD ICMS/IPI file ("Outras Informações"): exports (1100, 1105, 1110), fuel movements (1300 to
 // 1370), the ICMS sub-apurações (1900 to 1926) and the indicators of 1010, between 1001 and 1990.
@@ -48,7 +51,7 @@ public:
     // 1100 per export record endorsed in the period, each with its 1105 and 1110.
     void PopularCds1100();
     // 1200 and 1210: of Mato Grosso's apuração tables for establishments of MT, of the credit tables for MG, PR, MS,
-    // PE, RS and GO; nothing elsewhere.
+    // PE, RS and GO; nothing elsewhere. Then 1250 and 1255 when the ST refund registers are due.
     void Popular1200();
     // 1300 per fuel and day, 1310 per tank and 1320 per nozzle; collects the pumps 1350 reports.
     void PopularCds1300();
@@ -62,6 +65,12 @@ public:
     void PopularCds1700();
     // The generic sub-apuração pass: one 1900 group per indicator 3 to 8 that block C or D accumulated.
     void PopularCds1900();
+    // The passes of SC and RS, only for their state and only when the generic pass found no group: groups from the
+    // state's other operations, complementary lines and totals. The pass of AM rebuilds the generic pass's groups
+    // with the descriptions of the indicators (INDSUBAPURACAOEMPRESA, else INDSUBAPURACAO, else "0").
+    void PopularCds1900SC();
+    void PopularCds1900RS();
+    void PopularCds1900AM();
     // 1010: none before July 2012; the indicators follow the registers filled so far.
     void PopularCds1010();
     // 1990 (every line of the block, 1923 lines saved to part files included) and the final IND_MOV of 1001.
@@ -132,6 +141,9 @@ private:
     void PopularCds1200();
     void Popular1210();
     void PopularCds1200MT();
+    // 1250 (the totals) and 1255 (per reason) of the ST restitution, refund and complement values the fiscal module
+    // accumulated for the period; nothing in a run of block E only.
+    void PopularCds125X();
     // Positions on the 1200 of `operacao` in Edit state, or appends it with `codigo` (Insert state); true when found.
     bool Localizar1200(const ks::Variant& operacao, const std::string& codigo);
     // One 1210 under the 1200 of `operacao`; nothing when the run has no such 1200.
@@ -144,10 +156,18 @@ private:
     void PopularCds1910(const std::string& indicador);
     void PopularCds1920(const std::string& indicador);
     // The complementary lines of the period whose adjustment is of kind 15 (entries and exits), in the order of
-    // their full adjustment code; 1921 (merged per code) with one 1923 per line, saved to part files per code.
-    void PopularCds1921Complementares(const std::string& indicador);
+    // their full adjustment code; 1921 (merged per code) with one 1923 per line, saved to part files per code. Only
+    // the lines of `operacoes` when it is not empty.
+    void PopularCds1921Complementares(const std::string& indicador, const std::vector<int64_t>& operacoes = {});
     // The establishment's ICMS tax option at the start of the period and the due date of the period's ICMS.
     void CarregarOpcaoImposto();
+    // The ICMS control of MG positioned on the establishment and the start of the period.
+    ks::ControleICMSMG ControleMG();
+    // The revenue code of the group's obligation: MG's tax and variation of the effective collection, else the tax
+    // option's code ("" without one).
+    std::string GetCodigoReceita1926();
+    // 3 for MG's special regime operations 23456, 28206 and 28248, 4 for 23457, 28208 and 28249, else 0.
+    static int IndicadorRegimeEspecialMG(int64_t operacao);
     // One 1926 of the group: code "000", `valor`, the due date and the revenue code of the tax option.
     void PopularCds1926(const std::string& indicador, const ks::Decimal& valor);
     // Saves the pending 1923 lines of adjustment code `codigo` to a new part file.
@@ -190,6 +210,102 @@ private:
     // Appends a 1400 line without looking up (Insert state), REG, COD_ITEM, MUNIC and VALOR set.
     void Adicionar1400(const std::string& codigo, const ks::Variant& munic, const ks::Decimal& valor);
 
+    // ---- Sub-apuração: passes of the states and the sources of a group ----
+    // Start of a pass: the group's registers re-created (1925 too when `com1925`) and the tax option loaded.
+    void IniciarPassagem1900(bool com1925);
+    // Appends the 1900 of `indicador` and builds its group.
+    void Adicionar1900(const std::string& indicador, const std::string& descricao);
+    std::string DescricaoIndicadorSubApuracao(int indicador);
+    bool TemRegistroOutraOperacaoICMSSC(int pos5);
+    bool UsaConsolidacaoAutomaticaSC();
+    bool TemTotalOutrasSC();
+    bool TemRegistroComplementares();
+    bool TemRegistroOutraOperacaoICMSRS();
+    // The establishment's kind of tax substitution in RS's options (0 without one).
+    int TipoSubTributRS();
+    // The establishment is of RS with the "substituído" kind of tax substitution.
+    bool EhSubstituidoRS();
+    // Adds the totals of RS's ST sub-apuração to the nine 1920 fields before the balance (transferred debits ...
+    // special debits, in line order).
+    void SomarSubApuracaoSTRS(ks::Decimal (&v)[9]);
+    // The operations of the fiscal module's list `nome` (LISTAOPERACAOFIS), in code order; empty when unknown.
+    std::vector<int64_t> ListaOperacoes(const std::string& nome);
+    // The period's total of operation `operacao` in the ICMS totals of state `uf`; 0 when none.
+    ks::Decimal GetTotalICMSUF(int64_t operacao, const std::string& uf);
+    // Whether `codigo` of state `uf` is an adjustment of operation `operacao` valid on the start of the period.
+    bool ExisteCodigoAjuste(int64_t operacao, const std::string& uf, const std::string& codigo);
+    ks::Decimal GetSaldoCredorAnterior(const std::string& indicador);
+    ks::Decimal GetTotalSubApuracao(const std::string& indicador, const std::vector<int64_t>& operacoes);
+    // The other operations of SC and MG, one 1921 per row.
+    void PopularCds1921OutraOperacao(const std::string& indicador);
+    // The other operations of RS of `operacoes`: 1921 merged per code, 1922 per row with a document or process and
+    // 1923 per additional information, saved to part files per code.
+    void PopularCds1921OutraOperacaoRS(const std::string& indicador, const std::vector<int64_t>& operacoes);
+    // RS "substituído": one 1921 from the exits' and one from the entries' totals (the first code of each), and the
+    // document items behind them as 1923 lines, read in pages.
+    void PopularCds1921SubstituidoRS(const std::string& indicador);
+    void PopularCds1923SubstituidoRS(const std::string& indicador, bool saida, const std::string& codigo);
+    bool TemRegistro1923SaidaRS();
+    void PopularCds1921TotalMT();
+    void PopularCds1921TotalRS(const std::string& indicador);
+    void SomarDebitosEspeciaisC197SC(const std::string& indicador);
+    // Positions `d` on the record of `chave` (its index's values) in Edit state, or appends one cleared; true when
+    // found.
+    bool EditarOuAcrescentar(ks::TnClientDataSet& d, const std::vector<ks::Variant>& chave);
+    // Adds `valor` to the 1921 of `indicador` and `codigo` (appended when the group has none), which takes `chave`
+    // and `descricao` (the last one wins), and to the group's total that the code chooses.
+    void Somar1921(const std::string& indicador, const std::string& codigo, const ks::Variant& chave,
+                   const std::string& descricao, const ks::Decimal& valor);
+    // One 1921 never merged with another.
+    void Adicionar1921(const std::string& indicador, const std::string& codigo, const std::string& descricao,
+                       const ks::Decimal& valor);
+    struct TLinha1923 {
+        ks::Variant pessoa, modelo, serie, subserie, numero, data, item, valor, chaveDoce, chave, produto;
+        bool entrada = false; // the document is an entry
+    };
+    // One 1923; its GERARREG is "NAOGERA0200" when NaoGerar0200.
+    void Adicionar1923(const std::string& indicador, const std::string& codigo, const TLinha1923& l);
+    // Whether the item of a 1923 stays out of 0200: an entry of model 55 in MG from a rural producer, of a product
+    // with an IPM code of the state.
+    bool NaoGerar0200(const TLinha1923& l);
+
+    // ---- PRODEPE of Pernambuco (1960, 1980) ----
+    // Establishments of PE with the PRODEPE benefit at the start of a period from 2019 on.
+    bool DeveGerarReg1960_1980();
+    // 1960 per sub-apuração code of GIAF 1 other than 1 configured for the products; 1980 for GIAF 4's code 2.
+    void PopularCds1960();
+    void PopularCds1980();
+    // The condition on the products' GIAF 1 configuration (alias CF), its values appended to `params`; "" when the
+    // establishment has none.
+    std::string FiltrarProdutoPRODEPE(std::vector<ks::Variant>& params);
+    struct TRecord1960 {
+        ks::Decimal Percentual, SaidasNaoIncentivadas, SaidasIncentivadas, SaidasIncentivadasForaNE,
+            SaldoDevedorICMSAntesDeducoes, SaldoDevedorICMSSaidasInc, CreditoPresumidoSaidasIncForaNE;
+    };
+    struct TRecord1980 {
+        ks::Decimal PercentualEnt, ValorEntrada, EntradaIncentivada, EntradaNaoIncentivada, PercentualSai, ValorSaida,
+            SaidasNaoIncentivadas, SaidasIncentivadas, SaldoDevedorICMS, PercentualG4_08, PercentualG4_09,
+            PercentualG4_10, PercentualG4_11;
+    };
+    // The totals of the movement rows from the current one to the end (of a range).
+    static TRecord1960 TotalizarReg1960(ks::TnClientDataSet& mov);
+    // The totals of every movement row.
+    static TRecord1980 TotalizarReg1980(ks::TnClientDataSet& mov);
+
+    // ---- Structured (automatic) adjustment codes ----
+    std::shared_ptr<IRepositorioSubApuracao> GetRepositorioSubApuracaoAutoCod();
+    // The query's positional parameters: the run's, then the 1925 table code when `tabela1925`, then the group's
+    // indicator when the state has sub-apurações.
+    std::vector<ks::Variant> ParametrosAutoCod(const std::string& indicador, bool tabela1925);
+    void PopularCds1921OutraOperacaoAutoCod(const std::string& indicador);
+    void PopularCds1921DebitosEspeciaisAutoCod(const std::string& indicador);
+    void PopularCds1925AutoCod(const std::string& indicador);
+    void PopularCds1926AutoCod(const std::string& indicador);
+    // One 1926 of a special debit or an obligation row (VALORDEBITO, DATAVCTODEBITO, CODIGOIMPOSTO).
+    void PopularCds1926DebitoEspecial(const std::string& indicador, ks::TnClientDataSet& linha);
+
+    std::shared_ptr<ks::TnClientDataSet> cds1922_, cds1255_;
+    std::shared_ptr<IRepositorioSubApuracao> FRepositorioSubApuracaoAutoCod;
     std::shared_ptr<ks::TnClientDataSet> cds1001_, cds1010_, cds1100_, cds1105_, cds1110_, cds1200_, cds1210_, cds1250_,
         cds1300_, cds1310_, cds1320_, cds1350_, cds1360_, cds1370_, cds1400_, cds1600_, cds1601_, cds1700_, cds1710_,
         cds1900_, cds1910_, cds1920_, cds1921_, cds1923_, cds1925_, cds1926_, cds1960_, cds1980_, cds1990_;

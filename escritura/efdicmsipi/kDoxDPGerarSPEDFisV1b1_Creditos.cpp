@@ -8,6 +8,9 @@
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/dataset/TIndiceTemporario.h"
+#include "shell/process/Session.h"
+#include "shell/siblings/TkTalFuncoes.h"
+#include "shell/siblings/TkTalRepositorioRessarcComplemRS.h"
 
 namespace kdox {
 
@@ -73,6 +76,26 @@ void TkDoxDPGerarSPEDFisV1b1::Popular1200() {
         PopularCds1200MT();
     else if (std::find(kEstadosCredito.begin(), kEstadosCredito.end(), uf) != kEstadosCredito.end())
         PopularCds1200();
+    // 1250 and 1255 are due under the same answer as block C's ST refund registers.
+    auto& conn = GetSession().Conexao();
+    const bool deve = uf == "RJ" ? ks::TkTalFuncoes::DeveGerarRegistrosC18XSpedFisRJ(conn, GetCodigoEmpresa(),
+                                                                                     GetCodigoEstab(), GetDataInicial())
+                                 : ks::TkTalFuncoes::DeveGerarRegistrosC18XSpedFis(conn, GetCodigoEmpresa(),
+                                                                                   GetCodigoEstab(), GetDataInicial());
+    if (deve)
+        PopularCds125X();
+}
+
+void TkDoxDPGerarSPEDFisV1b1::PopularCds125X() {
+    if (GetSomenteAberEncer())
+        return;
+    ks::TkTalRepositorioRessarcComplemRS repositorio(GetSession().Conexao(), {.codigoEmpresa = GetCodigoEmpresa(),
+                                                                              .codigoEstab = GetCodigoEstab(),
+                                                                              .data = GetDataInicial(),
+                                                                              .rj = ks::UpperCase(GetUF()) == "RJ"});
+    repositorio.AbrirValoresAcumulados();
+    GetProgresso().IncProgressoParcial("1250 e 1255");
+    repositorio.CarregarCds125X(*cds1250_, *cds1255_);
 }
 
 bool TkDoxDPGerarSPEDFisV1b1::Localizar1200(const ks::Variant& operacao, const std::string& codigo) {

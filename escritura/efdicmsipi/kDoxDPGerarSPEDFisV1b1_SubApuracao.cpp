@@ -1,12 +1,17 @@
 // Block 1 sub-apurações of ICMS: one group 1900 / 1910 / 1920 (with its adjustments 1921 to 1923 and obligations)
 // per indicator 3 to 8 that blocks C and D accumulated from their adjustment codes.
+#include <algorithm>
+
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"
 #include "shell/controls/ApuracaoDIFALFCP.h"
 #include "shell/controls/ControleEstab.h"
+#include "shell/controls/ControleICMSEstado.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
+#include "shell/db/SQLRotinas.h"
 #include "shell/process/Session.h"
+#include "shell/siblings/TkTalIcmsSTRSRepository.h"
 #include "shell/siblings/TkTalRepositorioImpOptante.h"
 
 namespace kdox {
@@ -70,59 +75,50 @@ void TkDoxDPGerarSPEDFisV1b1::GravarCds1923(const std::string& codigo) {
     FQtdArq1923 = partes1923_->Qtd(cds1923_->Name());
 }
 
-void TkDoxDPGerarSPEDFisV1b1::PopularCds1921Complementares(const std::string& indicador) {
+void TkDoxDPGerarSPEDFisV1b1::PopularCds1921Complementares(const std::string& indicador,
+                                                           const std::vector<int64_t>& operacoes) {
     GetProgresso().IncProgressoParcial("1921 Complementares...");
     auto compl_ = ExecutarSQLCache(SqlComplementares(), {GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(),
                                                          GetDataFinal(), kTipoAjusteComplementar, GetUF()});
     ks::TAoSair devolver([&] { DestruirSQL(compl_); });
     auto& c = *compl_;
-    auto& d = *cds1921_;
     auto codigoDaLinha = [&] {
         return c.FieldByName("SIGLAESTADO").AsString() + c.FieldByName("CODIGOAJUSTE").AsString();
     };
+    // Lines of operations outside the list are no lines to process: they neither give lines nor end a code's run.
+    auto saltarForaDaLista = [&] {
+        while (!operacoes.empty() && !c.Eof() &&
+               std::find(operacoes.begin(), operacoes.end(), c.FieldByName("CODIGOOPERACAOFIS").AsInteger()) ==
+                   operacoes.end())
+            c.Next();
+    };
     c.First();
+    saltarForaDaLista();
     while (!c.Eof()) {
         GetProgresso().IncProgressoParcial("1923");
         const std::string codigo = codigoDaLinha();
         const ks::Decimal valor = c.FieldByName("VALORCOMPL").AsDecimal();
         const ks::Variant chave = c.FieldByName("CHAVELCTOFIS").Value();
-        if (d.FindKey({ks::Variant(indicador), ks::Variant(codigo)})) {
-            d.Edit();
-        } else {
-            d.Append();
-            LimparCds(d);
-        }
-        d.FieldByName("REG").SetAsString("1921");
-        d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
-        d.FieldByName("CHAVELCTOFIS").SetValue(chave);
-        d.FieldByName("COD_AJ_APUR").SetAsString(codigo);
-        d.FieldByName("DESCR_COMPL_AJ").SetAsString(c.FieldByName("COMPLOBS").AsString().substr(0, 255));
-        d.FieldByName("VL_AJ_APUR").SetAsDecimal(d.FieldByName("VL_AJ_APUR").AsDecimal() + valor);
-        d.Post();
-        SomarAjusteApuracao(codigo.substr(2, 2), valor);
+        Somar1921(indicador, codigo, chave, c.FieldByName("COMPLOBS").AsString(), valor);
 
-        // The document behind the adjustment; a consumer invoice names no participant.
-        const std::string modelo = c.FieldByName("CDMODELO").AsString();
-        auto& l = *cds1923_;
-        l.Append();
-        LimparCds(l);
-        l.FieldByName("REG").SetAsString("1923");
-        l.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
-        l.FieldByName("COD_PART").SetAsString(modelo == "65" ? "" : c.FieldByName("CODIGOPESSOA").AsString());
-        l.FieldByName("COD_MOD").SetAsString(ks::PreencherEsquerda(modelo, 2, '0'));
-        l.FieldByName("SER").SetAsString(c.FieldByName("SERIENF").AsString().substr(0, 4));
-        l.FieldByName("SUB").SetAsString(c.FieldByName("SUBSERIENF").AsString().substr(0, 3));
-        l.FieldByName("NUM_DOC").SetValue(c.FieldByName("NUMERONF").Value());
-        l.FieldByName("DT_DOC").SetValue(c.FieldByName("DATALCTOFIS").Value());
-        l.FieldByName("COD_ITEM").SetValue(c.FieldByName("REFERENPRODUTO").Value());
-        l.FieldByName("VL_AJ_ITEM").SetAsDecimal(valor);
-        l.FieldByName("CHV_DOCe").SetValue(c.FieldByName("CHAVENFE").Value());
-        l.FieldByName("CHAVELCTOFIS").SetValue(chave);
-        l.FieldByName("COD_AJ_APUR").SetAsString(codigo);
-        l.Post();
+        // The document behind the adjustment.
+        Adicionar1923(indicador, codigo,
+                      {.pessoa = c.FieldByName("CODIGOPESSOA").Value(),
+                       .modelo = c.FieldByName("CDMODELO").Value(),
+                       .serie = c.FieldByName("SERIENF").Value(),
+                       .subserie = c.FieldByName("SUBSERIENF").Value(),
+                       .numero = c.FieldByName("NUMERONF").Value(),
+                       .data = c.FieldByName("DATALCTOFIS").Value(),
+                       .item = c.FieldByName("REFERENPRODUTO").Value(),
+                       .valor = ks::Variant(valor),
+                       .chaveDoce = c.FieldByName("CHAVENFE").Value(),
+                       .chave = chave,
+                       .produto = c.FieldByName("CODIGOPRODUTO").Value(),
+                       .entrada = c.FieldByName("MOV").AsString() == "1"});
 
         // The lines of one code are saved together: at the change of code, at the end, or past the limit.
         c.Next();
+        saltarForaDaLista();
         if (c.Eof() || codigoDaLinha() != codigo || partes1923_->AtingiuLimite())
             GravarCds1923(codigo);
     }
@@ -136,8 +132,46 @@ void TkDoxDPGerarSPEDFisV1b1::CarregarOpcaoImposto() {
     estab.SetCodigoEmpresa(GetCodigoEmpresa());
     estab.SetCodigoEstab(GetCodigoEstab());
     const int feriados = static_cast<int>(ks::Variant(estab.GetValorOpcaoTexto("CODIGOTABFERIADO")).AsIntegerDef(0));
-    FDataVencimentoImposto = ks::CalcularDataVencimento(conn, feriados, FOpcaoImposto.codigoImposto,
-                                                        FOpcaoImposto.variacaoImposto, GetDataFinal(), false, 1);
+    // MG pays the ICMS of its sub-apurações under the tax of its effective collection.
+    ks::TOpcaoImpostoICMS imposto = FOpcaoImposto;
+    if (ks::UpperCase(GetUF()) == "MG") {
+        auto mg = ControleMG();
+        imposto = {mg.GetCodigoImpostoRecEfetivo(), mg.GetVariacaoImpostoRecEfetivo()};
+    }
+    FDataVencimentoImposto = ks::CalcularDataVencimento(conn, feriados, imposto.codigoImposto, imposto.variacaoImposto,
+                                                        GetDataFinal(), false, 1);
+}
+
+ks::ControleICMSMG TkDoxDPGerarSPEDFisV1b1::ControleMG() {
+    ks::ControleICMSMG mg(GetSession().Conexao());
+    mg.SetCodigoEmpresa(GetCodigoEmpresa());
+    mg.SetCodigoEstab(GetCodigoEstab());
+    mg.SetDataOpcao(GetDataInicial());
+    return mg;
+}
+
+std::string TkDoxDPGerarSPEDFisV1b1::GetCodigoReceita1926() {
+    if (ks::UpperCase(GetUF()) == "MG") {
+        auto mg = ControleMG();
+        const int codigo = mg.GetCodigoImpostoRecEfetivo();
+        return codigo ? std::to_string(codigo) + std::to_string(mg.GetVariacaoImpostoRecEfetivo()) : std::string();
+    }
+    return FOpcaoImposto.codigoImposto ? std::to_string(FOpcaoImposto.codigoImposto) : std::string();
+}
+
+int TkDoxDPGerarSPEDFisV1b1::IndicadorRegimeEspecialMG(int64_t operacao) {
+    switch (operacao) {
+    case 23456:
+    case 28206:
+    case 28248:
+        return 3;
+    case 23457:
+    case 28208:
+    case 28249:
+        return 4;
+    default:
+        return 0;
+    }
 }
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1926(const std::string& indicador, const ks::Decimal& valor) {
@@ -150,8 +184,7 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1926(const std::string& indicador, const
     d.FieldByName("VL_OR").SetAsDecimal(valor);
     if (FDataVencimentoImposto.DateOf() != ks::TDateTime())
         d.FieldByName("DT_VCTO").SetAsDateTime(FDataVencimentoImposto);
-    d.FieldByName("COD_REC").SetAsString(FOpcaoImposto.codigoImposto ? std::to_string(FOpcaoImposto.codigoImposto)
-                                                                     : std::string());
+    d.FieldByName("COD_REC").SetAsString(GetCodigoReceita1926());
     d.FieldByName("MES_REF").SetAsString(GetDataInicial().Format("mmyyyy"));
     d.Post();
 }
@@ -202,21 +235,27 @@ std::pair<ks::Decimal, ks::Decimal> TkDoxDPGerarSPEDFisV1b1::SomarTransferencias
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1900() {
     GetProgresso().IncProgressoParcial("1900...");
-    for (const auto& ds : {cds1900_, cds1910_, cds1920_, cds1921_, cds1923_, cds1926_})
-        AbrirCds(*ds);
-    CarregarOpcaoImposto();
+    IniciarPassagem1900(false);
+    // MG's automated special regime makes the group of its retention's operation without any accumulation.
+    int64_t operacaoRegimeMG = -1;
+    auto indicadorRegimeMG = [&] {
+        if (operacaoRegimeMG < 0) {
+            operacaoRegimeMG = 0;
+            if (ks::UpperCase(GetUF()) == "MG" && ControleMG().GetRegimeEspecialAutomatizado())
+                operacaoRegimeMG =
+                    ks::PegarValorCampo(GetSession().Conexao(), "CFGAUTORETMG", "CODIGOOPERACAOFIS",
+                                        "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab order by "
+                                        "CODIGOOPERACAOFIS",
+                                        {GetCodigoEmpresa(), GetCodigoEstab()})
+                        .AsIntegerDef(0);
+        }
+        return IndicadorRegimeEspecialMG(operacaoRegimeMG);
+    };
     for (int i = 3; i <= 8; ++i) {
-        if (!TemSubApuracao(i))
+        if (!TemSubApuracao(i) && indicadorRegimeMG() != i)
             continue;
         const std::string indicador = std::to_string(i);
-        auto& d = *cds1900_;
-        d.Append();
-        LimparCds(d);
-        d.FieldByName("REG").SetAsString("1900");
-        d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
-        d.FieldByName("DESCR_COMPL_OUT_APUR").SetAsString("APURAÇÃO " + NumeroApuracao(indicador));
-        d.Post();
-        PopularCds1910(indicador);
+        Adicionar1900(indicador, "APURAÇÃO " + NumeroApuracao(indicador));
     }
 }
 
@@ -238,37 +277,87 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1920(const std::string& indicador) {
     FVL_TOT_AJ_DEBITOS_OA = FVL_ESTORNOS_CRED_OA = FVL_TOT_AJ_CREDITOS_OA = FVL_ESTORNOS_DEB_OA = FVL_TOT_DED =
         FVL_DEB_ESP_OA = zero;
 
-    PopularCds1921Complementares(indicador);
+    // The adjustments of the group, source by source; each raises one of the six totals.
+    PopularCds1921OutraOperacao(indicador);
+    const bool autoCod = UtilizaEstruturaCodigoAjuste();
+    if (autoCod) {
+        PopularCds1921OutraOperacaoAutoCod(indicador);
+        PopularCds1921DebitosEspeciaisAutoCod(indicador);
+    }
+    if (EhSubstituidoRS()) {
+        const auto estornos = ListaOperacoes("ICMSRS_Lst_Padrao1921_Estornos");
+        PopularCds1921OutraOperacaoRS(indicador, estornos);
+        // An empty list would mean every operation: the "substituído" kind takes only the reversals.
+        if (!estornos.empty())
+            PopularCds1921Complementares(indicador, estornos);
+        PopularCds1921SubstituidoRS(indicador);
+    } else {
+        PopularCds1921OutraOperacaoRS(indicador, ListaOperacoes("ICMSRS_Lst_Padrao1921"));
+        PopularCds1921Complementares(indicador);
+    }
+    PopularCds1921TotalMT();
+    PopularCds1921TotalRS(indicador);
+    SomarDebitosEspeciaisC197SC(indicador);
 
     const auto [debitos, creditos] = SomarTransferenciasSubApuracao(std::stoi(indicador));
-    const ks::Decimal saldoAnterior = zero;
-    const ks::Decimal s = debitos + FVL_TOT_AJ_DEBITOS_OA + FVL_ESTORNOS_CRED_OA - creditos - FVL_TOT_AJ_CREDITOS_OA -
-                          FVL_ESTORNOS_DEB_OA - saldoAnterior;
-    const TSaldo1920 saldo = CalcularSaldo1920(s, FVL_TOT_DED);
+    // The fields before the balance, in line order; RS's ST sub-apuração adds to them.
+    const char* const kCampos[] = {"VL_TOT_TRANSF_DEBITOS_OA",
+                                   "VL_TOT_AJ_DEBITOS_OA",
+                                   "VL_ESTORNOS_CRED_OA",
+                                   "VL_TOT_TRANSF_CREDITOS_OA",
+                                   "VL_TOT_AJ_CREDITOS_OA",
+                                   "VL_ESTORNOS_DEB_OA",
+                                   "VL_SLD_CREDOR_ANT_OA",
+                                   "VL_TOT_DED",
+                                   "DEB_ESP_OA"};
+    ks::Decimal v[] = {debitos,
+                       FVL_TOT_AJ_DEBITOS_OA,
+                       FVL_ESTORNOS_CRED_OA,
+                       creditos,
+                       FVL_TOT_AJ_CREDITOS_OA,
+                       FVL_ESTORNOS_DEB_OA,
+                       GetSaldoCredorAnterior(indicador),
+                       FVL_TOT_DED,
+                       FVL_DEB_ESP_OA};
+    if (TipoSubTributRS() != 0)
+        SomarSubApuracaoSTRS(v);
+    const ks::Decimal s = v[0] + v[1] + v[2] - v[3] - v[4] - v[5] - v[6];
+    const TSaldo1920 saldo = CalcularSaldo1920(s, v[7]);
 
     auto& d = *cds1920_;
     d.Append();
     LimparCds(d);
-    auto set = [&](const char* campo, const ks::Decimal& v) { d.FieldByName(campo).SetAsDecimal(v); };
+    auto set = [&](const char* campo, const ks::Decimal& valor) { d.FieldByName(campo).SetAsDecimal(valor); };
     d.FieldByName("REG").SetAsString("1920");
     d.FieldByName("IND_APUR_ICMS").SetAsString(indicador);
-    set("VL_TOT_TRANSF_DEBITOS_OA", debitos);
-    set("VL_TOT_AJ_DEBITOS_OA", FVL_TOT_AJ_DEBITOS_OA);
-    set("VL_ESTORNOS_CRED_OA", FVL_ESTORNOS_CRED_OA);
-    set("VL_TOT_TRANSF_CREDITOS_OA", creditos);
-    set("VL_TOT_AJ_CREDITOS_OA", FVL_TOT_AJ_CREDITOS_OA);
-    set("VL_ESTORNOS_DEB_OA", FVL_ESTORNOS_DEB_OA);
-    set("VL_SLD_CREDOR_ANT_OA", saldoAnterior);
+    for (size_t i = 0; i < std::size(kCampos); ++i)
+        set(kCampos[i], v[i]);
     set("VL_SLD_APURADO_OA", saldo.apurado);
-    set("VL_TOT_DED", FVL_TOT_DED);
     set("VL_ICMS_RECOLHER_OA", saldo.recolher);
     set("VL_SLD_CREDOR_TRANSP_OA", saldo.credorTransportar);
-    set("DEB_ESP_OA", FVL_DEB_ESP_OA);
     d.Post();
 
-    // The obligation of the group: what is left to pay plus the special debits.
-    if (saldo.recolher != zero || FVL_DEB_ESP_OA > zero)
-        PopularCds1926(indicador, saldo.recolher + FVL_DEB_ESP_OA);
+    const ks::Decimal debitosEspeciais = v[8];
+    if (autoCod) {
+        PopularCds1925AutoCod(indicador);
+        PopularCds1926AutoCod(indicador);
+    } else if (saldo.recolher != zero || debitosEspeciais > zero) {
+        // The obligation of the group: what is left to pay plus the special debits.
+        PopularCds1926(indicador, saldo.recolher + debitosEspeciais);
+    }
+}
+
+void TkDoxDPGerarSPEDFisV1b1::SomarSubApuracaoSTRS(ks::Decimal (&v)[9]) {
+    ks::TkTalIcmsSTRSRepository repositorio(GetSession().Conexao(), GetCodigoEmpresa(), GetCodigoEstab(),
+                                            GetDataInicial(), GetDataFinal(), -1);
+    auto dados = repositorio.GetDadosSubApuracao();
+    dados->SetIndexFieldNames("CODIGOOPERACAOFIS");
+    // The ST sub-apuração's operation of each field before the balance (101007 to 101010 feed none of them).
+    const std::pair<int64_t, int> kOperacoes[] = {{101000, 0}, {101001, 1}, {101002, 2}, {101003, 3},
+                                                  {101004, 4}, {101005, 5}, {101006, 6}, {101011, 8}};
+    for (const auto& [operacao, campo] : kOperacoes)
+        if (dados->FindKey({ks::Variant(operacao)}))
+            v[campo] = v[campo] + dados->FieldByName("VALORTOTAL").AsDecimal();
 }
 
 } // namespace kdox

@@ -98,7 +98,7 @@ TEST_P(DemoDados, EveryTaxIdAndAccessKeyCarriesValidCheckDigits) {
             ++chaves;
         }
     EXPECT_EQ(inscricoes, 6);
-    EXPECT_EQ(chaves, 11);
+    EXPECT_EQ(chaves, 13);
 }
 
 // In the file of establishment 1: the supplier with its corrected CNPJ, the CIAP good with its account, and one
@@ -143,6 +143,22 @@ TEST_P(DemoDados, FileCarriesTheSupplierCnpjAndTheAccountsOfTheGoods) {
     const auto g130 = com("|G130|");
     ASSERT_EQ(g130.size(), 1u);
     EXPECT_NE(g130[0].find("|35240322333444000181550010000001231000001235|"), std::string::npos) << g130[0];
+    // Block 1: the export with the sale behind it and the purchase with the specific end of export, and the day of
+    // the fuel pump, counted by 1990.
+    const std::vector<std::string> bloco1 = {
+        "|1100|2|24BR0001234567|26032024|0|||MSCU1234567|27032024|28032024|10|249|",
+        "|1105|55|1|459|35240311222333000181550010000004591000004594|26032024|P10|",
+        "|1110|100|55|1|140|14032024|35240322333444000181550010000001401000001406|MEMO-0001|4|UN|",
+        "|1300|GC50|15032024|5000|3000|8000|2500|5500|12,5|0|5487,5|",
+        "|1310|1|5000|3000|8000|2500|5500|12,5|0|5487,5|15000|",
+        "|1320|1||||||102520|100000|20|2500|",
+        "|1370|1|GC50|1|",
+        "|1990|12|",
+    };
+    for (const auto& l : bloco1)
+        EXPECT_EQ(com(l).size(), 1u) << l;
+    EXPECT_EQ(com("|0150|103|").size(), 1u);
+    EXPECT_EQ(com("|0200|GC50|").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DemoDados, KDOX_DB_DRIVERS);

@@ -49,7 +49,7 @@ bool ControleICMSSP::GetConsideraSTRetidoAnt() {
 }
 
 ControleICMSRS::ControleICMSRS(TnSQLConnection& conn)
-    : TControleOpcaoICMS(conn, "OPCAOICMSRS", "APURAREF;AUTORIZACAOCREDITOREF") {}
+    : TControleOpcaoICMS(conn, "OPCAOICMSRS", "APURAREF;AUTORIZACAOCREDITOREF;TIPOSUBTRIBUT") {}
 
 bool ControleICMSRS::GetApuraREF() {
     return Valor(0).AsIntegerDef(0) == 1;
@@ -59,8 +59,12 @@ int64_t ControleICMSRS::GetAutorizacaoCreditoREF() {
     return Valor(1).AsIntegerDef(0);
 }
 
+int ControleICMSRS::GetTipoSubTribut() {
+    return static_cast<int>(Valor(2).AsIntegerDef(0));
+}
+
 ControleICMSSC::ControleICMSSC(TnSQLConnection& conn)
-    : TControleOpcaoICMS(conn, "OPCAOICMSSC", "CODIGOIMPOSTOICMS;CODIGOIMPOSTODIFA") {}
+    : TControleOpcaoICMS(conn, "OPCAOICMSSC", "CODIGOIMPOSTOICMS;CODIGOIMPOSTODIFA;CONSOLIDACAOAUTOMATICA") {}
 
 int ControleICMSSC::GetCodigoImpostoICMS() {
     return static_cast<int>(Valor(0).AsIntegerDef(0));
@@ -68,6 +72,26 @@ int ControleICMSSC::GetCodigoImpostoICMS() {
 
 int ControleICMSSC::GetCodigoImpostoDIFA() {
     return static_cast<int>(Valor(1).AsIntegerDef(0));
+}
+
+bool ControleICMSSC::GetConsolidacaoAutomatica() {
+    return Valor(2).AsIntegerDef(0) == 1;
+}
+
+ControleICMSMG::ControleICMSMG(TnSQLConnection& conn)
+    : TControleOpcaoICMS(conn, "OPCAOICMSMG",
+                         "REGIMEESPECIALAUTOMATIZADO;CODIGOIMPOSTORECEFETIVO;VARIACAOIMPOSTORECEFETIVO") {}
+
+bool ControleICMSMG::GetRegimeEspecialAutomatizado() {
+    return Valor(0).AsIntegerDef(0) == 1;
+}
+
+int ControleICMSMG::GetCodigoImpostoRecEfetivo() {
+    return static_cast<int>(Valor(1).AsIntegerDef(0));
+}
+
+int ControleICMSMG::GetVariacaoImpostoRecEfetivo() {
+    return static_cast<int>(Valor(2).AsIntegerDef(0));
 }
 
 } // namespace ks

@@ -52,6 +52,8 @@ public:
     bool GetApuraREF();
     // The REF credit authorization number; 0 when none.
     int64_t GetAutorizacaoCreditoREF();
+    // The establishment's kind of tax substitution (2: "substituído"); 0 when no row is in force or it is null.
+    int GetTipoSubTribut();
 };
 
 // ICMS options of SC (OPCAOICMSSC).
@@ -61,6 +63,20 @@ public:
     // The tax codes under which the ICMS and the DIFAL are booked; 0 when no row is in force or the value is null.
     int GetCodigoImpostoICMS();
     int GetCodigoImpostoDIFA();
+    // Whether the sub-apurações are consolidated automatically; false when no row is in force.
+    bool GetConsolidacaoAutomatica();
+};
+
+// ICMS options of MG (OPCAOICMSMG): the automated special regime and the tax code and variation under which the ICMS
+// is effectively collected.
+class ControleICMSMG : public TControleOpcaoICMS {
+public:
+    explicit ControleICMSMG(TnSQLConnection& conn);
+    // Whether the establishment is in the automated special regime; false when no row is in force.
+    bool GetRegimeEspecialAutomatizado();
+    // The tax code and variation of the effective collection; 0 when no row is in force or the value is null.
+    int GetCodigoImpostoRecEfetivo();
+    int GetVariacaoImpostoRecEfetivo();
 };
 
 } // namespace ks
