@@ -2,11 +2,13 @@
 
 #include "shell/registry/TClassRegistry.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarArqSPEDPisCofins.h"
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC.h"
 
 namespace kdox {
 
 void RegistrarEFDContribuicoes(ks::TClassRegistry& r) {
     RegistrarkDoxDPGerarArqSPEDPisCofins(r);
+    RegistrarkDoxDPGerarSPEDPisCofinsBlocoC(r);
 }
 
 } // namespace kdox

@@ -6,6 +6,7 @@
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC.h"
 #include "sped/efdcontribuicoes/TnControleBloco0SPEDPisCofins.h"
 #include "sped/efdcontribuicoes/TnRegistros0SPEDPisCofins.h"
 
@@ -95,6 +96,8 @@ void TkDoxGerarArqSPEDPisCofins::ConfigurarBloco(ks::TkDoxDPGerarSPEDGeneratorBa
     b->GerarClassifApelido = GerarClassifApelido;
     b->InformarExclBCDetPisCofins = InformarExclBCDetPisCofins;
     b->LimparRefProduto = DeveLimparFormatRefProduto;
+    if (auto* c = dynamic_cast<TkDoxDPGerarSPEDPisCofinsBlocoC*>(b))
+        c->GerarC100C170Entrada = GerarC100C170Entrada;
 }
 
 void TkDoxGerarArqSPEDPisCofins::InicializarBloco0() {

@@ -1,0 +1,263 @@
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC.h"
+
+#include "shell/controls/ControleEstab.h"
+#include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+#include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TnClientDataSet.h"
+#include "shell/db/TnSQLConnection.h"
+#include "shell/files/LinhaRegistro.h"
+#include "shell/fiscal/InscricaoFederal.h"
+#include "shell/process/Session.h"
+#include "shell/registros/TnControleBloco0.h"
+#include "sped/efdcontribuicoes/TnControleBloco0SPEDPisCofins.h"
+#include "sped/efdcontribuicoes/TnControleBloco1.h"
+
+namespace kdox {
+
+TkDoxDPGerarSPEDPisCofinsBlocoC::TkDoxDPGerarSPEDPisCofinsBlocoC(ks::Session& s)
+    : TkDoxDPGerarSPEDPisCofinsBlocoBase(s) {}
+
+TkDoxDPGerarSPEDPisCofinsBlocoC::~TkDoxDPGerarSPEDPisCofinsBlocoC() = default;
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::GerarPrincAction(ks::TnActionList& l, const ks::TnPerModulos& m) {
+    for (int modulo : {9, 4})
+        if (auto* a = ks::GerarPrincAction(l, m, {modulo}, "110 Arquivos\\01 Federais",
+                                           "SPED Pis/Cofins - Processo Gerar Dados Bloco C", kNomeClasse, 0,
+                                           PegarVerificaSelecao()))
+            a->ControlaDireito = false;
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::DataModuleCreate() {
+    SetMsgTreeExibir(true);
+    auto& p = PowerParam();
+    p.Add({.alias = "pDataInicial",
+           .caption = "Data Inicial",
+           .dicionario = "DICDATA",
+           .hint = "Informe a data inicial para geração do arquivo"});
+    p.Add({.alias = "pDataFinal",
+           .caption = "Data Final",
+           .dicionario = "DICDATA",
+           .hint = "Informe a data final para geração do arquivo"});
+    p.Add({.alias = "pCodigoEmpresa", .dicionario = "CodigoEmpresa"});
+    p.Add({.alias = "pCodigoEstab", .campoConsulta = "CODIGOESTAB"});
+    p.Add({.alias = "pPastaDestino", .dicionario = "DICDIRETORIO", .hint = "Informe o caminho para salvar o arquivo"});
+}
+
+// ---- Services to the families ----
+
+TkDoxRepositorioSPEDPisCofinsBlocoC& TkDoxDPGerarSPEDPisCofinsBlocoC::GetRepositorioSpedPisCofins() {
+    if (!repositorio_) {
+        auto& conn = GetSession().Conexao();
+        if (EmpresaPossuiEstabSCP)
+            repositorio_ = std::make_unique<TkDoxRepositorioSPEDPisCofinsBlocoCConsiderarSCP>(conn);
+        else
+            repositorio_ = std::make_unique<TkDoxRepositorioSPEDPisCofinsBlocoC>(conn);
+    }
+    return *repositorio_;
+}
+
+TnParansBlocoC TkDoxDPGerarSPEDPisCofinsBlocoC::Parametros(int movimento) const {
+    TnParansBlocoC p;
+    p.CodigoEmpresa = CodigoEmpresa;
+    const ks::TEstabAtivo* e = EstabAtual();
+    p.FiltroEstab = e ? std::to_string(e->CodigoEstab) : "0";
+    p.CodigoEstab = CodigoEstab;
+    p.DataInicial = DataInicial;
+    p.DataFinal = DataFinal;
+    p.AgruparFiliais = AgruparFiliais;
+    p.Movimento = movimento;
+    p.IndApuracao = static_cast<int16_t>(IndApuracao);
+    p.EstabSCP = EstabSCP;
+    p.GerarREG0450 = REG0450;
+    return p;
+}
+
+TnParansBlocoC TkDoxDPGerarSPEDPisCofinsBlocoC::ParametrosVazios(int movimento) const {
+    TnParansBlocoC p;
+    p.FiltroEstab.assign(1, '0');
+    p.AgruparFiliais = AgruparFiliais;
+    p.Movimento = movimento;
+    p.IndApuracao = static_cast<int16_t>(IndApuracao);
+    return p;
+}
+
+ks::TnRegistro0& TkDoxDPGerarSPEDPisCofinsBlocoC::Registro0(std::string_view nome) {
+    if (!ControleBloco0)
+        throw ks::Exception("Controle do Bloco 0 não definido");
+    return ControleBloco0->GetRegistro(nome);
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::AddRegistro0(std::string_view nome, const ks::Variant& chave) {
+    Registro0(nome).AddRegistro(chave);
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::AddProcReferenc(const std::string& numProc, int indProc) {
+    if (ControleBloco1)
+        ControleBloco1->AddProcReferenc(numProc, indProc);
+}
+
+std::string TkDoxDPGerarSPEDPisCofinsBlocoC::CodigoItem(const std::string& referencia) const {
+    return LimparRefProduto ? ks::LimparFormatReferenciaProduto(referencia) : referencia;
+}
+
+std::string TkDoxDPGerarSPEDPisCofinsBlocoC::ContaCtbArquivo(const ks::Variant& conta) {
+    if (conta.IsNull())
+        return "";
+    const int64_t c = conta.AsIntegerDef(0);
+    return c == 0 ? "" : std::to_string(c);
+}
+
+bool TkDoxDPGerarSPEDPisCofinsBlocoC::Totaliza0900(std::string_view cst) {
+    if (!totaliza0900_) {
+        totaliza0900_ = std::make_unique<ks::TotalizaRegistroEFD0900>();
+        totaliza0900_->Carregar(GetSession().Conexao());
+    }
+    return (*totaliza0900_)(cst);
+}
+
+std::string TkDoxDPGerarSPEDPisCofinsBlocoC::FormatarNumero(const ks::Currency& v, int decimais) {
+    return ks::FloatToStrF(v.ToDouble(), decimais);
+}
+
+std::string TkDoxDPGerarSPEDPisCofinsBlocoC::FormatarNumero(double v, int decimais) {
+    return ks::FloatToStrF(v, decimais);
+}
+
+bool TkDoxDPGerarSPEDPisCofinsBlocoC::GerarBlocosPresumido() const {
+    return ks::GerarBlocosLucroPresumidoAteJunho2012(CodigoEmpresa, DataFinal) || EscritLucroPresumido == 0;
+}
+
+// ---- Block hooks ----
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::AntesExecutarBloco() {
+    TkDoxDPGerarSPEDPisCofinsBlocoBase::AntesExecutarBloco();
+    CriarRecordC010();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::ExecutarBloco() {
+    if (GerarBlocosPresumido())
+        return;
+    TkDoxDPGerarSPEDPisCofinsBlocoBase::ExecutarBloco();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::DepoisExecutarBloco() {
+    TkDoxDPGerarSPEDPisCofinsBlocoBase::DepoisExecutarBloco();
+    for (auto& f : familias_)
+        f->Liberar();
+    lstInfCompl0450_.Limpar();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::CriarRecordC010() {
+    if (!GeneratorFile().Records().empty())
+        return;
+    auto rec = ks::TRecord::Padrao("C010");
+    rec->CreateFieldToString("CNPJ", 14).CreateFieldToString("IND_ESCRI", 1).CreateFieldToString("Fim", 0);
+    rec->OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordC010(r, skip); };
+    rec->OnNextRecord = [this](ks::TRecord& r, bool& mais) { ProximoEstab(r, mais); };
+    ixC010CNPJ = rec->Indice("CNPJ");
+    ixC010IND_ESCRI = rec->Indice("IND_ESCRI");
+    auto& c010 = GeneratorFile().AddRecord(std::move(rec));
+
+    // The families in file order; C400 and C490 exclude each other by the apuração indicator.
+    using Fabrica = std::unique_ptr<TnFamiliaBlocoC> (*)(TkDoxDPGerarSPEDPisCofinsBlocoC&);
+    const Fabrica fabricas[] = {CriarFamiliaC100,
+                                CriarFamiliaC180,
+                                CriarFamiliaC380,
+                                CriarFamiliaC395,
+                                IndApuracao == 2 ? CriarFamiliaC400 : CriarFamiliaC490,
+                                CriarFamiliaC500,
+                                CriarFamiliaC600,
+                                CriarFamiliaC860};
+    familias_.clear();
+    for (auto fabrica : fabricas)
+        if (auto f = fabrica(*this))
+            familias_.push_back(std::move(f));
+    for (auto& f : familias_)
+        f->CriarRecords(c010);
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoC::ProcessaRecordC010(ks::TRecord& r, bool& skip) {
+    const ks::TEstabAtivo* e = EstabAtual();
+    if (!e) {
+        skip = true;
+        return;
+    }
+    auto& conn = GetSession().Conexao();
+    // The establishment's IPI option in force at the start of the period.
+    apuraIPI_ = periodoIPIMensal_ = false;
+    auto ipi = conn.Abrir("SELECT O.APURAIPI, O.PERIODOAPUIPI FROM OPCAOIPI O WHERE O.CODIGOEMPRESA = :pEMPRESA AND "
+                          "O.CODIGOESTAB = :pESTAB AND O.DATAIPI = (SELECT MAX(X.DATAIPI) FROM OPCAOIPI X WHERE "
+                          "X.CODIGOEMPRESA = :pEMPRESA AND X.CODIGOESTAB = :pESTAB AND X.DATAIPI <= :pDATA)",
+                          {ks::Variant(CodigoEmpresa), ks::Variant(e->CodigoEstab), ks::Variant(DataInicial)});
+    if (ipi->Proximo()) {
+        apuraIPI_ = ipi->Valor(0).AsIntegerDef(0) == 1;
+        periodoIPIMensal_ = ks::Trim(Texto(ipi->Valor(1))) == "3";
+    }
+    ipi.reset();
+
+    // The 0450 codes restart at 1 in every establishment; the documents' texts take theirs while they load.
+    lstInfCompl0450_.Limpar();
+    bool temDados = false;
+    for (auto& f : familias_) {
+        f->Carregar();
+        temDados = temDados || f->TemDados();
+    }
+    if (!temDados) {
+        skip = true;
+        return;
+    }
+    for (auto& f : familias_)
+        f->IniciarEstab();
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set(ixC010CNPJ, ks::LimparStrToInscricaoFederal(e->InscrFederal));
+    r.Set(ixC010IND_ESCRI, std::to_string(IndApuracao));
+    ControleBloco0->SetCodigoEstab(e->CodigoEstab);
+    AddRegistro0("0140", ks::Variant(e->CodigoEstab));
+    IncRegistros9("C010");
+
+    // Item codes of an establishment that tells head-office and branch items apart go without the reference mask,
+    // as its 0200 lines do.
+    ks::ControleEstab estab(conn);
+    estab.SetCodigoEmpresa(static_cast<int>(CodigoEmpresa));
+    estab.SetCodigoEstab(static_cast<int>(e->CodigoEstab));
+    LimparRefProduto = estab.GetValorOpcaoTexto("DISTINGUIRITENSMTZFL") == "1";
+}
+
+void RegistrarkDoxDPGerarSPEDPisCofinsBlocoC(ks::TClassRegistry& r) {
+    ks::nRegisterClass<TkDoxDPGerarSPEDPisCofinsBlocoC>(r, TkDoxDPGerarSPEDPisCofinsBlocoC::kNomeClasse);
+}
+
+} // namespace kdox
+
+namespace kdox {
+
+void RangeChave(ks::TnClientDataSet* ds, const std::vector<ks::Variant>& chave) {
+    if (!ds || !ds->Active())
+        return;
+    ds->CancelRange();
+    ds->SetRange(chave, chave);
+}
+
+std::vector<ks::Variant> ValoresChave(ks::TnClientDataSet& ds, const std::vector<std::string>& campos) {
+    std::vector<ks::Variant> r;
+    r.reserve(campos.size());
+    for (const auto& c : campos)
+        r.push_back(ds.FieldByName(c).Value());
+    return r;
+}
+
+bool TemLinha(const ks::TnClientDataSet* ds) {
+    return ds && ds->Active() && ds->RecordCount() > 0 && !ds->Eof();
+}
+
+bool TemRegistros(const ks::TnClientDataSet* ds) {
+    return ds && ds->Active() && ds->RecordCount() > 0;
+}
+
+std::string Numerico(int64_t v, int tamanho) {
+    return ks::PreencherEsquerda(std::to_string(v), static_cast<size_t>(tamanho), '0');
+}
+
+} // namespace kdox

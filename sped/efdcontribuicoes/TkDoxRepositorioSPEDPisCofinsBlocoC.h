@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/core/DateTime.h"
+#include "shell/core/Variant.h"
+#include "shell/dataset/TnClientDataSet.h"
+
+namespace ks {
+class TnSQLConnection;
+}
+
+namespace kdox {
+
+// What block C asks its repository for: the company, the establishment of the current list row, the run's
+// selection and period, the side (0 entries, 1 exits) and the run's flags.
+struct TnParansBlocoC {
+    int64_t CodigoEmpresa = 0;
+    std::string FiltroEstab; // the establishment code of the current list row, as text
+    std::string CodigoEstab; // the run's establishment selection
+    ks::TDateTime DataInicial, DataFinal;
+    bool AgruparFiliais = false;
+    int Movimento = 0;
+    int16_t IndApuracao = 0;
+    bool EstabSCP = false;
+    bool GerarREG0450 = false;
+};
+
+// The queries of EFD Contribuições block C: one operation per register (or group of registers that share a dataset),
+// each opening `ds` with the rows of the company, establishment and period of `p`. Every query binds, in this
+// order, the company, the establishment, the start and the end, so a per-day dataset is re-run with
+// ks::RefreshSQL(ds, ParametrosDia(p, dia)). The datasets come indexed on their ORDER BY (see each operation). An
+// empty parameter record (company 0) opens an empty dataset. The caller owns the datasets; the repository keeps
+// nothing between calls. Not thread-safe.
+//
+// A register family of the block adds its operations here and defines them in the family's own source file.
+class TkDoxRepositorioSPEDPisCofinsBlocoC {
+public:
+    using TDados = std::shared_ptr<ks::TnClientDataSet>;
+
+    explicit TkDoxRepositorioSPEDPisCofinsBlocoC(ks::TnSQLConnection& conn) : conn_(conn) {}
+    virtual ~TkDoxRepositorioSPEDPisCofinsBlocoC() = default;
+
+    // The parameters of a re-run of a per-day dataset for one day.
+    std::vector<ks::Variant> ParametrosDia(const TnParansBlocoC& p, ks::TDateTime dia) const;
+
+    // ---- Documents (C100 to C175) ----
+    // One row per fiscal entry of models 01, 1B, 04, 55 and 65 of the side, ordered DATALCTOFIS, [CODIGOPESSOA
+    // (entries)], NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, then the entry's key.
+    virtual void CarregarDadosC100(TDados& ds, const TnParansBlocoC& p);
+    // One row per stored complementary text of those documents, with the document key, CODOBS0450, COMPLOBS0450.
+    virtual void CarregarDadosC110(TDados& ds, const TnParansBlocoC& p);
+    // The process references of those documents (NUMPROC, INDPROCREF), indexed on the document key.
+    virtual void CarregarDadosC111(TDados& ds, const TnParansBlocoC& p);
+    // The import documents of the incoming documents, indexed on the document key.
+    virtual void CarregarDadosC120(TDados& ds, const TnParansBlocoC& p);
+    // The items of those documents (per day: re-run with ParametrosDia), indexed on the document key and the item.
+    virtual void CarregarDadosC170(TDados& ds, const TnParansBlocoC& p);
+    // The outgoing NFC-e (model 65) grouped by CFOP, CSTs, rates and account (per day), indexed on the document key.
+    virtual void CarregarDadosC175(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Consolidations by item (C180 to C199) ----
+    // Outgoing NF-e of the period, one row per item and model, ordered CODIGOPRODUTO, CDMODELO.
+    virtual void CarregarDadosC180(TDados& ds, const TnParansBlocoC& p);
+    // Their PIS/COFINS lines per item, model, CFOP, CSTs, rates and account, ordered CODIGOPRODUTO, CDMODELO.
+    virtual void CarregarDadosC181_185(TDados& ds, const TnParansBlocoC& p);
+    // The process references of the outgoing items, ordered CODIGOPRODUTO.
+    virtual void CarregarDadosC188(TDados& ds, const TnParansBlocoC& p);
+    // Incoming documents with a credit CST (50 to 66) of the period, one row per item, NCM and EX_IPI, ordered
+    // CODIGOPRODUTO.
+    virtual void CarregarDadosC190(TDados& ds, const TnParansBlocoC& p);
+    // Their lines per item, participant, CFOP, CSTs, rates and account, ordered CODIGOPRODUTO.
+    virtual void CarregarDadosC191_195(TDados& ds, const TnParansBlocoC& p);
+    // The process references of the incoming items, ordered CODIGOPRODUTO.
+    virtual void CarregarDadosC198(TDados& ds, const TnParansBlocoC& p);
+    // The import documents of the incoming items, ordered CODIGOPRODUTO, REFERENPRODUTO, EXIPI, CODIGONCM.
+    virtual void CarregarDadosC199(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Later groups (C380 to C890): declared below by their families ----
+
+protected:
+    // Runs `sql` with the standard parameters of `p` (company, establishment, start, end) into `ds`.
+    void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoC& p);
+    ks::TnSQLConnection& Conexao() const { return conn_; }
+
+private:
+    ks::TnSQLConnection& conn_;
+};
+
+// The repository of a company with silent-partnership establishments: the run's list row is the partnership's own
+// establishment, so the same queries serve.
+class TkDoxRepositorioSPEDPisCofinsBlocoCConsiderarSCP : public TkDoxRepositorioSPEDPisCofinsBlocoC {
+public:
+    using TkDoxRepositorioSPEDPisCofinsBlocoC::TkDoxRepositorioSPEDPisCofinsBlocoC;
+};
+
+} // namespace kdox
