@@ -50,3 +50,12 @@ CREATE TABLE TABELAINCIDENCIAMARCA (
     DESCRTABINCIDMARCA VARCHAR(60),
     PRIMARY KEY (IDTABINCIDMARCA)
 );
+
+-- The nature of the credit base (NAT_BC_CRED, two digits) of a stored credit type, where the two differ. A credit
+-- type not listed is written as kept, with zeros on the left. Filled by the office; the product's types are not
+-- known here.
+CREATE TABLE TIPOCREDITOEFD (
+    TIPOCREDITO VARCHAR(10) NOT NULL,
+    NATBCCRED VARCHAR(2) NOT NULL,
+    PRIMARY KEY (TIPOCREDITO)
+);

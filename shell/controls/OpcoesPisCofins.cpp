@@ -62,4 +62,20 @@ std::vector<int64_t> ControlePatronal::Lista(TnSQLConnection& conn, const char* 
     return r;
 }
 
+void TabelaTipoCredito::Carregar(TnSQLConnection& conn) {
+    tabela_.clear();
+    auto cur = conn.Abrir("select TIPOCREDITO, NATBCCRED from TIPOCREDITOEFD");
+    while (cur->Proximo())
+        tabela_[Trim(cur->Valor(0).AsString())] = Trim(cur->Valor(1).AsString());
+}
+
+std::string TabelaTipoCredito::Codigo(const std::string& tipo) const {
+    const std::string t = Trim(tipo);
+    if (t.empty())
+        return t;
+    if (auto it = tabela_.find(t); it != tabela_.end())
+        return it->second;
+    return t.size() >= 2 ? t : std::string(2 - t.size(), '0') + t;
+}
+
 } // namespace ks

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,17 @@ public:
 
 private:
     TDateTime dataOpcao_;
+};
+
+// The nature of the credit base (NAT_BC_CRED) of a stored credit type: TIPOCREDITOEFD where it lists the type, else
+// the type itself with zeros on the left to two characters ("3" gives "03"); "" for an empty type. Not thread-safe.
+class TabelaTipoCredito {
+public:
+    void Carregar(TnSQLConnection& conn);
+    std::string Codigo(const std::string& tipo) const;
+
+private:
+    std::map<std::string, std::string> tabela_;
 };
 
 } // namespace ks

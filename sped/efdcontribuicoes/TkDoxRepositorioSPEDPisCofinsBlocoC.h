@@ -80,6 +80,31 @@ public:
 
     // ---- Later groups (C380 to C890): declared below by their families ----
 
+    // ---- SAT coupons (C860 to C890) ----
+    // The outgoing SAT coupons (model 59) that are not cancelled, one row per day and equipment (NUMEROSERIESAT,
+    // "" when the equipment is not registered) with the first and last coupon number, ordered DATALCTOFIS,
+    // NUMEROSERIESAT.
+    virtual void CarregarDadosC860(TDados& ds, const TnParansBlocoC& p);
+    // Their items taxed on value (PIS CST other than 03; C870) or on quantity (CST 03; C880), one row per day,
+    // equipment, item, CFOP (four digits), CSTs, rates and account, ordered DATALCTOFIS, NUMEROSERIESAT.
+    virtual void CarregarDadosC870(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC880(TDados& ds, const TnParansBlocoC& p);
+    // The processes the items' products refer to (NUMPROC, INDPROCREF), once per day and equipment, ordered
+    // DATALCTOFIS, NUMEROSERIESAT, NUMPROC.
+    virtual void CarregarDadosC890(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Utility bills (C500 to C509) ----
+    // The incoming documents of models 06, 28, 29 and 66 that are not cancelled and have a line giving credit (CST
+    // 50 to 66), one row per document, ordered DATALCTOFIS, CODIGOPESSOA, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF
+    // (nulls as 0 and ""), then the entry's key. CODOBS0450 is the first complementary code of the document.
+    virtual void CarregarDadosC500(TDados& ds, const TnParansBlocoC& p);
+    // Their PIS (C501) and COFINS (C505) credit lines, one row per document, CST, credit type, rate and account,
+    // indexed on the document key as C500 (per day: re-run with ParametrosDia).
+    virtual void CarregarDadosC501(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC505(TDados& ds, const TnParansBlocoC& p);
+    // The processes of those documents (NUMPROCREF, INDPROCREF), indexed on the document key as C500.
+    virtual void CarregarDadosC509(TDados& ds, const TnParansBlocoC& p);
+
 protected:
     // Runs `sql` with the standard parameters of `p` (company, establishment, start, end) into `ds`.
     void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoC& p);

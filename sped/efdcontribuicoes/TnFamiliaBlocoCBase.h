@@ -1,0 +1,82 @@
+#pragma once
+// What the register families of block C from C380 on share: dataset columns looked up once and read by position,
+// ranges on child datasets, the one-day window of re-run datasets, and the conversions of their lines.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "shell/core/Currency.h"
+#include "shell/core/DateTime.h"
+#include "shell/core/Variant.h"
+#include "shell/dataset/TField.h"
+#include "shell/dataset/TnClientDataSet.h"
+#include "shell/registros/TGeneratorFile.h"
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC.h"
+
+namespace kdox {
+
+// Base of the families that read one repository dataset per register: it owns nothing beyond its members' helpers.
+// Not thread-safe.
+class TnFamiliaBlocoCBase : public TnFamiliaBlocoC {
+public:
+    using TnFamiliaBlocoC::TnFamiliaBlocoC;
+    using TDados = TkDoxRepositorioSPEDPisCofinsBlocoC::TDados;
+
+    // The columns of a dataset that a register reads, looked up by name once per load and then read by position.
+    // Reading a column the dataset does not have raises the dataset's EnField when mapped.
+    class TColunas {
+    public:
+        void Mapear(ks::TnClientDataSet& ds, std::initializer_list<const char*> nomes);
+        const ks::TField& operator[](size_t i) const { return *campos_.at(i); }
+
+    private:
+        std::vector<ks::TField*> campos_;
+    };
+
+    // The four-digit CFOP of a stored one that may carry a three-digit extension, as an SQL expression of `coluna`.
+    static std::string Cfop4(const std::string& coluna);
+
+protected:
+    // Adds `r` under `pai`; returns it.
+    static ks::TRecord& Filho(ks::TRecord& pai, std::unique_ptr<ks::TRecord> r) { return pai.AddChild(std::move(r)); }
+    // Moves to the next row; whether there is one (within the range).
+    static bool Avancar(ks::TnClientDataSet& d) {
+        d.Next();
+        return !d.Eof();
+    }
+    static bool Avancar(const TDados& d) { return d && Avancar(*d); }
+    // Whether a dataset is loaded and has a row within its range.
+    static bool TemLinha(const TDados& d) { return d && d->RecordCount() > 0; }
+    // Narrows a child dataset to the rows of one parent (the leading index fields equal `chave`); a dataset not
+    // loaded is left alone.
+    static void Restringir(const TDados& d, const std::vector<ks::Variant>& chave) {
+        if (!d)
+            return;
+        d->CancelRange();
+        d->SetRange(chave, chave);
+    }
+    // Whether `data` lies outside the loaded window [ini_, fim_]; if so the window becomes that day.
+    bool MudouPeriodo(ks::TDateTime data);
+    // Forgets the loaded window, so the next date reloads.
+    void ZerarJanela() { ini_ = fim_ = ks::TDateTime(); }
+    ks::TDateTime InicioJanela() const { return ini_; }
+
+    // Values of a column: text ("" for null), integer (0 for null or text that is not a number), amount (0 for
+    // null), date as "ddmmyyyy" ("" for null).
+    static std::string Texto(const ks::TField& f);
+    static int64_t Inteiro(const ks::TField& f);
+    static ks::Currency Valor(const ks::TField& f);
+    static std::string Data(const ks::TField& f);
+    // A CST as the file writes it: two digits ("1" and "01" give "01"); "" for null.
+    static std::string Cst(const ks::TField& f);
+    // A code written with `tamanho` characters, zeros on the left ("6" gives "06" for 2).
+    static std::string ZerosEsquerda(const std::string& v, size_t tamanho);
+    // A sub-series as written: the text when it reads as an integer, else "".
+    static std::string SubSerie(const ks::TField& f);
+
+private:
+    ks::TDateTime ini_, fim_;
+};
+
+} // namespace kdox

@@ -1,0 +1,240 @@
+// Block C of the EFD Contribuições file, the groups after the documents: SAT coupons (C860 to C890) and utility
+// bills (C500 to C509). The process runs by class name over a database on both drivers; the block's lines are
+// compared and the file's counts checked.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/core/Text.h"
+#include "sped/efdcontribuicoes/tests/ContribuicoesTestSupport.h"
+
+namespace kdox::teste {
+namespace {
+
+// The lines whose REG begins with `prefixo`, in file order.
+std::vector<std::string> Linhas(const std::vector<std::string>& linhas, const std::string& prefixo) {
+    std::vector<std::string> r;
+    for (const auto& l : linhas)
+        if (l.rfind("|" + prefixo, 0) == 0)
+            r.push_back(l);
+    return r;
+}
+
+// C990 and every 9900 against the lines written, 9999 against the file.
+void ConferirTotais(const std::vector<std::string>& linhas) {
+    std::map<std::string, int> porReg;
+    int blocoC = 0;
+    for (const auto& l : linhas) {
+        const auto c = ks::Split(l, '|');
+        ASSERT_GE(c.size(), 3u) << l;
+        ++porReg[c[1]];
+        blocoC += c[1][0] == 'C';
+    }
+    for (const auto& l : linhas) {
+        const auto c = ks::Split(l, '|');
+        if (c[1] == "9900") {
+            EXPECT_EQ(c[3], std::to_string(porReg[c[2]])) << l;
+        } else if (c[1] == "C990") {
+            EXPECT_EQ(c[2], std::to_string(blocoC)) << l;
+        } else if (c[1] == "9999") {
+            EXPECT_EQ(c[2], std::to_string(linhas.size())) << l;
+        }
+    }
+    EXPECT_EQ(static_cast<int>(Linhas(linhas, "9900|").size()), static_cast<int>(porReg.size()));
+}
+
+class BlocoCConsumidor : public ContribuicoesTeste {
+protected:
+    void Cadastros() {
+        Fx().Empresa();
+        Fx().Pessoa({.codigo = 100, .nome = "CONCESSIONARIA", .cnpj = "44.555.666/0001-81"});
+        Fx().Produto({.codigo = 10, .referencia = "P.10", .contaContabil = 501});
+        Fx().Produto({.codigo = 20, .referencia = "P.20", .descricao = "BEBIDA"});
+        Fx().Cfop(5102, "VENDA");
+        Fx().Cfop(5405, "VENDA ST");
+        Fx().Cfop(1253, "ENERGIA");
+    }
+
+    // The PIS/COFINS row of item `seq` of an entry (rates in percent; by quantity when `quantidade` is given with
+    // CST 03).
+    void PisCofins(bool saida, int64_t chave, int seq, int produto, const std::string& cst, double base, double aliqPis,
+                   double aliqCofins, double quantidade = 0, std::optional<double> receita = std::nullopt) {
+        const std::string lado = saida ? "SAI" : "ENT";
+        const bool porQuantidade = quantidade > 0 && cst == "03";
+        Fx().Linha("LCTOFIS" + lado + "PISCOFINS",
+                   {{"CODIGOEMPRESA", 1},
+                    {"CODIGOESTAB", 1},
+                    {"CHAVELCTOFIS" + lado, chave},
+                    {"SEQ", seq},
+                    {"CODIGOPRODUTO", produto},
+                    {"CDSITUATRIBUTPIS", cst},
+                    {"CDSITUATRIBUTCOFINS", cst},
+                    {"BASECALCULOPISCOFINS", Num(base)},
+                    {"ALIQPIS", Num(aliqPis, 4)},
+                    {"ALIQCOFINS", Num(aliqCofins, 4)},
+                    {"VALORPIS", Num(porQuantidade ? quantidade * aliqPis : base * aliqPis / 100)},
+                    {"VALORCOFINS", Num(porQuantidade ? quantidade * aliqCofins : base * aliqCofins / 100)},
+                    {"QUANTIDADE", Num(quantidade, 6)},
+                    {"RECEITAPISCOFINS", receita ? Num(*receita) : ks::Variant()}});
+    }
+
+    // A run of the detailed bookkeeping of the month starting on `inicio`; the file's lines, counts checked.
+    std::vector<std::string> RodarBlocoC(ks::TDateTime inicio, std::map<std::string, std::string> extras = {}) {
+        auto painel = Painel(inicio);
+        painel["pEscritLucroPresumido"] = "9";
+        painel["pIndEscri"] = "1";
+        for (const auto& [alias, valor] : extras)
+            painel[alias] = valor;
+        Rodar(painel);
+        if (!std::filesystem::exists(Saida() / Processo().NomeArquivoDownload))
+            for (const auto& n : Arvore())
+                ADD_FAILURE() << n;
+        auto linhas = LinhasGeradas();
+        ConferirTotais(linhas);
+        return linhas;
+    }
+};
+
+TEST_P(BlocoCConsumidor, CuponsSATPorEquipamentoEDia) {
+    Cadastros();
+    Fx().Linha("EQUIPAMENTOSAT",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOSAT", 1}, {"NUMEROSERIESAT", "900001234"}});
+    struct Cupom {
+        int64_t chave, numero;
+        ks::TDateTime data;
+        std::vector<TItemEFD> itens;
+    } cupons[] = {
+        {1, 10, Data(4, 3, 2024), {{.produto = 10, .valorTotal = 100, .desconto = 5, .cfop = 5102}}},
+        {2,
+         11,
+         Data(4, 3, 2024),
+         {{.produto = 10, .valorTotal = 50, .cfop = 5102},
+          {.produto = 20, .quantidade = 6, .valorTotal = 60, .cfop = 5405}}},
+        {3, 12, Data(5, 3, 2024), {{.produto = 10, .valorTotal = 30, .cfop = 5102}}},
+    };
+    for (const auto& c : cupons) {
+        Fx().Lancamento({.saida = true,
+                         .chave = c.chave,
+                         .data = c.data,
+                         .pessoa = std::nullopt,
+                         .modelo = "59",
+                         .especie = "CFE",
+                         .numero = c.numero,
+                         .emitente = "P",
+                         .itens = c.itens});
+        Conn().Executar("update LCTOFISSAI set CODIGOSAT = 1 where CHAVELCTOFISSAI = :pChave", {c.chave});
+    }
+    // Revenue above the base on the first coupon: with the exclusion reported, VL_DESC is the difference.
+    PisCofins(true, 1, 1, 10, "01", 80, 1.65, 7.6, 0, 100);
+    PisCofins(true, 2, 1, 10, "01", 50, 1.65, 7.6);
+    PisCofins(true, 2, 2, 20, "03", 0, 0.1, 0.5, 6);
+    PisCofins(true, 3, 1, 10, "01", 30, 1.65, 7.6);
+    Fx().Linha("PRODUTOPROCESREFERENC",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOPRODUTO", 20}, {"NUMPROCREF", "PROC123"}, {"INDPROCREF", 1}});
+
+    const auto linhas =
+        RodarBlocoC(Data(1, 3, 2024), {{"pInformarExclBCDetPisCofins", "1"}, {"pGerarCompReceitasPeriodo", "1"}});
+    EXPECT_EQ(Linhas(linhas, "C"), (std::vector<std::string>{
+                                       "|C001|0|",
+                                       "|C010|11222333000181|1|",
+                                       "|C860|59|900001234|04032024|10|11|",
+                                       // The two items of P.10 of the day in one line.
+                                       "|C870|P.10|5102|150,00|20,00|01|130,00|1,6500|2,15|01|130,00|7,6000|9,88|501|",
+                                       "|C880|P.20|5405|60,00|0,00|03|6,000|0,1000|0,60|03|6,000|0,5000|3,00||",
+                                       "|C890|PROC123|1|",
+                                       "|C860|59|900001234|05032024|12|12|",
+                                       "|C870|P.10|5102|30,00|0,00|01|30,00|1,6500|0,50|01|30,00|7,6000|2,28|501|",
+                                       "|C990|9|",
+                                   }));
+    // The items reach Bloco 0; the process of C890 is not reported in Bloco 1.
+    EXPECT_EQ(Linhas(linhas, "0200|").size(), 2u);
+    // Every item's value counts in block C's revenue (CSTs 01 and 03 count).
+    const auto r0900 = Linhas(linhas, "0900|");
+    ASSERT_EQ(r0900.size(), 1u);
+    EXPECT_EQ(ks::Split(r0900[0], '|')[4], "240,00");
+    EXPECT_TRUE(Linhas(linhas, "1010|").empty());
+}
+
+TEST_P(BlocoCConsumidor, ContasDeConsumoComCreditoPorVersaoDoLeiaute) {
+    Cadastros();
+    Conn().Executar("update PRODUTO set TIPOCREDITO = '4' where CODIGOPRODUTO = 10");
+    Fx().Linha("SPEDFIS0450", {{"CODIGOEMPRESA", 1}, {"CODIGOINFCOMPL", 7}, {"DESCRINFCOMPL", "CONTA DE ENERGIA"}});
+    struct Conta {
+        int64_t chave;
+        ks::TDateTime data;
+        std::string modelo, subserie;
+        int64_t numero;
+        int situacao;
+        std::vector<std::string> csts;
+    };
+    const auto lancar = [&](const Conta& c) {
+        std::vector<TItemEFD> itens;
+        for (size_t i = 0; i < c.csts.size(); ++i)
+            itens.push_back(
+                {.produto = i == 0 ? 10 : 20, .valorTotal = 100.0 * static_cast<double>(i + 1), .cfop = 1253});
+        Fx().Lancamento({.chave = c.chave,
+                         .data = c.data,
+                         .modelo = c.modelo,
+                         .especie = "NFEE",
+                         .serie = "U",
+                         .subserie = c.subserie,
+                         .numero = c.numero,
+                         .chaveNfe = "3524034455566600018166001000000" + std::to_string(c.numero) + "1000000000",
+                         .situacao = c.situacao,
+                         .itens = itens});
+        for (size_t i = 0; i < c.csts.size(); ++i)
+            PisCofins(false, c.chave, static_cast<int>(i + 1), i == 0 ? 10 : 20, c.csts[i],
+                      100.0 * static_cast<double>(i + 1), 1.65, 7.6);
+    };
+    // Two bills of the same day (one cancelled-then-regularised, situation 99; one with a line without credit), one
+    // of the next day, and one without credit at all.
+    lancar({11, Data(5, 3, 2024), "06", "AB", 500, 99, {"50"}});
+    lancar({12, Data(5, 3, 2024), "06", "2", 501, 0, {"50", "70"}});
+    lancar({13, Data(6, 3, 2024), "28", "", 10, 0, {"53"}});
+    lancar({14, Data(7, 3, 2024), "06", "", 11, 0, {"70"}});
+    Fx().Linha("LCTOFISENTCOMPL",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISENT", 11}, {"SEQ", 1}, {"CODOBS0450", "7"}});
+    Fx().Linha("LCTOFISENTSPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISENT", 12}, {"SEQ", 1}, {"NUMPROC", "P777"}});
+    Fx().Linha("LCTOFISENTSPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISENT", 13}, {"SEQ", 1}, {"NUMPROC", "P888"}});
+    Fx().Linha("PROCESREFERENC", {{"CODIGOEMPRESA", 1}, {"NUMPROCREF", "P888"}, {"INDPROCREF", 1}});
+
+    const auto linhas = RodarBlocoC(Data(1, 3, 2024));
+    EXPECT_EQ(Linhas(linhas, "C"), (std::vector<std::string>{
+                                       "|C001|0|",
+                                       "|C010|11222333000181|1|",
+                                       // Situation 99 is written 00; a sub-series that is not a number is left empty;
+                                       // from 2020 the access key closes the line.
+                                       "|C500|100|06|00|U||500|05032024|05032024|100,00|0,00|7|1,65|7,60|"
+                                       "35240344555666000181660010000005001000000000|",
+                                       "|C501|50|100,00|04|100,00|1,6500|1,65|501|",
+                                       "|C505|50|100,00|04|100,00|7,6000|7,60|501|",
+                                       // Only the line with credit; the document's PIS and COFINS are its whole.
+                                       "|C500|100|06|00|U|2|501|05032024|05032024|300,00|0,00||4,95|22,80|"
+                                       "35240344555666000181660010000005011000000000|",
+                                       "|C501|50|100,00|04|100,00|1,6500|1,65|501|",
+                                       "|C505|50|100,00|04|100,00|7,6000|7,60|501|",
+                                       // A process without its origin is written with the field's fill, "1".
+                                       "|C509|P777|1|",
+                                       "|C500|100|28|00|U||10|06032024|06032024|100,00|0,00||1,65|7,60|"
+                                       "3524034455566600018166001000000101000000000|",
+                                       "|C501|53|100,00|04|100,00|1,6500|1,65|501|",
+                                       "|C505|53|100,00|04|100,00|7,6000|7,60|501|",
+                                       "|C509|P888|1|",
+                                       "|C990|14|",
+                                   }));
+    EXPECT_EQ(Linhas(linhas, "0450|"), (std::vector<std::string>{"|0450|7|CONTA DE ENERGIA|"}));
+    EXPECT_EQ(Linhas(linhas, "0150|").size(), 1u);
+
+    // Before 2020 the layout has no access key.
+    lancar({21, Data(5, 3, 2019), "06", "", 900, 0, {"50"}});
+    const auto em2019 = Linhas(RodarBlocoC(Data(1, 3, 2019)), "C500|");
+    ASSERT_EQ(em2019.size(), 1u);
+    EXPECT_EQ(em2019[0], "|C500|100|06|00|U||900|05032019|05032019|100,00|0,00||1,65|7,60|");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidor, KDOX_DB_DRIVERS);
+
+} // namespace
+} // namespace kdox::teste
