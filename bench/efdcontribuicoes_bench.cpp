@@ -1,0 +1,352 @@
+// The EFD Contribuições process on the synthetic establishment of the EFD ICMS/IPI bench (efd_gerador.h), with the
+// PIS/COFINS rows of every item: 20,000 products and 20,000 goods documents of 3 items each, one month, SQLite
+// (KDOX_BENCH_PC_TAMANHO=n sets the sizes to n). The process runs by class name from the kDoxSped plug-in (loaded at
+// run time from the folder of this executable, as the launcher does), through the shell's ExecutarProcesso, with the
+// detailed bookkeeping (every block the installation carries). Reports the file's lines per second
+// (items_per_second), its size and the peak resident memory (peak_MiB). Two floors follow, measured in the same run:
+// BM_PisoLeitura runs the statements that bring this data shape's rows (block C's, as the block's repository gives
+// them, the per-day ones once per day) on their own connection, prepared once, stepped and read with the typed column
+// calls in a plain loop; BM_GravarMesmosBytes writes the same bytes as the file
+// through a plain buffered std::ofstream. Its counters: razao_processo, the process's time over the write floor, and
+// razao_piso, over both floors together. KDOX_BENCH_PC_SAIDA=path keeps a copy of the file written.
+
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/efd_gerador.h"
+#include "shell/core/Errors.h"
+#include "shell/db/ColacaoSQLite.h"
+#include "shell/db/SQLRotinas.h"
+#include "shell/msg/TnFraProgresso.h"
+#include "shell/process/ExecutarProcesso.h"
+#include "shell/process/Session.h"
+#include "shell/process/TnDMManager.h"
+#include "shell/process/TnDMPowerParam.h"
+#include "shell/registry/TClassRegistry.h"
+#include "sped/efdcontribuicoes/TkDoxRepositorioSPEDPisCofinsBlocoC.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kClasse = "TkDoxDPGerarArqSPEDPisCofins";
+
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The benchmark's folder, database and plug-in classes, made once per run of the executable.
+struct Ambiente {
+    fs::path pasta;
+    std::string url;
+    ks::TClassRegistry registry;
+    std::string erro; // why the process cannot run, when it cannot
+    fs::path arquivo; // the last file written
+    double segundosProcesso = 0;
+    double segundosLeitura = 0; // the read floor
+
+    Ambiente() {
+        pasta = fs::temp_directory_path() / ("kdox-pc-bench-" + std::to_string(getpid()));
+        fs::create_directories(pasta);
+        url = "sqlite:" + (pasta / "pc.db").string();
+        auto conn = ks::AbrirConexao(url);
+        int n = 20'000;
+        if (const char* t = std::getenv("KDOX_BENCH_PC_TAMANHO"); t && *t)
+            n = std::atoi(t);
+        kdox::bench::GerarEstabelecimentoEFD(
+            *conn, {.produtos = n, .inventario = 0, .estoqueK = 0, .documentos = n, .pisCofins = true});
+        CarregarPlugin();
+    }
+    ~Ambiente() {
+        std::error_code ec;
+        fs::remove_all(pasta, ec);
+    }
+    void CarregarPlugin() {
+        const fs::path exe = fs::read_symlink("/proc/self/exe");
+        const fs::path so = exe.parent_path() / "libkDoxSped.so";
+        void* h = ::dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!h) {
+            erro = std::string("plug-in não carregado: ") + ::dlerror();
+            return;
+        }
+        using Entrada = void (*)(ks::TClassRegistry&);
+        auto entrada = reinterpret_cast<Entrada>(::dlsym(h, "kdox_plugin_register"));
+        if (!entrada) {
+            erro = "plug-in sem kdox_plugin_register";
+            return;
+        }
+        entrada(registry);
+        if (!registry.Encontrar(kClasse))
+            erro = std::string("o plug-in não registra ") + kClasse;
+    }
+};
+
+Ambiente& Amb() {
+    static Ambiente a;
+    return a;
+}
+
+int64_t ContarLinhas(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    int64_t n = 0;
+    std::string l;
+    while (std::getline(in, l))
+        ++n;
+    return n;
+}
+
+void BM_ProcessoContribuicoes(benchmark::State& state) {
+    auto& a = Amb();
+    if (!a.erro.empty()) {
+        state.SkipWithError(a.erro.c_str());
+        return;
+    }
+    ResetPeak();
+    int64_t linhas = 0, bytes = 0;
+    double segundos = 0;
+    const fs::path saida = a.pasta / "saida";
+    fs::create_directories(saida);
+    for (auto _ : state) {
+        ks::SessionOptions o;
+        o.tempRoot = a.pasta / "tmp";
+        o.logDir = a.pasta / "logs";
+        o.registry = &a.registry;
+        ks::Session s(o);
+        s.SetProgresso(ks::TnFraProgresso::CriarSilencioso());
+        s.SetConexao(ks::AbrirConexao(a.url));
+        auto dm = s.DMs().CriarDM(kClasse);
+        auto& p = dynamic_cast<ks::TnDMPowerParam&>(*dm);
+        const auto inicio = kdox::bench::InicioEFD();
+        for (const auto& [alias, valor] :
+             std::initializer_list<std::pair<const char*, std::string>>{{"pCodigoEmpresa", "1"},
+                                                                        {"pCodigoEstab", "1"},
+                                                                        {"pDataInicial", inicio.ToString()},
+                                                                        {"pDataFinal", inicio.EndOfMonth().ToString()},
+                                                                        {"pEscritLucroPresumido", "9"},
+                                                                        {"pGerarC100C170LctoEntrada", "1"},
+                                                                        {"pPastaDestino", saida.string()}})
+            p.PowerParam().Param(alias).SetValue(valor);
+        const auto t0 = std::chrono::steady_clock::now();
+        ks::ExecutarProcesso(p);
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        // The run writes one file into the empty folder.
+        for (const auto& e : fs::directory_iterator(saida))
+            a.arquivo = e.path();
+        state.PauseTiming();
+        linhas += ContarLinhas(a.arquivo);
+        bytes += static_cast<int64_t>(fs::file_size(a.arquivo));
+        s.DMs().Liberar(dm);
+        state.ResumeTiming();
+    }
+    a.segundosProcesso = segundos / static_cast<double>(state.iterations());
+    if (const char* copia = std::getenv("KDOX_BENCH_PC_SAIDA"); copia && *copia && !a.arquivo.empty())
+        fs::copy_file(a.arquivo, copia, fs::copy_options::overwrite_existing);
+    state.SetItemsProcessed(linhas);
+    state.counters["linhas"] = static_cast<double>(linhas) / static_cast<double>(state.iterations());
+    state.counters["MiB_arquivo"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1048576.0;
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_ProcessoContribuicoes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A statement of the read floor, prepared once on the floor's own connection; parameters bound by name.
+class Comando {
+public:
+    Comando(sqlite3* db, const std::string& sql) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("piso de leitura: ") + sqlite3_errmsg(db) + ": " + sql);
+    }
+    ~Comando() { sqlite3_finalize(s_); }
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+
+    void Ligar(const char* nome, int64_t v) {
+        if (const int i = sqlite3_bind_parameter_index(s_, nome))
+            sqlite3_bind_int64(s_, i, v);
+    }
+    void Ligar(const char* nome, const std::string& v) {
+        if (const int i = sqlite3_bind_parameter_index(s_, nome))
+            sqlite3_bind_text(s_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    // Steps through every row, reading each column with the typed call its declared type asks for. Returns a sum of
+    // what was read, so nothing is optimised away.
+    int64_t Ler() {
+        if (tipos_.empty())
+            for (int c = 0; c < sqlite3_column_count(s_); ++c) {
+                const char* d = sqlite3_column_decltype(s_, c);
+                const std::string t = d ? d : "";
+                tipos_.push_back(t.find("INT") != std::string::npos                                             ? 'i'
+                                 : t.find("NUMERIC") != std::string::npos || t.find("DEC") != std::string::npos ? 'd'
+                                                                                                                : 't');
+            }
+        int64_t soma = 0;
+        while (sqlite3_step(s_) == SQLITE_ROW)
+            for (int c = 0; c < static_cast<int>(tipos_.size()); ++c)
+                switch (tipos_[static_cast<size_t>(c)]) {
+                case 'i':
+                    soma += sqlite3_column_int64(s_, c);
+                    break;
+                case 'd':
+                    soma += static_cast<int64_t>(sqlite3_column_double(s_, c));
+                    break;
+                default:
+                    if (const unsigned char* t = sqlite3_column_text(s_, c))
+                        soma += sqlite3_column_bytes(s_, c) + t[0];
+                }
+        sqlite3_reset(s_);
+        return soma;
+    }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    std::string tipos_;
+};
+
+// A query of block C as the repository gives it: the operation, the side, and whether the block re-runs it per day.
+struct TConsulta {
+    void (kdox::TkDoxRepositorioSPEDPisCofinsBlocoC::*carregar)(kdox::TkDoxRepositorioSPEDPisCofinsBlocoC::TDados&,
+                                                                const kdox::TnParansBlocoC&);
+    int movimento;
+    bool porDia;
+};
+
+// The texts of block C's queries for establishment 1 of the run, taken from the repository (each operation run once
+// on the kshell connection, its dataset's command text kept), in the order the block runs them.
+std::vector<std::pair<std::string, bool>> TextosBlocoC(const std::string& url) {
+    using R = kdox::TkDoxRepositorioSPEDPisCofinsBlocoC;
+    static const TConsulta consultas[] = {
+        {&R::CarregarDadosC100, 0, false}, {&R::CarregarDadosC110, 0, false}, {&R::CarregarDadosC111, 0, false},
+        {&R::CarregarDadosC120, 0, false}, {&R::CarregarDadosC170, 0, true},  {&R::CarregarDadosC100, 1, false},
+        {&R::CarregarDadosC110, 1, false}, {&R::CarregarDadosC111, 1, false}, {&R::CarregarDadosC170, 1, true},
+        {&R::CarregarDadosC175, 1, true},  {&R::CarregarDadosC180, 1, false}, {&R::CarregarDadosC181_185, 1, false},
+        {&R::CarregarDadosC188, 1, false}, {&R::CarregarDadosC190, 0, false}, {&R::CarregarDadosC191_195, 0, false},
+        {&R::CarregarDadosC198, 0, false}, {&R::CarregarDadosC199, 0, false}, {&R::CarregarDadosC500, 0, false},
+        {&R::CarregarDadosC501, 0, true},  {&R::CarregarDadosC505, 0, true},  {&R::CarregarDadosC509, 0, false},
+        {&R::CarregarDadosC860, 1, false}, {&R::CarregarDadosC870, 1, false}, {&R::CarregarDadosC880, 1, false},
+        {&R::CarregarDadosC890, 1, false},
+    };
+    auto conn = ks::AbrirConexao(url);
+    R repositorio(*conn);
+    std::vector<std::pair<std::string, bool>> r;
+    for (const auto& c : consultas) {
+        kdox::TnParansBlocoC p;
+        p.CodigoEmpresa = 1;
+        p.FiltroEstab = "1";
+        p.CodigoEstab = "1";
+        p.DataInicial = kdox::bench::InicioEFD();
+        p.DataFinal = p.DataInicial.EndOfMonth();
+        p.Movimento = c.movimento;
+        p.IndApuracao = 1;
+        // A query the database refuses is left out of the floor (the process then fails on it too).
+        R::TDados ds;
+        try {
+            (repositorio.*c.carregar)(ds, p);
+        } catch (const ks::EDatabaseError&) {
+            continue;
+        }
+        r.emplace_back(ks::CommandText(*ds), c.porDia);
+    }
+    return r;
+}
+
+// The statements the process runs to read this data shape's rows, read as plainly as the library allows: block C's
+// queries (the per-day ones once per day of the month, the others for the month).
+int64_t LerPiso(const fs::path& banco, const std::vector<std::pair<std::string, bool>>& textos) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(banco.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("piso de leitura: banco não aberto");
+    }
+    struct Fechar {
+        sqlite3* db;
+        ~Fechar() { sqlite3_close(db); }
+    } fechar{db};
+    ks::RegistrarColacaoSQLite(db);
+    int64_t soma = 0;
+    for (const auto& [sql, porDia] : textos) {
+        Comando c(db, sql);
+        c.Ligar(":pEMPRESA", int64_t{1});
+        c.Ligar(":pESTAB", int64_t{1});
+        for (int dia = 1; dia <= (porDia ? 31 : 1); ++dia) {
+            char ini[11], fim[11];
+            std::snprintf(ini, sizeof ini, "2024-03-%02d", porDia ? dia : 1);
+            std::snprintf(fim, sizeof fim, "2024-03-%02d", porDia ? dia : 31);
+            c.Ligar(":pINI", std::string(ini));
+            c.Ligar(":pFIM", std::string(fim));
+            soma += c.Ler();
+        }
+    }
+    return soma;
+}
+
+void BM_PisoLeitura(benchmark::State& state) {
+    auto& a = Amb();
+    if (!a.erro.empty()) {
+        state.SkipWithError(a.erro.c_str());
+        return;
+    }
+    const auto textos = TextosBlocoC(a.url);
+    double segundos = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LerPiso(a.pasta / "pc.db", textos));
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    a.segundosLeitura = segundos / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PisoLeitura)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes as the last file, written line by line through a buffered std::ofstream.
+void BM_GravarMesmosBytes(benchmark::State& state) {
+    auto& a = Amb();
+    if (a.arquivo.empty()) {
+        state.SkipWithError("BM_ProcessoContribuicoes não gerou arquivo");
+        return;
+    }
+    std::vector<std::string> linhas;
+    {
+        std::ifstream in(a.arquivo, std::ios::binary);
+        std::string l;
+        while (std::getline(in, l))
+            linhas.push_back(l + '\n');
+    }
+    const fs::path destino = a.pasta / "piso.txt";
+    double segundos = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            std::ofstream out(destino, std::ios::binary | std::ios::trunc);
+            for (const auto& l : linhas)
+                out << l;
+        }
+        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(linhas.size()) * state.iterations());
+    const double piso = segundos / static_cast<double>(state.iterations());
+    if (piso > 0)
+        state.counters["razao_processo"] = a.segundosProcesso / piso;
+    if (piso + a.segundosLeitura > 0)
+        state.counters["razao_piso"] = a.segundosProcesso / (piso + a.segundosLeitura);
+}
+BENCHMARK(BM_GravarMesmosBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
