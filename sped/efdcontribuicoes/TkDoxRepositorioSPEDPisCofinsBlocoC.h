@@ -105,6 +105,29 @@ public:
     // The processes of those documents (NUMPROCREF, INDPROCREF), indexed on the document key as C500.
     virtual void CarregarDadosC509(TDados& ds, const TnParansBlocoC& p);
 
+    // ---- Fiscal printers (C400 to C489) ----
+    // The establishment's fiscal printers, ordered CODIGOIMPRESSORAFISCAL.
+    virtual void CarregarDadosC400(TDados& ds, const TnParansBlocoC& p);
+    // The reductions Z of one printer in a window of dates, ordered DATALCTOFIS, CODIGOREDUCAOZ; re-run with the
+    // company, the establishment, the window and the printer (opens for no printer).
+    virtual void CarregarDadosC405(TDados& ds, const TnParansBlocoC& p);
+    // The items of the coupons of one printer's reductions in a window of dates with their PIS (C481) or COFINS
+    // (C485), one row per reduction, CST, rate, product and account, ordered CODIGOREDUCAOZ; re-run as C405.
+    virtual void CarregarDadosC481(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC485(TDados& ds, const TnParansBlocoC& p);
+    // The company's product processes (CODIGOPRODUTO, NUMPROCREF, INDPROCREF), ordered CODIGOPRODUTO, NUMPROCREF.
+    virtual void CarregarDadosC489_499(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Coupon consolidations (C490 to C499) ----
+    // The coupons of models 2D and 60 that are not cancelled, one row per model with the first and last date
+    // (DATALCTOFISINI, DATALCTOFISFIN, CDMODELO), ordered CDMODELO.
+    virtual void CarregarDadosC490(TDados& ds, const TnParansBlocoC& p);
+    // The items of those coupons of one model in a window of dates with their PIS (C491) or COFINS (C495), one row
+    // per product, CFOP (four digits), CST, rate and account; re-run with the company, the establishment, the window
+    // and the model (opens for no model).
+    virtual void CarregarDadosC491(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC495(TDados& ds, const TnParansBlocoC& p);
+
 protected:
     // Runs `sql` with the standard parameters of `p` (company, establishment, start, end) into `ds`.
     void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoC& p);

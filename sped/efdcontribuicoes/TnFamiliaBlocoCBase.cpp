@@ -53,4 +53,66 @@ std::string TnFamiliaBlocoCBase::SubSerie(const ks::TField& f) {
     return ks::TryStrToInt(v, n) ? v : std::string();
 }
 
+std::vector<ks::Variant> TnFamiliaBlocoCBase::ParametrosPeriodo(const TnParansBlocoC& p, ks::TDateTime ini,
+                                                                ks::TDateTime fim,
+                                                                std::vector<ks::Variant> extras) const {
+    auto r = Bloco.GetRepositorioSpedPisCofins().ParametrosDia(p, ini);
+    r.at(3) = ks::Variant(fim);
+    for (auto& v : extras)
+        r.push_back(std::move(v));
+    return r;
+}
+
+std::string TnFamiliaBlocoCBase::SetarItemConsolidado(ks::TRecord& r, const std::string& tributo,
+                                                      const TItemConsolidado& i, bool soPositivos) {
+    const std::string cst = i.cst.IsNull() ? std::string() : ZerosEsquerda(ks::Trim(i.cst.AsString()), 2);
+    const std::string referencia = i.referencia.IsNull() ? std::string() : i.referencia.AsString();
+    const ks::Currency aliquota = i.aliquota.IsNull() ? ks::Currency() : i.aliquota.AsCurrency();
+    const ks::Currency quantidade = i.quantidade.IsNull() ? ks::Currency() : i.quantidade.AsCurrency();
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("CST_" + tributo, cst);
+    r.Set("COD_ITEM", Bloco.CodigoItem(referencia));
+    r.SetValor(r.Indice("VL_ITEM"), i.valorItem);
+    if (cst == "03") {
+        if (!soPositivos || quantidade.Raw() > 0)
+            r.Set("QUANT_BC_" + tributo, TkDoxDPGerarSPEDPisCofinsBlocoC::FormatarNumero(quantidade, 3));
+        if (!soPositivos || aliquota.Raw() > 0)
+            r.Set("ALIQ_" + tributo + "_QUANT", TkDoxDPGerarSPEDPisCofinsBlocoC::FormatarNumero(aliquota, 4));
+    } else {
+        r.Set("VL_BC_" + tributo, TkDoxDPGerarSPEDPisCofinsBlocoC::FormatarNumero(i.base, 2));
+        r.Set("ALIQ_" + tributo, TkDoxDPGerarSPEDPisCofinsBlocoC::FormatarNumero(aliquota, 4));
+    }
+    r.SetValor(r.Indice("VL_" + tributo), i.valor);
+    r.Set("COD_CTA", TkDoxDPGerarSPEDPisCofinsBlocoC::ContaCtbArquivo(i.conta));
+    Bloco.AddRegistro0("0200", ks::Variant(referencia));
+    Bloco.AddRegistro0("0500", i.conta);
+    return cst;
+}
+
+void TnFamiliaBlocoCBase::Totalizar0900(const ks::TRecord& r, const std::string& cstCofins, ks::Currency valorItem) {
+    if (Bloco.Totaliza0900(cstCofins))
+        Bloco.AddRegistro0("0900", ks::Variant(ks::VariantArray{ks::Variant(r.Nome()), ks::Variant(valorItem)}));
+}
+
+void TnListaProcessosC489_499::Carregar(TkDoxRepositorioSPEDPisCofinsBlocoC& repo, const TnParansBlocoC& p) {
+    repo.CarregarDadosC489_499(procRef_, p);
+}
+
+void TnListaProcessosC489_499::AddProcesRef(int64_t codigoProduto) {
+    if (!procRef_ || procRef_->TotalRecordCount() == 0)
+        return;
+    auto& d = *procRef_;
+    d.SetRange({ks::Variant(codigoProduto)}, {ks::Variant(codigoProduto)});
+    // The range goes also when a step fails: the next product's lookup must see every row.
+    struct Cancelar {
+        ks::TnClientDataSet& d;
+        ~Cancelar() { d.CancelRange(); }
+    } cancelar{d};
+    auto& numero = d.FieldByName("NUMPROCREF");
+    auto& origem = d.FieldByName("INDPROCREF");
+    for (d.First(); !d.Eof(); d.Next())
+        lista_.emplace(numero.AsString(), origem.IsNull() ? std::string() : origem.AsString());
+}
+
 } // namespace kdox

@@ -3,6 +3,7 @@
 // ranges on child datasets, the one-day window of re-run datasets, and the conversions of their lines.
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,46 @@ protected:
     // A sub-series as written: the text when it reads as an integer, else "".
     static std::string SubSerie(const ks::TField& f);
 
+    // The parameters of a re-run: company, establishment (as the repository binds them), `ini`, `fim`, then
+    // `extras`.
+    std::vector<ks::Variant> ParametrosPeriodo(const TnParansBlocoC& p, ks::TDateTime ini, ks::TDateTime fim,
+                                               std::vector<ks::Variant> extras = {}) const;
+
+    // A consolidated item line of PIS or COFINS (C381/C385, C481/C485, C491/C495): `tributo` is "PIS" or "COFINS",
+    // naming the fields CST_<t>, VL_BC_<t>, ALIQ_<t>, QUANT_BC_<t>, ALIQ_<t>_QUANT, VL_<t>. CST 03 (contribution per
+    // unit) writes the quantity and the rate per unit and leaves base and rate empty; `soPositivos` then leaves a
+    // quantity or rate that is not above zero empty too. Any other CST writes base and rate. Fills REG, COD_ITEM,
+    // VL_ITEM and COD_CTA too, and hands the item to 0200 and the account to 0500. Returns the CST written.
+    struct TItemConsolidado {
+        ks::Variant cst, aliquota, quantidade, referencia, conta;
+        ks::Currency valorItem, base, valor;
+    };
+    std::string SetarItemConsolidado(ks::TRecord& r, const std::string& tributo, const TItemConsolidado& i,
+                                     bool soPositivos);
+    // Adds VL_ITEM of a COFINS line to block C's revenue in 0900 when its CST counts there.
+    void Totalizar0900(const ks::TRecord& r, const std::string& cstCofins, ks::Currency valorItem);
+
 private:
     ks::TDateTime ini_, fim_;
+};
+
+// The processes that the items of one printer or one consolidation refer to, each once, in ascending number
+// (C489, C499), gathered from the company's product processes. Not thread-safe.
+class TnListaProcessosC489_499 {
+public:
+    // Loads the company's product processes (the repository's CarregarDadosC489_499).
+    void Carregar(TkDoxRepositorioSPEDPisCofinsBlocoC& repo, const TnParansBlocoC& p);
+    // Empties the list (not the product processes).
+    void Limpar() { lista_.clear(); }
+    // Adds the processes of a product not listed yet.
+    void AddProcesRef(int64_t codigoProduto);
+    // The list, for the C489/C499 lines: number and origin as written.
+    const std::map<std::string, std::string>& Lista() const { return lista_; }
+    void Liberar() noexcept { procRef_.reset(); }
+
+private:
+    TkDoxRepositorioSPEDPisCofinsBlocoC::TDados procRef_;
+    std::map<std::string, std::string> lista_;
 };
 
 } // namespace kdox

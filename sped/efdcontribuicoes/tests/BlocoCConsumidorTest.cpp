@@ -234,6 +234,110 @@ TEST_P(BlocoCConsumidor, ContasDeConsumoComCreditoPorVersaoDoLeiaute) {
     EXPECT_EQ(em2019[0], "|C500|100|06|00|U||900|05032019|05032019|100,00|0,00||1,65|7,60|");
 }
 
+// The same ECF coupons reported printer by printer (C400, IndApuracao 2) or consolidated by model (C490, 1).
+TEST_P(BlocoCConsumidor, CuponsDeImpressoraFiscalIndividualizadosOuConsolidados) {
+    Cadastros();
+    for (const auto& [codigo, serie] :
+         std::vector<std::pair<int, std::string>>{{1, "BE0123456789012345678"}, {2, "BE2"}, {3, "BE3-SEM-REDUCAO"}})
+        Fx().Linha("IMPRESSORAFISCAL", {{"CODIGOEMPRESA", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"CODIGOIMPRESSORAFISCAL", codigo},
+                                        {"CDMODELO", "2D"},
+                                        {"DESCRIMPRESSORAFISCAL", "ECF-IF"},
+                                        {"NUMEROSERIE", serie},
+                                        {"NRCAIXA", codigo}});
+    struct Reducao {
+        int codigo, impressora;
+        ks::TDateTime data;
+    } reducoes[] = {{101, 1, Data(4, 3, 2024)}, {102, 1, Data(5, 3, 2024)}, {201, 2, Data(4, 3, 2024)}};
+    for (const auto& r : reducoes)
+        Fx().Linha("LCTOFISSAIREDUCAOZ", {{"CODIGOEMPRESA", 1},
+                                          {"CODIGOESTAB", 1},
+                                          {"CODIGOREDUCAOZ", r.codigo},
+                                          {"CODIGOIMPRESSORAFISCAL", r.impressora},
+                                          {"DATALCTOFIS", r.data},
+                                          {"CONTADORREINICIOOPERACAO", 3},
+                                          {"CONTADORREDUCAOZ", r.codigo},
+                                          {"CUPOMFINAL", r.codigo * 10},
+                                          {"TOTALGERAL", Num(5000 + r.codigo)},
+                                          {"TOTALBRUTO", Num(r.codigo)}});
+    struct Cupom {
+        int64_t chave;
+        int reducao;
+        ks::TDateTime data;
+        std::vector<TItemEFD> itens;
+    } cupons[] = {
+        {31,
+         101,
+         Data(4, 3, 2024),
+         {{.produto = 10, .valorTotal = 100, .cfop = 5102},
+          {.produto = 20, .quantidade = 0, .valorTotal = 10, .cfop = 5405}}},
+        {32, 102, Data(5, 3, 2024), {{.produto = 10, .valorTotal = 50, .cfop = 5102}}},
+        {33, 201, Data(4, 3, 2024), {{.produto = 10, .valorTotal = 70, .cfop = 5102}}},
+    };
+    for (const auto& c : cupons) {
+        Fx().Lancamento({.saida = true,
+                         .chave = c.chave,
+                         .data = c.data,
+                         .pessoa = std::nullopt,
+                         .modelo = "2D",
+                         .especie = "CF",
+                         .numero = c.chave,
+                         .emitente = "P",
+                         .itens = c.itens});
+        Conn().Executar("update LCTOFISSAI set CODIGOREDUCAOZ = :pRz where CHAVELCTOFISSAI = :pChave",
+                        {c.reducao, c.chave});
+        PisCofins(true, c.chave, 1, 10, "01", c.itens[0].valorTotal, 0.65, 3);
+    }
+    PisCofins(true, 31, 2, 20, "03", 0, 0, 0);
+    for (const auto& [numero, origem] : std::vector<std::pair<std::string, ks::Variant>>{{"B2", 1}, {"A1", {}}})
+        Fx().Linha("PRODUTOPROCESREFERENC",
+                   {{"CODIGOEMPRESA", 1}, {"CODIGOPRODUTO", 10}, {"NUMPROCREF", numero}, {"INDPROCREF", origem}});
+
+    EXPECT_EQ(Linhas(RodarBlocoC(Data(1, 3, 2024), {{"pIndEscri", "2"}}), "C"),
+              (std::vector<std::string>{
+                  "|C001|0|",
+                  "|C010|11222333000181|2|",
+                  // The serial number cut to 20 characters.
+                  "|C400|2D|ECF-IF|BE012345678901234567|1|",
+                  "|C405|04032024|3|101|1010|5101,00|101,00|",
+                  "|C481|01|100,00|100,00|0,6500|||0,65|P.10|501|",
+                  // CST 03 without quantity or rate per unit: neither is written, nor base and rate.
+                  "|C481|03|10,00|||||0,00|P.20||",
+                  "|C485|01|100,00|100,00|3,0000|||3,00|P.10|501|",
+                  "|C485|03|10,00|||||0,00|P.20||",
+                  "|C405|05032024|3|102|1020|5102,00|102,00|",
+                  "|C481|01|50,00|50,00|0,6500|||0,33|P.10|501|",
+                  "|C485|01|50,00|50,00|3,0000|||1,50|P.10|501|",
+                  // The printer's processes once each, in ascending number; no origin is written "1".
+                  "|C489|A1|1|",
+                  "|C489|B2|1|",
+                  // Another printer of the same day loads its own items and lists the processes again.
+                  "|C400|2D|ECF-IF|BE2|2|",
+                  "|C405|04032024|3|201|2010|5201,00|201,00|",
+                  "|C481|01|70,00|70,00|0,6500|||0,46|P.10|501|",
+                  "|C485|01|70,00|70,00|3,0000|||2,10|P.10|501|",
+                  "|C489|A1|1|",
+                  "|C489|B2|1|",
+                  // A printer without reductions in the period.
+                  "|C400|2D|ECF-IF|BE3-SEM-REDUCAO|3|",
+                  "|C990|21|",
+              }));
+    EXPECT_EQ(Linhas(RodarBlocoC(Data(1, 3, 2024), {{"pIndEscri", "1"}}), "C"),
+              (std::vector<std::string>{
+                  "|C001|0|",
+                  "|C010|11222333000181|1|",
+                  "|C490|04032024|05032024|2D|",
+                  "|C491|P.10|01|5102|220,00|220,00|0,6500|||1,44|501|",
+                  "|C491|P.20|03|5405|10,00|||||0,00||",
+                  "|C495|P.10|01|5102|220,00|220,00|3,0000|||6,60|501|",
+                  "|C495|P.20|03|5405|10,00|||||0,00||",
+                  "|C499|A1|1|",
+                  "|C499|B2|1|",
+                  "|C990|10|",
+              }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidor, KDOX_DB_DRIVERS);
 
 } // namespace
