@@ -421,6 +421,11 @@ std::vector<LinhaDemo> DadosDemo() {
         {"SPEDFISK200",
          {"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOFIS", "CODIGOPRODUTO", "QUANTIDADE", "INDICADORESTOQUE"},
          {1, 1, D(2024, 3, 31), 20, Decimal::FromString("120.25"), 0}},
+        // EFD Contribuições: the company computes presumed profit, is a general legal person of the commercial kind.
+        {"OPCAOLUCROPRESUMIDO", {"CODIGOEMPRESA", "DATAOPCAO", "APURALUCROPRESUMIDO"}, {1, D(2009, 1, 1), "1"}},
+        {"CFGEFDUNIFICADO",
+         {"CODIGOEMPRESA", "DATAINICIO", "INDNATPESSOAJURID", "INDATIVPREPOND"},
+         {1, D(2009, 1, 1), 0, 2}},
     };
 }
 
@@ -481,6 +486,20 @@ std::vector<TExecucaoDemo> ExecucoesDemo(const std::filesystem::path& pastaSaida
                                  {"pGerarBlocoB", e.gerarBlocoB},
                                  {"pArquivo", pastaSaida.string()},
                              }});
+    // The company's EFD Contribuições (every establishment, as no branch is chosen): presumed profit with the
+    // detailed bookkeeping of blocks A, C, D and F.
+    execucoes.push_back({"EFD Contribuições - Demonstração (estabelecimentos 1 e 2)",
+                         {
+                             {"pCodigoEmpresa", "1"},
+                             {"pDataInicial", "01/03/2024"},
+                             {"pDataFinal", "31/03/2024"},
+                             {"pCodigoIndicadorTribut", "2"},
+                             {"pEscritLucroPresumido", "9"},
+                             {"pIndEscri", "2"},
+                             {"pGerarC100C170LctoEntrada", "1"},
+                             {"pPastaDestino", pastaSaida.string()},
+                         },
+                         "TkDoxDPGerarArqSPEDPisCofins"});
     return execucoes;
 }
 

@@ -21,15 +21,17 @@ inline constexpr const char* kClasseDemo = "TkDoxDPGerarSPEDFisv1";
 // (read-write transaction 1). Returns true when the data was written.
 bool SemearDemo(ks::TnSQLConnection& conn);
 
-// One run of the demo process: the heading printed before its message tree and the panel values.
+// One run of the demo: the heading printed before its message tree, the panel values and the process's class.
 struct TExecucaoDemo {
     std::string titulo;
     std::vector<std::pair<std::string, std::string>> parametros;
+    std::string classe = kClasseDemo;
 };
 
 // The demo's runs, in order: establishment 1 with the inventory block, then establishment 2 with block B asked for
 // ("pGerarBlocoB" 1); both for company 1 and March 2024 with the CIAP block, writing into `pastaSaida`. From 2023 on
-// block B no longer reports the service documents, so the second file shows block B's apuração only.
+// block B no longer reports the service documents, so the second file shows block B's apuração only. Then the
+// company's EFD Contribuições of the same month for both establishments, on the same documents.
 std::vector<TExecucaoDemo> ExecucoesDemo(const std::filesystem::path& pastaSaida);
 
 } // namespace kdox

@@ -194,7 +194,7 @@ public:
         int codigo = kSaidaOk;
         for (const auto& execucao : ExecucoesDemo(PastaSaidaDemo())) {
             out_ << "== " << execucao.titulo << " ==\n";
-            auto processo = CriarProcesso(kClasseDemo);
+            auto processo = CriarProcesso(execucao.classe);
             codigo = std::max(codigo, Executar(*processo, execucao.parametros));
             if (gSinalRecebido.load(std::memory_order_relaxed) != 0)
                 break; // a cancelled run cancels the demo: the runs after it are not started

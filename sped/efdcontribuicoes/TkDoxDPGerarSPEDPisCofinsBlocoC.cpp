@@ -1,6 +1,7 @@
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC.h"
 
 #include "shell/controls/ControleEstab.h"
+#include "shell/controls/ControleSPEDFis.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -132,6 +133,11 @@ bool TkDoxDPGerarSPEDPisCofinsBlocoC::GerarBlocosPresumido() const {
 
 void TkDoxDPGerarSPEDPisCofinsBlocoC::AntesExecutarBloco() {
     TkDoxDPGerarSPEDPisCofinsBlocoBase::AntesExecutarBloco();
+    // The complementary texts are numbered by the file when the SPED settings of the selection say so.
+    ks::ControleSPEDFis sped(GetSession().Conexao());
+    sped.SetCodigoEmpresa(static_cast<int>(CodigoEmpresa));
+    sped.SetCodigoEstab(static_cast<int>(ks::StrToIntDef(ks::Trim(CodigoEstab), 0)));
+    REG0450 = sped.GetNumeracaoAutomatica0450();
     CriarRecordC010();
 }
 

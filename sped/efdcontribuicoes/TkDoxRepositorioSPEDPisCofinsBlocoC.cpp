@@ -262,7 +262,8 @@ void TkDoxRepositorioSPEDPisCofinsBlocoC::CarregarDadosC199(TDados& ds, const Tn
     // The import documents of the documents that hold the item, once per item and document.
     const std::string sql =
         "SELECT DISTINCT I.CODIGOPRODUTO AS CODIGOPRODUTO, " + kProdutoC180 +
-        ", D.SEQ, L.CHAVELCTOFISENT, D.CDDOCIMP, D.NUMDOCIMP, D.VLRPISIMP, D.VLRCOFINSIMP, D.NUMACDRAW" +
+        ", D.SEQ AS SEQ, L.CHAVELCTOFISENT AS CHAVELCTOFISENT, D.CDDOCIMP, D.NUMDOCIMP, D.VLRPISIMP, D.VLRCOFINSIMP, "
+        "D.NUMACDRAW" +
         ItensConsolidacao(l, "JOIN LCTOFISENTSPEDC120 D ON D.CODIGOEMPRESA = L.CODIGOEMPRESA AND D.CODIGOESTAB = "
                              "L.CODIGOESTAB AND D.CHAVELCTOFISENT = L.CHAVELCTOFISENT ") +
         " ORDER BY CODIGOPRODUTO, REFERENPRODUTO, EXIPI, CODIGONCM, CHAVELCTOFISENT, SEQ";

@@ -1,5 +1,6 @@
 // Block C of the EFD Contribuições file: the process run by class name over a database, on both drivers, with the
 // block's lines compared and the file's counts checked.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,15 @@ protected:
         Fx().Cfop(5102, "VENDA");
         Fx().Cfop(1102, "COMPRA");
         Fx().Cfop(5405, "VENDA ST");
+        for (const char* un : {"UN", "KG"})
+            Fx().Linha("UNIDMEDIDANOME",
+                       {{"CODIGOEMPRESA", 1}, {"CODIGOUN", un}, {"NOMEUN", std::string("UNIDADE ") + un}});
+        Fx().Linha("PLANOESPEC", {{"CODIGOEMPRESA", 1},
+                                  {"CONTACTB", 501},
+                                  {"TIPOCONTA", 2},
+                                  {"CLASSIFCONTA", "3.1.01.501"},
+                                  {"DESCRCONTA", "RECEITA DE VENDAS"},
+                                  {"DATAHORACADAST", Data(2, 1, 2024)}});
     }
 
     // The PIS/COFINS row of item `seq` of an entry.
@@ -98,8 +108,9 @@ protected:
     }
 
     // A March 2024 run of the detailed bookkeeping with the entries' documents and the apuração indicator given.
-    std::vector<std::string> RodarBlocoC(const std::string& indEscri = "2", const std::string& entradas = "1") {
-        auto painel = Painel(Data(1, 3, 2024));
+    std::vector<std::string> RodarBlocoC(const std::string& indEscri = "2", const std::string& entradas = "1",
+                                         const std::string& estabs = "1") {
+        auto painel = Painel(Data(1, 3, 2024), estabs);
         painel["pEscritLucroPresumido"] = "9";
         painel["pIndEscri"] = indEscri;
         painel["pGerarC100C170LctoEntrada"] = entradas;
@@ -116,6 +127,8 @@ protected:
 
 TEST_P(BlocoCContribuicoes, DocumentosComItensDeVariosCSTsECancelado) {
     Cadastros();
+    // A branch without documents writes no C010.
+    Fx().Empresa({.estab = 2, .nome = "FILIAL", .apelido = "FILIAL", .cnpj = "11.222.333/0002-62", .contador = 0});
     // A purchase of two items: one with credit at the basic rates, one by quantity.
     Fx().Lancamento({.chave = 1,
                      .data = Data(5, 3, 2024),
@@ -148,7 +161,7 @@ TEST_P(BlocoCContribuicoes, DocumentosComItensDeVariosCSTsECancelado) {
                      .cancelada = "1",
                      .itens = {{.produto = 10, .quantidade = 1, .valorTotal = 70, .cfop = 5102}}});
 
-    const auto linhas = RodarBlocoC();
+    const auto linhas = RodarBlocoC("2", "1", "1;2");
     EXPECT_EQ(Bloco(linhas, 'C'),
               (std::vector<std::string>{
                   "|C001|0|",
@@ -171,6 +184,168 @@ TEST_P(BlocoCContribuicoes, DocumentosComItensDeVariosCSTsECancelado) {
                   "|C100|1|0||55|02|001|901||||||||||||||||||||||",
                   "|C990|10|",
               }));
+    // Bloco 0 lists what the lines name, under the establishment that named it.
+    std::vector<std::string> bloco0;
+    for (const auto& l : Bloco(linhas, '0'))
+        bloco0.push_back(Campos(l)[1] + ":" + Campos(l)[2]);
+    EXPECT_EQ(bloco0, (std::vector<std::string>{"0000:006", "0001:0", "0100:CONTADOR TESTE", "0140:1", "0150:100",
+                                                "0150:200", "0190:UN", "0190:KG", "0200:P.10", "0200:P.20", "0200:P.30",
+                                                "0400:1102", "0400:5102", "0400:5405", "0500:02012024", "0990:16"}));
+}
+
+TEST_P(BlocoCContribuicoes, ConsolidacaoPorItem) {
+    Cadastros();
+    Fx().Linha("PRODUTOPROCESREFERENC",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOPRODUTO", 10}, {"NUMPROCREF", "PROC-10"}, {"INDPROCREF", 1}});
+    // Two sales of item 10 (one taxed, one zero-rated) and one of item 30 taxed by quantity.
+    Fx().Lancamento({.saida = true,
+                     .chave = 1,
+                     .data = Data(4, 3, 2024),
+                     .pessoa = 200,
+                     .numero = 10,
+                     .emitente = "P",
+                     .itens = {{.produto = 10, .valorTotal = 1000, .cfop = 5102},
+                               {.produto = 30, .quantidade = 100, .valorTotal = 400, .cfop = 5405}}});
+    PisCofins(true, 1, 1, 10, "01", 1000, 1.65, 7.6);
+    PisCofins(true, 1, 2, 30, "03", 0, 0.8, 3.7, 100);
+    Fx().Lancamento({.saida = true,
+                     .chave = 2,
+                     .data = Data(20, 3, 2024),
+                     .pessoa = 200,
+                     .numero = 11,
+                     .emitente = "P",
+                     .itens = {{.produto = 10, .valorTotal = 200, .cfop = 5102001}}});
+    PisCofins(true, 2, 1, 10, "06", 0, 0, 0);
+    // Two purchases of item 20 with credit, one carrying an import document; one purchase without credit.
+    Fx().Lancamento({.chave = 5,
+                     .data = Data(6, 3, 2024),
+                     .pessoa = 100,
+                     .numero = 50,
+                     .itens = {{.produto = 20, .valorTotal = 10, .cfop = 1102}}});
+    PisCofins(false, 5, 1, 20, "50", 10, 1.65, 7.6);
+    Fx().Linha("LCTOFISENTSPEDC120", {{"CODIGOEMPRESA", 1},
+                                      {"CODIGOESTAB", 1},
+                                      {"CHAVELCTOFISENT", 5},
+                                      {"SEQ", 1},
+                                      {"CDDOCIMP", "0"},
+                                      {"NUMDOCIMP", "DI123"},
+                                      {"VLRPISIMP", Num(1.5)},
+                                      {"VLRCOFINSIMP", Num(7)},
+                                      {"NUMACDRAW", ""}});
+    Fx().Lancamento({.chave = 6,
+                     .data = Data(7, 3, 2024),
+                     .pessoa = 100,
+                     .numero = 51,
+                     .itens = {{.produto = 20, .valorTotal = 20, .cfop = 1102}}});
+    PisCofins(false, 6, 1, 20, "50", 20, 1.65, 7.6);
+    Fx().Lancamento({.chave = 7,
+                     .data = Data(8, 3, 2024),
+                     .pessoa = 100,
+                     .numero = 52,
+                     .itens = {{.produto = 10, .valorTotal = 30, .cfop = 1102}}});
+    PisCofins(false, 7, 1, 10, "70", 30, 0, 0);
+
+    const auto linhas = RodarBlocoC("1", "0");
+    const auto bloco = Bloco(linhas, 'C');
+    // Without the entries' option only the sales are listed one by one; the consolidations follow them.
+    const auto c180 = std::find(bloco.begin(), bloco.end(), "|C180|55|01032024|31032024|P.10|12345678||1200,00|");
+    ASSERT_NE(c180, bloco.end());
+    EXPECT_EQ(std::count_if(bloco.begin(), c180, [](const std::string& l) { return l.rfind("|C100|0|", 0) == 0; }), 0);
+    EXPECT_EQ(std::vector<std::string>(c180, bloco.end()),
+              (std::vector<std::string>{
+                  "|C180|55|01032024|31032024|P.10|12345678||1200,00|",
+                  // Both lines of the item's PIS, then both of its COFINS, then its process.
+                  "|C181|01|5102|1000,00|0,00|1000,00|1,6500|||16,50|501|",
+                  "|C181|06|5102|200,00|0,00|0,00|0,0000|||0,00|501|",
+                  "|C185|01|5102|1000,00|0,00|1000,00|7,6000|||76,00|501|",
+                  "|C185|06|5102|200,00|0,00|0,00|0,0000|||0,00|501|",
+                  "|C188|PROC-10|1|",
+                  // CST 03 goes by quantity: 100 x 0,80.
+                  "|C180|55|01032024|31032024|P.30|12345678||400,00|",
+                  "|C181|03|5405|400,00|0,00|||100,000|0,8000|80,00||",
+                  "|C185|03|5405|400,00|0,00|||100,000|3,7000|370,00||",
+                  // Two purchases of one item with credit make one C190; the purchase without credit none.
+                  "|C190|55|01032024|31032024|P.20|12345678||30,00|",
+                  "|C191|44555666000181|50|1102|30,00|0,00|30,00|1,6500|||0,50||",
+                  "|C195|44555666000181|50|1102|30,00|0,00|30,00|7,6000|||2,28||",
+                  "|C199|0|DI123|1,50|7,00||",
+                  "|C990|21|",
+              }));
+    // The items, units and the process reach Bloco 0 and Bloco 1's inputs once each.
+    EXPECT_EQ(
+        std::count_if(linhas.begin(), linhas.end(), [](const std::string& l) { return l.rfind("|0200|", 0) == 0; }), 3);
+}
+
+// A sale booked as three entries of one document, its complementary texts and process, an NFC-e whose revenue
+// exceeds its goods (the other expenses are apportioned over its C175).
+TEST_P(BlocoCContribuicoes, DocumentoEmVariasLinhasTextosENFCe) {
+    Cadastros();
+    Fx().Linha("CFGSPEDFIS", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"NUMERACAOAUTO0450", 1}});
+    Fx().Linha("PROCESREFERENC", {{"CODIGOEMPRESA", 1}, {"NUMPROCREF", "JUD-1"}, {"INDPROCREF", 4}});
+    for (int64_t chave : {21, 22, 23}) {
+        Fx().Lancamento(
+            {.saida = true,
+             .chave = chave,
+             .data = Data(12, 3, 2024),
+             .pessoa = 200,
+             .serie = chave == 23 ? "2" : "1", // the codes of the last row stand
+             .numero = 77,
+             .emitente = "P",
+             .itens = {{.produto = 10, .valorTotal = 10.0 * static_cast<double>(chave - 20), .cfop = 5102}}});
+        PisCofins(true, chave, 1, 10, "01", 10.0 * static_cast<double>(chave - 20), 1.65, 7.6);
+    }
+    // The series differs on the third row, so it is another document: rows 21 and 22 make one.
+    for (auto [seq, texto] : std::vector<std::pair<int, std::string>>{{1, "PRIMEIRO|TEXTO"}, {2, "SEGUNDO"}})
+        Fx().Linha("LCTOFISSAICOMPL", {{"CODIGOEMPRESA", 1},
+                                       {"CODIGOESTAB", 1},
+                                       {"CHAVELCTOFISSAI", 21},
+                                       {"SEQ", seq},
+                                       {"CODOBS0450", "7"},
+                                       {"COMPLOBS0450", texto}});
+    Fx().Linha("LCTOFISSAISPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISSAI", 22}, {"SEQ", 1}, {"NUMPROC", "JUD-1"}});
+    // The NFC-e: goods 900,00, other expenses 100,00, revenue 1 000,00 over two CFOPs.
+    Fx().Lancamento({.saida = true,
+                     .chave = 30,
+                     .data = Data(15, 3, 2024),
+                     .pessoa = 200,
+                     .modelo = "65",
+                     .numero = 5,
+                     .emitente = "P",
+                     .valorContabil = 1000,
+                     .itens = {{.produto = 10, .valorTotal = 600, .cfop = 5102},
+                               {.produto = 30, .valorTotal = 300, .cfop = 5405}}});
+    Conn().Executar("update LCTOFISSAI set VLROUTRDESP = 100 where CHAVELCTOFISSAI = 30");
+    PisCofins(true, 30, 1, 10, "01", 600, 1.65, 7.6, 0, 700);
+    PisCofins(true, 30, 2, 30, "04", 0, 0, 0, 0, 300);
+
+    const auto linhas = RodarBlocoC();
+    EXPECT_EQ(Bloco(linhas, 'C'),
+              (std::vector<std::string>{
+                  "|C001|0|",
+                  "|C010|11222333000181|2|",
+                  "|C100|1|0|200|55|00|001|77||12032024|12032024|30,00||0,00|0,00|30,00|9|0,00|0,00|0,00|0,00|0,00|"
+                  "0,00|0,00|0,00|0,50|2,28|0,00|0,00|",
+                  // The two texts of one code make one line, numbered by the file.
+                  "|C110|1|PRIMEIRO TEXTO / SEGUNDO|",
+                  // A judicial action is filed as origin 1.
+                  "|C111|JUD-1|1|",
+                  "|C170|1|P.10||1,00000|UN|10,00|0,00|1|000|5102|5102|0,00|0,00|0,00|0,00|0,00|0,00||||0,00|0,00|"
+                  "0,00|01|10,00|1,6500|||0,17|01|10,00|7,6000|||0,76|501|",
+                  "|C170|2|P.10||1,00000|UN|20,00|0,00|1|000|5102|5102|0,00|0,00|0,00|0,00|0,00|0,00||||0,00|0,00|"
+                  "0,00|01|20,00|1,6500|||0,33|01|20,00|7,6000|||1,52|501|",
+                  "|C100|1|0|200|55|00|002|77||12032024|12032024|30,00||0,00|0,00|30,00|9|0,00|0,00|0,00|0,00|0,00|"
+                  "0,00|0,00|0,00|0,50|2,28|0,00|0,00|",
+                  "|C170|1|P.10||1,00000|UN|30,00|0,00|1|000|5102|5102|0,00|0,00|0,00|0,00|0,00|0,00||||0,00|0,00|"
+                  "0,00|01|30,00|1,6500|||0,50|01|30,00|7,6000|||2,28|501|",
+                  // The NFC-e names no participant and lists no items; each C175 gives up its share of the 100,00.
+                  "|C100|1|0||65|00|001|5||15032024|15032024|1000,00||0,00|0,00|900,00|9|0,00|0,00|100,00|0,00|0,00|"
+                  "0,00|0,00|0,00|9,90|45,60|0,00|0,00|",
+                  "|C175|5102|630,00|0,00|01|600,00|1,6500|||9,90|01|600,00|7,6000|||45,60|501||",
+                  "|C175|5405|270,00|0,00|04|0,00|0,0000|||0,00|04|0,00|0,0000|||0,00|||",
+                  "|C990|13|",
+              }));
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), "|0450|1|PRIMEIRO TEXTO / SEGUNDO|"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCContribuicoes, KDOX_DB_DRIVERS);
