@@ -128,6 +128,15 @@ public:
     virtual void CarregarDadosC491(TDados& ds, const TnParansBlocoC& p);
     virtual void CarregarDadosC495(TDados& ds, const TnParansBlocoC& p);
 
+    // ---- Consumer invoices (C380 to C385) ----
+    // The outgoing model 02 invoices that are not cancelled (NUMERONF, NUMERONFFINAL, DATALCTOFIS, VALORCONTABIL),
+    // ordered NUMERONF.
+    virtual void CarregarDadosC380(TDados& ds, const TnParansBlocoC& p);
+    // The items of those invoices with their PIS (C381) or COFINS (C385), one row per CST, product, rate and
+    // account; re-run with the company, the establishment, a range of dates and a range of numbers (opens for none).
+    virtual void CarregarDadosC381(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC385(TDados& ds, const TnParansBlocoC& p);
+
 protected:
     // Runs `sql` with the standard parameters of `p` (company, establishment, start, end) into `ds`.
     void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoC& p);

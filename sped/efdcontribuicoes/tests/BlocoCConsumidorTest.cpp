@@ -338,6 +338,47 @@ TEST_P(BlocoCConsumidor, CuponsDeImpressoraFiscalIndividualizadosOuConsolidados)
               }));
 }
 
+TEST_P(BlocoCConsumidor, NotasDeVendaAConsumidorConsolidadas) {
+    Cadastros();
+    struct Nota {
+        int64_t chave, numero, final;
+        ks::TDateTime data;
+        double valor;
+        std::string cancelada;
+    } notas[] = {{41, 100, 110, Data(2, 3, 2024), 300, "0"},
+                 {42, 111, 120, Data(1, 3, 2024), 200, "0"},
+                 {43, 121, 121, Data(3, 3, 2024), 999, "1"}};
+    for (const auto& n : notas) {
+        Fx().Lancamento({.saida = true,
+                         .chave = n.chave,
+                         .data = n.data,
+                         .pessoa = std::nullopt,
+                         .modelo = "02",
+                         .especie = "NFVC",
+                         .numero = n.numero,
+                         .numeroFinal = n.final,
+                         .emitente = "P",
+                         .cancelada = n.cancelada,
+                         .itens = {{.produto = 10, .valorTotal = n.valor - 50, .cfop = 5102},
+                                   {.produto = 20, .quantidade = 0, .valorTotal = 50, .cfop = 5405}}});
+        PisCofins(true, n.chave, 1, 10, "01", n.valor - 50, 0.65, 3);
+        PisCofins(true, n.chave, 2, 20, "03", 0, 0, 0);
+    }
+    EXPECT_EQ(Linhas(RodarBlocoC(Data(1, 3, 2024)), "C"),
+              (std::vector<std::string>{
+                  "|C001|0|",
+                  "|C010|11222333000181|1|",
+                  // Earliest and latest date, the first invoice's number and the last one's final number.
+                  "|C380|02|01032024|02032024|100|120|500,00|0,00|",
+                  "|C381|01|P.10|400,00|400,00|0,6500|||2,61|501|",
+                  // CST 03 writes quantity and rate per unit even when zero, and no base or rate.
+                  "|C381|03|P.20|100,00|||0,000|0,0000|0,00||",
+                  "|C385|01|P.10|400,00|400,00|3,0000|||12,00|501|",
+                  "|C385|03|P.20|100,00|||0,000|0,0000|0,00||",
+                  "|C990|8|",
+              }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidor, KDOX_DB_DRIVERS);
 
 } // namespace
