@@ -137,6 +137,15 @@ public:
     virtual void CarregarDadosC381(TDados& ds, const TnParansBlocoC& p);
     virtual void CarregarDadosC385(TDados& ds, const TnParansBlocoC& p);
 
+    // ---- Acquisitions with credit (C395, C396) ----
+    // The incoming documents of models 02, 2D, 2E, 13 to 16 and 18 that are not cancelled and have an item giving
+    // credit (CST 50 to 66), one row per document, ordered DATALCTOFIS, CODIGOPESSOA, NUMERONF, ESPECIENF, SERIENF,
+    // SUBSERIENF, CDMODELO (nulls as 0 and "").
+    virtual void CarregarDadosC395(TDados& ds, const TnParansBlocoC& p);
+    // Their items giving credit, one row per item, indexed on the same seven columns (per day: re-run with
+    // ParametrosDia).
+    virtual void CarregarDadosC396(TDados& ds, const TnParansBlocoC& p);
+
 protected:
     // Runs `sql` with the standard parameters of `p` (company, establishment, start, end) into `ds`.
     void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoC& p);

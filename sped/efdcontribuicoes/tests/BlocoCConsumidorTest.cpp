@@ -379,6 +379,47 @@ TEST_P(BlocoCConsumidor, NotasDeVendaAConsumidorConsolidadas) {
               }));
 }
 
+TEST_P(BlocoCConsumidor, AquisicoesComCreditoPorDocumento) {
+    Cadastros();
+    Conn().Executar("update PRODUTO set TIPOCREDITO = '13' where CODIGOPRODUTO = 10");
+    struct Doc {
+        int64_t chave;
+        ks::TDateTime data;
+        std::string modelo, serie;
+        std::string cst;
+        double valor;
+    } docs[] = {{51, Data(4, 3, 2024), "2D", "1", "50", 100},
+                {52, Data(4, 3, 2024), "2D", "2", "51", 40},
+                {53, Data(6, 3, 2024), "13", "1", "50", 60},
+                {54, Data(6, 3, 2024), "13", "3", "70", 80}};
+    for (const auto& d : docs) {
+        Fx().Lancamento({.chave = d.chave,
+                         .data = d.data,
+                         .modelo = d.modelo,
+                         .especie = "CF",
+                         .serie = d.serie,
+                         .numero = 77,
+                         .itens = {{.produto = d.chave == 52 ? 20 : 10, .valorTotal = d.valor, .cfop = 1102}}});
+        // The revenue below the base on the first: the exclusion is the absolute difference; the others have no
+        // revenue recorded and exclude nothing.
+        PisCofins(false, d.chave, 1, d.chave == 52 ? 20 : 10, d.cst, d.valor, 1.65, 7.6, 0,
+                  d.chave == 51 ? std::optional<double>(90) : std::nullopt);
+    }
+    EXPECT_EQ(Linhas(RodarBlocoC(Data(1, 3, 2024), {{"pInformarExclBCDetPisCofins", "1"}}), "C"),
+              (std::vector<std::string>{
+                  "|C001|0|",
+                  "|C010|11222333000181|1|",
+                  // Same day, participant and number, another series: each document with its own items.
+                  "|C395|2D|100|1||77|04032024|100,00|",
+                  "|C396|P.10|100,00|10,00|13|50|100,00|1,6500|1,65|50|100,00|7,6000|7,60|501|",
+                  "|C395|2D|100|2||77|04032024|40,00|",
+                  "|C396|P.20|40,00|0,00||51|40,00|1,6500|0,66|51|40,00|7,6000|3,04||",
+                  "|C395|13|100|1||77|06032024|60,00|",
+                  "|C396|P.10|60,00|0,00|13|50|60,00|1,6500|0,99|50|60,00|7,6000|4,56|501|",
+                  "|C990|9|",
+              }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidor, KDOX_DB_DRIVERS);
 
 } // namespace
