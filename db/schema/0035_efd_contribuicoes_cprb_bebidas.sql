@@ -1,5 +1,6 @@
--- EFD Contribuições, Bloco 0: the revenue split of the contribution on gross revenue (register 0145) and the
--- beverage incidence table of an item (register 0208).
+-- EFD Contribuições: the revenue split of the contribution on gross revenue (register 0145), the beverage
+-- incidence table of an item (register 0208), the nature of the credit base of a credit type and the consumption of
+-- an outgoing utility document (block C).
 
 -- The company's option for the social-security contribution on gross revenue, from DATAOPCAO on.
 CREATE TABLE OPCAOCONTRPATRONAL (
@@ -59,3 +60,6 @@ CREATE TABLE TIPOCREDITOEFD (
     NATBCCRED VARCHAR(2) NOT NULL,
     PRIMARY KEY (TIPOCREDITO)
 );
+
+-- The total consumption (kWh) of an outgoing utility document, summed in the daily consolidation C600.
+ALTER TABLE LCTOFISSAISPEDC500 ADD COLUMN CONSTOTKWH NUMERIC(15,3);

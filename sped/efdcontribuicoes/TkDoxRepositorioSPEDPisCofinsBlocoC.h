@@ -146,6 +146,18 @@ public:
     // ParametrosDia).
     virtual void CarregarDadosC396(TDados& ds, const TnParansBlocoC& p);
 
+    // ---- Utility bills issued (C600 to C609) ----
+    // The outgoing documents of models 06, 28, 29 and 66, cancelled ones included, one row per document, ordered
+    // CDMODELO, CODIGORAIS (the consumer's municipality, else the establishment's), SERIENF, SUBSERIENF,
+    // CODIGOCONSUMO, DATALCTOFIS (nulls as "" and 0), then the document.
+    virtual void CarregarDadosC600(TDados& ds, const TnParansBlocoC& p);
+    // The PIS (C601) and COFINS (C605) lines of the documents not cancelled, one row per consolidation key, CST, rate
+    // and account, indexed on the six key columns (per day: re-run with ParametrosDia).
+    virtual void CarregarDadosC601(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC605(TDados& ds, const TnParansBlocoC& p);
+    // Their processes (NUMPROCREF, INDPROCREF), once per consolidation key, indexed on the six key columns.
+    virtual void CarregarDadosC609(TDados& ds, const TnParansBlocoC& p);
+
 protected:
     // Runs `sql` with the standard parameters of `p` (company, establishment, start, end) into `ds`.
     void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoC& p);

@@ -420,6 +420,63 @@ TEST_P(BlocoCConsumidor, AquisicoesComCreditoPorDocumento) {
               }));
 }
 
+TEST_P(BlocoCConsumidor, ContasDeConsumoEmitidasConsolidadasPorDia) {
+    Cadastros();
+    struct Conta {
+        int64_t chave, numero;
+        std::string consumo;
+        int situacao;
+        double valor, kwh;
+    } contas[] = {{61, 1, "01", 0, 100, 50},
+                  {62, 2, "01", 0, 200, 70},
+                  {63, 2, "01", 0, 10, 0},
+                  {64, 3, "01", 3, 40, 5},
+                  {65, 4, "02", 0, 300, 90}};
+    for (const auto& c : contas) {
+        Fx().Lancamento({.saida = true,
+                         .chave = c.chave,
+                         .data = Data(8, 3, 2024),
+                         .pessoa = 100,
+                         .modelo = "06",
+                         .especie = "NFEE",
+                         .serie = "B",
+                         .numero = c.numero,
+                         .emitente = "P",
+                         .situacao = c.situacao,
+                         .itens = {{.produto = 10, .valorTotal = c.valor, .cfop = 5102}}});
+        Fx().Linha("LCTOFISSAISPEDC500", {{"CODIGOEMPRESA", 1},
+                                          {"CODIGOESTAB", 1},
+                                          {"CHAVELCTOFISSAI", c.chave},
+                                          {"CODIGOCONSUMO", c.consumo},
+                                          {"CONSTOTKWH", Num(c.kwh, 3)},
+                                          {"VALORFORNECIMENTO", Num(c.valor)}});
+        if (c.situacao == 0)
+            PisCofins(true, c.chave, 1, 10, "01", c.valor, 1.65, 7.6);
+    }
+    Fx().Linha("LCTOFISSAISPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISSAI", 61}, {"SEQ", 1}, {"NUMPROC", "P5"}});
+    Fx().Linha("PROCESREFERENC", {{"CODIGOEMPRESA", 1}, {"NUMPROCREF", "P5"}, {"INDPROCREF", 1}});
+
+    EXPECT_EQ(Linhas(RodarBlocoC(Data(1, 3, 2024)), "C"),
+              (std::vector<std::string>{
+                  "|C001|0|",
+                  "|C010|11222333000181|1|",
+                  // Four rows of three documents (one cancelled): two consolidated, one cancelled, every value
+                  // summed.
+                  "|C600|06|3550308|B||01|2|1|08032024|350,00|0,00|125|350,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                  "5,12|23,56|",
+                  "|C601|01|310,00|310,00|1,6500|5,12|501|",
+                  "|C605|01|310,00|310,00|7,6000|23,56|501|",
+                  "|C609|P5|1|",
+                  // Another consumption class of the same day.
+                  "|C600|06|3550308|B||02|1|0|08032024|300,00|0,00|90|300,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"
+                  "4,95|22,80|",
+                  "|C601|01|300,00|300,00|1,6500|4,95|501|",
+                  "|C605|01|300,00|300,00|7,6000|22,80|501|",
+                  "|C990|10|",
+              }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCConsumidor, KDOX_DB_DRIVERS);
 
 } // namespace
