@@ -228,7 +228,9 @@ struct TConsulta {
 };
 
 // The texts of block C's queries for establishment 1 of the run, taken from the repository (each operation run once
-// on the kshell connection, its dataset's command text kept), in the order the block runs them.
+// on the kshell connection, its dataset's command text kept), in the order the block runs them. The queries re-run
+// per printer, model or range of numbers (C405, C481, C485, C381, C385, C491, C495) read rows this data shape does
+// not have and are left out.
 std::vector<std::pair<std::string, bool>> TextosBlocoC(const std::string& url) {
     using R = kdox::TkDoxRepositorioSPEDPisCofinsBlocoC;
     static const TConsulta consultas[] = {
@@ -237,10 +239,12 @@ std::vector<std::pair<std::string, bool>> TextosBlocoC(const std::string& url) {
         {&R::CarregarDadosC110, 1, false}, {&R::CarregarDadosC111, 1, false}, {&R::CarregarDadosC170, 1, true},
         {&R::CarregarDadosC175, 1, true},  {&R::CarregarDadosC180, 1, false}, {&R::CarregarDadosC181_185, 1, false},
         {&R::CarregarDadosC188, 1, false}, {&R::CarregarDadosC190, 0, false}, {&R::CarregarDadosC191_195, 0, false},
-        {&R::CarregarDadosC198, 0, false}, {&R::CarregarDadosC199, 0, false}, {&R::CarregarDadosC500, 0, false},
-        {&R::CarregarDadosC501, 0, true},  {&R::CarregarDadosC505, 0, true},  {&R::CarregarDadosC509, 0, false},
-        {&R::CarregarDadosC860, 1, false}, {&R::CarregarDadosC870, 1, false}, {&R::CarregarDadosC880, 1, false},
-        {&R::CarregarDadosC890, 1, false},
+        {&R::CarregarDadosC198, 0, false}, {&R::CarregarDadosC199, 0, false}, {&R::CarregarDadosC380, 1, false},
+        {&R::CarregarDadosC395, 0, false}, {&R::CarregarDadosC396, 0, true},  {&R::CarregarDadosC490, 1, false},
+        {&R::CarregarDadosC500, 0, false}, {&R::CarregarDadosC501, 0, true},  {&R::CarregarDadosC505, 0, true},
+        {&R::CarregarDadosC509, 0, false}, {&R::CarregarDadosC600, 1, false}, {&R::CarregarDadosC601, 1, true},
+        {&R::CarregarDadosC605, 1, true},  {&R::CarregarDadosC609, 1, false}, {&R::CarregarDadosC860, 1, false},
+        {&R::CarregarDadosC870, 1, false}, {&R::CarregarDadosC880, 1, false}, {&R::CarregarDadosC890, 1, false},
     };
     auto conn = ks::AbrirConexao(url);
     R repositorio(*conn);
