@@ -175,6 +175,8 @@ void TnRegistro0200::SetarDadosRecord(ks::TRecord& r, bool& skip) {
     controleEstab_->SetCodigoEmpresa(static_cast<int>(cfg.CodigoEmpresa));
     controleEstab_->SetCodigoEstab(static_cast<int>(cfg.CodigoEstab));
     const bool limparRef = controleEstab_->GetValorOpcaoTexto("DISTINGUIRITENSMTZFL") == "1";
+    // Ordered by an expression: ordered by the key column, SQLite walks the key's index over the whole company
+    // instead of looking the reference up in its own index, once per item.
     auto cur = conn.Abrir(
         "select P.CODIGOPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, P.INDICADORTIPO, P.CODIGONCM, "
         "P.EXIPI, P.CODGEN, P.CODLST, P.CODCOMB, A.ALIQICMS, P.IDTABINCID, P.IDTABINCIDGRUPO, M.DESCRTABINCIDMARCA "
@@ -183,7 +185,7 @@ void TnRegistro0200::SetarDadosRecord(ks::TRecord& r, bool& skip) {
         "left join PRODUTOALIQICMS A on A.CODIGOEMPRESA = P.CODIGOEMPRESA and A.CODIGOPRODUTO = P.CODIGOPRODUTO "
         "and A.SIGLAESTADO = E.SIGLAESTADO "
         "left join TABELAINCIDENCIAMARCA M on M.IDTABINCIDMARCA = P.IDTABINCIDMARCA "
-        "where P.CODIGOEMPRESA = :pEmp and P.REFERENPRODUTO = :pRef order by P.CODIGOPRODUTO",
+        "where P.CODIGOEMPRESA = :pEmp and P.REFERENPRODUTO = :pRef order by P.CODIGOPRODUTO + 0",
         {ks::Variant(cfg.CodigoEstab), ks::Variant(cfg.CodigoEmpresa), ks::Variant(FValor)});
     if (!cur->Proximo()) {
         skip = true;
