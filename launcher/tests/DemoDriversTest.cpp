@@ -44,7 +44,7 @@ TEST(DemoNosDoisBancos, OsArquivosSaoIguaisByteAByte) {
     PastaTemp pastaSQLite, pastaPG;
     const auto sqlite = ArquivosDaDemo(TDriverTeste::SQLite, pastaSQLite);
     const auto pg = ArquivosDaDemo(TDriverTeste::PostgreSQL, pastaPG);
-    ASSERT_EQ(sqlite.size(), 2u) << "one file per establishment";
+    ASSERT_EQ(sqlite.size(), 3u) << "one EFD ICMS/IPI file per establishment and the company's EFD Contribuições";
     std::vector<std::string> nomesSQLite, nomesPG;
     for (const auto& [nome, bytes] : sqlite)
         nomesSQLite.push_back(nome);

@@ -542,13 +542,16 @@ TEST_P(LauncherDb, DemoBuildsItsDatabaseOnceAndCanRunAgain) {
         auto r = Kdox({"demo"});
         EXPECT_EQ(r.codigo, 0) << r.erros << r.saida;
         EXPECT_EQ(Contem(r.saida, "Dados de demonstração gravados."), vez == 1) << r.saida;
-        // Both establishments run, the second after the first, each with its file.
+        // Both establishments run, the second after the first, each with its file; then the company's EFD
+        // Contribuições with its own.
         const auto estab1 = r.saida.find("== Estabelecimento 1 ");
         const auto estab2 = r.saida.find("== Estabelecimento 2 ");
+        const auto contribuicoes = r.saida.find("== EFD Contribuições ");
         ASSERT_NE(estab1, std::string::npos) << r.saida;
         ASSERT_NE(estab2, std::string::npos) << r.saida;
         EXPECT_LT(estab1, estab2);
-        EXPECT_EQ(ArquivosGerados(r.saida).size(), 2u) << r.saida;
+        EXPECT_LT(estab2, contribuicoes);
+        EXPECT_EQ(ArquivosGerados(r.saida).size(), 3u) << r.saida;
     }
     auto conn = ks::AbrirConexao(Url());
     auto cur = conn->Abrir("select count(*) from ESTAB where CODIGOEMPRESA = 1 and CODIGOESTAB = 1");
@@ -564,7 +567,7 @@ TEST_P(LauncherDb, DemoWritesAFilePerEstablishmentWithBlockBInTheFederalDistrict
     auto r = Kdox({"demo"});
     ASSERT_EQ(r.codigo, 0) << r.erros << r.saida;
     const auto arquivos = ArquivosGerados(r.saida);
-    ASSERT_EQ(arquivos.size(), 2u) << r.saida;
+    ASSERT_EQ(arquivos.size(), 3u) << r.saida;
     EXPECT_LT(r.saida.find("== Estabelecimento 2 "), r.saida.find("Arquivo gerado: " + arquivos[1].string()))
         << "the second path is printed in the second tree";
 
@@ -576,7 +579,7 @@ TEST_P(LauncherDb, DemoWritesAFilePerEstablishmentWithBlockBInTheFederalDistrict
         {"|11222333000181||SP|", {"|B001|1|", "|B990|2|"}},
         {"|11222333000262||DF|", {"|B001|0|", "|B470|0|0|0|0|0|0|0|0|0|0|0|0|0|0|", "|B990|3|"}},
     };
-    for (size_t i = 0; i < arquivos.size(); ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(arquivos[i].string());
         ASSERT_TRUE(fs::is_regular_file(arquivos[i]));
         const auto linhas = LinhasDoArquivo(arquivos[i]);
@@ -592,6 +595,17 @@ TEST_P(LauncherDb, DemoWritesAFilePerEstablishmentWithBlockBInTheFederalDistrict
         EXPECT_EQ(LinhasComPrefixo(linhas, "9900|B"), contagens);
         EXPECT_EQ(linhas.back(), "|9999|" + std::to_string(linhas.size()) + "|");
     }
+    // The EFD Contribuições of the company: the goods documents of both establishments in block C, each under its
+    // C010, counted by C990.
+    const auto linhas = LinhasDoArquivo(arquivos[2]);
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(arquivos[2].extension(), ".SPEDPC");
+    const auto blocoC = LinhasComPrefixo(linhas, "C");
+    ASSERT_FALSE(blocoC.empty());
+    EXPECT_EQ(LinhasComPrefixo(linhas, "C010"),
+              (std::vector<std::string>{"|C010|11222333000181|2|", "|C010|11222333000262|2|"}));
+    EXPECT_EQ(blocoC.back(), "|C990|" + std::to_string(blocoC.size()) + "|");
+    EXPECT_EQ(linhas.back(), "|9999|" + std::to_string(linhas.size()) + "|");
 }
 
 // The EFD process run through the command line on a migrated database of one company: without the state apuração

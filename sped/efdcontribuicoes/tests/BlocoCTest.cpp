@@ -24,7 +24,7 @@ std::vector<std::string> Bloco(const std::vector<std::string>& linhas, char letr
     return r;
 }
 
-[[maybe_unused]] std::vector<std::string> Registro(const std::vector<std::string>& linhas, const std::string& reg) {
+std::vector<std::string> LinhasDoRegistro(const std::vector<std::string>& linhas, const std::string& reg) {
     std::vector<std::string> r;
     for (const auto& l : linhas)
         if (l.rfind("|" + reg + "|", 0) == 0)
@@ -346,6 +346,62 @@ TEST_P(BlocoCContribuicoes, DocumentoEmVariasLinhasTextosENFCe) {
                   "|C990|13|",
               }));
     EXPECT_EQ(std::count(linhas.begin(), linhas.end(), "|0450|1|PRIMEIRO TEXTO / SEGUNDO|"), 1);
+}
+
+// The establishment's options and the run's: item codes without the mask, IPI calculated monthly, the exclusions of
+// the PIS/COFINS base as discounts, and the revenue of block C in 0900.
+TEST_P(BlocoCContribuicoes, OpcoesDoEstabelecimentoEDaExecucao) {
+    Cadastros();
+    Fx().OpcaoEstab("DISTINGUIRITENSMTZFL", "1");
+    Fx().Linha("OPCAOIPI", {{"CODIGOEMPRESA", 1},
+                            {"CODIGOESTAB", 1},
+                            {"DATAIPI", Data(1, 1, 2020)},
+                            {"APURAIPI", 1},
+                            {"PERIODOAPUIPI", "3"}});
+    Fx().Lancamento({.saida = true,
+                     .chave = 1,
+                     .data = Data(4, 3, 2024),
+                     .pessoa = 200,
+                     .numero = 10,
+                     .emitente = "P",
+                     .itens = {{.produto = 10, .valorTotal = 500, .cfop = 5102},
+                               {.produto = 30, .valorTotal = 100, .cfop = 5102}}});
+    Conn().Executar("update LCTOFISSAIPRODUTO set CSTIPI = 50 where SEQ = 1");
+    PisCofins(true, 1, 1, 10, "01", 450, 1.65, 7.6);
+    PisCofins(true, 1, 2, 30, "01", 120, 1.65, 7.6);
+    Fx().Lancamento({.chave = 2,
+                     .data = Data(5, 3, 2024),
+                     .pessoa = 100,
+                     .numero = 20,
+                     .itens = {{.produto = 20, .valorTotal = 80, .cfop = 1102}}});
+    PisCofins(false, 2, 1, 20, "50", 80, 1.65, 7.6);
+
+    auto painel = Painel(Data(1, 3, 2024));
+    painel["pEscritLucroPresumido"] = "9";
+    painel["pGerarC100C170LctoEntrada"] = "1";
+    painel["pInformarExclBCDetPisCofins"] = "1";
+    painel["pGerarCompReceitasPeriodo"] = "1";
+    Rodar(painel);
+    const auto linhas = LinhasGeradas();
+    ConferirContagens(linhas);
+    const auto bloco = Bloco(linhas, 'C');
+    EXPECT_EQ(std::vector<std::string>(bloco.begin() + 3, bloco.end()),
+              (std::vector<std::string>{
+                  // IND_APUR 0 (monthly) and the item's IPI CST on every item; codes without the mask.
+                  "|C170|1|P20||1,00000|UN|80,00|0,00|1|000|1102|1102|0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|"
+                  "0,00|50|80,00|1,6500|||1,32|50|80,00|7,6000|||6,08||",
+                  "|C100|1|0|200|55|00|001|10||04032024|04032024|600,00||0,00|0,00|600,00|9|0,00|0,00|0,00|0,00|"
+                  "0,00|0,00|0,00|0,00|9,41|43,32|0,00|0,00|",
+                  // The exclusion from the base is the discount: 500,00 - 450,00; a base above the value gives 0.
+                  "|C170|1|P10||1,00000|UN|500,00|50,00|1|000|5102|5102|0,00|0,00|0,00|0,00|0,00|0,00|0|50||0,00|"
+                  "0,00|0,00|01|450,00|1,6500|||7,43|01|450,00|7,6000|||34,20|501|",
+                  "|C170|2|P30||1,00000|UN|100,00|0,00|1|000|5102|5102|0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|"
+                  "0,00|01|120,00|1,6500|||1,98|01|120,00|7,6000|||9,12||",
+                  "|C990|8|",
+              }));
+    // The revenue of the taxed exits counts in 0900; the purchase with credit does not.
+    EXPECT_EQ(LinhasDoRegistro(linhas, "0900"),
+              (std::vector<std::string>{"|0900|0,00||600,00||0,00||0,00||0,00||0,00||600,00||"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCContribuicoes, KDOX_DB_DRIVERS);
