@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_medidas.h"
 #include "bench/efd_gerador.h"
 #include "shell/core/Errors.h"
 #include "shell/db/ColacaoSQLite.h"
@@ -38,20 +39,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using kdox::bench::Comando;
+
 constexpr const char* kClasse = "TkDoxDPGerarArqSPEDPisCofins";
-
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 // The benchmark's folder, database and plug-in classes, made once per run of the executable.
 struct Ambiente {
@@ -73,29 +63,11 @@ struct Ambiente {
             n = std::atoi(t);
         kdox::bench::GerarEstabelecimentoEFD(
             *conn, {.produtos = n, .inventario = 0, .estoqueK = 0, .documentos = n, .pisCofins = true});
-        CarregarPlugin();
+        erro = kdox::bench::CarregarPlugin("libkDoxSped.so", registry, kClasse);
     }
     ~Ambiente() {
         std::error_code ec;
         fs::remove_all(pasta, ec);
-    }
-    void CarregarPlugin() {
-        const fs::path exe = fs::read_symlink("/proc/self/exe");
-        const fs::path so = exe.parent_path() / "libkDoxSped.so";
-        void* h = ::dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        if (!h) {
-            erro = std::string("plug-in não carregado: ") + ::dlerror();
-            return;
-        }
-        using Entrada = void (*)(ks::TClassRegistry&);
-        auto entrada = reinterpret_cast<Entrada>(::dlsym(h, "kdox_plugin_register"));
-        if (!entrada) {
-            erro = "plug-in sem kdox_plugin_register";
-            return;
-        }
-        entrada(registry);
-        if (!registry.Encontrar(kClasse))
-            erro = std::string("o plug-in não registra ") + kClasse;
     }
 };
 
@@ -104,22 +76,13 @@ Ambiente& Amb() {
     return a;
 }
 
-int64_t ContarLinhas(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    int64_t n = 0;
-    std::string l;
-    while (std::getline(in, l))
-        ++n;
-    return n;
-}
-
 void BM_ProcessoContribuicoes(benchmark::State& state) {
     auto& a = Amb();
     if (!a.erro.empty()) {
         state.SkipWithError(a.erro.c_str());
         return;
     }
-    ResetPeak();
+    kdox::bench::ResetPeak();
     int64_t linhas = 0, bytes = 0;
     double segundos = 0;
     const fs::path saida = a.pasta / "saida";
@@ -151,7 +114,7 @@ void BM_ProcessoContribuicoes(benchmark::State& state) {
         for (const auto& e : fs::directory_iterator(saida))
             a.arquivo = e.path();
         state.PauseTiming();
-        linhas += ContarLinhas(a.arquivo);
+        linhas += kdox::bench::ContarLinhas(a.arquivo);
         bytes += static_cast<int64_t>(fs::file_size(a.arquivo));
         s.DMs().Liberar(dm);
         state.ResumeTiming();
@@ -162,62 +125,9 @@ void BM_ProcessoContribuicoes(benchmark::State& state) {
     state.SetItemsProcessed(linhas);
     state.counters["linhas"] = static_cast<double>(linhas) / static_cast<double>(state.iterations());
     state.counters["MiB_arquivo"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1048576.0;
-    state.counters["peak_MiB"] = PeakMiB();
+    state.counters["peak_MiB"] = kdox::bench::PeakMiB();
 }
 BENCHMARK(BM_ProcessoContribuicoes)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A statement of the read floor, prepared once on the floor's own connection; parameters bound by name.
-class Comando {
-public:
-    Comando(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("piso de leitura: ") + sqlite3_errmsg(db) + ": " + sql);
-    }
-    ~Comando() { sqlite3_finalize(s_); }
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
-
-    void Ligar(const char* nome, int64_t v) {
-        if (const int i = sqlite3_bind_parameter_index(s_, nome))
-            sqlite3_bind_int64(s_, i, v);
-    }
-    void Ligar(const char* nome, const std::string& v) {
-        if (const int i = sqlite3_bind_parameter_index(s_, nome))
-            sqlite3_bind_text(s_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    // Steps through every row, reading each column with the typed call its declared type asks for. Returns a sum of
-    // what was read, so nothing is optimised away.
-    int64_t Ler() {
-        if (tipos_.empty())
-            for (int c = 0; c < sqlite3_column_count(s_); ++c) {
-                const char* d = sqlite3_column_decltype(s_, c);
-                const std::string t = d ? d : "";
-                tipos_.push_back(t.find("INT") != std::string::npos                                             ? 'i'
-                                 : t.find("NUMERIC") != std::string::npos || t.find("DEC") != std::string::npos ? 'd'
-                                                                                                                : 't');
-            }
-        int64_t soma = 0;
-        while (sqlite3_step(s_) == SQLITE_ROW)
-            for (int c = 0; c < static_cast<int>(tipos_.size()); ++c)
-                switch (tipos_[static_cast<size_t>(c)]) {
-                case 'i':
-                    soma += sqlite3_column_int64(s_, c);
-                    break;
-                case 'd':
-                    soma += static_cast<int64_t>(sqlite3_column_double(s_, c));
-                    break;
-                default:
-                    if (const unsigned char* t = sqlite3_column_text(s_, c))
-                        soma += sqlite3_column_bytes(s_, c) + t[0];
-                }
-        sqlite3_reset(s_);
-        return soma;
-    }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
-    std::string tipos_;
-};
 
 // A query of block C as the repository gives it: the operation, the side, and whether the block re-runs it per day.
 struct TConsulta {
@@ -324,30 +234,7 @@ void BM_GravarMesmosBytes(benchmark::State& state) {
         state.SkipWithError("BM_ProcessoContribuicoes não gerou arquivo");
         return;
     }
-    std::vector<std::string> linhas;
-    {
-        std::ifstream in(a.arquivo, std::ios::binary);
-        std::string l;
-        while (std::getline(in, l))
-            linhas.push_back(l + '\n');
-    }
-    const fs::path destino = a.pasta / "piso.txt";
-    double segundos = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        {
-            std::ofstream out(destino, std::ios::binary | std::ios::trunc);
-            for (const auto& l : linhas)
-                out << l;
-        }
-        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(linhas.size()) * state.iterations());
-    const double piso = segundos / static_cast<double>(state.iterations());
-    if (piso > 0)
-        state.counters["razao_processo"] = a.segundosProcesso / piso;
-    if (piso + a.segundosLeitura > 0)
-        state.counters["razao_piso"] = a.segundosProcesso / (piso + a.segundosLeitura);
+    kdox::bench::GravarMesmosBytes(state, a.arquivo, a.pasta / "piso.txt", a.segundosProcesso, a.segundosLeitura);
 }
 BENCHMARK(BM_GravarMesmosBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
