@@ -107,13 +107,10 @@ public:
                     return;
                 }
                 const auto& c = pis ? col381_ : col385_;
-                const std::string cst =
-                    SetarItemConsolidado(rec, t,
-                                         {c[CST].Value(), c[ALIQ].Value(), c[QTD].Value(), c[REF].Value(),
-                                          c[CONTA].Value(), Valor(c[VALOR_ITEM]), Valor(c[BASE]), Valor(c[VALOR])},
-                                         false);
+                const auto item = LerItemConsolidado(c);
+                const std::string cst = SetarItemConsolidado(rec, t, item, false);
                 if (!pis)
-                    Totalizar0900(rec, cst, Valor(c[VALOR_ITEM]));
+                    Totalizar0900(rec, cst, item.valorItem);
                 Bloco.IncRegistros9(rec.Nome());
             };
             r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = Avancar(pis ? c381_ : c385_); };
@@ -129,11 +126,8 @@ public:
         col380_.Mapear(*c380_, {"NUMERONF", "NUMERONFFINAL", "DATALCTOFIS", "VALORCONTABIL"});
         repo.CarregarDadosC381(c381_, p);
         repo.CarregarDadosC385(c385_, p);
-        for (auto [d, c, t] : {std::tuple{&c381_, &col381_, "PIS"}, std::tuple{&c385_, &col385_, "COFINS"}}) {
-            const std::string s = t;
-            c->Mapear(**d, {("CDSITUATRIBUT" + s).c_str(), ("ALIQ" + s).c_str(), "QUANTIDADE", "REFERENPRODUTO",
-                            "CONTACTB", "BASECALCULOPISCOFINS", ("VALOR" + s).c_str(), "VALORTOTAL"});
-        }
+        MapearItemConsolidado(col381_, *c381_, "PIS");
+        MapearItemConsolidado(col385_, *c385_, "COFINS");
     }
 
     bool TemDados() const override { return c380_ && !c380_->IsEmpty(); }
@@ -144,8 +138,6 @@ public:
     }
 
 private:
-    enum { CST, ALIQ, QTD, REF, CONTA, BASE, VALOR, VALOR_ITEM };
-
     TnDadosC380 ProcessaDadosRec380() {
         auto& d = *c380_;
         const auto& c = col380_;

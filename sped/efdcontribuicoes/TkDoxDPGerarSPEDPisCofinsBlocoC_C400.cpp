@@ -120,36 +120,18 @@ public:
                     return;
                 }
                 const auto& c = pis ? col481_ : col485_;
-                const std::string cst =
-                    SetarItemConsolidado(rec, t,
-                                         {c[CST].Value(), c[ALIQ].Value(), c[QTD].Value(), c[REF].Value(),
-                                          c[CONTA].Value(), Valor(c[VALOR_ITEM]), Valor(c[BASE]), Valor(c[VALOR])},
-                                         true);
+                const auto item = LerItemConsolidado(c);
+                const std::string cst = SetarItemConsolidado(rec, t, item, true);
                 if (!pis)
-                    Totalizar0900(rec, cst, Valor(c[VALOR_ITEM]));
+                    Totalizar0900(rec, cst, item.valorItem);
                 processos_.AddProcesRef(Inteiro(c[PRODUTO]));
                 Bloco.IncRegistros9(rec.Nome());
             };
             r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = Avancar(pis ? c481_ : c485_); };
         }
         auto& c489 = Filho(c400, ks::TRecord::Declarar("C489", {{"NUM_PROC", 20}, {"IND_PROC", 1}}));
-        c489.OnNeedData = [this](ks::TRecord& r, bool& skip) {
-            // C489 follows the printer's last reduction and starts from its first process.
-            if (!c489Iniciado_) {
-                processo_ = processos_.Lista().begin();
-                c489Iniciado_ = true;
-            }
-            if (processo_ == processos_.Lista().end()) {
-                skip = true;
-                return;
-            }
-            SetarProcesso(r, *processo_);
-        };
-        c489.OnNextRecord = [this](ks::TRecord&, bool& mais) {
-            if (processo_ != processos_.Lista().end())
-                ++processo_;
-            mais = processo_ != processos_.Lista().end();
-        };
+        c489.OnNeedData = [this](ks::TRecord& r, bool& skip) { processos_.SetarDadosRec(r, skip, Bloco); };
+        c489.OnNextRecord = [this](ks::TRecord&, bool& mais) { processos_.Proximo(mais); };
     }
 
     void Carregar() override {
@@ -165,14 +147,10 @@ public:
                                 "CUPOMFINAL", "TOTALGERAL", "TOTALBRUTO"});
         repo.CarregarDadosC481(c481_, p);
         repo.CarregarDadosC485(c485_, p);
-        for (auto [d, c, t] : {std::tuple{&c481_, &col481_, "PIS"}, std::tuple{&c485_, &col485_, "COFINS"}}) {
-            const std::string s = t;
-            c->Mapear(**d, {("CDSITUATRIBUT" + s).c_str(), ("ALIQ" + s).c_str(), "QUANTIDADE", "CODIGOPRODUTO",
-                            "REFERENPRODUTO", "CONTACTB", "BASECALCULOPISCOFINS", ("VALOR" + s).c_str(), "VALORTOTAL"});
-        }
+        MapearItemConsolidado(col481_, *c481_, "PIS", {"CODIGOPRODUTO"});
+        MapearItemConsolidado(col485_, *c485_, "COFINS", {"CODIGOPRODUTO"});
         processos_.Carregar(repo, p);
         processos_.Limpar();
-        processo_ = processos_.Lista().end();
     }
 
     bool TemDados() const override { return c400_ && !c400_->IsEmpty(); }
@@ -181,12 +159,11 @@ public:
         for (TDados* d : {&c400_, &c405_, &c481_, &c485_})
             d->reset();
         processos_.Liberar();
-        processos_.Limpar();
-        processo_ = processos_.Lista().end();
     }
 
 private:
-    enum { CST, ALIQ, QTD, PRODUTO, REF, CONTA, BASE, VALOR, VALOR_ITEM };
+    // The extra column of the item datasets.
+    static constexpr size_t PRODUTO = 8;
 
     void ProcessaRecordC400(ks::TRecord& r, bool& skip) {
         if (!TemDados()) {
@@ -208,8 +185,6 @@ private:
         ks::RefreshSQL(*c405_, ParametrosPeriodo(p, p.DataInicial, p.DataFinal, {ks::Variant(impressora_)}));
         ZerarJanela();
         processos_.Limpar();
-        processo_ = processos_.Lista().end();
-        c489Iniciado_ = false;
     }
 
     void ProcessaRecordC405(ks::TRecord& r, bool& skip) {
@@ -240,21 +215,10 @@ private:
         Restringir(c485_, chave);
     }
 
-    void SetarProcesso(ks::TRecord& r, const std::pair<const std::string, std::string>& processo) {
-        r.Limpar();
-        r.Set("REG", r.Nome());
-        r.Set("NUM_PROC", processo.first);
-        r.Set("IND_PROC", processo.second.empty() ? "1" : processo.second);
-        Bloco.AddProcReferenc(processo.first, static_cast<int>(ks::StrToIntDef(processo.second, 0)));
-        Bloco.IncRegistros9(r.Nome());
-    }
-
     TDados c400_, c405_, c481_, c485_;
     TColunas col400_, col405_, col481_, col485_;
     int64_t impressora_ = -1;
     TnListaProcessosC489_499 processos_;
-    std::map<std::string, std::string>::const_iterator processo_;
-    bool c489Iniciado_ = false;
 };
 
 } // namespace

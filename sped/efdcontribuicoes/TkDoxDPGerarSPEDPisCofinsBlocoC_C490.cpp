@@ -92,41 +92,19 @@ public:
                     return;
                 }
                 const auto& c = pis ? col491_ : col495_;
-                const std::string cst =
-                    SetarItemConsolidado(rec, t,
-                                         {c[CST].Value(), c[ALIQ].Value(), c[QTD].Value(), c[REF].Value(),
-                                          c[CONTA].Value(), Valor(c[VALOR_ITEM]), Valor(c[BASE]), Valor(c[VALOR])},
-                                         true);
+                const auto item = LerItemConsolidado(c);
+                const std::string cst = SetarItemConsolidado(rec, t, item, true);
                 rec.Set("CFOP", std::to_string(Inteiro(c[CFOP])));
                 processos_.AddProcesRef(Inteiro(c[PRODUTO]));
                 if (!pis)
-                    Totalizar0900(rec, cst, Valor(c[VALOR_ITEM]));
+                    Totalizar0900(rec, cst, item.valorItem);
                 Bloco.IncRegistros9(rec.Nome());
             };
             r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = Avancar(pis ? c491_ : c495_); };
         }
         auto& c499 = Filho(c490, ks::TRecord::Declarar("C499", {{"NUM_PROC", 20}, {"IND_PROC", 1}}));
-        c499.OnNeedData = [this](ks::TRecord& r, bool& skip) {
-            if (!c499Iniciado_) {
-                processo_ = processos_.Lista().begin();
-                c499Iniciado_ = true;
-            }
-            if (processo_ == processos_.Lista().end()) {
-                skip = true;
-                return;
-            }
-            r.Limpar();
-            r.Set("REG", r.Nome());
-            r.Set("NUM_PROC", processo_->first);
-            r.Set("IND_PROC", processo_->second.empty() ? "1" : processo_->second);
-            Bloco.AddProcReferenc(processo_->first, static_cast<int>(ks::StrToIntDef(processo_->second, 0)));
-            Bloco.IncRegistros9(r.Nome());
-        };
-        c499.OnNextRecord = [this](ks::TRecord&, bool& mais) {
-            if (processo_ != processos_.Lista().end())
-                ++processo_;
-            mais = processo_ != processos_.Lista().end();
-        };
+        c499.OnNeedData = [this](ks::TRecord& r, bool& skip) { processos_.SetarDadosRec(r, skip, Bloco); };
+        c499.OnNextRecord = [this](ks::TRecord&, bool& mais) { processos_.Proximo(mais); };
     }
 
     void Carregar() override {
@@ -140,12 +118,8 @@ public:
         processos_.Carregar(repo, p);
         repo.CarregarDadosC491(c491_, p);
         repo.CarregarDadosC495(c495_, p);
-        for (auto [d, c, t] : {std::tuple{&c491_, &col491_, "PIS"}, std::tuple{&c495_, &col495_, "COFINS"}}) {
-            const std::string s = t;
-            c->Mapear(**d, {("CDSITUATRIBUT" + s).c_str(), ("ALIQ" + s).c_str(), "QUANTIDADE", "CODIGOPRODUTO",
-                            "REFERENPRODUTO", "CONTACTB", "BASECALCULOPISCOFINS", ("VALOR" + s).c_str(), "VALORTOTAL",
-                            "CODIGOCFOP"});
-        }
+        MapearItemConsolidado(col491_, *c491_, "PIS", {"CODIGOPRODUTO", "CODIGOCFOP"});
+        MapearItemConsolidado(col495_, *c495_, "COFINS", {"CODIGOPRODUTO", "CODIGOCFOP"});
     }
 
     bool TemDados() const override { return c490_ && !c490_->IsEmpty(); }
@@ -154,12 +128,11 @@ public:
         for (TDados* d : {&c490_, &c491_, &c495_})
             d->reset();
         processos_.Liberar();
-        processos_.Limpar();
-        processo_ = processos_.Lista().end();
     }
 
 private:
-    enum { CST, ALIQ, QTD, PRODUTO, REF, CONTA, BASE, VALOR, VALOR_ITEM, CFOP };
+    // The extra columns of the item datasets.
+    static constexpr size_t PRODUTO = 8, CFOP = 9;
 
     void ProcessaRecordC490(ks::TRecord& r, bool& skip) {
         if (!TemDados()) {
@@ -181,15 +154,11 @@ private:
             ks::RefreshSQL(**d, params);
         }
         processos_.Limpar();
-        processo_ = processos_.Lista().end();
-        c499Iniciado_ = false;
     }
 
     TDados c490_, c491_, c495_;
     TColunas col490_, col491_, col495_;
     TnListaProcessosC489_499 processos_;
-    std::map<std::string, std::string>::const_iterator processo_;
-    bool c499Iniciado_ = false;
 };
 
 } // namespace

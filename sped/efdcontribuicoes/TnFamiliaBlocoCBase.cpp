@@ -11,6 +11,26 @@ void TnFamiliaBlocoCBase::TColunas::Mapear(ks::TnClientDataSet& ds, std::initial
         campos_.push_back(&ds.FieldByName(n));
 }
 
+void TnFamiliaBlocoCBase::TColunas::Mapear(ks::TnClientDataSet& ds, const std::vector<std::string>& nomes) {
+    campos_.clear();
+    for (const auto& n : nomes)
+        campos_.push_back(&ds.FieldByName(n));
+}
+
+void TnFamiliaBlocoCBase::MapearItemConsolidado(TColunas& c, ks::TnClientDataSet& ds, const std::string& tributo,
+                                                std::initializer_list<const char*> extras) {
+    std::vector<std::string> nomes = {"CDSITUATRIBUT" + tributo, "ALIQ" + tributo, "QUANTIDADE",
+                                      "REFERENPRODUTO",          "CONTACTB",       "BASECALCULOPISCOFINS",
+                                      "VALOR" + tributo,         "VALORTOTAL"};
+    nomes.insert(nomes.end(), extras.begin(), extras.end());
+    c.Mapear(ds, nomes);
+}
+
+TnFamiliaBlocoCBase::TItemConsolidado TnFamiliaBlocoCBase::LerItemConsolidado(const TColunas& c) {
+    return {c[0].Value(), c[1].Value(), c[2].Value(), c[3].Value(),
+            c[4].Value(), Valor(c[7]),  Valor(c[5]),  Valor(c[6])};
+}
+
 std::string TnFamiliaBlocoCBase::Cfop4(const std::string& coluna) {
     return "(CASE WHEN " + coluna + " >= 10000 THEN " + coluna + " / 1000 ELSE " + coluna + " END)";
 }
@@ -97,6 +117,44 @@ void TnFamiliaBlocoCBase::Totalizar0900(const ks::TRecord& r, const std::string&
 
 void TnListaProcessosC489_499::Carregar(TkDoxRepositorioSPEDPisCofinsBlocoC& repo, const TnParansBlocoC& p) {
     repo.CarregarDadosC489_499(procRef_, p);
+}
+
+void TnListaProcessosC489_499::Limpar() {
+    lista_.clear();
+    atual_ = lista_.end();
+    iniciado_ = false;
+}
+
+void TnListaProcessosC489_499::Liberar() noexcept {
+    procRef_.reset();
+    lista_.clear();
+    atual_ = lista_.end();
+    iniciado_ = false;
+}
+
+void TnListaProcessosC489_499::SetarDadosRec(ks::TRecord& r, bool& skip, TkDoxDPGerarSPEDPisCofinsBlocoC& bloco) {
+    // The items add processes while their lines are written, so the first process is known only now.
+    if (!iniciado_) {
+        atual_ = lista_.begin();
+        iniciado_ = true;
+    }
+    if (atual_ == lista_.end()) {
+        skip = true;
+        return;
+    }
+    const auto& [numero, origem] = *atual_;
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("NUM_PROC", numero);
+    r.Set("IND_PROC", origem.empty() ? "1" : origem);
+    bloco.AddProcReferenc(numero, static_cast<int>(ks::StrToIntDef(origem, 0)));
+    bloco.IncRegistros9(r.Nome());
+}
+
+void TnListaProcessosC489_499::Proximo(bool& mais) {
+    if (atual_ != lista_.end())
+        ++atual_;
+    mais = atual_ != lista_.end();
 }
 
 void TnListaProcessosC489_499::AddProcesRef(int64_t codigoProduto) {

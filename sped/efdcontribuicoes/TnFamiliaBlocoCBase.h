@@ -29,6 +29,7 @@ public:
     class TColunas {
     public:
         void Mapear(ks::TnClientDataSet& ds, std::initializer_list<const char*> nomes);
+        void Mapear(ks::TnClientDataSet& ds, const std::vector<std::string>& nomes);
         const ks::TField& operator[](size_t i) const { return *campos_.at(i); }
 
     private:
@@ -92,6 +93,12 @@ protected:
     };
     std::string SetarItemConsolidado(ks::TRecord& r, const std::string& tributo, const TItemConsolidado& i,
                                      bool soPositivos);
+    // The columns of a dataset of consolidated items of one contribution ("PIS" or "COFINS"), in the order
+    // LerItemConsolidado reads them: CST, rate, quantity, reference, account, base, contribution, item value; then
+    // `extras` (positions 8 on).
+    static void MapearItemConsolidado(TColunas& c, ks::TnClientDataSet& ds, const std::string& tributo,
+                                      std::initializer_list<const char*> extras = {});
+    static TItemConsolidado LerItemConsolidado(const TColunas& c);
     // Adds VL_ITEM of a COFINS line to block C's revenue in 0900 when its CST counts there.
     void Totalizar0900(const ks::TRecord& r, const std::string& cstCofins, ks::Currency valorItem);
 
@@ -100,22 +107,26 @@ private:
 };
 
 // The processes that the items of one printer or one consolidation refer to, each once, in ascending number
-// (C489, C499), gathered from the company's product processes. Not thread-safe.
+// (C489, C499), gathered from the company's product processes, and the writing of their lines. Not thread-safe.
 class TnListaProcessosC489_499 {
 public:
     // Loads the company's product processes (the repository's CarregarDadosC489_499).
     void Carregar(TkDoxRepositorioSPEDPisCofinsBlocoC& repo, const TnParansBlocoC& p);
-    // Empties the list (not the product processes).
-    void Limpar() { lista_.clear(); }
+    // Empties the list (not the product processes) for a new printer or consolidation.
+    void Limpar();
     // Adds the processes of a product not listed yet.
     void AddProcesRef(int64_t codigoProduto);
-    // The list, for the C489/C499 lines: number and origin as written.
-    const std::map<std::string, std::string>& Lista() const { return lista_; }
-    void Liberar() noexcept { procRef_.reset(); }
+    void Liberar() noexcept;
+    // The events of the C489/C499 record: the first call starts from the first process; a line per process (the
+    // origin, written "1" when there is none, goes to Bloco 1 with the number); skip when the list is empty.
+    void SetarDadosRec(ks::TRecord& r, bool& skip, TkDoxDPGerarSPEDPisCofinsBlocoC& bloco);
+    void Proximo(bool& mais);
 
 private:
     TkDoxRepositorioSPEDPisCofinsBlocoC::TDados procRef_;
     std::map<std::string, std::string> lista_;
+    std::map<std::string, std::string>::const_iterator atual_ = lista_.end();
+    bool iniciado_ = false;
 };
 
 } // namespace kdox
