@@ -17,6 +17,7 @@
 #include "shell/process/TnAction.h"
 #include "shell/process/TnDMPowerParam.h"
 #include "shell/process/TnDMRegistros.h"
+#include "shell/registros/TnListaInfCompl0450.h"
 
 namespace ks {
 class TnSQLConnection;
@@ -30,11 +31,7 @@ using ks::kTagNaoGravar;
 using ks::kTagVazioSeZero;
 using ks::TCampoRegistro;
 
-// A complementary information of register 0450: its code and its text.
-struct TnObservacao0450 {
-    int32_t CodInfCompl = 0;
-    std::string DescrInfCompl;
-};
+using ks::TnObservacao0450;
 
 // The EFD layout version in force for a period starting on `dataInicial` (2 up to 2009 ... 20 from 2026 on).
 int32_t VersaoSPEDPorData(ks::TDateTime dataInicial);

@@ -268,7 +268,8 @@ void TnFamiliaC100::SetarDadosRecC100Aux(Lado& l) {
     a.chvNfe = ks::Trim(m.CHAVENFE.AsString());
     if (!SituacaoComValores(a.codSit))
         return;
-    a.codPart = m.CODIGOPESSOA.Value();
+    // The entries' key carries a missing participant as 0: it names nobody.
+    a.codPart = m.CODIGOPESSOA.IsNull() || m.CODIGOPESSOA.AsInteger() == 0 ? ks::Variant() : m.CODIGOPESSOA.Value();
     const ks::TDateTime lcto = m.DATALCTOFIS.AsDateTime();
     const ks::TDateTime emissao = m.DATAEMISSAO.IsNull() ? ks::TDateTime() : m.DATAEMISSAO.AsDateTime();
     a.dtDoc = DataSPED(emissao.Value() == 0 ? lcto : emissao);

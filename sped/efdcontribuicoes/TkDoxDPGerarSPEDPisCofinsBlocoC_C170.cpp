@@ -130,10 +130,14 @@ void TnFamiliaC100::CriarRecordC175(ks::TRecord& pai, Lado& l) {
 }
 
 void TnFamiliaC100::CarregarItens(Lado& l, const TnParansBlocoC& p) {
+    // Items are held one day at a time: the first document of the loop loads its own day, so the datasets start
+    // with the period's first day rather than the whole period.
+    TnParansBlocoC dia = p;
+    dia.DataFinal = dia.DataInicial;
     auto& repo = Bloco.GetRepositorioSpedPisCofins();
-    repo.CarregarDadosC170(l.c170, p);
+    repo.CarregarDadosC170(l.c170, dia);
     if (l.movimento == 1)
-        repo.CarregarDadosC175(l.c175, p);
+        repo.CarregarDadosC175(l.c175, dia);
 }
 
 void TnFamiliaC100::RecarregarItensDia(Lado& l, ks::TDateTime dia) {

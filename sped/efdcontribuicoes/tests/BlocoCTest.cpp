@@ -404,6 +404,41 @@ TEST_P(BlocoCContribuicoes, OpcoesDoEstabelecimentoEDaExecucao) {
               (std::vector<std::string>{"|0900|0,00||600,00||0,00||0,00||0,00||0,00||600,00||"}));
 }
 
+// A document stored in situation 99 is a regular one (COD_SIT 00) with its values and items; a model 01 note
+// without series writes SER "U" and its emission date when it has one.
+TEST_P(BlocoCContribuicoes, SituacaoNoventaENotaSemSerie) {
+    Cadastros();
+    Fx().Lancamento({.saida = true,
+                     .chave = 1,
+                     .data = Data(4, 3, 2024),
+                     .pessoa = 200,
+                     .numero = 10,
+                     .emitente = "P",
+                     .situacao = 99,
+                     .itens = {{.produto = 10, .valorTotal = 100, .cfop = 5102}}});
+    PisCofins(true, 1, 1, 10, "01", 100, 1.65, 7.6);
+    Fx().Lancamento({.saida = true,
+                     .chave = 2,
+                     .data = Data(6, 3, 2024),
+                     .dataEmissao = Data(2, 3, 2024),
+                     .pessoa = 200,
+                     .modelo = "01",
+                     .especie = "NF",
+                     .serie = "",
+                     .numero = 11,
+                     .emitente = "P",
+                     .itens = {{.produto = 10, .valorTotal = 40, .cfop = 5102}}});
+    PisCofins(true, 2, 1, 10, "01", 40, 1.65, 7.6);
+    const auto linhas = RodarBlocoC();
+    EXPECT_EQ(
+        LinhasDoRegistro(linhas, "C100"),
+        (std::vector<std::string>{"|C100|1|0|200|55|00|001|10||04032024|04032024|100,00||0,00|0,00|100,00|9|0,00|"
+                                  "0,00|0,00|0,00|0,00|0,00|0,00|0,00|1,65|7,60|0,00|0,00|",
+                                  "|C100|1|0|200|01|00|U|11||02032024|06032024|40,00||0,00|0,00|40,00|9|0,00|0,00|"
+                                  "0,00|0,00|0,00|0,00|0,00|0,00|0,66|3,04|0,00|0,00|"}));
+    EXPECT_EQ(LinhasDoRegistro(linhas, "C170").size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoCContribuicoes, KDOX_DB_DRIVERS);
 
 } // namespace
