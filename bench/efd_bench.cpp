@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/bench_medidas.h"
 #include "bench/efd_gerador.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
 #include "shell/db/ColacaoSQLite.h"
@@ -38,18 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakMiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
+using kdox::bench::Comando;
 
 // The benchmark's folder, database and plug-in classes, made once per run of the executable.
 struct Ambiente {
@@ -71,29 +61,11 @@ struct Ambiente {
         if (const char* t = std::getenv("KDOX_BENCH_EFD_TAMANHO"); t && *t)
             n = std::atoi(t);
         kdox::bench::GerarEstabelecimentoEFD(*conn, {.produtos = n, .inventario = n, .estoqueK = n, .documentos = n});
-        CarregarPlugin();
+        erro = kdox::bench::CarregarPlugin("libkDoxEscritura.so", registry, "TkDoxDPGerarSPEDFisv1");
     }
     ~Ambiente() {
         std::error_code ec;
         fs::remove_all(pasta, ec);
-    }
-    void CarregarPlugin() {
-        const fs::path exe = fs::read_symlink("/proc/self/exe");
-        const fs::path so = exe.parent_path() / "libkDoxEscritura.so";
-        void* h = ::dlopen(so.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        if (!h) {
-            erro = std::string("plug-in não carregado: ") + ::dlerror();
-            return;
-        }
-        using Entrada = void (*)(ks::TClassRegistry&);
-        auto entrada = reinterpret_cast<Entrada>(::dlsym(h, "kdox_plugin_register"));
-        if (!entrada) {
-            erro = "plug-in sem kdox_plugin_register";
-            return;
-        }
-        entrada(registry);
-        if (!registry.Encontrar("TkDoxDPGerarSPEDFisv1"))
-            erro = "o plug-in não registra TkDoxDPGerarSPEDFisv1";
     }
 };
 
@@ -102,22 +74,13 @@ Ambiente& Amb() {
     return a;
 }
 
-int64_t ContarLinhas(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    int64_t n = 0;
-    std::string l;
-    while (std::getline(in, l))
-        ++n;
-    return n;
-}
-
 void BM_ProcessoEFD(benchmark::State& state) {
     auto& a = Amb();
     if (!a.erro.empty()) {
         state.SkipWithError(a.erro.c_str());
         return;
     }
-    ResetPeak();
+    kdox::bench::ResetPeak();
     int64_t linhas = 0, bytes = 0;
     double segundos = 0;
     for (auto _ : state) {
@@ -147,7 +110,7 @@ void BM_ProcessoEFD(benchmark::State& state) {
         segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         a.arquivo = p.PowerParam().Param("pNomeArquivo").AsString();
         state.PauseTiming();
-        linhas += ContarLinhas(a.arquivo);
+        linhas += kdox::bench::ContarLinhas(a.arquivo);
         bytes += static_cast<int64_t>(fs::file_size(a.arquivo));
         s.DMs().Liberar(dm);
         state.ResumeTiming();
@@ -159,67 +122,9 @@ void BM_ProcessoEFD(benchmark::State& state) {
     state.SetItemsProcessed(linhas);
     state.counters["linhas"] = static_cast<double>(linhas) / static_cast<double>(state.iterations());
     state.counters["MiB_arquivo"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1048576.0;
-    state.counters["peak_MiB"] = PeakMiB();
+    state.counters["peak_MiB"] = kdox::bench::PeakMiB();
 }
 BENCHMARK(BM_ProcessoEFD)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A statement of the read floor, prepared once on the floor's own connection.
-class Comando {
-public:
-    Comando(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("piso de leitura: ") + sqlite3_errmsg(db));
-    }
-    ~Comando() { sqlite3_finalize(s_); }
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
-
-    void Ligar(int i, int64_t v) { sqlite3_bind_int64(s_, i, v); }
-    void Ligar(int i, const std::string& v) {
-        sqlite3_bind_text(s_, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    // By name (":pCodigoEmpresa"), for the statements the process's own modules give.
-    template <class T> void Ligar(const char* nome, const T& v) {
-        if (const int i = sqlite3_bind_parameter_index(s_, nome))
-            Ligar(i, v);
-    }
-    // Steps through every row, reading each column with the typed call its declared type asks for; `linha` sees
-    // the statement after each step. Returns a sum of what was read, so nothing is optimised away.
-    template <class F> int64_t Ler(F&& linha) {
-        if (tipos_.empty())
-            for (int c = 0; c < sqlite3_column_count(s_); ++c) {
-                const char* d = sqlite3_column_decltype(s_, c);
-                const std::string t = d ? d : "";
-                tipos_.push_back(t.find("INT") != std::string::npos ? 'i'
-                                 : t.find("NUMERIC") != std::string::npos || t.find("DEC") != std::string::npos ||
-                                         t.find("REAL") != std::string::npos || t.find("DOUBLE") != std::string::npos
-                                     ? 'd'
-                                     : 't');
-            }
-        int64_t soma = 0;
-        while (sqlite3_step(s_) == SQLITE_ROW) {
-            for (int c = 0; c < static_cast<int>(tipos_.size()); ++c)
-                switch (tipos_[static_cast<size_t>(c)]) {
-                case 'i':
-                    soma += sqlite3_column_int64(s_, c);
-                    break;
-                case 'd':
-                    soma += static_cast<int64_t>(sqlite3_column_double(s_, c));
-                    break;
-                default:
-                    if (const unsigned char* t = sqlite3_column_text(s_, c))
-                        soma += sqlite3_column_bytes(s_, c) + t[0];
-                }
-            linha(s_);
-        }
-        sqlite3_reset(s_);
-        return soma;
-    }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
-    std::string tipos_;
-};
 
 // The statements the process runs to read this data shape's rows, read as plainly as the library allows.
 int64_t LerPiso(const fs::path& banco) {
@@ -361,30 +266,7 @@ void BM_GravarMesmosBytes(benchmark::State& state) {
         state.SkipWithError("BM_ProcessoEFD não gerou arquivo");
         return;
     }
-    std::vector<std::string> linhas;
-    {
-        std::ifstream in(a.arquivo, std::ios::binary);
-        std::string l;
-        while (std::getline(in, l))
-            linhas.push_back(l + '\n');
-    }
-    const fs::path destino = a.pasta / "piso.txt";
-    double segundos = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        {
-            std::ofstream out(destino, std::ios::binary | std::ios::trunc);
-            for (const auto& l : linhas)
-                out << l;
-        }
-        segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(linhas.size()) * state.iterations());
-    const double piso = segundos / static_cast<double>(state.iterations());
-    if (piso > 0)
-        state.counters["razao_processo"] = a.segundosProcesso / piso;
-    if (piso + a.segundosLeitura > 0)
-        state.counters["razao_piso"] = a.segundosProcesso / (piso + a.segundosLeitura);
+    kdox::bench::GravarMesmosBytes(state, a.arquivo, a.pasta / "piso.txt", a.segundosProcesso, a.segundosLeitura);
 }
 BENCHMARK(BM_GravarMesmosBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,8 +3,9 @@
 // March 2024 assessed) plus, at a chosen size, products with distinct references, one inventory row per product
 // (the February inventory that March's file reports in block H, with its ICMS row) and block K stock rows at the end
 // of March, and goods documents of March (block C): purchases and sales of model 55 NF-e, alternating, spread over the
-// month's days, each with its items and one ICMS row per CFOP. Every row is a plain INSERT with bound parameters, all
-// in one transaction.
+// month's days, each with its items and one ICMS row per CFOP; on request (for EFD Contribuições) each item also gets
+// its PIS/COFINS row (exits taxed, CST 01; entries with credit, CST 50) and the products their unit's name. Every row
+// is a plain INSERT with bound parameters, all in one transaction.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ struct TTamanhoEFD {
     int estoqueK = 100'000;   // K200 rows (cycling over the products)
     int documentos = 100'000; // fiscal entries of goods, half incoming and half outgoing
     int itensPorDocumento = 3;
+    bool pisCofins = false; // one PIS/COFINS row per item, and the unit's name
 };
 
 // The period the generated data is for.
@@ -96,6 +98,18 @@ inline void GerarEstabelecimentoEFD(ks::TnSQLConnection& c, const TTamanhoEFD& t
             "insert into LCTOFISSAICFOP (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, CODIGOCFOP, TIPOIMPOSTO, "
             "ALIQIMPOSTO, DATALCTOFIS, VALORCONTABILIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO) values (1, 1, "
             ":pChave, 5102, 1, 18, :pData, :pValor, :pValor, :pIcms)"};
+        const std::string insPisCofins[2] = {
+            "insert into LCTOFISENTPISCOFINS (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISENT, SEQ, CODIGOPRODUTO, "
+            "CDSITUATRIBUTPIS, CDSITUATRIBUTCOFINS, BASECALCULOPISCOFINS, ALIQPIS, ALIQCOFINS, VALORPIS, VALORCOFINS, "
+            "QUANTIDADE) values (1, 1, :pChave, :pSeq, :pProduto, '50', '50', :pBase, 1.65, 7.6, :pPis, :pCofins, "
+            ":pQtd)",
+            "insert into LCTOFISSAIPISCOFINS (CODIGOEMPRESA, CODIGOESTAB, CHAVELCTOFISSAI, SEQ, CODIGOPRODUTO, "
+            "CDSITUATRIBUTPIS, CDSITUATRIBUTCOFINS, BASECALCULOPISCOFINS, ALIQPIS, ALIQCOFINS, VALORPIS, VALORCOFINS, "
+            "QUANTIDADE) values (1, 1, :pChave, :pSeq, :pProduto, '01', '01', :pBase, 1.65, 7.6, :pPis, :pCofins, "
+            ":pQtd)"};
+        if (t.pisCofins)
+            c.Executar("insert into UNIDMEDIDANOME (CODIGOEMPRESA, CODIGOUN, NOMEUN) values (1, 'UN', 'UNIDADE')");
+        const ks::Decimal aliquotaPis(165, 4), aliquotaCofins(760, 4);
         const ks::Decimal aliquota(18, 2);
         const int dias = InicioEFD().EndOfMonth().Day();
         for (int d = 0; d < t.documentos; ++d) {
@@ -111,6 +125,9 @@ inline void GerarEstabelecimentoEFD(ks::TnSQLConnection& c, const TTamanhoEFD& t
                 const ks::Decimal total = (qtd * unit).Round(2);
                 const ks::Decimal imposto = (total * aliquota).Round(2);
                 c.Executar(insItem[lado], {chave, i, data, produto, qtd, unit, total, imposto});
+                if (t.pisCofins)
+                    c.Executar(insPisCofins[lado], {chave, i, produto, total, (total * aliquotaPis).Round(2),
+                                                    (total * aliquotaCofins).Round(2), qtd});
                 valor = valor + total;
                 icms = icms + imposto;
             }

@@ -43,4 +43,39 @@ void ControleLucro::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime d
     propCumulativa_ = Sim(cur->Valor(2));
 }
 
+void ControlePatronal::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data) {
+    dataOpcao_ = TDateTime();
+    auto cur = conn.Abrir("select DATAOPCAO from OPCAOCONTRPATRONAL where CODIGOEMPRESA = :pEmp and DATAOPCAO <= "
+                          ":pData order by DATAOPCAO desc",
+                          {Variant(empresa), Variant(data)});
+    if (cur->Proximo())
+        dataOpcao_ = cur->Valor(0).AsDateTime();
+}
+
+std::vector<int64_t> ControlePatronal::Lista(TnSQLConnection& conn, const char* lista) {
+    auto cur = conn.Abrir("select CODIGOOPERACAOFIS from CONTRPATRONALCODIGO where LISTA = :pLista order by "
+                          "CODIGOOPERACAOFIS",
+                          {Variant(std::string(lista))});
+    std::vector<int64_t> r;
+    while (cur->Proximo())
+        r.push_back(cur->Valor(0).AsInteger());
+    return r;
+}
+
+void TabelaTipoCredito::Carregar(TnSQLConnection& conn) {
+    tabela_.clear();
+    auto cur = conn.Abrir("select TIPOCREDITO, NATBCCRED from TIPOCREDITOEFD");
+    while (cur->Proximo())
+        tabela_[Trim(cur->Valor(0).AsString())] = Trim(cur->Valor(1).AsString());
+}
+
+std::string TabelaTipoCredito::Codigo(const std::string& tipo) const {
+    const std::string t = Trim(tipo);
+    if (t.empty())
+        return t;
+    if (auto it = tabela_.find(t); it != tabela_.end())
+        return it->second;
+    return t.size() >= 2 ? t : std::string(2 - t.size(), '0') + t;
+}
+
 } // namespace ks

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "shell/core/DateTime.h"
 
@@ -39,6 +42,38 @@ private:
     Regime regime_;
     TDateTime dataOpcao_;
     bool apura_ = false, propCumulativa_ = false;
+};
+
+// The company's option for the social-security contribution on gross revenue and the operation codes of the
+// payroll-contribution totals that count as its revenue (CONTRPATRONALCODIGO, one list per kind of activity).
+// Not thread-safe.
+class ControlePatronal {
+public:
+    // The lists of operation codes, by name in CONTRPATRONALCODIGO.
+    static constexpr const char* kOperProduto = "OPER_PRODUTO";
+    static constexpr const char* kNaturezaPrestServico = "NATUREZA_PRESTSERVICO";
+    static constexpr const char* kNaturezaComercio = "NATUREZA_COMERCIO";
+
+    // Reads the latest option on or before `data`.
+    void Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data);
+    // The option date found; the empty date (0) when the company has none.
+    TDateTime GetDataOpcao() const { return dataOpcao_; }
+    // The codes of one list in ascending order; empty for an unknown list.
+    static std::vector<int64_t> Lista(TnSQLConnection& conn, const char* lista);
+
+private:
+    TDateTime dataOpcao_;
+};
+
+// The nature of the credit base (NAT_BC_CRED) of a stored credit type: TIPOCREDITOEFD where it lists the type, else
+// the type itself with zeros on the left to two characters ("3" gives "03"); "" for an empty type. Not thread-safe.
+class TabelaTipoCredito {
+public:
+    void Carregar(TnSQLConnection& conn);
+    std::string Codigo(const std::string& tipo) const;
+
+private:
+    std::map<std::string, std::string> tabela_;
 };
 
 } // namespace ks

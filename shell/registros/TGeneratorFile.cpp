@@ -57,6 +57,18 @@ std::unique_ptr<TRecord> TRecord::Padrao(std::string nome) {
     return r;
 }
 
+std::unique_ptr<TRecord> TRecord::Declarar(std::string nome, const std::vector<TCampo>& campos) {
+    auto r = Padrao(std::move(nome));
+    for (const auto& c : campos) {
+        if (c.decimais >= 0)
+            r->CreateFieldToCurrency(c.nome, c.tamanho, c.decimais);
+        else
+            r->CreateFieldToString(c.nome, c.tamanho);
+    }
+    r->CreateFieldToString("Fim", 0);
+    return r;
+}
+
 int TRecord::IndexOf(std::string_view campo) const {
     for (size_t i = 0; i < campos_.size(); ++i)
         if (SameText(campos_[i].nome, campo))

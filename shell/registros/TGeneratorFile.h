@@ -39,6 +39,15 @@ public:
     TRecord& CreateFieldToCurrency(std::string nome, int tamanho, int decimais);
     // Declares the empty "Ini", "REG" (text, 4), then `campos` as text fields, then "Fim": the usual shape.
     static std::unique_ptr<TRecord> Padrao(std::string nome);
+    // One field of a register's layout: text of `tamanho` characters, or a number with `decimais` places when
+    // `decimais` is 0 or more.
+    struct TCampo {
+        const char* nome;
+        int tamanho;
+        int decimais = -1;
+    };
+    // A register's layout as data: "Ini", "REG", `campos` in line order, "Fim".
+    static std::unique_ptr<TRecord> Declarar(std::string nome, const std::vector<TCampo>& campos);
 
     // The position of a field (ignoring case); -1 when the record has none.
     int IndexOf(std::string_view campo) const;

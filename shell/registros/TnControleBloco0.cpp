@@ -45,14 +45,7 @@ void TnRegistro0::Finalizar(bool manterTemporarios) {
 }
 
 TRecord& TnRegistro0::CriarRecordPadrao(const std::vector<TCampoRec>& campos) {
-    auto r = TRecord::Padrao(registroName_);
-    for (const auto& c : campos) {
-        if (c.decimais >= 0)
-            r->CreateFieldToCurrency(c.nome, c.tamanho, c.decimais);
-        else
-            r->CreateFieldToString(c.nome, c.tamanho);
-    }
-    r->CreateFieldToString("Fim", 0);
+    auto r = TRecord::Declarar(registroName_, campos);
     r->OnNeedData = [this](TRecord& rec, bool& skip) { SetarDadosRecord(rec, skip); };
     r->OnNextRecord = [this](TRecord& rec, bool& mais) { ProximoRegistro(rec, mais); };
     FRecord = &arquivo_.AddRecord(std::move(r));

@@ -79,13 +79,7 @@ protected:
     virtual void SetarDadosRecord(TRecord& r, bool& skip) = 0;
     // OnNextRecord of the record: set moreData to write again. Nothing here.
     virtual void ProximoRegistro(TRecord&, bool&) {}
-    // One field of a register's line: text of `tamanho` characters, or a number with `decimais` places when
-    // `decimais` is 0 or more.
-    struct TCampoRec {
-        const char* nome;
-        int tamanho;
-        int decimais = -1;
-    };
+    using TCampoRec = TRecord::TCampo;
     // Declares FRecord as "Ini", "REG", `campos`, "Fim", wired to the events.
     TRecord& CriarRecordPadrao(const std::vector<TCampoRec>& campos);
     // Marks the current key processed and counts one line of the register in Bloco 9.

@@ -80,6 +80,84 @@ public:
 
     // ---- Later groups (C380 to C890): declared below by their families ----
 
+    // ---- SAT coupons (C860 to C890) ----
+    // The outgoing SAT coupons (model 59) that are not cancelled, one row per day and equipment (NUMEROSERIESAT,
+    // "" when the equipment is not registered) with the first and last coupon number, ordered DATALCTOFIS,
+    // NUMEROSERIESAT.
+    virtual void CarregarDadosC860(TDados& ds, const TnParansBlocoC& p);
+    // Their items taxed on value (PIS CST other than 03; C870) or on quantity (CST 03; C880), one row per day,
+    // equipment, item, CFOP (four digits), CSTs, rates and account, ordered DATALCTOFIS, NUMEROSERIESAT.
+    virtual void CarregarDadosC870(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC880(TDados& ds, const TnParansBlocoC& p);
+    // The processes the items' products refer to (NUMPROC, INDPROCREF), once per day and equipment, ordered
+    // DATALCTOFIS, NUMEROSERIESAT, NUMPROC.
+    virtual void CarregarDadosC890(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Utility bills (C500 to C509) ----
+    // The incoming documents of models 06, 28, 29 and 66 that are not cancelled and have a line giving credit (CST
+    // 50 to 66), one row per document, ordered DATALCTOFIS, CODIGOPESSOA, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF
+    // (nulls as 0 and ""), then the entry's key. CODOBS0450 is the first complementary code of the document.
+    virtual void CarregarDadosC500(TDados& ds, const TnParansBlocoC& p);
+    // Their PIS (C501) and COFINS (C505) credit lines, one row per document, CST, credit type, rate and account,
+    // indexed on the document key as C500 (per day: re-run with ParametrosDia).
+    virtual void CarregarDadosC501(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC505(TDados& ds, const TnParansBlocoC& p);
+    // The processes of those documents (NUMPROCREF, INDPROCREF), indexed on the document key as C500.
+    virtual void CarregarDadosC509(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Fiscal printers (C400 to C489) ----
+    // The establishment's fiscal printers, ordered CODIGOIMPRESSORAFISCAL.
+    virtual void CarregarDadosC400(TDados& ds, const TnParansBlocoC& p);
+    // The reductions Z of one printer in a window of dates, ordered DATALCTOFIS, CODIGOREDUCAOZ; re-run with the
+    // company, the establishment, the window and the printer (opens for no printer).
+    virtual void CarregarDadosC405(TDados& ds, const TnParansBlocoC& p);
+    // The items of the coupons of one printer's reductions in a window of dates with their PIS (C481) or COFINS
+    // (C485), one row per reduction, CST, rate, product and account, ordered CODIGOREDUCAOZ; re-run as C405.
+    virtual void CarregarDadosC481(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC485(TDados& ds, const TnParansBlocoC& p);
+    // The company's product processes (CODIGOPRODUTO, NUMPROCREF, INDPROCREF), ordered CODIGOPRODUTO, NUMPROCREF.
+    virtual void CarregarDadosC489_499(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Coupon consolidations (C490 to C499) ----
+    // The coupons of models 2D and 60 that are not cancelled, one row per model with the first and last date
+    // (DATALCTOFISINI, DATALCTOFISFIN, CDMODELO), ordered CDMODELO.
+    virtual void CarregarDadosC490(TDados& ds, const TnParansBlocoC& p);
+    // The items of those coupons of one model in a window of dates with their PIS (C491) or COFINS (C495), one row
+    // per product, CFOP (four digits), CST, rate and account; re-run with the company, the establishment, the window
+    // and the model (opens for no model).
+    virtual void CarregarDadosC491(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC495(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Consumer invoices (C380 to C385) ----
+    // The outgoing model 02 invoices that are not cancelled (NUMERONF, NUMERONFFINAL, DATALCTOFIS, VALORCONTABIL),
+    // ordered NUMERONF.
+    virtual void CarregarDadosC380(TDados& ds, const TnParansBlocoC& p);
+    // The items of those invoices with their PIS (C381) or COFINS (C385), one row per CST, product, rate and
+    // account; re-run with the company, the establishment, a range of dates and a range of numbers (opens for none).
+    virtual void CarregarDadosC381(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC385(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Acquisitions with credit (C395, C396) ----
+    // The incoming documents of models 02, 2D, 2E, 13 to 16 and 18 that are not cancelled and have an item giving
+    // credit (CST 50 to 66), one row per document, ordered DATALCTOFIS, CODIGOPESSOA, NUMERONF, ESPECIENF, SERIENF,
+    // SUBSERIENF, CDMODELO (nulls as 0 and "").
+    virtual void CarregarDadosC395(TDados& ds, const TnParansBlocoC& p);
+    // Their items giving credit, one row per item, indexed on the same seven columns (per day: re-run with
+    // ParametrosDia).
+    virtual void CarregarDadosC396(TDados& ds, const TnParansBlocoC& p);
+
+    // ---- Utility bills issued (C600 to C609) ----
+    // The outgoing documents of models 06, 28, 29 and 66, cancelled ones included, one row per document, ordered
+    // CDMODELO, CODIGORAIS (the consumer's municipality, else the establishment's), SERIENF, SUBSERIENF,
+    // CODIGOCONSUMO, DATALCTOFIS (nulls as "" and 0), then the document.
+    virtual void CarregarDadosC600(TDados& ds, const TnParansBlocoC& p);
+    // The PIS (C601) and COFINS (C605) lines of the documents not cancelled, one row per consolidation key, CST, rate
+    // and account, indexed on the six key columns (per day: re-run with ParametrosDia).
+    virtual void CarregarDadosC601(TDados& ds, const TnParansBlocoC& p);
+    virtual void CarregarDadosC605(TDados& ds, const TnParansBlocoC& p);
+    // Their processes (NUMPROCREF, INDPROCREF), once per consolidation key, indexed on the six key columns.
+    virtual void CarregarDadosC609(TDados& ds, const TnParansBlocoC& p);
+
 protected:
     // Runs `sql` with the standard parameters of `p` (company, establishment, start, end) into `ds`.
     void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoC& p);

@@ -69,6 +69,7 @@ void TnControleBloco0SPEDPisCofins::CriarRegistros() {
     for (const auto& e : estabs) {
         const std::string E = std::to_string(e.CodigoEstab);
         AdicionarRegistro(E + "_0140", std::make_unique<TnRegistro0140>(E + "_0140_TMP"));
+        AdicionarRegistro(E + "_0145", std::make_unique<TnRegistro0145>(E + "_0145_TMP"));
         if (reduzido)
             continue;
         AdicionarRegistro(E + "_0150", std::make_unique<TnRegistro0150>(E + "_0150_TMP"));

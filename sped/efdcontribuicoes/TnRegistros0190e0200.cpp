@@ -121,8 +121,26 @@ void TnRegistro0200::CriarRecordFilhos() {
         r.Set("COD_COMB", std::to_string(comb));
         IncRegistros9("0206");
     };
+    // Beverages: the incidence table, group and brand of the item, when it has a table.
+    auto r0208 = ks::TRecord::Padrao("0208");
+    r0208->CreateFieldToString("COD_TAB", 2)
+        .CreateFieldToString("COD_GRU", 2)
+        .CreateFieldToString("MARCA_COM", 60)
+        .CreateFieldToString("Fim", 0);
+    r0208->OnNeedData = [this](ks::TRecord& r, bool& skip) {
+        if (tabIncid_.empty()) {
+            skip = true;
+            return;
+        }
+        r.Set("REG", "0208");
+        r.Set("COD_TAB", tabIncid_);
+        r.Set("COD_GRU", grupoIncid_);
+        r.Set("MARCA_COM", marcaIncid_);
+        IncRegistros9("0208");
+    };
     FRecord->AddChild(std::move(r0205));
     FRecord->AddChild(std::move(r0206));
+    FRecord->AddChild(std::move(r0208));
 }
 
 void TnRegistro0200::LerHistorico(int64_t codigoProduto, const std::string& referencia) {
@@ -157,13 +175,17 @@ void TnRegistro0200::SetarDadosRecord(ks::TRecord& r, bool& skip) {
     controleEstab_->SetCodigoEmpresa(static_cast<int>(cfg.CodigoEmpresa));
     controleEstab_->SetCodigoEstab(static_cast<int>(cfg.CodigoEstab));
     const bool limparRef = controleEstab_->GetValorOpcaoTexto("DISTINGUIRITENSMTZFL") == "1";
+    // Ordered by an expression: ordered by the key column, SQLite walks the key's index over the whole company
+    // instead of looking the reference up in its own index, once per item.
     auto cur = conn.Abrir(
         "select P.CODIGOPRODUTO, P.DESCRPRODUTO, P.CODBARRA, P.UNIDADEMEDIDA, P.INDICADORTIPO, P.CODIGONCM, "
-        "P.EXIPI, P.CODGEN, P.CODLST, P.CODCOMB, A.ALIQICMS from PRODUTO P "
+        "P.EXIPI, P.CODGEN, P.CODLST, P.CODCOMB, A.ALIQICMS, P.IDTABINCID, P.IDTABINCIDGRUPO, M.DESCRTABINCIDMARCA "
+        "from PRODUTO P "
         "left join ESTAB E on E.CODIGOEMPRESA = P.CODIGOEMPRESA and E.CODIGOESTAB = :pEstab "
         "left join PRODUTOALIQICMS A on A.CODIGOEMPRESA = P.CODIGOEMPRESA and A.CODIGOPRODUTO = P.CODIGOPRODUTO "
         "and A.SIGLAESTADO = E.SIGLAESTADO "
-        "where P.CODIGOEMPRESA = :pEmp and P.REFERENPRODUTO = :pRef order by P.CODIGOPRODUTO",
+        "left join TABELAINCIDENCIAMARCA M on M.IDTABINCIDMARCA = P.IDTABINCIDMARCA "
+        "where P.CODIGOEMPRESA = :pEmp and P.REFERENPRODUTO = :pRef order by P.CODIGOPRODUTO + 0",
         {ks::Variant(cfg.CodigoEstab), ks::Variant(cfg.CodigoEmpresa), ks::Variant(FValor)});
     if (!cur->Proximo()) {
         skip = true;
@@ -200,6 +222,9 @@ void TnRegistro0200::SetarDadosRecord(ks::TRecord& r, bool& skip) {
     r.Set("COD_GEN", gen.empty() ? gen : std::string(gen.size() < 2 ? 2 - gen.size() : 0, '0') + gen);
     r.Set("COD_LST", FormatarCodLST(cur->Valor(8)));
     codComb_ = Texto(cur->Valor(9));
+    tabIncid_ = Texto(cur->Valor(11));
+    grupoIncid_ = Texto(cur->Valor(12));
+    marcaIncid_ = Texto(cur->Valor(13));
     if (!cur->Valor(10).IsNull())
         r.SetValor(r.Indice("ALIQ_ICMS"), cur->Valor(10).AsCurrency());
     MarcarEContar("0200");

@@ -20,9 +20,9 @@ protected:
     void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
 };
 
-// 0200: one item of the company with its 0205 (earlier code or description in the period) and 0206 (fuel code)
-// lines; key: the product reference as stored. The item's unit is handed to 0190 of the same establishment. A
-// reference without a product writes nothing.
+// 0200: one item of the company with its 0205 (earlier code or description in the period), 0206 (fuel code) and
+// 0208 (beverage incidence table) lines; key: the product reference as stored. The item's unit is handed to 0190 of the
+// same establishment. A reference without a product writes nothing.
 class TnRegistro0200 : public ks::TnRegistro0 {
 public:
     explicit TnRegistro0200(std::string arquivo) : TnRegistro0("0200", std::move(arquivo)) {}
@@ -48,7 +48,7 @@ private:
     void LerHistorico(int64_t codigoProduto, const std::string& referencia);
 
     std::unique_ptr<ks::ControleEstab> controleEstab_;
-    std::string codComb_, referencia_;
+    std::string codComb_, referencia_, tabIncid_, grupoIncid_, marcaIncid_;
     std::vector<Historico> historico_;
     size_t h_ = 0;
 };

@@ -353,6 +353,121 @@ void TnRegistro0140::SetarDadosRecord(ks::TRecord& r, bool& skip) {
     MarcarEContar("0140");
 }
 
+// ---- 0145 ----
+
+void TnRegistro0145::CriarRecord() {
+    CriarRecordPadrao({{"COD_INC_TRIB", 1, 0},
+                       {"VL_REC_TOT", 14, 2},
+                       {"VL_REC_ATIV", 14, 2},
+                       {"VL_REC_DEMAIS_ATIV", 14, 2},
+                       {"INFO_COMPL", 100}});
+}
+
+void TnRegistro0145::AddRegistro(const ks::Variant& valor) {
+    if (valor.IsNull())
+        return;
+    chave_ = valor;
+    FValor = valor.AsString();
+    GeneratorFile().Executar();
+}
+
+ks::Currency TnRegistro0145::TotalPatronal(const char* coluna, int64_t operacao) {
+    const auto& c = Cfg();
+    auto cur = Controle().GetSession().Conexao().Abrir(
+        std::string("select coalesce(") + coluna +
+            ", 0) from TOTALCONTPATRONAL where CODIGOEMPRESA = :pEmp and CODIGOOPERACAOFIS = :pOp and DATATOTAL "
+            "between :pIni and :pFim order by DATATOTAL",
+        {ks::Variant(c.CodigoEmpresa), ks::Variant(operacao), ks::Variant(c.DataInicial), ks::Variant(c.DataFinal)});
+    return cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsCurrency() : ks::Currency();
+}
+
+void TnRegistro0145::SetarDadosRecord(ks::TRecord& r, bool& skip) {
+    auto& conn = Controle().GetSession().Conexao();
+    const auto& c = Cfg();
+    skip = true;
+    if (c.GeraContribPrev != 1)
+        return;
+    ks::ControlePatronal patronal;
+    patronal.Carregar(conn, c.CodigoEmpresa, c.DataFinal);
+    if (patronal.GetDataOpcao().Value() == 0)
+        return;
+    // The operation codes of the activities under the contribution, bound one by one (they come first in the
+    // statement, and parameters bind in order of first appearance); an empty list matches none.
+    std::vector<ks::Variant> params;
+    auto lista = [&](std::vector<int64_t> codigos) {
+        if (codigos.empty())
+            return std::string("(null)");
+        std::string r;
+        for (int64_t cod : codigos) {
+            r += (r.empty() ? "(:pOp" : ", :pOp") + std::to_string(params.size());
+            params.emplace_back(cod);
+        }
+        return r + ")";
+    };
+    const std::string produto = lista(ks::ControlePatronal::Lista(conn, ks::ControlePatronal::kOperProduto));
+    auto natureza = ks::ControlePatronal::Lista(conn, ks::ControlePatronal::kNaturezaPrestServico);
+    const auto comercio = ks::ControlePatronal::Lista(conn, ks::ControlePatronal::kNaturezaComercio);
+    natureza.insert(natureza.end(), comercio.begin(), comercio.end());
+    const std::string naturezas = lista(std::move(natureza));
+    for (const ks::Variant& v : {ks::Variant(c.DataInicial), ks::Variant(c.DataFinal), ks::Variant(c.CodigoEmpresa),
+                                 ks::Variant(c.CodigoEstab)})
+        params.push_back(v);
+    // Several months of declared revenue in one period give several rows: the lowest revenue comes first on both
+    // drivers, a missing one before any.
+    auto cur = conn.Abrir(
+        "select I.RECEITATOTAL, sum(case when T.CODIGOOPERACAOFIS in " + produto + " or T.CODIGOOPERACAOFIS in " +
+            naturezas +
+            " then T.VALORTOTAL3 + coalesce(T.VALORTOTAL4, 0) else 0 end) as VALORTI from TOTALCONTPATRONALDET T "
+            "left join INSSRECEITA I on I.CODIGOEMPRESA = T.CODIGOEMPRESA and I.CODIGOESTAB = T.CODIGOESTAB and "
+            "I.COMPET between :pIni and :pFim "
+            "where T.CODIGOEMPRESA = :pEmp and T.CODIGOESTAB = :pEstab and T.DATATOTAL between :pIni and :pFim "
+            "group by I.RECEITATOTAL order by coalesce(I.RECEITATOTAL, -1)",
+        params);
+    if (!cur->Proximo())
+        return;
+    const ks::Variant receitaTotal = cur->Valor(0);
+    const ks::Currency valorTI = cur->Valor(1).IsNull() ? ks::Currency() : cur->Valor(1).AsCurrency();
+    if (valorTI.Raw() <= 0)
+        return;
+    skip = false;
+    ks::Currency k;
+    try {
+        k = chave_.AsCurrency();
+    } catch (const ks::EConvertError&) {
+        k = ks::Currency();
+    }
+    const ks::TDateTime agosto2012 = ks::TDateTime::EncodeDate(2012, 8, 1);
+    r.Limpar();
+    r.Set("REG", "0145");
+    ks::Currency demais;
+    if (c.DataInicial.DateOf() <= agosto2012.DateOf()) {
+        const ks::Currency receita = receitaTotal.IsNull() ? ks::Currency() : receitaTotal.AsCurrency();
+        const ks::Currency total = receita.Raw() != 0 && c.DataInicial.DateOf() < agosto2012.DateOf() ? receita : k;
+        r.SetValor(r.Indice("VL_REC_TOT"), total);
+        r.SetValor(r.Indice("VL_REC_ATIV"), k);
+        if ((total - k).Raw() > 0) {
+            demais = total - k;
+            r.SetValor(r.Indice("VL_REC_DEMAIS_ATIV"), demais);
+        }
+    } else {
+        const ks::Currency a = TotalPatronal("VALORTOTAL3", 13050);
+        const ks::Currency b = TotalPatronal("VALORTOTAL4", 13050);
+        const ks::Currency p = TotalPatronal("VALORTOTAL1", 13051);
+        const ks::Currency total = a + b;
+        r.SetValor(r.Indice("VL_REC_TOT"), total);
+        if (p < ks::Currency::FromDouble(5)) {
+            r.SetValor(r.Indice("VL_REC_ATIV"), total);
+            r.SetValor(r.Indice("VL_REC_DEMAIS_ATIV"), ks::Currency());
+        } else {
+            demais = b;
+            r.SetValor(r.Indice("VL_REC_ATIV"), a);
+            r.SetValor(r.Indice("VL_REC_DEMAIS_ATIV"), b);
+        }
+    }
+    r.SetNumero(r.Indice("COD_INC_TRIB"), demais.Raw() > 0 ? 2 : 1);
+    IncRegistros9("0145");
+}
+
 // ---- 0150 ----
 
 void TnRegistro0150::CriarRecord() {

@@ -87,6 +87,29 @@ protected:
     void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
 };
 
+// 0145: the establishment's gross revenue split into the activities under the contribution on gross revenue and
+// the others; key: the revenue of those activities, handed by the block of that contribution once per
+// establishment (0 when the key is not a number). No key is remembered: every key writes a line, unless the run
+// does not generate the contribution, the company has no option date or the establishment's totals of those
+// activities are not above zero.
+class TnRegistro0145 : public ks::TnRegistro0 {
+public:
+    TnRegistro0145(std::string arquivo) : TnRegistro0("0145", std::move(arquivo)) {}
+    // Keeps the key as handed (a number, or text read as a number) and writes the line.
+    void AddRegistro(const ks::Variant& valor) override;
+
+protected:
+    void CriarRecord() override;
+    void SetarDadosRecord(ks::TRecord& r, bool& skip) override;
+
+private:
+    // The value of coalesce(<coluna>, 0) of the company's payroll-contribution total of an operation in the
+    // period; 0 when there is none. `coluna` is one of the fixed VALORTOTALn names.
+    ks::Currency TotalPatronal(const char* coluna, int64_t operacao);
+
+    ks::Variant chave_;
+};
+
 // 0150: the participants of one establishment; key: the person code. Keys are collected and read and written in
 // batches of 1000 (ordered by code within a batch); the last batch is written right before the register's lines
 // are appended to Bloco 0.

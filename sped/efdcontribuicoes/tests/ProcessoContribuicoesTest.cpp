@@ -14,9 +14,10 @@ namespace {
 // The fields of each register, REG included, in the layout version the file declares (COD_VER of 0000).
 const std::map<std::string, std::map<std::string, int>>& CamposPorVersao() {
     static const std::map<std::string, int> comuns = {
-        {"0000", 14}, {"0035", 4},  {"0001", 2},  {"0100", 14}, {"0110", 5}, {"0111", 6}, {"0120", 3}, {"0140", 9},
-        {"0150", 13}, {"0190", 3},  {"0200", 12}, {"0205", 5},  {"0206", 2}, {"0400", 3}, {"0450", 3}, {"0500", 9},
-        {"0600", 4},  {"0900", 15}, {"0990", 2},  {"9001", 2},  {"9900", 3}, {"9990", 2}, {"9999", 2}};
+        {"0000", 14}, {"0035", 4},  {"0001", 2}, {"0100", 14}, {"0110", 5}, {"0111", 6},  {"0120", 3},
+        {"0140", 9},  {"0150", 13}, {"0190", 3}, {"0200", 12}, {"0205", 5}, {"0206", 2},  {"0145", 6},
+        {"0208", 4},  {"0400", 3},  {"0450", 3}, {"0500", 9},  {"0600", 4}, {"0900", 15}, {"0990", 2},
+        {"9001", 2},  {"9900", 3},  {"9990", 2}, {"9999", 2}};
     static const std::map<std::string, std::map<std::string, int>> m = [] {
         std::map<std::string, std::map<std::string, int>> r;
         for (const char* v : {"003", "004", "005", "006"})
@@ -290,6 +291,107 @@ TEST_P(ProcessoContribuicoes, ItensEUnidadesDoEstabelecimento) {
     EXPECT_EQ(std::count_if(arvore.begin(), arvore.end(),
                             [](const std::string& n) { return n.find("NCM") != std::string::npos; }),
               1);
+}
+
+TEST_P(ProcessoContribuicoes, TabelaDeIncidenciaDeBebidas) {
+    Fx().Empresa();
+    Fx().Produto({.codigo = 10, .referencia = "B10", .descricao = "CERVEJA", .unidade = "UN", .ncm = "22030000"});
+    Fx().Produto({.codigo = 20, .referencia = "B20", .descricao = "REFRI", .unidade = "UN", .ncm = "22021000"});
+    Fx().Produto({.codigo = 30, .referencia = "B30", .descricao = "AGUA", .unidade = "UN", .ncm = "22011000"});
+    InserirLinha(Conn(), "TABELAINCIDENCIAMARCA", {{"IDTABINCIDMARCA", 7}, {"DESCRTABINCIDMARCA", "MARCA SETE"}});
+    Conn().Executar("update PRODUTO set IDTABINCID = '02', IDTABINCIDGRUPO = '05', IDTABINCIDMARCA = 7, "
+                    "CODCOMB = '123' where CODIGOPRODUTO = 10");
+    // A brand the table does not have leaves the description empty; no table, no line.
+    Conn().Executar("update PRODUTO set IDTABINCID = '03', IDTABINCIDGRUPO = '01', IDTABINCIDMARCA = 99 where "
+                    "CODIGOPRODUTO = 20");
+    Conn().Executar("update PRODUTO set IDTABINCIDGRUPO = '01', IDTABINCIDMARCA = 7 where CODIGOPRODUTO = 30");
+    TRoteiroBloco roteiro{.itens = {"B10", "B20", "B30"}};
+    const auto linhas = RodarDetalhado(roteiro);
+    EXPECT_EQ(LinhasDe(linhas, "0208"), (std::vector<std::string>{"|0208|02|05|MARCA SETE|", "|0208|03|01||"}));
+    // Each item's 0208 follows its 0206, right under the item.
+    const auto it = std::find(linhas.begin(), linhas.end(), "|0208|02|05|MARCA SETE|");
+    ASSERT_NE(it, linhas.end());
+    EXPECT_EQ(*(it - 1), "|0206|123|");
+    EXPECT_EQ((it - 2)->rfind("|0200|B10|", 0), 0u);
+    EXPECT_EQ((it + 1)->rfind("|0200|B20|", 0), 0u);
+}
+
+// The split of the establishment's revenue under the contribution on gross revenue, handed as the key of 0145 by
+// the block of that contribution.
+TEST_P(ProcessoContribuicoes, ReceitaDaContribuicaoSobreAReceitaBruta) {
+    Fx().Empresa();
+    InserirLinha(Conn(), "CONTRPATRONALCODIGO", {{"LISTA", "OPER_PRODUTO"}, {"CODIGOOPERACAOFIS", 101}});
+    InserirLinha(Conn(), "CONTRPATRONALCODIGO", {{"LISTA", "NATUREZA_COMERCIO"}, {"CODIGOOPERACAOFIS", 301}});
+    TRoteiroBloco roteiro{.chaves = {{"0145", ks::Variant(ks::Currency::FromDouble(800))}}};
+    RegistrarBloco("TkDoxDPGerarSPEDPisCofinsBlocoF", roteiro);
+    struct Caso {
+        const char* nome;
+        ks::TDateTime inicio;
+        bool opcao = true;
+        std::string geraContribPrev = "1";
+        double valorTI = 800, receita = 1000, a = 0, b = 0, p = 0;
+        int operacao = 101;
+        std::vector<std::string> linhas = {};
+    } casos[] = {
+        {.nome = "abril de 2012", .inicio = Data(1, 4, 2012), .linhas = {"|0145|2|1000,00|800,00|200,00||"}},
+        {.nome = "agosto de 2012 ignora a receita declarada",
+         .inicio = Data(1, 8, 2012),
+         .linhas = {"|0145|1|800,00|800,00|||"}},
+        {.nome = "totais de 2013 com P abaixo de 5",
+         .inicio = Data(1, 3, 2013),
+         .a = 900,
+         .b = 100,
+         .p = 4,
+         .linhas = {"|0145|1|1000,00|1000,00|0,00||"}},
+        {.nome = "totais de 2013 com P 5",
+         .inicio = Data(1, 3, 2013),
+         .a = 900,
+         .b = 100,
+         .p = 5,
+         .operacao = 301,
+         .linhas = {"|0145|2|1000,00|900,00|100,00||"}},
+        {.nome = "sem a contribuição na execução", .inicio = Data(1, 4, 2012), .geraContribPrev = "0"},
+        {.nome = "sem data de opção", .inicio = Data(1, 4, 2012), .opcao = false},
+        {.nome = "operação fora das listas", .inicio = Data(1, 4, 2012), .operacao = 999},
+        {.nome = "receita das atividades zerada", .inicio = Data(1, 4, 2012), .valorTI = 0},
+    };
+    for (const auto& c : casos) {
+        for (const char* t : {"OPCAOCONTRPATRONAL", "TOTALCONTPATRONALDET", "TOTALCONTPATRONAL", "INSSRECEITA"})
+            Conn().Executar(std::string("delete from ") + t);
+        if (c.opcao)
+            InserirLinha(Conn(), "OPCAOCONTRPATRONAL", {{"CODIGOEMPRESA", 1}, {"DATAOPCAO", Data(1, 1, 2012)}});
+        InserirLinha(Conn(), "TOTALCONTPATRONALDET",
+                     {{"CODIGOEMPRESA", 1},
+                      {"CODIGOESTAB", 1},
+                      {"DATATOTAL", c.inicio},
+                      {"CODIGOOPERACAOFIS", c.operacao},
+                      {"VALORTOTAL3", Num(c.valorTI)}});
+        InserirLinha(
+            Conn(), "INSSRECEITA",
+            {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"COMPET", c.inicio}, {"RECEITATOTAL", Num(c.receita)}});
+        InserirLinha(Conn(), "TOTALCONTPATRONAL",
+                     {{"CODIGOEMPRESA", 1},
+                      {"DATATOTAL", c.inicio},
+                      {"CODIGOOPERACAOFIS", 13050},
+                      {"VALORTOTAL3", Num(c.a)},
+                      {"VALORTOTAL4", Num(c.b)}});
+        InserirLinha(
+            Conn(), "TOTALCONTPATRONAL",
+            {{"CODIGOEMPRESA", 1}, {"DATATOTAL", c.inicio}, {"CODIGOOPERACAOFIS", 13051}, {"VALORTOTAL1", Num(c.p)}});
+        auto painel = Painel(c.inicio);
+        painel["pEscritLucroPresumido"] = "9";
+        painel["pGeraContribPrev"] = c.geraContribPrev;
+        Rodar(painel);
+        const auto linhas = LinhasGeradas();
+        ConferirArquivo(linhas);
+        const auto r0145 = LinhasDe(linhas, "0145");
+        EXPECT_EQ(r0145, c.linhas) << c.nome;
+        if (!r0145.empty()) {
+            // Right after the establishment's 0140.
+            const auto it = std::find(linhas.begin(), linhas.end(), r0145.front());
+            EXPECT_EQ((it - 1)->rfind("|0140|1|", 0), 0u) << c.nome;
+        }
+    }
 }
 
 TEST_P(ProcessoContribuicoes, ComposicaoDasReceitasPorBloco) {
