@@ -46,4 +46,18 @@ private:
     bool soSaidas_;
 };
 
+// The ICMS columns of an item of a block D document by the class the import configuration gives its CST
+// (RetornarCfgCSTICMS): 0 puts `resto` (the untaxed remainder) into the exempt amount, 1 and 4 into the other amount
+// (each unless it is 0); 2 and 3 clear base, rate and ICMS and put `total` into the exempt (2) or other (3) amount;
+// any other class changes nothing.
+void AplicarClasseCST(ks::TLctoFisProduto& i, int classe, const ks::Currency& resto, const ks::Currency& total);
+// The same on a CFOP row (base and tax cleared by 2 and 3, the rate kept); with `somar` the amounts are added to what
+// the row holds, otherwise they replace it.
+void AplicarClasseCST(ks::TLctofisCFOP& c, int classe, const ks::Currency& resto, const ks::Currency& total,
+                      bool somar);
+
+// The product of block D analytic lines that the establishment's import configuration names in `coluna`
+// ("CODIGOPRODUTOD190", "CODIGOPRODUTOD500", "CODIGOPRODUTOD350"), one of the importers' fixed names; 0 when none.
+int64_t ProdutoConfiguradoBlocoD(ks::TnSQLConnection& conn, const TConfigImpSpedFis& cfg, const char* coluna);
+
 } // namespace kdox

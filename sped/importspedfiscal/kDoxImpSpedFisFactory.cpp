@@ -9,6 +9,8 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD500.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD700.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
@@ -41,6 +43,18 @@ std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TIm
     if (c.ImportaRegD100 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisD100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD500(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD500 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD500>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD700(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD700 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD700>(a, c);
 }
 
 std::unique_ptr<TImpSpedFisE111> TImpSpedFisFactory::CriarImpSpedFisE111(ks::TImporterFile& a, TConfigImpSpedFis& c,
