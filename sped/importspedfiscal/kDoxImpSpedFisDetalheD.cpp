@@ -1,7 +1,11 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisDetalheD.h"
 
+#include "shell/core/Text.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/files/TFilerFile.h"
+#include "shell/fiscal/TImpFabrica.h"
+#include "shell/fiscal/TTransporteImport.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisUtil.h"
 
 namespace kdox {
 
@@ -20,6 +24,27 @@ void TImpSpedFisDetalheD::ProcessarLinha(const ks::TRecord& r) {
     if (!e || (soSaidas_ && ConfigImpSpedFis().Movimento == 0))
         return;
     Processar(prefixoErro_, [&] { Preencher(r, *e); });
+}
+
+TImpSpedFisDetMunicipioOrigem::TImpSpedFisDetMunicipioOrigem(ks::TImporterFile& arquivo, ks::TRecord& registro,
+                                                             TConfigImpSpedFis& config, const std::string& reg)
+    : TImpSpedFisDetalheD(arquivo, registro, config, "Erro ao processar " + reg + ": ",
+                          "Processando registro " + reg + "...", false),
+      municipios_(std::make_unique<TCacheMunicEstado>(Conexao())) {}
+
+TImpSpedFisDetMunicipioOrigem::~TImpSpedFisDetMunicipioOrigem() = default;
+
+void TImpSpedFisDetMunicipioOrigem::Preencher(const ks::TRecord& r, ks::TLctoFis& e) {
+    const TRecDadosMunic* m = municipios_->PegarDadosMunic(r.FieldByName("COD_MUN_ORIG").GetAsString());
+    if (!m || m->SiglaEstado.empty())
+        return;
+    auto& d = ConfigImpSpedFis().ImpFabrica->NovoLctoFisDetalhe<ks::TLctoFisSaiDetMunicipioOrigem>(e.Lado());
+    d.Seq = Quantidade<ks::TLctoFisSaiDetMunicipioOrigem>(e);
+    d.SiglaEstado = m->SiglaEstado;
+    d.CodigoMunic = m->CodigoMunic;
+    d.ValorTotal = r.FieldByName("VL_SERV").GetAsCurrency();
+    d.BaseCalculoICMS = r.FieldByName("VL_BC_ICMS").GetAsCurrency();
+    d.ValorICMS = r.FieldByName("VL_ICMS").GetAsCurrency();
 }
 
 void AplicarClasseCST(ks::TLctoFisProduto& i, int classe, const ks::Currency& resto, const ks::Currency& total) {
@@ -69,6 +94,29 @@ void AplicarClasseCST(ks::TLctofisCFOP& c, int classe, const ks::Currency& resto
     default:
         break;
     }
+}
+
+ks::TLctoFisProduto& NovoItemAnalitico(TImpSpedFis& imp, ks::TLctoFis& e, const ks::TProduto* p, const std::string& cst,
+                                       int64_t cfop, const ks::Currency& vlOpr, const ks::Currency& base,
+                                       const ks::Currency& aliq, const ks::Currency& icms) {
+    auto& fabrica = *imp.ConfigImpSpedFis().ImpFabrica;
+    auto& i = e.Lado() == ks::TLado::Sai ? fabrica.NovoLctoFisSaiProduto(&e.LctoFisProdutoList)
+                                         : fabrica.NovoLctoFisEntProduto(&e.LctoFisProdutoList);
+    if (p) {
+        i.CodigoProduto = p->CodigoProduto;
+        i.UnidadeMedida = p->UnidadeMedida;
+    }
+    i.Seq = static_cast<int64_t>(e.LctoFisProdutoList.size());
+    i.CodigoCFOP = cfop;
+    i.CodigoSituacaoTribut = ks::StrToIntDef(ks::Trim(cst), 0);
+    i.Quantidade = ks::Decimal::FromInt(1);
+    i.ValorUnitario = ks::Decimal::FromDouble(vlOpr.ToDouble(), 2);
+    i.ValorTotal = vlOpr;
+    i.BaseCalculoICMS = base;
+    i.AliqICMS = aliq;
+    i.ValorICMS = icms;
+    AplicarClasseCST(i, imp.RetornarCfgCSTICMS(cst), TImpSpedFis::Resto(vlOpr, base), vlOpr);
+    return i;
 }
 
 int64_t ProdutoConfiguradoBlocoD(ks::TnSQLConnection& conn, const TConfigImpSpedFis& cfg, const char* coluna) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "spedbase/kDoxImpSpedFIS.h"
@@ -46,6 +47,23 @@ private:
     bool soSaidas_;
 };
 
+class TCacheMunicEstado;
+
+// The registers of a summary's amounts by municipality of origin (D310 under D300, D420 under D400): one
+// LCTOFISSAIDETMUNICIPIOORIGEM row of the current entry per line whose municipality the database knows (with a
+// state); a line of an unknown municipality adds nothing. Not thread-safe.
+class TImpSpedFisDetMunicipioOrigem : public TImpSpedFisDetalheD {
+public:
+    TImpSpedFisDetMunicipioOrigem(ks::TImporterFile& arquivo, ks::TRecord& registro, TConfigImpSpedFis& config,
+                                  const std::string& reg);
+    ~TImpSpedFisDetMunicipioOrigem() override;
+
+private:
+    void Preencher(const ks::TRecord& r, ks::TLctoFis& e) override;
+
+    std::unique_ptr<TCacheMunicEstado> municipios_;
+};
+
 // The ICMS columns of an item of a block D document by the class the import configuration gives its CST
 // (RetornarCfgCSTICMS): 0 puts `resto` (the untaxed remainder) into the exempt amount, 1 and 4 into the other amount
 // (each unless it is 0); 2 and 3 clear base, rate and ICMS and put `total` into the exempt (2) or other (3) amount;
@@ -55,6 +73,13 @@ void AplicarClasseCST(ks::TLctoFisProduto& i, int classe, const ks::Currency& re
 // the row holds, otherwise they replace it.
 void AplicarClasseCST(ks::TLctofisCFOP& c, int classe, const ks::Currency& resto, const ks::Currency& total,
                       bool somar);
+
+// A new item of entry `e` (of its side) for an analytic line of a block D document: the configured product `p`
+// (may be nullptr) with its unit, SEQ numbered after the entry's items, quantity 1, unit value and total `vlOpr`,
+// the CST (as a number, 0 when not one), CFOP, base, rate and ICMS, then the ICMS columns by the CST's class.
+ks::TLctoFisProduto& NovoItemAnalitico(TImpSpedFis& imp, ks::TLctoFis& e, const ks::TProduto* p, const std::string& cst,
+                                       int64_t cfop, const ks::Currency& vlOpr, const ks::Currency& base,
+                                       const ks::Currency& aliq, const ks::Currency& icms);
 
 // The product of block D analytic lines that the establishment's import configuration names in `coluna`
 // ("CODIGOPRODUTOD190", "CODIGOPRODUTOD500", "CODIGOPRODUTOD350"), one of the importers' fixed names; 0 when none.

@@ -9,6 +9,8 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD300.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD400.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD500.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD700.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
@@ -43,6 +45,18 @@ std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TIm
     if (c.ImportaRegD100 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisD100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD300(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD300 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD300>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD400(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD400 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD400>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD500(ks::TImporterFile& a, TConfigImpSpedFis& c) {

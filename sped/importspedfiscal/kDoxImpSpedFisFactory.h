@@ -30,7 +30,10 @@ public:
     static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegD100 is not 0.
     static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);
-    // Block D's other documents, each when its option is not 0: D500 (ImportaRegD500), D700 (ImportaRegD700).
+    // Block D's other documents, each when its option is not 0: D300 (ImportaRegD300), D400 (ImportaRegD400), D500
+    // (ImportaRegD500), D700 (ImportaRegD700).
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD300(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD400(ks::TImporterFile& a, TConfigImpSpedFis& c);
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD500(ks::TImporterFile& a, TConfigImpSpedFis& c);
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD700(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegE113 is not 0, for a company of SC, RS, MG or RJ: the E111 importer of its state with

@@ -228,6 +228,8 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
     auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
+    auto impD300 = TImpSpedFisFactory::CriarImpSpedFisD300(*arquivo_, config_);
+    auto impD400 = TImpSpedFisFactory::CriarImpSpedFisD400(*arquivo_, config_);
     auto impD500 = TImpSpedFisFactory::CriarImpSpedFisD500(*arquivo_, config_);
     auto impD700 = TImpSpedFisFactory::CriarImpSpedFisD700(*arquivo_, config_);
     auto impE111 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 2);
