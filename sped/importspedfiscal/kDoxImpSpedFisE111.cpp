@@ -27,15 +27,19 @@ std::string TImpSpedFisE111::NomeRegistro() const {
     return FTipoAjuste == 2 ? "E111" : FTipoAjuste == 15 ? "1921" : "";
 }
 
-int64_t TImpSpedFisE111::OperacaoDoAjuste(const std::string& codigo) {
+int64_t OperacaoAjusteApuracao(ks::TnSQLConnection& conn, int tipoAjuste, const std::string& uf,
+                               const std::string& codigo, ks::TDateTime data) {
     const std::string c = ks::Trim(codigo);
     const ks::Variant v = ks::PegarValorCampo(
-        Conexao(), "OPERACAOFISAJUSTE", "CODIGOOPERACAOFIS",
+        conn, "OPERACAOFISAJUSTE", "CODIGOOPERACAOFIS",
         "TIPOAJUSTE = :pTIPO AND SIGLAESTADO = :pUF AND CODIGOAJUSTE = :pCODIGO AND DATAINICIAL <= :pDATA AND "
         "(DATAFINAL IS NULL OR DATAFINAL >= :pDATA) ORDER BY DATAINICIAL DESC",
-        {static_cast<int64_t>(FTipoAjuste), uf_, c.size() > 2 ? c.substr(2) : std::string(),
-         ConfigImpSpedFis().DataInicial});
+        {static_cast<int64_t>(tipoAjuste), uf, c.size() > 2 ? c.substr(2) : std::string(), data});
     return v.IsNull() ? 0 : v.AsInteger();
+}
+
+int64_t TImpSpedFisE111::OperacaoDoAjuste(const std::string& codigo) {
+    return OperacaoAjusteApuracao(Conexao(), FTipoAjuste, uf_, codigo, ConfigImpSpedFis().DataInicial);
 }
 
 int64_t TImpSpedFisE111::OperacaoPorPrefixo(const std::string& codigo) {

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "shell/core/DateTime.h"
 #include "spedbase/kDoxImpSpedFIS.h"
 
 namespace ks {
+class TnSQLConnection;
 class TOutraOperacaoICMS;
 class TRecords;
 } // namespace ks
@@ -15,6 +17,11 @@ namespace kdox {
 
 class TImpSpedFisE112;
 class TImpSpedFisE113;
+
+// The operation that adjustment code `codigo` (with its state's two letters) of kind `tipoAjuste` (2 E111, 15 1921,
+// 3 E220) maps to for state `uf` in OPERACAOFISAJUSTE, valid on `data`; 0 when none.
+int64_t OperacaoAjusteApuracao(ks::TnSQLConnection& conn, int tipoAjuste, const std::string& uf,
+                               const std::string& codigo, ks::TDateTime data);
 
 // Register E111 (an adjustment of the ICMS apuração; 1921 with adjustment type 15) of the company's state: each line
 // whose code maps to an operation becomes one row of the state's other-operations table, dated the file's final

@@ -14,6 +14,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisD500.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD700.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisE220.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
 
@@ -87,6 +88,13 @@ std::unique_ptr<TImpSpedFisE111> TImpSpedFisFactory::CriarImpSpedFisE111(ks::TIm
     if (uf == "RJ")
         return std::make_unique<TImpSpedFisE111RJ>(a, c, tipoAjuste);
     return nullptr;
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisE220(ks::TImporterFile& a, TConfigImpSpedFis& c,
+                                                                     const TImpSpedFisE111* e111) {
+    if (c.ImportaRegE113 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisE220>(a, c, 3, e111);
 }
 
 std::unique_ptr<TImpSpedFis1300> TImpSpedFisFactory::CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c) {

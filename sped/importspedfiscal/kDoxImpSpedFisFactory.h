@@ -40,6 +40,10 @@ public:
     // `tipoAjuste` 2, or (SC and RS only) the 1921 importer with 15; nullptr otherwise.
     static std::unique_ptr<TImpSpedFisE111> CriarImpSpedFisE111(ks::TImporterFile& a, TConfigImpSpedFis& c,
                                                                 int tipoAjuste);
+    // When ImportaRegE113 is not 0, whatever the company's state (its lines are only handled for RS and SC): the
+    // E220 importer with adjustment type 3, reading the company's E111 importer `e111` (may be nullptr).
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisE220(ks::TImporterFile& a, TConfigImpSpedFis& c,
+                                                            const TImpSpedFisE111* e111);
     // When ImportaReg1300 is not 0.
     static std::unique_ptr<TImpSpedFis1300> CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegH010 is not 0.

@@ -234,6 +234,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto impD700 = TImpSpedFisFactory::CriarImpSpedFisD700(*arquivo_, config_);
     auto impE111 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 2);
     auto imp1921 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 15);
+    auto impE220 = TImpSpedFisFactory::CriarImpSpedFisE220(*arquivo_, config_, impE111.get());
     auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
     auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
     auto imp1300 = TImpSpedFisFactory::CriarImpSpedFis1300(*arquivo_, config_);
