@@ -7,6 +7,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1350.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD300.h"
@@ -95,6 +96,10 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisE220(ks::TImport
     if (c.ImportaRegE113 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisE220>(a, c, 3, e111);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis1990(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFis1990>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis1300> TImpSpedFisFactory::CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c) {

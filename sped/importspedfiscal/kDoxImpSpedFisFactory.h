@@ -44,6 +44,8 @@ public:
     // E220 importer with adjustment type 3, reading the company's E111 importer `e111` (may be nullptr).
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisE220(ks::TImporterFile& a, TConfigImpSpedFis& c,
                                                             const TImpSpedFisE111* e111);
+    // Always: the closing check of block 1.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFis1990(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaReg1300 is not 0.
     static std::unique_ptr<TImpSpedFis1300> CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegH010 is not 0.

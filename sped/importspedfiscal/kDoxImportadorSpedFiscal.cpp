@@ -238,6 +238,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
     auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
     auto imp1300 = TImpSpedFisFactory::CriarImpSpedFis1300(*arquivo_, config_);
+    auto imp1990 = TImpSpedFisFactory::CriarImpSpedFis1990(*arquivo_, config_);
 
     TImpSpedFIS0150* p0150 = imp0150.get();
     TImpSpedFis0200* p0200 = imp0200.get();
