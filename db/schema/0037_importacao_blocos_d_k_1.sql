@@ -18,3 +18,12 @@ ALTER TABLE CFGIMPSPEDFIS ADD COLUMN CODIGOPRODUTOD350 INTEGER;
 -- Where an ST adjustment of the apuração and its documents came from (3: imported from a file).
 ALTER TABLE OUTRAOPERACAOSUBTRIBUT ADD COLUMN ORIGEMDADO SMALLINT;
 ALTER TABLE INFADICAPURACAOICMSST ADD COLUMN ORIGEMDADO SMALLINT;
+
+-- The number an import gives each payment-instrument total of 1601, numbered on within the table.
+ALTER TABLE LCTOFISSPED1601 ADD COLUMN IDLCTOFISSPED1601 INTEGER;
+
+-- The number of an extra-apuração ICMS credit among the credits of its operation and date (1200), which its uses
+-- (1210) carry, and where the credit came from (3: imported from a file).
+ALTER TABLE CREDITOFISCALICMS ADD COLUMN SEQCREDFIS INTEGER;
+ALTER TABLE CREDITOFISCALICMS ADD COLUMN ORIGEMDADO SMALLINT;
+ALTER TABLE CREDITOFISCALUTILICMS ADD COLUMN SEQCREDFIS INTEGER;

@@ -1,9 +1,19 @@
 #include "shell/fiscal/TLinhaImport.h"
 
+#include "shell/core/Errors.h"
+
 namespace ks {
 
 TLinhaImport::TLinhaImport(const TDescricaoImport& descricao)
     : descricao_(descricao), valores_(descricao.campos.size()) {}
+
+TLinhaImport& TLinhaImport::SetTexto(std::string_view coluna, const std::string& texto) {
+    const int i = descricao_.Indice(coluna);
+    if (i < 0)
+        throw Exception(descricao_.classe + ": atributo " + std::string(coluna) + " inexistente");
+    valores_[static_cast<size_t>(i)] = Variant(texto);
+    return *this;
+}
 
 TDescricaoImport DescricaoLinha(const std::string& tabela,
                                 const std::vector<std::pair<std::string, TTipoCampoImport>>& colunas) {

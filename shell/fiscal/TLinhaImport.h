@@ -22,6 +22,9 @@ public:
         SetValor(coluna, v);
         return *this;
     }
+    // Sets text column `coluna` to `texto` as it stands, an empty text included (for a key column that cannot be
+    // null); raises Exception for a column the table lacks.
+    TLinhaImport& SetTexto(std::string_view coluna, const std::string& texto);
 
 private:
     friend TDescricaoImport DescricaoLinha(const std::string&,

@@ -8,6 +8,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1350.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1600.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD300.h"
@@ -96,6 +97,20 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisE220(ks::TImport
     if (c.ImportaRegE113 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisE220>(a, c, 3, e111);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis1200(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaReg1200 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFis1200>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis1600(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaReg1600 == 0)
+        return nullptr;
+    if (c.DataInicial.Year() < 2022)
+        return std::make_unique<TImpSpedFis1600>(a, c);
+    return std::make_unique<TImpSpedFis1601>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis1990(ks::TImporterFile& a, TConfigImpSpedFis& c) {

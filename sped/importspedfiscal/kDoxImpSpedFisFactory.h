@@ -44,6 +44,10 @@ public:
     // E220 importer with adjustment type 3, reading the company's E111 importer `e111` (may be nullptr).
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisE220(ks::TImporterFile& a, TConfigImpSpedFis& c,
                                                             const TImpSpedFisE111* e111);
+    // When ImportaReg1200 is not 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFis1200(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaReg1600 is not 0: 1600 when the import begins before 2022, else 1601.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFis1600(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // Always: the closing check of block 1.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFis1990(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaReg1300 is not 0.

@@ -238,6 +238,8 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
     auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
     auto imp1300 = TImpSpedFisFactory::CriarImpSpedFis1300(*arquivo_, config_);
+    auto imp1200 = TImpSpedFisFactory::CriarImpSpedFis1200(*arquivo_, config_);
+    auto imp1600 = TImpSpedFisFactory::CriarImpSpedFis1600(*arquivo_, config_);
     auto imp1990 = TImpSpedFisFactory::CriarImpSpedFis1990(*arquivo_, config_);
 
     TImpSpedFIS0150* p0150 = imp0150.get();
