@@ -6,6 +6,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0000.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1350.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1600.h"
@@ -97,6 +98,12 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisE220(ks::TImport
     if (c.ImportaRegE113 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisE220>(a, c, 3, e111);
+}
+
+std::unique_ptr<TImpSpedFis1100> TImpSpedFisFactory::CriarImpSpedFis1100(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaReg1100 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFis1100>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis1200(ks::TImporterFile& a, TConfigImpSpedFis& c) {

@@ -10,6 +10,7 @@ class TImpSpedFis0200;
 class TImpSpedFis0450;
 class TImpSpedFis0460;
 class TImpSpedFisC100;
+class TImpSpedFis1100;
 class TImpSpedFis1300;
 class TImpSpedFisD100;
 class TImpSpedFisE111;
@@ -44,6 +45,8 @@ public:
     // E220 importer with adjustment type 3, reading the company's E111 importer `e111` (may be nullptr).
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisE220(ks::TImporterFile& a, TConfigImpSpedFis& c,
                                                             const TImpSpedFisE111* e111);
+    // When ImportaReg1100 is not 0.
+    static std::unique_ptr<TImpSpedFis1100> CriarImpSpedFis1100(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaReg1200 is not 0.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFis1200(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaReg1600 is not 0: 1600 when the import begins before 2022, else 1601.

@@ -14,6 +14,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFIS0150.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
@@ -238,6 +239,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
     auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
     auto imp1300 = TImpSpedFisFactory::CriarImpSpedFis1300(*arquivo_, config_);
+    auto imp1100 = TImpSpedFisFactory::CriarImpSpedFis1100(*arquivo_, config_);
     auto imp1200 = TImpSpedFisFactory::CriarImpSpedFis1200(*arquivo_, config_);
     auto imp1600 = TImpSpedFisFactory::CriarImpSpedFis1600(*arquivo_, config_);
     auto imp1990 = TImpSpedFisFactory::CriarImpSpedFis1990(*arquivo_, config_);
@@ -282,6 +284,12 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
         if (config_.Progresso)
             config_.Progresso->IncProgressoParcial("Finalizando gravação, aguarde...", 0);
         GravarLista(fabrica_.LstLctosCriados());
+        // The exports attach to the exit notes just written, so they come after them.
+        if (imp1100) {
+            if (config_.Progresso)
+                config_.Progresso->IncProgressoParcial("Processando informações exportação, aguarde...", 0);
+            imp1100->ProcessarRegistros();
+        }
         // Success is said only of what the database kept.
         conn_.Commit(1);
         gravador_.DisplayMovimento(config_.CaminhoArquivo, true);
