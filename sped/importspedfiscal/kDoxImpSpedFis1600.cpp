@@ -214,17 +214,9 @@ void TImpSpedFis1200::Linha(const ks::TRecord& r) {
         Aviso(DescricaoLinha() + "Registro 1200: O Ajuste " + codigo + " importado anteriormente.");
         return;
     }
-    int64_t seq;
-    if (auto it = FDicDeletar.find(operacao); it != FDicDeletar.end()) {
-        seq = it->second + 1;
-    } else {
-        if (cfg.GetDeletarAnteriores())
-            for (const char* t : {"CREDITOFISCALUTILICMS", "CREDITOFISCALICMS"})
-                Conexao().Executar(std::string("DELETE FROM ") + t + " WHERE " + condicao, chave);
-        auto cur = Conexao().Abrir("SELECT MAX(SEQCREDFIS) FROM CREDITOFISCALICMS WHERE " + condicao, chave);
-        seq = (cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsInteger() : 0) + 1;
-    }
-    FDicDeletar[operacao] = seq;
+    const int64_t seq = SequenciaAjuste(Conexao(), FDicDeletar, operacao, cfg.GetDeletarAnteriores(),
+                                        {"CREDITOFISCALUTILICMS", "CREDITOFISCALICMS"}, "CREDITOFISCALICMS",
+                                        "SEQCREDFIS", condicao, chave);
     NovaLinha(cfg, "CREDITOFISCALICMS")
         .Set("CODIGOOPERACAOFIS", operacao)
         .Set("DATALCTOFIS", data)

@@ -57,30 +57,16 @@ private:
 };
 
 TImpSpedFisD300::TImpSpedFisD300(ks::TImporterFile& arquivo, TConfigImpSpedFis& config)
-    : TImpSpedFis(arquivo, config), codigoProduto_(ProdutoConfiguradoBlocoD(Conexao(), config, "CODIGOPRODUTOD190")) {
-    ks::TRecord& r = TkDoxSpedFisBlocoDFactory::CriarRegistroD300(arquivo.GetRecords());
-    r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarD300(reg); };
+    : TImpSpedFisDocumentoD(arquivo, TkDoxSpedFisBlocoDFactory::CriarRegistroD300(arquivo.GetRecords()), config,
+                            "D300"),
+      codigoProduto_(ProdutoConfiguradoBlocoD(Conexao(), config, "CODIGOPRODUTOD190")) {
+    ks::TRecord& r = Registro();
     FImpSpedD301 = std::make_unique<TImpSpedFisD301>(arquivo, r.GetRecords(), config);
     FImpSpedD310 = std::make_unique<TImpSpedFisDetMunicipioOrigem>(
         arquivo, TkDoxSpedFisBlocoDFactory::CriarRegistroD310(r.GetRecords()), config, "D310");
 }
 
 TImpSpedFisD300::~TImpSpedFisD300() = default;
-
-void TImpSpedFisD300::ProcessarD300(const ks::TRecord& r) {
-    IncrementarProgresso();
-    MensagemProgresso("Processando registro D300...");
-    auto& cfg = ConfigImpSpedFis();
-    if (!cfg.ImpFabrica)
-        throw ks::Exception("Importação sem fábrica de lançamentos");
-    cfg.ImpFabrica->LimparReferencias();
-    try {
-        Processar("Erro ao processar D300: ", [&] { Preencher(r); });
-    } catch (...) {
-        CancelarLctoFisAtual();
-        throw;
-    }
-}
 
 void TImpSpedFisD300::Preencher(const ks::TRecord& r) {
     auto& cfg = ConfigImpSpedFis();

@@ -106,9 +106,10 @@ private:
     int64_t FTipoInscr = 0;
 };
 
-TImpSpedFisD400::TImpSpedFisD400(ks::TImporterFile& arquivo, TConfigImpSpedFis& config) : TImpSpedFis(arquivo, config) {
-    ks::TRecord& r = TkDoxSpedFisBlocoDFactory::CriarRegistroD400(arquivo.GetRecords());
-    r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarD400(reg); };
+TImpSpedFisD400::TImpSpedFisD400(ks::TImporterFile& arquivo, TConfigImpSpedFis& config)
+    : TImpSpedFisDocumentoD(arquivo, TkDoxSpedFisBlocoDFactory::CriarRegistroD400(arquivo.GetRecords()), config,
+                            "D400") {
+    ks::TRecord& r = Registro();
     FImpSpedD410 = std::make_unique<TImpSpedFisD410>(arquivo, r.GetRecords(), config);
     FImpSpedD420 = std::make_unique<TImpSpedFisDetMunicipioOrigem>(
         arquivo, TkDoxSpedFisBlocoDFactory::CriarRegistroD420(r.GetRecords()), config, "D420");
@@ -116,23 +117,11 @@ TImpSpedFisD400::TImpSpedFisD400(ks::TImporterFile& arquivo, TConfigImpSpedFis& 
 
 TImpSpedFisD400::~TImpSpedFisD400() = default;
 
-void TImpSpedFisD400::ProcessarD400(const ks::TRecord& r) {
-    IncrementarProgresso();
-    MensagemProgresso("Processando registro D400...");
-    auto& cfg = ConfigImpSpedFis();
-    if (!cfg.ImpFabrica)
-        throw ks::Exception("Importação sem fábrica de lançamentos");
-    cfg.ImpFabrica->LimparReferencias();
-    if (ks::Trim(r.FieldByName("COD_MOD").GetAsString()) != "18") {
-        AvisoModelo(*this, r.FieldByName("NUM_DOC").GetAsString());
-        return;
-    }
-    try {
-        Processar("Erro ao processar D400: ", [&] { Preencher(r); });
-    } catch (...) {
-        CancelarLctoFisAtual();
-        throw;
-    }
+bool TImpSpedFisD400::Aceitar(const ks::TRecord& r) {
+    if (ks::Trim(r.FieldByName("COD_MOD").GetAsString()) == "18")
+        return true;
+    AvisoModelo(*this, r.FieldByName("NUM_DOC").GetAsString());
+    return false;
 }
 
 void TImpSpedFisD400::Preencher(const ks::TRecord& r) {

@@ -162,30 +162,16 @@ private:
     int64_t codigoProduto_;
 };
 
-TImpSpedFisD500::TImpSpedFisD500(ks::TImporterFile& arquivo, TConfigImpSpedFis& config) : TImpSpedFis(arquivo, config) {
-    ks::TRecord& r = TkDoxSpedFisBlocoDFactory::CriarRegistroD500(arquivo.GetRecords());
-    r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarD500(reg); };
+TImpSpedFisD500::TImpSpedFisD500(ks::TImporterFile& arquivo, TConfigImpSpedFis& config)
+    : TImpSpedFisDocumentoD(arquivo, TkDoxSpedFisBlocoDFactory::CriarRegistroD500(arquivo.GetRecords()), config,
+                            "D500") {
+    ks::TRecord& r = Registro();
     FImpSpedFisD510 = std::make_unique<TImpSpedFisD510>(arquivo, r.GetRecords(), config);
     FImpSpedFisD530 = std::make_unique<TImpSpedFisD530>(arquivo, r.GetRecords(), config);
     FImpSpedFisD590 = std::make_unique<TImpSpedFisD590>(arquivo, r.GetRecords(), config);
 }
 
 TImpSpedFisD500::~TImpSpedFisD500() = default;
-
-void TImpSpedFisD500::ProcessarD500(const ks::TRecord& r) {
-    IncrementarProgresso();
-    MensagemProgresso("Processando registro D500...");
-    auto& cfg = ConfigImpSpedFis();
-    if (!cfg.ImpFabrica)
-        throw ks::Exception("Importação sem fábrica de lançamentos");
-    cfg.ImpFabrica->LimparReferencias();
-    try {
-        Processar("Erro ao processar D500: ", [&] { Preencher(r); });
-    } catch (...) {
-        CancelarLctoFisAtual();
-        throw;
-    }
-}
 
 void TImpSpedFisD500::Preencher(const ks::TRecord& r) {
     auto& cfg = ConfigImpSpedFis();

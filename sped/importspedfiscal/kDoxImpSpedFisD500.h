@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "shell/core/Currency.h"
-#include "spedbase/kDoxImpSpedFIS.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisDetalheD.h"
 
 namespace kdox {
 
@@ -15,14 +15,13 @@ class TImpSpedFisD590;
 // its D500 detail row. A cancelled document (02, 03) belongs to the configured SPED person, is dated the end of the
 // import period and gets one empty CFOP row (5303 / 1303); a document outside the period, already imported, outside
 // the movement filter or whose line fails is dropped whole. Owns its children. Not thread-safe.
-class TImpSpedFisD500 : public TImpSpedFis {
+class TImpSpedFisD500 : public TImpSpedFisDocumentoD {
 public:
     TImpSpedFisD500(ks::TImporterFile& arquivo, TConfigImpSpedFis& config);
     ~TImpSpedFisD500() override;
 
 private:
-    void ProcessarD500(const ks::TRecord& r);
-    void Preencher(const ks::TRecord& r);
+    void Preencher(const ks::TRecord& r) override;
 
     std::unique_ptr<TImpSpedFisD510> FImpSpedFisD510;
     std::unique_ptr<TImpSpedFisD530> FImpSpedFisD530;

@@ -95,30 +95,18 @@ private:
     std::optional<bool> habilitado_;
 };
 
-TImpSpedFisD700::TImpSpedFisD700(ks::TImporterFile& arquivo, TConfigImpSpedFis& config) : TImpSpedFis(arquivo, config) {
-    ks::TRecord& r = TkDoxSpedFisBlocoDFactory::CriarRegistroD700(arquivo.GetRecords());
-    r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarD700(reg); };
+TImpSpedFisD700::TImpSpedFisD700(ks::TImporterFile& arquivo, TConfigImpSpedFis& config)
+    : TImpSpedFisDocumentoD(arquivo, TkDoxSpedFisBlocoDFactory::CriarRegistroD700(arquivo.GetRecords()), config,
+                            "D700") {
+    ks::TRecord& r = Registro();
     FImpSpedFisD730 = std::make_unique<TImpSpedFisD730>(arquivo, r.GetRecords(), config);
     FImpSpedFisD731 = std::make_unique<TImpSpedFisD731>(arquivo, r.GetRecords(), config);
 }
 
 TImpSpedFisD700::~TImpSpedFisD700() = default;
 
-void TImpSpedFisD700::ProcessarD700(const ks::TRecord& r) {
-    IncrementarProgresso();
-    MensagemProgresso("Processando registro D700...");
-    auto& cfg = ConfigImpSpedFis();
-    if (!cfg.ImpFabrica)
-        throw ks::Exception("Importação sem fábrica de lançamentos");
-    cfg.ImpFabrica->LimparReferencias();
-    if (ks::Trim(r.FieldByName("COD_MOD").GetAsString()) != "62")
-        return;
-    try {
-        Processar("Erro ao processar D700: ", [&] { Preencher(r); });
-    } catch (...) {
-        CancelarLctoFisAtual();
-        throw;
-    }
+bool TImpSpedFisD700::Aceitar(const ks::TRecord& r) {
+    return ks::Trim(r.FieldByName("COD_MOD").GetAsString()) == "62";
 }
 
 void TImpSpedFisD700::Preencher(const ks::TRecord& r) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "spedbase/kDoxImpSpedFIS.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisDetalheD.h"
 
 namespace kdox {
 
@@ -12,14 +12,14 @@ class TImpSpedFisD731;
 // D731 (their FCP) under it: one incoming or outgoing entry of species "NFCOM" with its D500 detail row; each D730
 // adds the configured D500 product's line and its amounts to the CFOP row, each D731 an FCP row (when the
 // establishment imports FCP). Statuses 02 to 05 are cancelled. Owns its children. Not thread-safe.
-class TImpSpedFisD700 : public TImpSpedFis {
+class TImpSpedFisD700 : public TImpSpedFisDocumentoD {
 public:
     TImpSpedFisD700(ks::TImporterFile& arquivo, TConfigImpSpedFis& config);
     ~TImpSpedFisD700() override;
 
 private:
-    void ProcessarD700(const ks::TRecord& r);
-    void Preencher(const ks::TRecord& r);
+    bool Aceitar(const ks::TRecord& r) override;
+    void Preencher(const ks::TRecord& r) override;
 
     std::unique_ptr<TImpSpedFisD730> FImpSpedFisD730;
     std::unique_ptr<TImpSpedFisD731> FImpSpedFisD731;

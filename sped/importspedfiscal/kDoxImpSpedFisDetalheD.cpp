@@ -26,6 +26,29 @@ void TImpSpedFisDetalheD::ProcessarLinha(const ks::TRecord& r) {
     Processar(prefixoErro_, [&] { Preencher(r, *e); });
 }
 
+TImpSpedFisDocumentoD::TImpSpedFisDocumentoD(ks::TImporterFile& arquivo, ks::TRecord& registro,
+                                             TConfigImpSpedFis& config, std::string reg)
+    : TImpSpedFis(arquivo, config), registro_(registro), reg_(std::move(reg)) {
+    registro.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& r, bool&) { ProcessarLinha(r); };
+}
+
+void TImpSpedFisDocumentoD::ProcessarLinha(const ks::TRecord& r) {
+    IncrementarProgresso();
+    MensagemProgresso("Processando registro " + reg_ + "...");
+    auto& cfg = ConfigImpSpedFis();
+    if (!cfg.ImpFabrica)
+        throw ks::Exception("Importação sem fábrica de lançamentos");
+    cfg.ImpFabrica->LimparReferencias();
+    if (!Aceitar(r))
+        return;
+    try {
+        Processar("Erro ao processar " + reg_ + ": ", [&] { Preencher(r); });
+    } catch (...) {
+        CancelarLctoFisAtual();
+        throw;
+    }
+}
+
 TImpSpedFisDetMunicipioOrigem::TImpSpedFisDetMunicipioOrigem(ks::TImporterFile& arquivo, ks::TRecord& registro,
                                                              TConfigImpSpedFis& config, const std::string& reg)
     : TImpSpedFisDetalheD(arquivo, registro, config, "Erro ao processar " + reg + ": ",

@@ -49,6 +49,26 @@ private:
 
 class TCacheMunicEstado;
 
+// The shape of a block D document register (D300, D400, D500, D700): each line, after the progress step and text,
+// clears the factory's current rows, passes the filter Aceitar, and runs Preencher in the frame of the register's
+// error text; a failure drops the document's entry whole, so that its child lines add nothing. Not thread-safe.
+class TImpSpedFisDocumentoD : public TImpSpedFis {
+protected:
+    // `registro` is the record just created by the caller with the layout of register `reg` ("D300").
+    TImpSpedFisDocumentoD(ks::TImporterFile& arquivo, ks::TRecord& registro, TConfigImpSpedFis& config,
+                          std::string reg);
+    // False passes the line over (after the caller's own message, when it has one).
+    virtual bool Aceitar(const ks::TRecord&) { return true; }
+    virtual void Preencher(const ks::TRecord& r) = 0;
+    ks::TRecord& Registro() const { return registro_; }
+
+private:
+    void ProcessarLinha(const ks::TRecord& r);
+
+    ks::TRecord& registro_;
+    std::string reg_;
+};
+
 // The registers of a summary's amounts by municipality of origin (D310 under D300, D420 under D400): one
 // LCTOFISSAIDETMUNICIPIOORIGEM row of the current entry per line whose municipality the database knows (with a
 // state); a line of an unknown municipality adds nothing. Not thread-safe.

@@ -126,17 +126,9 @@ void TImpSpedFisE220::Linha(const ks::TRecord& r) {
         Aviso(DescricaoLinha() + " Registro E220, importado anteriormente.");
         return;
     }
-    int64_t seq;
-    if (auto it = FDicDeletar.find(operacao); it != FDicDeletar.end()) {
-        seq = it->second + 1;
-    } else {
-        if (cfg.GetDeletarAnteriores())
-            for (const char* t : {"INFADICAPURACAOICMSST", "OUTRAOPERACAOSUBTRIBUT"})
-                Conexao().Executar(std::string("DELETE FROM ") + t + " WHERE " + condicao, chave);
-        auto cur = Conexao().Abrir("SELECT MAX(SEQ) FROM OUTRAOPERACAOSUBTRIBUT WHERE " + condicao, chave);
-        seq = (cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsInteger() : 0) + 1;
-    }
-    FDicDeletar[operacao] = seq;
+    const int64_t seq = SequenciaAjuste(Conexao(), FDicDeletar, operacao, cfg.GetDeletarAnteriores(),
+                                        {"INFADICAPURACAOICMSST", "OUTRAOPERACAOSUBTRIBUT"}, "OUTRAOPERACAOSUBTRIBUT",
+                                        "SEQ", condicao, chave);
     auto obj = std::make_unique<ks::TLinhaImport>(ks::DescricaoApuracaoST("OUTRAOPERACAOSUBTRIBUT"));
     ks::TLinhaImport& o = *obj;
     o.Set("CODIGOEMPRESA", cfg.GetCodigoEmpresa())
