@@ -106,6 +106,18 @@ TEST_P(ProcessoImportarBlocoKProducaoTest, SequenciaSegueAsDoPeriodoESemProdutoN
         << ::testing::PrintToString(Mensagens());
 }
 
+TEST_P(ProcessoImportarBlocoKProducaoTest, SoEstoqueOuPeriodoForaNaoImportaProducao) {
+    const std::string arquivo = Arquivo(kCorpo);
+    // "K200/K280": the production and movement lines are passed over.
+    Rodar(arquivo, {{"pImportaRegK", "1"}});
+    for (const char* t : {"SPEDFISK210", "SPEDFISK215", "SPEDFISK250", "SPEDFISK270", "SPEDFISK291", "SPEDFISK301"})
+        EXPECT_EQ(Contar(t), 0) << t;
+    // A period outside the import's: nothing either.
+    Rodar(arquivo, {{"pDataFinal", "15/03/2024"}});
+    for (const char* t : {"SPEDFISK210", "SPEDFISK260", "SPEDFISK290", "SPEDFISK300"})
+        EXPECT_EQ(Contar(t), 0) << t;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarBlocoKProducaoTest, KDOX_DB_DRIVERS);
 
 } // namespace
