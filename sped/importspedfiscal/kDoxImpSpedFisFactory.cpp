@@ -13,6 +13,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD300.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD350.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD400.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD500.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD700.h"
@@ -55,6 +56,12 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD300(ks::TImport
     if (c.ImportaRegD300 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisD300>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD350(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD350 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD350>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD400(ks::TImporterFile& a, TConfigImpSpedFis& c) {

@@ -34,6 +34,8 @@ public:
     // Block D's other documents, each when its option is not 0: D300 (ImportaRegD300), D400 (ImportaRegD400), D500
     // (ImportaRegD500), D700 (ImportaRegD700).
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD300(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegD350 is not 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD350(ks::TImporterFile& a, TConfigImpSpedFis& c);
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD400(ks::TImporterFile& a, TConfigImpSpedFis& c);
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD500(ks::TImporterFile& a, TConfigImpSpedFis& c);
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD700(ks::TImporterFile& a, TConfigImpSpedFis& c);

@@ -230,6 +230,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
     auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
     auto impD300 = TImpSpedFisFactory::CriarImpSpedFisD300(*arquivo_, config_);
+    auto impD350 = TImpSpedFisFactory::CriarImpSpedFisD350(*arquivo_, config_);
     auto impD400 = TImpSpedFisFactory::CriarImpSpedFisD400(*arquivo_, config_);
     auto impD500 = TImpSpedFisFactory::CriarImpSpedFisD500(*arquivo_, config_);
     auto impD700 = TImpSpedFisFactory::CriarImpSpedFisD700(*arquivo_, config_);
