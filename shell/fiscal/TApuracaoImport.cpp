@@ -3,6 +3,7 @@
 #include <array>
 
 #include "shell/core/Errors.h"
+#include "shell/fiscal/TLinhaImport.h"
 
 namespace ks {
 
@@ -70,6 +71,47 @@ const TDescricaoImport& TOutraOperacaoICMS::Descricao() const {
 const TDescricaoImport& TInfAdicApuracaoICMS::Descricao() const {
     static const auto d = DescricoesInfAdic();
     return d[IndiceEstado(Estado)];
+}
+
+const TDescricaoImport& DescricaoApuracaoST(std::string_view tabela) {
+    using T = TTipoCampoImport;
+    static const TDescricaoImport outra =
+        DescricaoLinha("OUTRAOPERACAOSUBTRIBUT", {{"CODIGOEMPRESA", T::Inteiro},
+                                                  {"CODIGOESTAB", T::Inteiro},
+                                                  {"DATALCTOFIS", T::Data},
+                                                  {"SEQ", T::Inteiro},
+                                                  {"SIGLAESTADO", T::Texto},
+                                                  {"CODIGOOPERACAOFIS", T::Inteiro},
+                                                  {"CODIGOOPERACAOFISSPED", T::Texto},
+                                                  {"VALOROUTRAOPERACAOFIS", T::Valor},
+                                                  {"OBSERVOUTRAOPERACAOFIS", T::Texto},
+                                                  {"NUMERODOCUMENTO", T::Texto},
+                                                  {"NUMEROPROCESSO", T::Texto},
+                                                  {"ORIGEMPROCESSO", T::Texto},
+                                                  {"DESCRPROCESSO", T::Texto},
+                                                  {"COMPLEMENTO", T::Texto},
+                                                  {"ORIGEMDADO", T::Inteiro}});
+    static const TDescricaoImport infAdic = DescricaoLinha("INFADICAPURACAOICMSST", {{"CODIGOEMPRESA", T::Inteiro},
+                                                                                     {"CODIGOESTAB", T::Inteiro},
+                                                                                     {"CODIGOOPERACAOFIS", T::Inteiro},
+                                                                                     {"DATALCTOFIS", T::Data},
+                                                                                     {"SEQ", T::Inteiro},
+                                                                                     {"SEQINFADIC", T::Inteiro},
+                                                                                     {"CODIGOPESSOA", T::Inteiro},
+                                                                                     {"CODIGOMODELO", T::Texto},
+                                                                                     {"SERIE", T::Texto},
+                                                                                     {"SUBSERIE", T::Texto},
+                                                                                     {"NUMERONF", T::Inteiro},
+                                                                                     {"DATADOCUMENTO", T::Data},
+                                                                                     {"CODIGOPRODUTO", T::Inteiro},
+                                                                                     {"VALORAJUSTE", T::Valor},
+                                                                                     {"CHAVENFE", T::Texto},
+                                                                                     {"ORIGEMDADO", T::Inteiro}});
+    if (tabela == outra.tabela)
+        return outra;
+    if (tabela == infAdic.tabela)
+        return infAdic;
+    throw Exception("Tabela de apuração ST desconhecida: " + std::string(tabela));
 }
 
 } // namespace ks

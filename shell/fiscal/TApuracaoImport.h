@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "shell/fiscal/TRegistroImport.h"
 
@@ -54,5 +55,10 @@ public:
     Nullable<Currency> ValorAjuste;
     std::string ChaveNFe;
 };
+
+// The rows of the ST apuração of a state that an import writes as they stand, for a TLinhaImport (TLinhaImport.h):
+// "OUTRAOPERACAOSUBTRIBUT" (an adjustment of the ST apuração, E220) and "INFADICAPURACAOICMSST" (a document behind
+// it, E240), their columns in table order. Raises Exception for another table.
+const TDescricaoImport& DescricaoApuracaoST(std::string_view tabela);
 
 } // namespace ks

@@ -1,5 +1,8 @@
 #include "shell/fiscal/TCombustivelImport.h"
 
+#include "shell/core/Errors.h"
+#include "shell/fiscal/TLinhaImport.h"
+
 namespace ks {
 
 #define KS_CAMPO(nome) CampoImport(#nome, &R::nome)
@@ -31,6 +34,32 @@ const TDescricaoImport& TLctoFisSped1320VolVenda::Descricao() const {
         return r;
     }();
     return d;
+}
+
+const TDescricaoImport& DescricaoBomba(std::string_view tabela) {
+    using T = TTipoCampoImport;
+    static const TDescricaoImport bomba = DescricaoLinha("SPEDFIS1350BOMBA", {{"CODIGOEMPRESA", T::Inteiro},
+                                                                              {"CODIGOESTAB", T::Inteiro},
+                                                                              {"SEQ", T::Inteiro},
+                                                                              {"SERIE", T::Texto},
+                                                                              {"FABRICANTE", T::Texto},
+                                                                              {"MODELO", T::Texto},
+                                                                              {"TIPO", T::Texto}});
+    static const TDescricaoImport lacre = DescricaoLinha("SPEDFIS1360LACREBOMBA", {{"CODIGOEMPRESA", T::Inteiro},
+                                                                                   {"CODIGOESTAB", T::Inteiro},
+                                                                                   {"SEQBOMBA", T::Inteiro},
+                                                                                   {"NUMLACRE", T::Texto},
+                                                                                   {"DTAPLICACAO", T::Data}});
+    static const TDescricaoImport bico = DescricaoLinha("SPEDFIS1370BICOBOMBA", {{"CODIGOEMPRESA", T::Inteiro},
+                                                                                 {"CODIGOESTAB", T::Inteiro},
+                                                                                 {"SEQBOMBA", T::Inteiro},
+                                                                                 {"NUMBICO", T::Inteiro},
+                                                                                 {"CODIGOPRODUTO", T::Inteiro},
+                                                                                 {"NUMTANQUE", T::Texto}});
+    for (const TDescricaoImport* d : {&bomba, &lacre, &bico})
+        if (tabela == d->tabela)
+            return *d;
+    throw Exception("Tabela de bombas desconhecida: " + std::string(tabela));
 }
 
 } // namespace ks

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "shell/fiscal/TRegistroImport.h"
 
@@ -37,5 +38,10 @@ public:
     std::string CpfInterv;
     Nullable<Decimal> ValFecha, ValAbert, VolAferi, VolVendas;
 };
+
+// The pumps of a fuel retailer's establishment and their seals and nozzles, for a TLinhaImport (TLinhaImport.h):
+// "SPEDFIS1350BOMBA", "SPEDFIS1360LACREBOMBA" and "SPEDFIS1370BICOBOMBA", their columns in table order (a seal and a
+// nozzle carry their pump's SEQ as SEQBOMBA). Raises Exception for another table.
+const TDescricaoImport& DescricaoBomba(std::string_view tabela);
 
 } // namespace ks

@@ -23,6 +23,10 @@ const char* const TabelasFilhas[] = {"PRODUTO",   "CFOP",  "PISCOFINS", "COMPL",
 // Child tables that only one side has.
 const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
 const char* const TabelasFilhasSai[] = {"SPEDC160", "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179"};
+// The rows of the transport and communication documents of block D.
+const char* const TabelasFilhasDocumentoD[] = {"SPEDD500"};
+const char* const TabelasFilhasDocumentoDSai[] = {"SPEDD130", "CONFRETE", "DETMUNICIPIOORIGEM", "PRODUTOSPEDD510",
+                                                  "SPEDD530"};
 
 // Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
 template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {
@@ -209,6 +213,11 @@ void TControleGravador::Excluir(TLado lado, int64_t estab, int64_t chave, TConta
     };
     for (const char* filha : TabelasFilhas)
         excluir(filha);
+    for (const char* filha : TabelasFilhasDocumentoD)
+        excluir(filha);
+    if (lado == TLado::Sai)
+        for (const char* filha : TabelasFilhasDocumentoDSai)
+            excluir(filha);
     if (lado == TLado::Ent)
         for (const char* filha : TabelasFilhasEnt)
             excluir(filha);

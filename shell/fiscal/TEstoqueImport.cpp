@@ -1,5 +1,10 @@
 #include "shell/fiscal/TEstoqueImport.h"
 
+#include <map>
+
+#include "shell/core/Errors.h"
+#include "shell/fiscal/TLinhaImport.h"
+
 namespace ks {
 
 #define KS_CAMPO(nome) CampoImport(#nome, &R::nome)
@@ -89,6 +94,47 @@ const TDescricaoImport& TSpedFisK280::Descricao() const {
                KS_CAMPO(DataEstoque), KS_CAMPO(QtdCorrecaoPos), KS_CAMPO(QtdCorrecaoNeg), KS_CAMPO(IndicadorEstoque),
                KS_CAMPO(CodigoPessoa)});
     return d;
+}
+
+const TDescricaoImport& DescricaoSpedFisK(std::string_view tabela) {
+    using T = TTipoCampoImport;
+    static const std::map<std::string, TDescricaoImport, std::less<>> d = [] {
+        const std::pair<std::string, T> empresa{"CODIGOEMPRESA", T::Inteiro}, estab{"CODIGOESTAB", T::Inteiro},
+            data{"DATALCTOFIS", T::Data}, produto{"CODIGOPRODUTO", T::Inteiro};
+        auto q = [](const char* c) { return std::pair<std::string, T>{c, T::Quantidade}; };
+        auto i = [](const char* c) { return std::pair<std::string, T>{c, T::Inteiro}; };
+        auto dt = [](const char* c) { return std::pair<std::string, T>{c, T::Data}; };
+        auto t = [](const char* c) { return std::pair<std::string, T>{c, T::Texto}; };
+        std::map<std::string, TDescricaoImport, std::less<>> m;
+        auto def = [&](const std::string& tab, std::vector<std::pair<std::string, T>> cols) {
+            m.emplace(tab, DescricaoLinha(tab, cols));
+        };
+        def("SPEDFISK210", {empresa, estab, data, produto, dt("DATAINICIALOS"), dt("DATAFINALOS"), t("CODIGODOCOS"),
+                            q("QUANTIDADE"), i("SEQK210")});
+        def("SPEDFISK215", {empresa, estab, data, produto, q("QUANTIDADE"), i("SEQK210")});
+        def("SPEDFISK250", {empresa, estab, data, produto, dt("DATAPRODUCAO"), q("QUANTIDADE")});
+        def("SPEDFISK255", {empresa, estab, data, produto, dt("DATAPRODUCAO"), dt("DATACONSUMO"), i("CODIGOINSUMO"),
+                            q("QUANTIDADE"), i("CODIGOINSUMOSUBSTITUIDO")});
+        def("SPEDFISK260", {empresa, estab, data, produto, t("CODIGOOPOS"), dt("DATASAIDA"), q("QUANTIDADESAI"),
+                            dt("DATARETORNO"), q("QUANTIDADERET"), i("SEQK260")});
+        def("SPEDFISK265", {empresa, estab, data, produto, q("QTDCONSUMIDA"), q("QTDRETORNADA"), i("SEQK260")});
+        def("SPEDFISK270", {empresa, estab, data, produto, dt("DATAINIAPURACAO"), dt("DATAFIMAPURACAO"),
+                            t("CODIGOOPOS"), q("QTDCORRECAOPOS"), q("QTDCORRECAONEG"), i("ORIGEM"), i("SEQK270")});
+        def("SPEDFISK275", {empresa, estab, data, produto, q("QTDCORRECAOPOS"), q("QTDCORRECAONEG"),
+                            i("CODINSUMOSUBST"), i("SEQK270")});
+        def("SPEDFISK290", {empresa, estab, data, i("SEQK290"), t("CODIGOOPOS"), dt("DATAINICIALORDEMPRODUCAO"),
+                            dt("DATAFINALORDEMPRODUCAO")});
+        def("SPEDFISK291", {empresa, estab, data, produto, i("SEQK290"), q("QTDPRODUCAOACABADA")});
+        def("SPEDFISK292", {empresa, estab, data, produto, i("SEQK290"), q("QTDCONSUMIDA")});
+        def("SPEDFISK300", {empresa, estab, data, dt("DATARECONHECPROD")});
+        def("SPEDFISK301", {empresa, estab, data, produto, dt("DATARECONHECPROD"), q("QTDE")});
+        def("SPEDFISK302", {empresa, estab, data, produto, dt("DATARECONHECPROD"), q("QTDE")});
+        return m;
+    }();
+    const auto it = d.find(tabela);
+    if (it == d.end())
+        throw Exception("Tabela de bloco K desconhecida: " + std::string(tabela));
+    return it->second;
 }
 
 } // namespace ks

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "shell/fiscal/TRegistroImport.h"
 
@@ -140,5 +141,11 @@ public:
     Nullable<int64_t> IndicadorEstoque;
     Nullable<int64_t> CodigoPessoa;
 };
+
+// The rows of the production and movement registers of block K that no query of the import names column by column
+// (SPEDFISK210, SPEDFISK215, SPEDFISK250, SPEDFISK255, SPEDFISK260, SPEDFISK265, SPEDFISK270, SPEDFISK275,
+// SPEDFISK290, SPEDFISK291, SPEDFISK292, SPEDFISK300, SPEDFISK301, SPEDFISK302): the description of table `tabela`
+// for a TLinhaImport (TLinhaImport.h), its columns in table order. Raises Exception for another table.
+const TDescricaoImport& DescricaoSpedFisK(std::string_view tabela);
 
 } // namespace ks

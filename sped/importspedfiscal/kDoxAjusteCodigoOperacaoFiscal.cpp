@@ -1,6 +1,7 @@
 #include "sped/importspedfiscal/kDoxAjusteCodigoOperacaoFiscal.h"
 
 #include <map>
+#include <tuple>
 
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
@@ -96,6 +97,34 @@ int64_t TAjusteCodigoOperacaoFiscal::OperacaoDoBanco(const std::string& uf, cons
     if (!cur->Proximo() || cur->Valor(0).IsNull())
         return 0;
     return cur->Valor(0).AsInteger();
+}
+
+std::map<std::string, TInfoAjuste> DicionarioAjusteST(ks::TDateTime dataInicial) {
+    using T = TTipoLancamentoInfoAjuste;
+    const double rs41009705 = dataInicial < ks::TDateTime::EncodeDate(2023, 1, 1) ? 11482 : 746210;
+    std::map<std::string, TInfoAjuste> r;
+    for (const auto& [cod, ope, tipo] : {std::tuple{"SC100001", 11461.0, T::tliAmbos},
+                                         {"SC119999", 11462.0, T::tliAmbos},
+                                         {"SC120002", 11460.0, T::tliAmbos},
+                                         {"SC120003", 11428.0, T::tliAmbos},
+                                         {"SC120004", 11424.0, T::tliAmbos},
+                                         {"SC71000001", 11420.0, T::tliEntrada},
+                                         {"SC91000999", 11400.0, T::tliEntrada},
+                                         {"SC11000001", 11460.0, T::tliAmbos},
+                                         {"SC11000002", 11428.0, T::tliAmbos},
+                                         {"SC11000003", 11424.0, T::tliAmbos},
+                                         {"SC41000001", 11461.0, T::tliEntrada},
+                                         {"SC41000002", 11411.0, T::tliAmbos},
+                                         {"RS41009705", rs41009705, T::tliAmbos}})
+        r.emplace(cod, TInfoAjuste(ope, tipo, std::string(cod, 2)));
+    return r;
+}
+
+bool UtilizaAutCodigosPR(ks::TnSQLConnection& conn, int64_t empresa, int64_t estab) {
+    auto cur = conn.Abrir("SELECT UTILIZAAUTCODIGOSPR FROM CFGESTABFIS WHERE CODIGOEMPRESA = :pEMPRESA AND "
+                          "CODIGOESTAB = :pESTAB",
+                          {empresa, estab});
+    return cur->Proximo() && !cur->Valor(0).IsNull() && cur->Valor(0).AsString() == "1";
 }
 
 } // namespace kdox

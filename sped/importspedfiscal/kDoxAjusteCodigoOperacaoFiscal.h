@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "shell/core/DateTime.h"
@@ -54,5 +55,12 @@ public:
 private:
     ks::TnSQLConnection* conn_;
 };
+
+// The ST adjustment codes of SC and RS that a document's adjustment (C197, D197) books as a tax-substitution row,
+// by full code; RS41009705 changed operation in 2023, so `dataInicial` (the import's start) picks it.
+std::map<std::string, TInfoAjuste> DicionarioAjusteST(ks::TDateTime dataInicial);
+
+// Whether an establishment of PR books its adjustments under the automatic codes (CFGESTABFIS.UTILIZAAUTCODIGOSPR).
+bool UtilizaAutCodigosPR(ks::TnSQLConnection& conn, int64_t empresa, int64_t estab);
 
 } // namespace kdox

@@ -1,5 +1,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 
+#include <algorithm>
+
 #include "shell/core/Text.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/db/TnSQLConnection.h"
@@ -7,6 +9,7 @@
 #include "shell/fiscal/InscricaoFederal.h"
 #include "shell/fiscal/TCombustivelImport.h"
 #include "shell/fiscal/TImpFabrica.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1350.h"
 #include "sped/importspedfiscal/kDoxSpedFisBloco1Factory.h"
 
 namespace kdox {
@@ -15,6 +18,7 @@ TImpSpedFis1300::TImpSpedFis1300(ks::TImporterFile& arquivo, TConfigImpSpedFis& 
     ks::TRecord& r = TkDoxSpedFisBloco1Factory::CriarRegistro1300(arquivo.GetRecords());
     r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { Processar1300(reg); };
     FImpSpedFis1310 = std::make_unique<TImpSpedFis1310>(arquivo, config);
+    FImpSpedFis1350 = std::make_unique<TImpSpedFis1350>(arquivo, config);
 }
 
 TImpSpedFis1300::~TImpSpedFis1300() = default;
@@ -138,6 +142,10 @@ void TImpSpedFis1320::Processar1320(const ks::TRecord& r) {
         v.ValAbert = r.FieldByName("VAL_ABERT").GetAsDecimal();
         v.VolAferi = r.FieldByName("VOL_AFERI").GetAsDecimal();
         v.VolVendas = r.FieldByName("VOL_VENDAS").GetAsDecimal();
+        // Nozzles read here that no 1370 declares are reported by 1990.
+        auto& bicos = ConfigImpSpedFis().BicosImportados1320;
+        if (std::find(bicos.begin(), bicos.end(), std::to_string(bico)) == bicos.end())
+            bicos.push_back(std::to_string(bico));
     });
 }
 

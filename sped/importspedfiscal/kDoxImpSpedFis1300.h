@@ -13,10 +13,11 @@ class TRecords;
 namespace kdox {
 
 class TImpSpedFis1310;
+class TImpSpedFis1350;
 class TImpSpedFis1320;
 
 // Register 1300 (the movement of one fuel on one closing date): not stored itself, it hands its product and date to
-// the tank lines (1310) that follow. Owns the 1310 importer. Not thread-safe.
+// the tank lines (1310) that follow. Owns the 1310 importer and the pumps' (1350). Not thread-safe.
 class TImpSpedFis1300 : public TImpSpedFis {
 public:
     TImpSpedFis1300(ks::TImporterFile& arquivo, TConfigImpSpedFis& config);
@@ -25,6 +26,7 @@ public:
 private:
     void Processar1300(const ks::TRecord& r);
     std::unique_ptr<TImpSpedFis1310> FImpSpedFis1310;
+    std::unique_ptr<TImpSpedFis1350> FImpSpedFis1350;
 };
 
 // Register 1310 (the movement of one tank): one LCTOFISSPED1310MOVCOMBUST row, numbered on from the table's next

@@ -4,7 +4,11 @@
 #include "shell/files/TFilerFile.h"
 #include "shell/fiscal/InscricaoFederal.h"
 #include "shell/fiscal/TImpFabrica.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD101.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD130.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD160.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD190.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD195.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoDFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
 
@@ -13,7 +17,15 @@ namespace kdox {
 TImpSpedFisD100::TImpSpedFisD100(ks::TImporterFile& arquivo, TConfigImpSpedFis& config) : TImpSpedFis(arquivo, config) {
     ks::TRecord& r = TkDoxSpedFisBlocoDFactory::CriarRegistroD100(arquivo.GetRecords());
     r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarD100(reg); };
+    FImpSpedFisD101 = std::make_unique<TImpSpedFisD101>(arquivo, r.GetRecords(), config);
+    if (config.ImportaRegD100 == 4) {
+        FImpSpedFisD110 = std::make_unique<TImpSpedFisD110>(arquivo, r.GetRecords(), config);
+        FImpSpedFisD120 = std::make_unique<TImpSpedFisD120>(arquivo, r.GetRecords(), config);
+        FImpSpedFisD130 = std::make_unique<TImpSpedFisD130>(arquivo, r.GetRecords(), config);
+        FImpSpedFisD160 = std::make_unique<TImpSpedFisD160>(arquivo, r.GetRecords(), config);
+    }
     FImpSpedFisD190 = std::make_unique<TImpSpedFisD190>(arquivo, r.GetRecords(), config, *this);
+    FImpSpedFisD195 = std::make_unique<TImpSpedFisD195>(arquivo, r.GetRecords(), config);
 }
 
 TImpSpedFisD100::~TImpSpedFisD100() = default;

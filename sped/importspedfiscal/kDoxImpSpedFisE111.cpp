@@ -27,15 +27,36 @@ std::string TImpSpedFisE111::NomeRegistro() const {
     return FTipoAjuste == 2 ? "E111" : FTipoAjuste == 15 ? "1921" : "";
 }
 
-int64_t TImpSpedFisE111::OperacaoDoAjuste(const std::string& codigo) {
+int64_t OperacaoAjusteApuracao(ks::TnSQLConnection& conn, int tipoAjuste, const std::string& uf,
+                               const std::string& codigo, ks::TDateTime data) {
     const std::string c = ks::Trim(codigo);
     const ks::Variant v = ks::PegarValorCampo(
-        Conexao(), "OPERACAOFISAJUSTE", "CODIGOOPERACAOFIS",
+        conn, "OPERACAOFISAJUSTE", "CODIGOOPERACAOFIS",
         "TIPOAJUSTE = :pTIPO AND SIGLAESTADO = :pUF AND CODIGOAJUSTE = :pCODIGO AND DATAINICIAL <= :pDATA AND "
         "(DATAFINAL IS NULL OR DATAFINAL >= :pDATA) ORDER BY DATAINICIAL DESC",
-        {static_cast<int64_t>(FTipoAjuste), uf_, c.size() > 2 ? c.substr(2) : std::string(),
-         ConfigImpSpedFis().DataInicial});
+        {static_cast<int64_t>(tipoAjuste), uf, c.size() > 2 ? c.substr(2) : std::string(), data});
     return v.IsNull() ? 0 : v.AsInteger();
+}
+
+int64_t SequenciaAjuste(ks::TnSQLConnection& conn, std::map<int64_t, int64_t>& dic, int64_t operacao, bool deletar,
+                        const std::vector<std::string>& excluir, const std::string& tabela, const std::string& coluna,
+                        const std::string& condicao, const std::vector<ks::Variant>& chave) {
+    int64_t seq;
+    if (auto it = dic.find(operacao); it != dic.end()) {
+        seq = it->second + 1;
+    } else {
+        if (deletar)
+            for (const std::string& t : excluir)
+                conn.Executar("DELETE FROM " + t + " WHERE " + condicao, chave);
+        auto cur = conn.Abrir("SELECT MAX(" + coluna + ") FROM " + tabela + " WHERE " + condicao, chave);
+        seq = (cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsInteger() : 0) + 1;
+    }
+    dic[operacao] = seq;
+    return seq;
+}
+
+int64_t TImpSpedFisE111::OperacaoDoAjuste(const std::string& codigo) {
+    return OperacaoAjusteApuracao(Conexao(), FTipoAjuste, uf_, codigo, ConfigImpSpedFis().DataInicial);
 }
 
 int64_t TImpSpedFisE111::OperacaoPorPrefixo(const std::string& codigo) {
@@ -92,17 +113,8 @@ void TImpSpedFisE111::Linha(const ks::TRecord& r) {
         Aviso(DescricaoLinha() + "Registro " + NomeRegistro() + ": O Ajuste " + codigo + " importado anteriormente.");
         return;
     }
-    int64_t seq;
-    if (auto it = FDicDeletar.find(operacao); it != FDicDeletar.end()) {
-        seq = it->second + 1;
-    } else {
-        if (cfg.GetDeletarAnteriores())
-            for (const std::string& t : {std::string("INFADICAPURACAOICMS") + uf_, tabela})
-                Conexao().Executar("DELETE FROM " + t + " WHERE " + condicao, chave);
-        auto cur = Conexao().Abrir("SELECT MAX(SEQ) FROM " + tabela + " WHERE " + condicao, chave);
-        seq = (cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsInteger() : 0) + 1;
-    }
-    FDicDeletar[operacao] = seq;
+    const int64_t seq = SequenciaAjuste(Conexao(), FDicDeletar, operacao, cfg.GetDeletarAnteriores(),
+                                        {"INFADICAPURACAOICMS" + uf_, tabela}, tabela, "SEQ", condicao, chave);
     auto& o = cfg.ImpFabrica->Novo<ks::TOutraOperacaoICMS>();
     o.Estado = uf_;
     o.CodigoEmpresa = cfg.GetCodigoEmpresa();

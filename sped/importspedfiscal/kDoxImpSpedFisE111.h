@@ -3,10 +3,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "shell/core/DateTime.h"
+#include "shell/core/Variant.h"
 #include "spedbase/kDoxImpSpedFIS.h"
 
 namespace ks {
+class TnSQLConnection;
 class TOutraOperacaoICMS;
 class TRecords;
 } // namespace ks
@@ -15,6 +19,19 @@ namespace kdox {
 
 class TImpSpedFisE112;
 class TImpSpedFisE113;
+
+// The operation that adjustment code `codigo` (with its state's two letters) of kind `tipoAjuste` (2 E111, 15 1921,
+// 3 E220) maps to for state `uf` in OPERACAOFISAJUSTE, valid on `data`; 0 when none.
+int64_t OperacaoAjusteApuracao(ks::TnSQLConnection& conn, int tipoAjuste, const std::string& uf,
+                               const std::string& codigo, ks::TDateTime data);
+
+// The number of the next row of operation `operacao` in `tabela` (its column `coluna`), whose rows of the same key
+// meet `condicao` (bound by `chave`): the file's next one when this file already numbered the operation (`dic`, kept
+// by the importer); otherwise, after removing the stored rows of the key from `excluir` (in order) when `deletar`, the
+// greatest stored + 1. Records the number in `dic`. Tables and columns come from the importers' fixed names.
+int64_t SequenciaAjuste(ks::TnSQLConnection& conn, std::map<int64_t, int64_t>& dic, int64_t operacao, bool deletar,
+                        const std::vector<std::string>& excluir, const std::string& tabela, const std::string& coluna,
+                        const std::string& condicao, const std::vector<ks::Variant>& chave);
 
 // Register E111 (an adjustment of the ICMS apuração; 1921 with adjustment type 15) of the company's state: each line
 // whose code maps to an operation becomes one row of the state's other-operations table, dated the file's final

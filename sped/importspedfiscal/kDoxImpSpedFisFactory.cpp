@@ -6,10 +6,19 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0000.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1350.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1600.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD300.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD350.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD400.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD500.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisD700.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisE220.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
 
@@ -43,6 +52,36 @@ std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TIm
     return std::make_unique<TImpSpedFisD100>(a, c);
 }
 
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD300(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD300 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD300>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD350(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD350 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD350>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD400(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD400 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD400>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD500(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD500 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD500>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisD700(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegD700 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisD700>(a, c);
+}
+
 std::unique_ptr<TImpSpedFisE111> TImpSpedFisFactory::CriarImpSpedFisE111(ks::TImporterFile& a, TConfigImpSpedFis& c,
                                                                          int tipoAjuste) {
     if (c.ImportaRegE113 == 0)
@@ -59,6 +98,37 @@ std::unique_ptr<TImpSpedFisE111> TImpSpedFisFactory::CriarImpSpedFisE111(ks::TIm
     if (uf == "RJ")
         return std::make_unique<TImpSpedFisE111RJ>(a, c, tipoAjuste);
     return nullptr;
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisE220(ks::TImporterFile& a, TConfigImpSpedFis& c,
+                                                                     const TImpSpedFisE111* e111) {
+    if (c.ImportaRegE113 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisE220>(a, c, 3, e111);
+}
+
+std::unique_ptr<TImpSpedFis1100> TImpSpedFisFactory::CriarImpSpedFis1100(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaReg1100 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFis1100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis1200(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaReg1200 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFis1200>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis1600(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaReg1600 == 0)
+        return nullptr;
+    if (c.DataInicial.Year() < 2022)
+        return std::make_unique<TImpSpedFis1600>(a, c);
+    return std::make_unique<TImpSpedFis1601>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFis1990(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    return std::make_unique<TImpSpedFis1990>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis1300> TImpSpedFisFactory::CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c) {

@@ -10,6 +10,7 @@ class TImpSpedFis0200;
 class TImpSpedFis0450;
 class TImpSpedFis0460;
 class TImpSpedFisC100;
+class TImpSpedFis1100;
 class TImpSpedFis1300;
 class TImpSpedFisD100;
 class TImpSpedFisE111;
@@ -30,10 +31,30 @@ public:
     static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegD100 is not 0.
     static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // Block D's other documents, each when its option is not 0: D300 (ImportaRegD300), D400 (ImportaRegD400), D500
+    // (ImportaRegD500), D700 (ImportaRegD700).
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD300(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaRegD350 is not 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD350(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD400(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD500(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisD700(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegE113 is not 0, for a company of SC, RS, MG or RJ: the E111 importer of its state with
     // `tipoAjuste` 2, or (SC and RS only) the 1921 importer with 15; nullptr otherwise.
     static std::unique_ptr<TImpSpedFisE111> CriarImpSpedFisE111(ks::TImporterFile& a, TConfigImpSpedFis& c,
                                                                 int tipoAjuste);
+    // When ImportaRegE113 is not 0, whatever the company's state (its lines are only handled for RS and SC): the
+    // E220 importer with adjustment type 3, reading the company's E111 importer `e111` (may be nullptr).
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisE220(ks::TImporterFile& a, TConfigImpSpedFis& c,
+                                                            const TImpSpedFisE111* e111);
+    // When ImportaReg1100 is not 0.
+    static std::unique_ptr<TImpSpedFis1100> CriarImpSpedFis1100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaReg1200 is not 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFis1200(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // When ImportaReg1600 is not 0: 1600 when the import begins before 2022, else 1601.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFis1600(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // Always: the closing check of block 1.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFis1990(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaReg1300 is not 0.
     static std::unique_ptr<TImpSpedFis1300> CriarImpSpedFis1300(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegH010 is not 0.

@@ -9,9 +9,15 @@
 namespace kdox {
 
 class TImpSpedFisK200;
+class TImpSpedFisK210;
 class TImpSpedFisK220;
 class TImpSpedFisK230;
+class TImpSpedFisK250;
+class TImpSpedFisK260;
+class TImpSpedFisK270;
 class TImpSpedFisK280;
+class TImpSpedFisK290;
+class TImpSpedFisK300;
 
 // Register K100 (a period of the production and stock control), the top of block K, created for every file: each
 // K100 line first writes the pending batch when it has grown past the limit, then switches its children on or off
@@ -34,9 +40,15 @@ private:
     std::set<std::pair<double, double>> periodosExcluidos_;
 
     std::unique_ptr<TImpSpedFisK200> FSpedFisK200;
+    std::unique_ptr<TImpSpedFisK210> FSpedFisK210;
     std::unique_ptr<TImpSpedFisK220> FSpedFisK220;
     std::unique_ptr<TImpSpedFisK230> FSpedFisK230;
+    std::unique_ptr<TImpSpedFisK250> FSpedFisK250;
+    std::unique_ptr<TImpSpedFisK260> FSpedFisK260;
+    std::unique_ptr<TImpSpedFisK270> FSpedFisK270;
     std::unique_ptr<TImpSpedFisK280> FSpedFisK280;
+    std::unique_ptr<TImpSpedFisK290> FSpedFisK290;
+    std::unique_ptr<TImpSpedFisK300> FSpedFisK300;
 };
 
 } // namespace kdox

@@ -14,6 +14,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFIS0150.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0200.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
+#include "sped/importspedfiscal/kDoxImpSpedFis1100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
@@ -228,11 +229,21 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
     auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
+    auto impD300 = TImpSpedFisFactory::CriarImpSpedFisD300(*arquivo_, config_);
+    auto impD350 = TImpSpedFisFactory::CriarImpSpedFisD350(*arquivo_, config_);
+    auto impD400 = TImpSpedFisFactory::CriarImpSpedFisD400(*arquivo_, config_);
+    auto impD500 = TImpSpedFisFactory::CriarImpSpedFisD500(*arquivo_, config_);
+    auto impD700 = TImpSpedFisFactory::CriarImpSpedFisD700(*arquivo_, config_);
     auto impE111 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 2);
     auto imp1921 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 15);
+    auto impE220 = TImpSpedFisFactory::CriarImpSpedFisE220(*arquivo_, config_, impE111.get());
     auto impH005 = TImpSpedFisFactory::CriarImpSpedFisH005(*arquivo_, config_);
     auto impK100 = TImpSpedFisFactory::CriarImpSpedFisK100(*arquivo_, config_);
     auto imp1300 = TImpSpedFisFactory::CriarImpSpedFis1300(*arquivo_, config_);
+    auto imp1100 = TImpSpedFisFactory::CriarImpSpedFis1100(*arquivo_, config_);
+    auto imp1200 = TImpSpedFisFactory::CriarImpSpedFis1200(*arquivo_, config_);
+    auto imp1600 = TImpSpedFisFactory::CriarImpSpedFis1600(*arquivo_, config_);
+    auto imp1990 = TImpSpedFisFactory::CriarImpSpedFis1990(*arquivo_, config_);
 
     TImpSpedFIS0150* p0150 = imp0150.get();
     TImpSpedFis0200* p0200 = imp0200.get();
@@ -274,6 +285,12 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
         if (config_.Progresso)
             config_.Progresso->IncProgressoParcial("Finalizando gravação, aguarde...", 0);
         GravarLista(fabrica_.LstLctosCriados());
+        // The exports attach to the exit notes just written, so they come after them.
+        if (imp1100) {
+            if (config_.Progresso)
+                config_.Progresso->IncProgressoParcial("Processando informações exportação, aguarde...", 0);
+            imp1100->ProcessarRegistros();
+        }
         // Success is said only of what the database kept.
         conn_.Commit(1);
         gravador_.DisplayMovimento(config_.CaminhoArquivo, true);

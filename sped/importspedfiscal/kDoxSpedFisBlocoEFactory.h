@@ -15,6 +15,10 @@ public:
     static ks::TRecord& CriarRegistroE111(ks::TRecords& r, int tipoAjuste);
     static ks::TRecord& CriarRegistroE112(ks::TRecords& r, int tipoAjuste);
     static ks::TRecord& CriarRegistroE113(ks::TRecords& r, int tipoAjuste);
+    // The ST adjustments (E220 in the parser's list, E230 and E240 in E220's); the type is not used.
+    static ks::TRecord& CriarRegistroE220(ks::TRecords& r, int tipoAjuste);
+    static ks::TRecord& CriarRegistroE230(ks::TRecords& r, int tipoAjuste);
+    static ks::TRecord& CriarRegistroE240(ks::TRecords& r, int tipoAjuste);
 };
 
 } // namespace kdox

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,5 +25,12 @@ TCondicaoSQL& E(TCondicaoSQL& c, const char* coluna, ks::Variant valor);
 
 // Whether `tabela` (a plain identifier) holds a row meeting every pair of `condicao`.
 bool TemRegistroImportado(ks::TnSQLConnection& conn, const std::string& tabela, const TCondicaoSQL& condicao);
+// Column `coluna` of the first row of `tabela` meeting `condicao`; Null when none.
+ks::Variant ValorImportado(ks::TnSQLConnection& conn, const std::string& tabela, const std::string& coluna,
+                           const TCondicaoSQL& condicao);
+// The next free number of column `coluna` among the rows of `tabela` meeting `condicao`: the greatest + 1, 1 when
+// there is none.
+int64_t ProximoNumero(ks::TnSQLConnection& conn, const std::string& tabela, const std::string& coluna,
+                      const TCondicaoSQL& condicao);
 
 } // namespace kdox

@@ -15,6 +15,11 @@ ks::TRecord& CriarRegistroLayout(ks::TRecords& r, const std::string& registro,
             rec.CreateFieldToString(c.nome, c.tamanho);
         else if (c.tipo == 'N')
             rec.CreateFieldToNumeric(c.nome, c.tamanho, c.decimais);
+        // Kinds that blocks D and 1 declare: currency with a decimal comma, and a month "mmyyyy".
+        else if (c.tipo == 'C')
+            rec.CreateFieldToCurrency(c.nome, c.tamanho, c.decimais);
+        else if (c.tipo == 'P')
+            rec.CreateFieldToDate(c.nome, "mmyyyy", 6);
         else
             rec.CreateFieldToDate(c.nome, "ddmmyyyy", 8);
     }

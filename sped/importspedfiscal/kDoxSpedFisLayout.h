@@ -10,7 +10,7 @@ class TRecords;
 namespace kdox {
 
 // A field of an EFD ICMS/IPI record layout after INI and REG: T text, N number (size, decimals, decimal comma),
-// D date ddmmyyyy.
+// D date ddmmyyyy; C currency (size, decimals, decimal comma), P month mmyyyy (its first day).
 struct TCampoLayout {
     const char* nome;
     char tipo;
