@@ -345,6 +345,21 @@ public:
     // when the option names none.
     std::pair<int32_t, int32_t> ImpostoNomeadoEstado(const std::string& uf, const std::string& nome);
 
+    // ---- E250: FCP-ST, registration obligations and the shared ST readers ----
+    // After the state's own E250 routine, for every state: the FCP-ST and the obligations of the establishment's ST
+    // registration in `uf` (see the routines below).
+    void PopularE250FCPST(const std::string& uf);
+    // The sums of the ST apuração totals (TOTALSUBTRIBUT) of the period of `uf` per operation of `operacoes`; an
+    // operation without totals maps to 0.
+    std::map<int32_t, double> CarregarTotaisSubTributOperacao(std::span<const int32_t> operacoes,
+                                                              const std::string& uf);
+    // "002" for operation 11402, "999" for 11403, "" for any other.
+    static std::string GetCodRecSE(int64_t operacao);
+    // BA's ST returned (total 1007 of the period); 0 when none.
+    double CarregarDevolucaoSTBA();
+    // The first ST total of operation 1011 of the period, in state order, whatever its state; 0 when none.
+    double GetTotaisSubTributMG();
+
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
@@ -367,6 +382,27 @@ private:
     void PopularCdsE990();
     // The ST rows of the state's own E250 routines.
     void PopularE250OutrosEstados(const std::string& uf);
+    // Whether the establishment's state takes the full FCP-ST routine: one of 23 states, or one the office lists in
+    // E250_Estados.txt of the data folder (";" between states).
+    bool EstadoGeraE250FCPST();
+    // RS and MG registered with enrolment: the ST less the FCP and the FCP, due on the registration's day.
+    void PopularE250FCPSTRSMG(const std::string& uf);
+    // The registration's obligations: MG's coded debits, the remaining balance (65095), the retained ST (1080) with
+    // its FCP, or, without a registration that pays by guide, one obligation per exit document.
+    void PopularE250FCPSTEstado(const std::string& uf);
+    // One "999" row per exit document of the period with ST of `operacoes` owed to `uf`, due on its date, each less
+    // an equal share of the state's 1075 total.
+    void InserirE250STPorDocumento(const std::string& uf, std::span<const int32_t> operacoes,
+                                   const std::string& codRec);
+    // Per exit document, operation and date: VALORSUBTRIBUT of `operacoes` above 0 owed to `uf` (the item's
+    // state, or the participant's when the item has none, as everywhere in the ST apuração). Owned by the caller.
+    std::shared_ptr<ks::TnClientDataSet> CarregarSTSaidaPorDocumento(const std::string& uf,
+                                                                     std::span<const int32_t> operacoes);
+    // Nothing for a value of exactly 0; else the row.
+    void InserirE250FCPST(const std::string& uf, const std::string& codOr, double valor, ks::TDateTime vencimento,
+                          const std::string& codRec);
+    // Day `dia` of the month after the period (the month's last day when shorter), moved to a working day.
+    ks::TDateTime VencimentoSubTribEstado(int dia);
     void PopularE250AL(const std::string& uf);
     void AdicionarE250(const std::string& uf, const std::string& codOr, const ks::Variant& valor,
                        ks::TDateTime vencimento, const std::string& codRec);
@@ -389,7 +425,9 @@ private:
     void PopularE250AP(const std::string& uf);
     void PopularE250CE(const std::string& uf);
     // Per operation of `operacoes`, the ST values of the period owed to `uf` (item state, or the participant's),
-    // from entries (`entradas`) then exits (`saidas`): one row per operation and side, in operation order.
+    // from entries (`entradas`) then exits (`saidas`): one row per operation and side, in operation order. When
+    // `operacoes` holds 11700, 11701 or 11702, the other ST operations of the state are added and the result has
+    // one row per operation.
     std::vector<std::pair<int64_t, double>>
     CarregarValorOperacaoST(const std::string& uf, std::span<const int32_t> operacoes, bool entradas, bool saidas);
     // VALORTOTAL of the ST apuração totals (TOTALSUBTRIBUT) of the period for one operation and state; 0 when none.

@@ -520,8 +520,10 @@ void TkDoxDPGerarSPEDFisV1bE::AdicionarE250(const std::string& uf, const std::st
 void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
     cdsE250_->FieldByName("MES_REF").SetTag(GetDataInicial() < ks::TDateTime::EncodeDate(2011, 1, 1) ? kTagNaoGravar
                                                                                                      : kTagGravar);
+    // One routine, chosen by the establishment's state (not the apuração's); SC, PA and RN take their own only
+    // for their own state and the GNRE for any other. PR, SP and RN's own state have no routine of their own here
+    // yet and write no rows before the FCP-ST ones.
     const std::string& proprio = contexto_.UF;
-    // The routines of the other establishments' states take their place here as they are built.
     if (proprio == "RS")
         CarregarICMSRSE250(uf);
     else if (proprio == "SC" && uf == "SC")
@@ -542,10 +544,11 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
         PopularE250AP(uf);
     else if (proprio == "CE")
         PopularE250CE(uf);
-    else if (proprio == "SC" || proprio == "PA" || proprio == "RN")
+    else if ((proprio == "SC" || proprio == "PA" || proprio == "RN") && uf != proprio)
         CarregarGNRESTADUALE250(uf);
-    else
-        PopularE250Estado(uf);
+    else if (proprio != "RN" && proprio != "PR" && proprio != "SP" && !PopularE250Estado(uf))
+        CarregarGNRESTADUALE250(uf);
+    PopularE250FCPST(uf);
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopularE250OutrosEstados(const std::string& uf) {

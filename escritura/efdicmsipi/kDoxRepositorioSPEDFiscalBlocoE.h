@@ -187,6 +187,17 @@ public:
     // and its variation.
     static std::string GetSqlImposto();
 
+    // ---- ST obligations (E250) ----
+    // MG's ST debits (origin FI-ICMSMGDAPI) of the period that carry an obligation code: DATAVENCIMENTO,
+    // CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORDEBITO, CODOBRIGACAO; by due date, obligation code, tax and variation.
+    static std::string GetSQLE250MGDebitoObrigST();
+    // SIGLAESTADO, CODIGOOPERACAOFIS, VALORTOTAL of the ST totals of operation 1011 of the period, all states, in
+    // state order.
+    static std::string GetSQLE250MGTotalSubTribut();
+    // The GNRE of the period: SIGLAESTADOFAVORECIDO, COD_OR ('999'), VL_OR, DT_VCTO, COD_REC (the tax, 0 when
+    // none), DATALCTOFIS; by receiving state, date and sequence.
+    static std::string GetSQLE250GNREstadual();
+
     // ---- IPI apuração (E510 to E531) ----
     // IPI items of the period per CFOP and IPI situation: CODIGOCFOP, CSTIPI, BASE, IMPOSTO, VLCONT. With
     // `incluirCfopsQueNaoApuramIpi` CFOPs outside the IPI apuração are listed too, with BASE and IMPOSTO 0.
