@@ -310,7 +310,8 @@ public:
     int UltimaChaveE530();
 
     // ---- E116 of the states with a routine of their own ----
-    // PopulaE116TotaisEstado, else PopulaE116DebitoEstadualEstado; false when neither has the state.
+    // PopulaE116RSSCAP, else PopulaE116TotaisEstado, else PopulaE116DebitoEstadualEstado; false when none has the
+    // state.
     bool PopulaE116Estado();
     // The E116 rows of AL, GO, MA, PE, ES (from their apuração totals, complementary values and, AL, the other
     // apurações of its DAC form) and PA (the state
@@ -321,6 +322,29 @@ public:
     // skip, obligation-code and revenue-code rules; false (nothing written) for any other state. BA and MT list
     // nothing when their apuração has no total in the period.
     bool PopulaE116DebitoEstadualEstado();
+    // The E116 rows of RS, SC and AP; false (nothing written) for any other state.
+    bool PopulaE116RSSCAP();
+    // RS: the ICMS (1532, 1572), FCP (73090, 73095, 73100, 74515) and other-operation (73085) lines of `totais`.
+    void PopulaE116RS(ks::TnClientDataSet& totais);
+    // RS: the FCP of the DIFAL (18935) of `totais`.
+    void PopulaE116RSDIFAL(ks::TnClientDataSet& totais);
+    // RS annex IX: its own ICMS rows, then the other operations 73020 and 73070 per tax and date.
+    void PopulaE116RSAnexoIXOutrasOperacoes();
+    // One "005" row per row of `ds` (VL_OR, DATALCTOFIS); releases `ds`.
+    void PreencheE116AnexoIXClient(std::shared_ptr<ks::TnClientDataSet> ds);
+    // RS annex IV: what was paid beyond the amount due, with the month it belongs to.
+    void PopulaE116RSAnexoIV();
+    // RS annex VIII: the own ICMS (apuração kind 1) or its payment (kinds 2 and 3).
+    void PopulaE116RSAnexoVIII();
+    // 1532, 1572 and 73085: the lines RS pays under its ICMS tax.
+    static bool VerificarOutrasOperacoes(int32_t operacao);
+    // SC: the obligations of its totals' groups of lines 690-695 (SEQ from 1000), then its other special debits
+    // (`outrosDebitosEspeciais`, due on the 10th of the next month) and the ICMS due on imports.
+    void PopulaE116SC(ks::TnClientDataSet& totais, double outrosDebitosEspeciais);
+    // SC under regime 3: the other operations of 15014 its E111 rows take.
+    double OutrosDebitosEspeciaisSC();
+    // AP: one "000" row per total of 12650-12755 (not 12720 or 12735), in the order of its form.
+    void PopulaE116AP();
     // `valor` left-padded with "0" to 7 characters, of which the first 4.
     static std::string FormatarCodigoReceitaSE(const std::string& valor);
     // RN: "090" for the taxes 5430 and 5410, "000" for any other.
@@ -382,6 +406,9 @@ private:
     void PopularCdsE990();
     // The ST rows of the state's own E250 routines.
     void PopularE250OutrosEstados(const std::string& uf);
+    // An RS annex row: "005" under the RS ICMS tax; the MES_REF Tag untouched.
+    void AdicionarE116AnexoRS(const ks::Variant& valor, ks::TDateTime vencimento, const std::string& txtCompl,
+                              const std::string& mesRef);
     // Whether the establishment's state takes the full FCP-ST routine: one of 23 states, or one the office lists in
     // E250_Estados.txt of the data folder (";" between states).
     bool EstadoGeraE250FCPST();

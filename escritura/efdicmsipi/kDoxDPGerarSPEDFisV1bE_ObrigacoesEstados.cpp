@@ -187,7 +187,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadualEstado() {
 }
 
 bool TkDoxDPGerarSPEDFisV1bE::PopulaE116Estado() {
-    return PopulaE116TotaisEstado() || PopulaE116DebitoEstadualEstado();
+    return PopulaE116RSSCAP() || PopulaE116TotaisEstado() || PopulaE116DebitoEstadualEstado();
 }
 
 bool TkDoxDPGerarSPEDFisV1bE::PopulaE116TotaisEstado() {

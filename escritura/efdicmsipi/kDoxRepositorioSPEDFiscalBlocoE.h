@@ -103,6 +103,28 @@ public:
     // company, establishment, the operation (:pOperacaoFis), first and last day.
     static std::string GetSQLE116RJOutrasOperacoes();
 
+    // ---- E116 of RS, SC and AP ----
+    // RS annex IV rows of the period whose payment exceeds the amount due: DATAINICIAL, DATAVENCIMENTO,
+    // VALORDEVIDO, VALORPAGO.
+    static std::string GetSQLE116RSAnexoIV();
+    // RS annex VIII rows of the period with a payment or an own ICMS above 0: DATALCTOFIS, DATAVENCIMENTO,
+    // PGTOICMSPROPRIO, ICMSPROPRIO, TIPOAPURACAO.
+    static std::string GetSQLE116RSAnexoVIII();
+    // RS annex IX rows of the period with own ICMS above 0 not of origin 9, with the RS ICMS tax in force on their
+    // date: CODIGOIMPOSTOICMS, VL_OR, DATALCTOFIS (rows without an option in force are left out).
+    static std::string GetSQLE116RSAnexoIXOutrasOperacoes();
+    // The other ICMS operations 73020 and 73070 of the period above 0, summed per RS ICMS tax in force and date:
+    // CODIGOIMPOSTOICMS, VL_OR, DATALCTOFIS.
+    static std::string GetSQLE116RSAnexoIXOutrasOpeAgrupado();
+    // SC's ICMS due on imports per date: the complements of incoming entries of 660 and 15241, then the other ICMS
+    // operations of 15014 (DATALCTOFIS, VALORCOMPL).
+    static std::string GetSqlLctoCompleICMSDevidoImportacao();
+    // The AP totals of one date (not 0) of the operations of a range, in the order of a version of the state's form
+    // (OPERACAOFISORDEM; operations it does not list after, in code order): CODIGOOPERACAOFIS, DESCROPERACAOFIS,
+    // VALORTOTAL. Parameters: competence, validator version, company, establishment, total date, first and last
+    // operation.
+    static std::string GetSQLE116APTotalICMS(const TContextoBlocoE& ctx);
+
     // ---- States with E110 and E111 sources of their own ----
     // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an
     // adjustment row (any type, any state) in force on the entry's date, one row per complement: VALORCOMPL, SEQ,
