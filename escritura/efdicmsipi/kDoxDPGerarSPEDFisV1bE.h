@@ -282,6 +282,19 @@ public:
     void PopularCdsE220ST(const std::string& uf, TnValoresE210& t);
     void PopularCdsE220OutOpST(const std::string& uf, TnValoresE210& t);
     void PopularCdsE220TotalRS(const std::string& uf, TnValoresE210& t);
+    // The establishment's other ICMS operations with ST adjustment codes of SC, PA, RN, RJ, RO, CE, SP and RS; SC
+    // under automatic consolidation takes its totals instead (PopularCdsE220TotalICMSSC).
+    void PopularCdsE220OutOpICMS(const std::string& uf, TnValoresE210& t);
+    // SC's totals of 912, 913, 915 and 917 (and its other operations of 57260) with their ST adjustment codes.
+    void PopularCdsE220TotalICMSSC(const std::string& uf, TnValoresE210& t);
+    // The ST of SC's incoming entries of 11412 from other states, as SC159999.
+    void PopularCdsE220SCOutOpST(TnValoresE210& t);
+    // The RS annex values reported as ST adjustments.
+    void PopularCdsE220AnexoRS(const std::string& uf, TnValoresE210& t);
+    // The FCP-ST totals (36671) of MG and RS (where registered) and of MT and MS, under the state's code.
+    void PopularCdsE220FCPST(const std::string& uf, TnValoresE210& t);
+    // Their query for `uf`, owned by the caller; nullptr for any other state.
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosE220FCPST(const std::string& uf);
     void PopularE210ParaEstado(const std::string& uf, TnValoresE210& t);
     // Adds the complementary values of `operacoes` of the period (exits and entries) to `campo`.
     void PopularE210(double& campo, std::span<const int32_t> operacoes);

@@ -115,7 +115,10 @@ bool TkDoxDPGerarSPEDFisV1bE::GerouRegistroE210(const std::string& uf) {
     TnValoresE210 t;
     PopularCdsE220ST(uf, t);
     PopularCdsE220OutOpST(uf, t);
+    PopularCdsE220OutOpICMS(uf, t);
+    PopularCdsE220AnexoRS(uf, t);
     PopularCdsE220TotalRS(uf, t);
+    PopularCdsE220FCPST(uf, t);
     PopularE210ParaEstado(uf, t);
     GetTotaisSubTribut(uf, t);
     GetTotalAJST(uf, t);
@@ -276,6 +279,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE220OutOpST(const std::string& uf, TnVal
         InserirE240(chave, *infAdic);
         infAdic->CancelRange();
     }
+    if (uf == "SC")
+        PopularCdsE220SCOutOpST(t);
 }
 
 double TkDoxDPGerarSPEDFisV1bE::BuscarValorTotalRSOperacao(int32_t operacao) {

@@ -209,6 +209,27 @@ public:
     // and its variation.
     static std::string GetSqlImposto();
 
+    // The other ICMS operations of the period (of the context's state) with an ST adjustment code (type 3) of the
+    // state, by the operation (by the SPED operation for RN, RO, RJ, CE and SP) among those the state reports (all
+    // for a state without a list), summed per operation, observation and code: CODIGOOPERACAOFIS,
+    // OBSERVOUTRAOPERACAOFIS, CODIGOAJUSTE (state plus code), VALOROUTRAOPERACAOFIS.
+    static std::string GetSQLE220OutOpICMS(const TContextoBlocoE& ctx);
+    // The state's ICMS totals of `operacoes` (not empty) with their ST adjustment code (type 3) of the state, per
+    // operation and code (SC adds its other ICMS operations of 57260): CODIGOOPERACAOFIS, DESCROPERACAOFIS,
+    // CODIGOAJUSTE (state plus code), VALORTOTAL.
+    static std::string GetSQLE220TotalICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+    // The ST values of the period's incoming entries of 11412 without an observation code whose participant is
+    // outside SC: CHAVELCTOFISENT, DATALCTOFIS, CODIGOOPERACAOFIS, VALORSUBTRIBUT, COMPLOBS.
+    static std::string GetSQLE220SCOutOpST();
+    // The FCP-ST totals (36671) of the period of one state (a fifth parameter, :pUF) per ST adjustment code of the
+    // state: CODIGOOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE (without the state), VALORTOTAL; `comInscricao` only when
+    // the establishment is registered as substitute in that state.
+    static std::string GetSQLE220FCPST(bool comInscricao);
+    // The RS annex values reported as ST adjustments: DESCRICAO, CODIGOAJUSTEAPURACAO, VALORDEBITOCREDITO (line 8
+    // of annex 15 as RS151508 when annexes 8 and 9 carry no AMPARA ST; the AMPARA ST of annex 8, kind 4, due in
+    // its month, as RS150808 or RS150818; that of annex 9 as RS210087).
+    static std::string GetSQLE220RSAnexo();
+
     // ---- ST obligations (E250) ----
     // MG's ST debits (origin FI-ICMSMGDAPI) of the period that carry an obligation code: DATAVENCIMENTO,
     // CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORDEBITO, CODOBRIGACAO; by due date, obligation code, tax and variation.
