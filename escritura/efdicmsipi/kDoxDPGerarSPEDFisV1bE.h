@@ -186,6 +186,12 @@ public:
     std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Outros();
     // One E113 row under `chave` per row of `ds` from its current row to its end (callers limit it with a range).
     void PopulaE113OutrasOperacoes(int chave, ks::TnClientDataSet& ds);
+    // The additional information of the other operations of the establishment's state from the state's own table
+    // (GetSQLE113InfAdicionais); the module's cache keeps it, give it back with DestruirSQL.
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Estado();
+    // The E113 rows under `chave` of the documents of `infAdic` behind the current row of `outra` (its
+    // CODIGOOPERACAOFIS, DATALCTOFIS and SEQ); `infAdic` is indexed on those three columns and left unranged.
+    void GerarE113(int chave, ks::TnClientDataSet& infAdic, ks::TnClientDataSet& outra);
     // E111 and E113 rows from the complements of `operacoes`: complements with a code already held by an E111
     // entry of `dados` go under its key (its value unchanged); the others are grouped by code into new E111 rows
     // (keys after `chave`), and a new code whose values add up to 0 leaves neither E111 nor E113 rows. `dados`

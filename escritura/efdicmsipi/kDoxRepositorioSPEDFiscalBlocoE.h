@@ -86,6 +86,11 @@ public:
     // SERIE, SUBSERIE, NUMERONF, DATADOCUMENTO, CODIGOPRODUTO, REFERENPRODUTO, VALORAJUSTE, CHAVENFE, ordered by
     // operation, date, sequence and SEQINFADIC.
     static std::string GetSQLE113OutrosInfAdicionais();
+    // The same columns from the table of the context's state: INFADICAPURACAOICMS plus MT, GO, MG, MS, PE, PR, RJ,
+    // RO, RS, RN, DF, CE, SC or SP (BA reads SP's), the ...OUTROS table for any other state. SC leaves out a
+    // document whose product is unknown (the others give it a null REFERENPRODUTO); GO and MG order the documents
+    // of a date by SEQINFADIC before SEQ.
+    static std::string GetSQLE113InfAdicionais(const TContextoBlocoE& ctx);
     // The complementary values of incoming and outgoing entries of `operacoes` (not empty) in the period whose
     // operation has an E111 adjustment (type 2) of the context's state valid on the entry's date, one row per
     // complement: CODIGOAJUSTE (state plus code), COMPLOBS, VALORCOMPL, CODIGOPRODUTO, REFERENPRODUTO, CDMODELO,
