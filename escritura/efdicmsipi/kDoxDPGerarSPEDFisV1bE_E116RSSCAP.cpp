@@ -2,6 +2,7 @@
 // SC (the obligations its apuração keeps as groups of lines, its other special debits and the ICMS due on imports)
 // and AP (its totals in the order of the state's form).
 #include <algorithm>
+#include <functional>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "shell/core/AoSairDoEscopo.h"
@@ -27,6 +28,18 @@ std::string Texto(const ks::TField& f) {
 
 ks::TDateTime Data(const ks::TField& f) {
     return f.IsNull() ? ks::TDateTime() : f.AsDateTime();
+}
+
+// Runs `linha` on each row of `ds` that meets the filter `filtro`; the filter is off and cleared afterwards.
+void PercorrerFiltrado(ks::TnClientDataSet& ds, const std::string& filtro, const std::function<void()>& linha) {
+    ds.SetFilter(filtro);
+    ds.SetFiltered(true);
+    ks::TAoSair desligar([&] {
+        ds.SetFiltered(false);
+        ds.SetFilter("");
+    });
+    for (ds.First(); !ds.Eof(); ds.Next())
+        linha();
 }
 
 // RS writes its revenue codes with at least four digits.
@@ -68,16 +81,11 @@ bool TkDoxDPGerarSPEDFisV1bE::VerificarOutrasOperacoes(int32_t operacao) {
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116RS(ks::TnClientDataSet& totais) {
     const auto rs = ImpostosEstado("RS");
     const auto [fcp, variacaoFCP] = ImpostoNomeadoEstado("RS", "FCP");
-    totais.SetFilter("CODIGOOPERACAOFIS = 1572 OR CODIGOOPERACAOFIS = 1532 OR CODIGOOPERACAOFIS = 73090 OR "
-                     "CODIGOOPERACAOFIS = 73095 OR CODIGOOPERACAOFIS = 73100 OR CODIGOOPERACAOFIS = 73085 OR "
-                     "CODIGOOPERACAOFIS = 74515");
-    totais.SetFiltered(true);
-    ks::TAoSair desligar([&] {
-        totais.SetFiltered(false);
-        totais.SetFilter("");
-    });
     TnValoresE116 v;
-    for (totais.First(); !totais.Eof(); totais.Next()) {
+    const std::string filtro = "CODIGOOPERACAOFIS = 1572 OR CODIGOOPERACAOFIS = 1532 OR CODIGOOPERACAOFIS = 73090 OR "
+                               "CODIGOOPERACAOFIS = 73095 OR CODIGOOPERACAOFIS = 73100 OR CODIGOOPERACAOFIS = 73085 OR "
+                               "CODIGOOPERACAOFIS = 74515";
+    PercorrerFiltrado(totais, filtro, [&] {
         const int32_t operacao = static_cast<int32_t>(totais.FieldByName("CODIGOOPERACAOFIS").AsInteger());
         const bool icms = VerificarOutrasOperacoes(operacao);
         if (operacao == 73085) {
@@ -97,26 +105,20 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE116RS(ks::TnClientDataSet& totais) {
         v.CodREC = CodigoRS(icms ? rs.codigo : fcp);
         v.MesRef = GetDataInicial().Format("mmyyyy");
         AdicionarE116(v);
-    }
+    });
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116RSDIFAL(ks::TnClientDataSet& totais) {
     const auto [fcp, variacaoFCP] = ImpostoNomeadoEstado("RS", "FCP");
-    totais.SetFilter("CODIGOOPERACAOFIS = 18935");
-    totais.SetFiltered(true);
-    ks::TAoSair desligar([&] {
-        totais.SetFiltered(false);
-        totais.SetFilter("");
-    });
     TnValoresE116 v;
-    for (totais.First(); !totais.Eof(); totais.Next()) {
+    PercorrerFiltrado(totais, "CODIGOOPERACAOFIS = 18935", [&] {
         v.CodOR = "006";
         v.ValorOR = Valor(totais.FieldByName("VALORTOTAL"));
         v.DataVencimento = GetDataVencimento(fcp, variacaoFCP);
         v.CodREC = CodigoRS(fcp);
         v.MesRef = GetDataInicial().Format("mmyyyy");
         AdicionarE116(v);
-    }
+    });
 }
 
 void TkDoxDPGerarSPEDFisV1bE::AdicionarE116AnexoRS(const ks::Variant& valor, ks::TDateTime vencimento,
