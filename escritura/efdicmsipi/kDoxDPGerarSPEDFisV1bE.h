@@ -425,9 +425,9 @@ private:
     void PopularCdsE990();
     // The ST rows of the state's own E250 routines.
     void PopularE250OutrosEstados(const std::string& uf);
-    // An RS annex row: "005" under the RS ICMS tax; the MES_REF Tag untouched.
-    void AdicionarE116AnexoRS(const ks::Variant& valor, ks::TDateTime vencimento, const std::string& txtCompl,
-                              const std::string& mesRef);
+    // An RS annex row of code "005"; the MES_REF Tag untouched.
+    void AdicionarE116AnexoRS(const ks::Variant& valor, ks::TDateTime vencimento, const std::string& codRec,
+                              const std::string& txtCompl, const std::string& mesRef);
     // Whether the establishment's state takes the full FCP-ST routine: one of 23 states, or one the office lists in
     // E250_Estados.txt of the data folder (";" between states).
     bool EstadoGeraE250FCPST();

@@ -122,7 +122,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE116RSDIFAL(ks::TnClientDataSet& totais) {
 }
 
 void TkDoxDPGerarSPEDFisV1bE::AdicionarE116AnexoRS(const ks::Variant& valor, ks::TDateTime vencimento,
-                                                   const std::string& txtCompl, const std::string& mesRef) {
+                                                   const std::string& codRec, const std::string& txtCompl,
+                                                   const std::string& mesRef) {
     // The annex rows leave the MES_REF Tag as the other rows of the run set it.
     auto& e = *cdsE116_;
     e.Append();
@@ -131,7 +132,7 @@ void TkDoxDPGerarSPEDFisV1bE::AdicionarE116AnexoRS(const ks::Variant& valor, ks:
     e.FieldByName("VL_OR").SetValue(valor);
     if (!vencimento.IsEmpty())
         e.FieldByName("DT_VCTO").SetAsDateTime(vencimento);
-    e.FieldByName("COD_REC").SetAsString(CodigoRS(ImpostosEstado("RS").codigo));
+    e.FieldByName("COD_REC").SetAsString(codRec);
     e.FieldByName("TXT_COMPL").SetAsString(txtCompl);
     e.FieldByName("MES_REF").SetAsString(mesRef);
     e.FieldByName("DT_INI").SetAsDateTime(GetDataInicial());
@@ -147,31 +148,34 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE116RSAnexoIXOutrasOperacoes() {
 
 void TkDoxDPGerarSPEDFisV1bE::PreencheE116AnexoIXClient(std::shared_ptr<ks::TnClientDataSet> ds) {
     ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    const std::string receita = CodigoRS(ImpostosEstado("RS").codigo);
     for (ds->First(); !ds->Eof(); ds->Next())
-        AdicionarE116AnexoRS(ds->FieldByName("VL_OR").Value(), Data(ds->FieldByName("DATALCTOFIS")), "",
+        AdicionarE116AnexoRS(ds->FieldByName("VL_OR").Value(), Data(ds->FieldByName("DATALCTOFIS")), receita, "",
                              GetDataInicial().Format("mmyyyy"));
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116RSAnexoIV() {
     auto ds = ExecutarSQL(Repo::GetSQLE116RSAnexoIV(), RetornaParansEmpresaEstabDataIniFim());
     ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    const std::string receita = CodigoRS(ImpostosEstado("RS").codigo);
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const ks::Decimal valor = ds->FieldByName("VALORPAGO").AsDecimal() - ds->FieldByName("VALORDEVIDO").AsDecimal();
         const ks::TDateTime inicio = Data(ds->FieldByName("DATAINICIAL"));
-        AdicionarE116AnexoRS(ks::Variant(valor), Data(ds->FieldByName("DATAVENCIMENTO")), inicio.Format("yyyymm"),
-                             inicio.Format("mmyyyy"));
+        AdicionarE116AnexoRS(ks::Variant(valor), Data(ds->FieldByName("DATAVENCIMENTO")), receita,
+                             inicio.Format("yyyymm"), inicio.Format("mmyyyy"));
     }
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116RSAnexoVIII() {
     auto ds = ExecutarSQL(Repo::GetSQLE116RSAnexoVIII(), RetornaParansEmpresaEstabDataIniFim());
     ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    const std::string receita = CodigoRS(ImpostosEstado("RS").codigo);
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const int64_t tipo = ds->FieldByName("TIPOAPURACAO").Value().AsIntegerDef(0);
         const ks::Variant valor = tipo == 1                ? ds->FieldByName("ICMSPROPRIO").Value()
                                   : tipo == 2 || tipo == 3 ? ds->FieldByName("PGTOICMSPROPRIO").Value()
                                                            : ks::Variant();
-        AdicionarE116AnexoRS(valor, Data(ds->FieldByName("DATAVENCIMENTO")), "",
+        AdicionarE116AnexoRS(valor, Data(ds->FieldByName("DATAVENCIMENTO")), receita, "",
                              Data(ds->FieldByName("DATALCTOFIS")).Format("mmyyyy"));
     }
 }
