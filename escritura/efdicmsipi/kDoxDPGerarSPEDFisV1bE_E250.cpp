@@ -238,21 +238,10 @@ TkDoxDPGerarSPEDFisV1bE::CarregarValorOperacaoST(const std::string& uf, std::spa
     for (const bool saida : {false, true}) {
         if (saida ? !saidas : !entradas)
             continue;
-        const std::string lado = saida ? "SAI" : "ENT";
-        const std::string chave = "CHAVELCTOFIS" + lado;
-        auto c = GetSession().Conexao().Abrir(
-            "select L.CODIGOOPERACAOFIS, cast(sum(L.VALORSUBTRIBUT) as numeric(14,2)) from LCTOFIS" + lado +
-                "SUBTRIBUT L join LCTOFIS" + lado +
-                " LC on LC.CODIGOEMPRESA = L.CODIGOEMPRESA and LC.CODIGOESTAB = L.CODIGOESTAB and LC." + chave +
-                " = L." + chave +
-                " left join PESSOA P on P.CODIGOPESSOA = LC.CODIGOPESSOA where L.CODIGOEMPRESA = :pCodigoEmpresa and "
-                "L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataInicial and :pDataFinal and "
-                "L.VALORSUBTRIBUT > 0 and L.CODIGOOPERACAOFIS in (" +
-                TkDoxRepositorioSPEDFiscalBlocoE::MontarFiltroOperacao(operacoes) +
-                ") and (L.SIGLAESTADO = :pUF or (L.SIGLAESTADO is null and P.SIGLAESTADO = :pUF)) group by "
-                "L.CODIGOOPERACAOFIS order by L.CODIGOOPERACAOFIS",
-            {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial()),
-             ks::Variant(GetDataFinal()), ks::Variant(uf)});
+        auto c =
+            GetSession().Conexao().Abrir(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLValorOperacaoST(saida, operacoes),
+                                         {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()),
+                                          ks::Variant(GetDataInicial()), ks::Variant(GetDataFinal()), ks::Variant(uf)});
         while (c->Proximo())
             r.emplace_back(c->Valor(0).AsInteger(), c->Valor(1).IsNull() ? 0.0 : c->Valor(1).AsFloat());
     }
@@ -263,13 +252,10 @@ TkDoxDPGerarSPEDFisV1bE::CarregarValorOperacaoST(const std::string& uf, std::spa
             return std::find(std::begin(outrasOperacoes), std::end(outrasOperacoes), op) != std::end(outrasOperacoes);
         }))
         return r;
-    auto c = GetSession().Conexao().Abrir(
-        "select CODIGOOPERACAOFIS, sum(VALOROUTRAOPERACAOFIS) from OUTRAOPERACAOSUBTRIBUT where CODIGOEMPRESA = "
-        ":pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between :pDataInicial and :pDataFinal and "
-        "SIGLAESTADO = :pUF and CODIGOOPERACAOFIS in (" +
-            TkDoxRepositorioSPEDFiscalBlocoE::MontarFiltroOperacao(operacoes) + ") group by CODIGOOPERACAOFIS",
-        {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial()),
-         ks::Variant(GetDataFinal()), ks::Variant(uf)});
+    auto c =
+        GetSession().Conexao().Abrir(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250OutOpST(operacoes),
+                                     {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()),
+                                      ks::Variant(GetDataInicial()), ks::Variant(GetDataFinal()), ks::Variant(uf)});
     std::map<int64_t, double> somas;
     for (const auto& [op, v] : r)
         somas[op] += v;

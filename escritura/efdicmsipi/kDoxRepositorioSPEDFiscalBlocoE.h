@@ -236,6 +236,13 @@ public:
     static std::string GetSQLE220RSAnexo();
 
     // ---- ST obligations (E250) ----
+    // Per operation of `operacoes` (not empty), the ST values above 0 of the period's exits (`saida`) or entries owed
+    // to a state (a fifth parameter, :pUF: the item's state, or the participant's when the item has none):
+    // CODIGOOPERACAOFIS, VALORTOTAL; in operation order.
+    static std::string GetSQLValorOperacaoST(bool saida, std::span<const int32_t> operacoes);
+    // The other ST operations of the period of `operacoes` (not empty) owed to a state (:pUF, fifth), summed per
+    // operation: CODIGOOPERACAOFIS, VALORTOTAL; in operation order.
+    static std::string GetSQLE250OutOpST(std::span<const int32_t> operacoes);
     // MG's ST debits (origin FI-ICMSMGDAPI) of the period that carry an obligation code: DATAVENCIMENTO,
     // CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORDEBITO, CODOBRIGACAO; by due date, obligation code, tax and variation.
     static std::string GetSQLE250MGDebitoObrigST();

@@ -150,4 +150,26 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250GNREstadual() {
            ":pDataFinal order by GE.SIGLAESTADOFAVORECIDO, GE.DATALCTOFIS, GE.SEQ";
 }
 
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLValorOperacaoST(bool saida, std::span<const int32_t> operacoes) {
+    const std::string lado = saida ? "SAI" : "ENT";
+    const std::string chave = "CHAVELCTOFIS" + lado;
+    return "select L.CODIGOOPERACAOFIS, cast(sum(L.VALORSUBTRIBUT) as numeric(14,2)) VALORTOTAL from LCTOFIS" + lado +
+           "SUBTRIBUT L join LCTOFIS" + lado +
+           " LC on LC.CODIGOEMPRESA = L.CODIGOEMPRESA and LC.CODIGOESTAB = L.CODIGOESTAB and LC." + chave + " = L." +
+           chave +
+           " left join PESSOA P on P.CODIGOPESSOA = LC.CODIGOPESSOA where L.CODIGOEMPRESA = :pCodigoEmpresa and "
+           "L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataInicial and :pDataFinal and "
+           "L.VALORSUBTRIBUT > 0 and L.CODIGOOPERACAOFIS in (" +
+           MontarFiltroOperacao(operacoes) +
+           ") and (L.SIGLAESTADO = :pUF or (L.SIGLAESTADO is null and P.SIGLAESTADO = :pUF)) group by "
+           "L.CODIGOOPERACAOFIS order by L.CODIGOOPERACAOFIS";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250OutOpST(std::span<const int32_t> operacoes) {
+    return "select CODIGOOPERACAOFIS, sum(VALOROUTRAOPERACAOFIS) VALORTOTAL from OUTRAOPERACAOSUBTRIBUT where "
+           "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between :pDataInicial "
+           "and :pDataFinal and SIGLAESTADO = :pUF and CODIGOOPERACAOFIS in (" +
+           MontarFiltroOperacao(operacoes) + ") group by CODIGOOPERACAOFIS order by CODIGOOPERACAOFIS";
+}
+
 } // namespace kdox
