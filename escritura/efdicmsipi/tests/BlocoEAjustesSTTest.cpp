@@ -18,9 +18,10 @@ class BlocoEAjustesST : public BlocoETeste {
 protected:
     void PrepararDados(TFixtureEFD& f) override {
         f.Esquema().Empresa({.uf = "TO", .nomeEstado = "TOCANTINS"});
-        for (const char* uf : {"MG", "MT", "RS", "SC"})
+        for (const char* uf : {"GO", "MG", "MT", "RN", "RS", "SC"})
             f.Estado(uf, uf);
         f.Pessoa({.codigo = 100, .uf = "MG"}).Pessoa({.codigo = 101, .uf = "SC"});
+        f.Produto({.codigo = 10, .referencia = "P10"});
     }
 
     void OutraICMS(int operacao, int seq, double valor, const std::string& obs) {
@@ -144,6 +145,56 @@ TEST_P(BlocoEAjustesST, FCPST) {
                         "|E200|MT|01012024|31012024|",
                         "|E220|MT100001||4|",
                     }));
+}
+
+// The ST documents' adjustments: 47570 is the special ST debit whatever its observation; RN's 11446 and 11447 are
+// one RN159999 and RS's 11413 is RS159999; 11474 is written but feeds no E210 total. RS's value to complement is an
+// adjustment only before May 2021, its value to restore always.
+TEST_P(BlocoEAjustesST, DocumentosST) {
+    F().Lancamento({.saida = true, .chave = 1, .data = Data(15, 1, 2024)});
+    struct Valor {
+        int operacao;
+        const char* uf;
+        double valor;
+        const char* obs;
+        const char* codigo;
+    };
+    const Valor valores[] = {{47570, "GO", 8, "OBS GO", "150001"},
+                             {11446, "RN", 3, "PRIMEIRA RN", "100001"},
+                             {11447, "RN", 4, "SEGUNDA RN", "100002"},
+                             {11474, "MT", 6, "SEM TOTAL", "100003"},
+                             {11413, "RS", 5, "DO RS", "100004"}};
+    int seq = 0;
+    for (const auto& v : valores) {
+        E().Ajuste(v.operacao, 3, v.uf, v.codigo);
+        F().Linha("LCTOFISSAISUBTRIBUT", {{"CODIGOEMPRESA", 1},
+                                          {"CODIGOESTAB", 1},
+                                          {"CHAVELCTOFISSAI", 1},
+                                          {"SEQ", ++seq},
+                                          {"CODIGOPRODUTO", 10},
+                                          {"DATALCTOFIS", Data(15, 1, 2024)},
+                                          {"COMPLOBS", std::string(v.obs)},
+                                          {"VALORSUBTRIBUT", Num(v.valor)},
+                                          {"CODIGOOPERACAOFIS", v.operacao},
+                                          {"SIGLAESTADO", std::string(v.uf)}});
+    }
+    F().Linha("SUBTRIBUTINSCRESTAD", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"SIGLAESTADO", "MT"}});
+    E().Total("TOTALICMSRS", Data(1, 1, 2024), 101008, 50).Total("TOTALICMSRS", Data(1, 1, 2024), 101010, 20);
+    EXPECT_EQ(E2(true), (std::vector<std::string>{
+                            "|E200|GO|01012024|31012024|",
+                            "|E210|1|0|0|0|0|0|0|0|0|0|0|0|0|8|",
+                            "|E220|GO150001|DÉBITO ESPECIAL ST|8|",
+                            "|E200|MT|01012024|31012024|",
+                            "|E210|1|0|0|0|0|0|0|0|0|0|0|0|0|0|",
+                            "|E220|MT100003|SEM TOTAL|6|",
+                            "|E200|RN|01012024|31012024|",
+                            "|E210|1|0|0|0|0|0|0|0|0|0|0|0|0|7|",
+                            "|E220|RN159999|PRIMEIRA RN|7|",
+                            "|E200|RS|01012024|31012024|",
+                            "|E210|1|0|0|0|20|0|0|0|0|0|0|0|20|5|",
+                            "|E220|RS121921|Apropriação do valor a restituir|20|",
+                            "|E220|RS159999|DO RS|5|",
+                        }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEAjustesST, KDOX_DB_DRIVERS);
