@@ -286,6 +286,9 @@ public:
     // The fourth character of the code: 0-1 other debits, 2-3 other credits, 4 deductions, 5 special debits.
     static void SomaraTotalParaE210(const std::string& codigo, double valor, TnValoresE210& t);
     void PopularCdsE220ST(const std::string& uf, TnValoresE210& t);
+    // Whether an ST document of `operacao` owed to `uf` gets its E240 rows: BA's 11475 and 11476, CE's 11478 and,
+    // for periods ending up to 2012, SC's 11424, 11428, 11460, 11461 and 11462.
+    bool PodeGerarRegistroE240(int64_t operacao, const std::string& uf) const;
     void PopularCdsE220OutOpST(const std::string& uf, TnValoresE210& t);
     void PopularCdsE220TotalRS(const std::string& uf, TnValoresE210& t);
     // The establishment's other ICMS operations with ST adjustment codes of SC, PA, RN, RJ, RO, CE, SP and RS; SC

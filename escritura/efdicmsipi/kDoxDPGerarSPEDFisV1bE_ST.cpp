@@ -179,7 +179,6 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE220ST(const std::string& uf, TnValoresE
     auto& d = *cdsAuxST;
     d.SetRange({ks::Variant(uf)}, {ks::Variant(uf)});
     ks::TAoSair cancelar([&] { d.CancelRange(); });
-    const bool ate2012 = GetDataFinal() <= ks::TDateTime::EncodeDate(2012, 12, 31);
     for (d.First(); !d.Eof(); d.Next()) {
         const double valor = Valor(d.FieldByName("VALORSUBTRIBUT"));
         if (valor == 0)
@@ -199,11 +198,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE220ST(const std::string& uf, TnValoresE
                                          valor})
                      .first;
         }
-        // E240 rows of ST documents for the states and operations that ask for them (BA, CE; SC up to 2012).
-        static constexpr int64_t ba[] = {11475, 11476}, ce[] = {11478}, sc[] = {11424, 11428, 11460, 11461, 11462};
-        const bool comE240 = (uf == "BA" && Em(ba, operacao)) || (uf == "CE" && Em(ce, operacao)) ||
-                             (uf == "SC" && ate2012 && Em(sc, operacao));
-        if (comE240) {
+        if (PodeGerarRegistroE240(operacao, uf)) {
             const ks::Variant referencia = d.FieldByName("REFERENPRODUTO").Value();
             const bool semReferencia = referencia.IsNull() || ks::Trim(referencia.AsString()).empty();
             cdsE240_->AppendRecord(
@@ -218,6 +213,12 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE220ST(const std::string& uf, TnValoresE
     for (const auto& [codigo, r] : totais)
         InserirE220(r.Chave, uf, r.CodigoAjuste, r.Descr, r.Valor, r.CodigoOpeFis, t);
     FEhChaveE250CE = uf == "CE" && totais.count("CE150003") > 0;
+}
+
+bool TkDoxDPGerarSPEDFisV1bE::PodeGerarRegistroE240(int64_t operacao, const std::string& uf) const {
+    static constexpr int64_t ba[] = {11475, 11476}, ce[] = {11478}, sc[] = {11424, 11428, 11460, 11461, 11462};
+    return (uf == "BA" && Em(ba, operacao)) || (uf == "CE" && Em(ce, operacao)) ||
+           (uf == "SC" && GetDataFinal() <= ks::TDateTime::EncodeDate(2012, 12, 31) && Em(sc, operacao));
 }
 
 void TkDoxDPGerarSPEDFisV1bE::InserirE230(int chave, const ks::TnClientDataSet& ds) {
