@@ -684,17 +684,28 @@ void TkDoxDPGerarSPEDFisV1bE::InserirE111OutraOperacao(int& chave, ks::TnClientD
     InserirE112(chave, Texto(f.FieldByName("NUMEROPROCESSO")), Texto(f.FieldByName("ORIGEMPROCESSO")),
                 Texto(f.FieldByName("COMPLEMENTO")), Texto(f.FieldByName("NUMERODOCUMENTO")),
                 Texto(f.FieldByName("DESCRPROCESSO")));
-    const std::vector<ks::Variant> entrada = {f.FieldByName("CODIGOOPERACAOFIS").Value(),
-                                              f.FieldByName("DATALCTOFIS").Value(), f.FieldByName("SEQ").Value()};
-    infAdic.SetRange(entrada, entrada);
-    PopulaE113OutrasOperacoes(chave, infAdic);
-    infAdic.CancelRange();
+    GerarE113(chave, infAdic, f);
 }
 
 // ---- E113 ----
 
 std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisV1bE::CarregarDadosE113Outros() {
     return ExecutarSQLCache(Repo::GetSQLE113OutrosInfAdicionais(), RetornaParansEmpresaEstabDataIniFim());
+}
+
+std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisV1bE::CarregarDadosE113Estado() {
+    return ExecutarSQLCache(Repo::GetSQLE113InfAdicionais(contexto_), RetornaParansEmpresaEstabDataIniFim());
+}
+
+void TkDoxDPGerarSPEDFisV1bE::GerarE113(int chave, ks::TnClientDataSet& infAdic, ks::TnClientDataSet& outra) {
+    const std::vector<ks::Variant> entrada = {outra.FieldByName("CODIGOOPERACAOFIS").Value(),
+                                              outra.FieldByName("DATALCTOFIS").Value(),
+                                              outra.FieldByName("SEQ").Value()};
+    if (infAdic.IndexFieldNames() != "CODIGOOPERACAOFIS;DATALCTOFIS;SEQ")
+        infAdic.SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
+    infAdic.SetRange(entrada, entrada);
+    ks::TAoSair cancelar([&] { infAdic.CancelRange(); });
+    PopulaE113OutrasOperacoes(chave, infAdic);
 }
 
 namespace {

@@ -186,6 +186,12 @@ public:
     std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Outros();
     // One E113 row under `chave` per row of `ds` from its current row to its end (callers limit it with a range).
     void PopulaE113OutrasOperacoes(int chave, ks::TnClientDataSet& ds);
+    // The additional information of the other operations of the establishment's state from the state's own table
+    // (GetSQLE113InfAdicionais); the module's cache keeps it, give it back with DestruirSQL.
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Estado();
+    // The E113 rows under `chave` of the documents of `infAdic` behind the current row of `outra` (its
+    // CODIGOOPERACAOFIS, DATALCTOFIS and SEQ); `infAdic` is indexed on those three columns and left unranged.
+    void GerarE113(int chave, ks::TnClientDataSet& infAdic, ks::TnClientDataSet& outra);
     // E111 and E113 rows from the complements of `operacoes`: complements with a code already held by an E111
     // entry of `dados` go under its key (its value unchanged); the others are grouped by code into new E111 rows
     // (keys after `chave`), and a new code whose values add up to 0 leaves neither E111 nor E113 rows. `dados`
@@ -280,8 +286,24 @@ public:
     // The fourth character of the code: 0-1 other debits, 2-3 other credits, 4 deductions, 5 special debits.
     static void SomaraTotalParaE210(const std::string& codigo, double valor, TnValoresE210& t);
     void PopularCdsE220ST(const std::string& uf, TnValoresE210& t);
+    // Whether an ST document of `operacao` owed to `uf` gets its E240 rows: BA's 11475 and 11476, CE's 11478 and,
+    // for periods ending up to 2012, SC's 11424, 11428, 11460, 11461 and 11462.
+    bool PodeGerarRegistroE240(int64_t operacao, const std::string& uf) const;
     void PopularCdsE220OutOpST(const std::string& uf, TnValoresE210& t);
     void PopularCdsE220TotalRS(const std::string& uf, TnValoresE210& t);
+    // The establishment's other ICMS operations with ST adjustment codes of SC, PA, RN, RJ, RO, CE, SP and RS; SC
+    // under automatic consolidation takes its totals instead (PopularCdsE220TotalICMSSC).
+    void PopularCdsE220OutOpICMS(const std::string& uf, TnValoresE210& t);
+    // SC's totals of 912, 913, 915 and 917 (and its other operations of 57260) with their ST adjustment codes.
+    void PopularCdsE220TotalICMSSC(const std::string& uf, TnValoresE210& t);
+    // The ST of SC's incoming entries of 11412 from other states, as SC159999.
+    void PopularCdsE220SCOutOpST(TnValoresE210& t);
+    // The RS annex values reported as ST adjustments.
+    void PopularCdsE220AnexoRS(const std::string& uf, TnValoresE210& t);
+    // The FCP-ST totals (36671) of MG and RS (where registered) and of MT and MS, under the state's code.
+    void PopularCdsE220FCPST(const std::string& uf, TnValoresE210& t);
+    // Their query for `uf`, owned by the caller; nullptr for any other state.
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosE220FCPST(const std::string& uf);
     void PopularE210ParaEstado(const std::string& uf, TnValoresE210& t);
     // Adds the complementary values of `operacoes` of the period (exits and entries) to `campo`.
     void PopularE210(double& campo, std::span<const int32_t> operacoes);
@@ -310,7 +332,8 @@ public:
     int UltimaChaveE530();
 
     // ---- E116 of the states with a routine of their own ----
-    // PopulaE116TotaisEstado, else PopulaE116DebitoEstadualEstado; false when neither has the state.
+    // PopulaE116RSSCAP, else PopulaE116TotaisEstado, else PopulaE116DebitoEstadualEstado; false when none has the
+    // state.
     bool PopulaE116Estado();
     // The E116 rows of AL, GO, MA, PE, ES (from their apuração totals, complementary values and, AL, the other
     // apurações of its DAC form) and PA (the state
@@ -321,6 +344,29 @@ public:
     // skip, obligation-code and revenue-code rules; false (nothing written) for any other state. BA and MT list
     // nothing when their apuração has no total in the period.
     bool PopulaE116DebitoEstadualEstado();
+    // The E116 rows of RS, SC and AP; false (nothing written) for any other state.
+    bool PopulaE116RSSCAP();
+    // RS: the ICMS (1532, 1572), FCP (73090, 73095, 73100, 74515) and other-operation (73085) lines of `totais`.
+    void PopulaE116RS(ks::TnClientDataSet& totais);
+    // RS: the FCP of the DIFAL (18935) of `totais`.
+    void PopulaE116RSDIFAL(ks::TnClientDataSet& totais);
+    // RS annex IX: its own ICMS rows, then the other operations 73020 and 73070 per tax and date.
+    void PopulaE116RSAnexoIXOutrasOperacoes();
+    // One "005" row per row of `ds` (VL_OR, DATALCTOFIS); releases `ds`.
+    void PreencheE116AnexoIXClient(std::shared_ptr<ks::TnClientDataSet> ds);
+    // RS annex IV: what was paid beyond the amount due, with the month it belongs to.
+    void PopulaE116RSAnexoIV();
+    // RS annex VIII: the own ICMS (apuração kind 1) or its payment (kinds 2 and 3).
+    void PopulaE116RSAnexoVIII();
+    // 1532, 1572 and 73085: the lines RS pays under its ICMS tax.
+    static bool VerificarOutrasOperacoes(int32_t operacao);
+    // SC: the obligations of its totals' groups of lines 690-695 (SEQ from 1000), then its other special debits
+    // (`outrosDebitosEspeciais`, due on the 10th of the next month) and the ICMS due on imports.
+    void PopulaE116SC(ks::TnClientDataSet& totais, double outrosDebitosEspeciais);
+    // SC under regime 3: the other operations of 15014 its E111 rows take.
+    double OutrosDebitosEspeciaisSC();
+    // AP: one "000" row per total of 12650-12755 (not 12720 or 12735), in the order of its form.
+    void PopulaE116AP();
     // `valor` left-padded with "0" to 7 characters, of which the first 4.
     static std::string FormatarCodigoReceitaSE(const std::string& valor);
     // RN: "090" for the taxes 5430 and 5410, "000" for any other.
@@ -345,6 +391,21 @@ public:
     // when the option names none.
     std::pair<int32_t, int32_t> ImpostoNomeadoEstado(const std::string& uf, const std::string& nome);
 
+    // ---- E250: FCP-ST, registration obligations and the shared ST readers ----
+    // After the state's own E250 routine, for every state: the FCP-ST and the obligations of the establishment's ST
+    // registration in `uf` (see the routines below).
+    void PopularE250FCPST(const std::string& uf);
+    // The sums of the ST apuração totals (TOTALSUBTRIBUT) of the period of `uf` per operation of `operacoes`; an
+    // operation without totals maps to 0.
+    std::map<int32_t, double> CarregarTotaisSubTributOperacao(std::span<const int32_t> operacoes,
+                                                              const std::string& uf);
+    // "002" for operation 11402, "999" for 11403, "" for any other.
+    static std::string GetCodRecSE(int64_t operacao);
+    // BA's ST returned (total 1007 of the period); 0 when none.
+    double CarregarDevolucaoSTBA();
+    // The first ST total of operation 1011 of the period, in state order, whatever its state; 0 when none.
+    double GetTotaisSubTributMG();
+
 protected:
     std::span<const ks::TRegistroModulo> TabelaRegistros() const override;
     void DeclararParametrosBloco(ks::TnpqPowerParam& painel) override;
@@ -367,6 +428,30 @@ private:
     void PopularCdsE990();
     // The ST rows of the state's own E250 routines.
     void PopularE250OutrosEstados(const std::string& uf);
+    // An RS annex row of code "005"; the MES_REF Tag untouched.
+    void AdicionarE116AnexoRS(const ks::Variant& valor, ks::TDateTime vencimento, const std::string& codRec,
+                              const std::string& txtCompl, const std::string& mesRef);
+    // Whether the establishment's state takes the full FCP-ST routine: one of 23 states, or one the office lists in
+    // E250_Estados.txt of the data folder (";" between states).
+    bool EstadoGeraE250FCPST();
+    // RS and MG registered with enrolment: the ST less the FCP and the FCP, due on the registration's day.
+    void PopularE250FCPSTRSMG(const std::string& uf);
+    // The registration's obligations: MG's coded debits, the remaining balance (65095), the retained ST (1080) with
+    // its FCP, or, without a registration that pays by guide, one obligation per exit document.
+    void PopularE250FCPSTEstado(const std::string& uf);
+    // One "999" row per exit document of the period with ST of `operacoes` owed to `uf`, due on its date, each less
+    // an equal share of the state's 1075 total.
+    void InserirE250STPorDocumento(const std::string& uf, std::span<const int32_t> operacoes,
+                                   const std::string& codRec);
+    // Per exit document, operation and date: VALORSUBTRIBUT of `operacoes` above 0 owed to `uf` (the item's
+    // state, or the participant's when the item has none, as everywhere in the ST apuração). Owned by the caller.
+    std::shared_ptr<ks::TnClientDataSet> CarregarSTSaidaPorDocumento(const std::string& uf,
+                                                                     std::span<const int32_t> operacoes);
+    // Nothing for a value of exactly 0; else the row.
+    void InserirE250FCPST(const std::string& uf, const std::string& codOr, double valor, ks::TDateTime vencimento,
+                          const std::string& codRec);
+    // Day `dia` of the month after the period (the month's last day when shorter), moved to a working day.
+    ks::TDateTime VencimentoSubTribEstado(int dia);
     void PopularE250AL(const std::string& uf);
     void AdicionarE250(const std::string& uf, const std::string& codOr, const ks::Variant& valor,
                        ks::TDateTime vencimento, const std::string& codRec);
@@ -389,7 +474,9 @@ private:
     void PopularE250AP(const std::string& uf);
     void PopularE250CE(const std::string& uf);
     // Per operation of `operacoes`, the ST values of the period owed to `uf` (item state, or the participant's),
-    // from entries (`entradas`) then exits (`saidas`): one row per operation and side, in operation order.
+    // from entries (`entradas`) then exits (`saidas`): one row per operation and side, in operation order. When
+    // `operacoes` holds 11700, 11701 or 11702, the other ST operations of the state are added and the result has
+    // one row per operation.
     std::vector<std::pair<int64_t, double>>
     CarregarValorOperacaoST(const std::string& uf, std::span<const int32_t> operacoes, bool entradas, bool saidas);
     // VALORTOTAL of the ST apuração totals (TOTALSUBTRIBUT) of the period for one operation and state; 0 when none.

@@ -1,6 +1,7 @@
 // E250 of the establishments whose ST obligations come from their state's declarations (RS, SC, PA), from MA's
 // apuração and from the GNRE.
 #include <algorithm>
+#include <map>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "shell/core/AoSairDoEscopo.h"
@@ -237,25 +238,30 @@ TkDoxDPGerarSPEDFisV1bE::CarregarValorOperacaoST(const std::string& uf, std::spa
     for (const bool saida : {false, true}) {
         if (saida ? !saidas : !entradas)
             continue;
-        const std::string lado = saida ? "SAI" : "ENT";
-        const std::string chave = "CHAVELCTOFIS" + lado;
-        auto c = GetSession().Conexao().Abrir(
-            "select L.CODIGOOPERACAOFIS, cast(sum(L.VALORSUBTRIBUT) as numeric(14,2)) from LCTOFIS" + lado +
-                "SUBTRIBUT L join LCTOFIS" + lado +
-                " LC on LC.CODIGOEMPRESA = L.CODIGOEMPRESA and LC.CODIGOESTAB = L.CODIGOESTAB and LC." + chave +
-                " = L." + chave +
-                " left join PESSOA P on P.CODIGOPESSOA = LC.CODIGOPESSOA where L.CODIGOEMPRESA = :pCodigoEmpresa and "
-                "L.CODIGOESTAB = :pCodigoEstab and L.DATALCTOFIS between :pDataInicial and :pDataFinal and "
-                "L.VALORSUBTRIBUT > 0 and L.CODIGOOPERACAOFIS in (" +
-                TkDoxRepositorioSPEDFiscalBlocoE::MontarFiltroOperacao(operacoes) +
-                ") and (L.SIGLAESTADO = :pUF or (L.SIGLAESTADO is null and P.SIGLAESTADO = :pUF)) group by "
-                "L.CODIGOOPERACAOFIS order by L.CODIGOOPERACAOFIS",
-            {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial()),
-             ks::Variant(GetDataFinal()), ks::Variant(uf)});
+        auto c =
+            GetSession().Conexao().Abrir(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLValorOperacaoST(saida, operacoes),
+                                         {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()),
+                                          ks::Variant(GetDataInicial()), ks::Variant(GetDataFinal()), ks::Variant(uf)});
         while (c->Proximo())
             r.emplace_back(c->Valor(0).AsInteger(), c->Valor(1).IsNull() ? 0.0 : c->Valor(1).AsFloat());
     }
-    return r;
+    // RR's special ST debits are typed as other ST operations too: they join the documents' total of their
+    // operation, one row per operation.
+    static constexpr int32_t outrasOperacoes[] = {11700, 11701, 11702};
+    if (std::none_of(operacoes.begin(), operacoes.end(), [](int32_t op) {
+            return std::find(std::begin(outrasOperacoes), std::end(outrasOperacoes), op) != std::end(outrasOperacoes);
+        }))
+        return r;
+    auto c =
+        GetSession().Conexao().Abrir(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250OutOpST(operacoes),
+                                     {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()),
+                                      ks::Variant(GetDataInicial()), ks::Variant(GetDataFinal()), ks::Variant(uf)});
+    std::map<int64_t, double> somas;
+    for (const auto& [op, v] : r)
+        somas[op] += v;
+    while (c->Proximo())
+        somas[c->Valor(0).AsInteger()] += c->Valor(1).IsNull() ? 0.0 : c->Valor(1).AsFloat();
+    return {somas.begin(), somas.end()};
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopularE250PB(const std::string& uf) {
@@ -279,7 +285,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE250SE(const std::string& uf) {
     // The revenue code of SE: the first four of seven zero-padded digits.
     const std::string receita = ks::PreencherEsquerda(std::to_string(se.codigoST), 7, '0').substr(0, 4);
     for (const auto& [op, v] : CarregarValorOperacaoST(uf, ops, true, true)) {
-        const std::string codOr = op == 11402 ? "002" : "999";
+        const std::string codOr = GetCodRecSE(op);
         if (codOr != "999" || uf == contexto_.UF)
             AdicionarE250(uf, codOr, ks::Variant(v), GetDataVencimento(se.codigoST, se.variacaoST), receita);
     }
@@ -321,19 +327,16 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE250CE(const std::string& uf) {
 
 void TkDoxDPGerarSPEDFisV1bE::CarregarGNRESTADUALE250(const std::string& uf) {
     if (!cdsAuxGNRE) {
-        cdsAuxGNRE = AbrirST("select SIGLAESTADOFAVORECIDO, VALORGNRE, DATAVENCIMENTO, {IFNULL(CODIGOIMPOSTO, 0)} "
-                             "CODIGOIMPOSTO, DATALCTOFIS from GNRESTADUAL where CODIGOEMPRESA = :pCodigoEmpresa and "
-                             "CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between :pDataInicial and :pDataFinal "
-                             "order by SIGLAESTADOFAVORECIDO, DATALCTOFIS, SEQ");
+        cdsAuxGNRE = AbrirST(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250GNREstadual());
         cdsAuxGNRE->SetIndexFieldNames("SIGLAESTADOFAVORECIDO");
     }
     auto& g = *cdsAuxGNRE;
     g.SetRange({ks::Variant(uf)}, {ks::Variant(uf)});
     ks::TAoSair cancelar([&] { g.CancelRange(); });
     for (g.First(); !g.Eof(); g.Next())
-        cdsE250_->AppendRecord({ks::Variant(uf), ks::Variant("E250"), ks::Variant("999"),
-                                g.FieldByName("VALORGNRE").Value(), g.FieldByName("DATAVENCIMENTO").Value(),
-                                ks::Variant(g.FieldByName("CODIGOIMPOSTO").AsString()), ks::Variant(), ks::Variant(),
+        cdsE250_->AppendRecord({ks::Variant(uf), ks::Variant("E250"), g.FieldByName("COD_OR").Value(),
+                                g.FieldByName("VL_OR").Value(), g.FieldByName("DT_VCTO").Value(),
+                                ks::Variant(g.FieldByName("COD_REC").AsString()), ks::Variant(), ks::Variant(),
                                 ks::Variant(), ks::Variant(),
                                 ks::Variant(g.FieldByName("DATALCTOFIS").AsDateTime().Format("mmyyyy"))});
 }

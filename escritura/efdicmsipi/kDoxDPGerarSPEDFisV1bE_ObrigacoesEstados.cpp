@@ -187,7 +187,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadualEstado() {
 }
 
 bool TkDoxDPGerarSPEDFisV1bE::PopulaE116Estado() {
-    return PopulaE116TotaisEstado() || PopulaE116DebitoEstadualEstado();
+    return PopulaE116RSSCAP() || PopulaE116TotaisEstado() || PopulaE116DebitoEstadualEstado();
 }
 
 bool TkDoxDPGerarSPEDFisV1bE::PopulaE116TotaisEstado() {
@@ -429,7 +429,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularE250Estado(const std::string& uf) {
         for (auto [op, valor] : totais) {
             const char* codOr = op == 11402 ? "002" : op == 11403 ? "999" : "001";
             if (op == 11402)
-                valor -= GetValorSubTributOperacao(1007, "BA");
+                valor -= CarregarDevolucaoSTBA();
             valor -= parte;
             if (std::string(codOr) != "999" || noProprio)
                 linhaBA(codOr, valor, op == 11476 ? "1145" : st);
@@ -467,10 +467,12 @@ void TkDoxDPGerarSPEDFisV1bE::CarregarE250FCPST(const std::string& uf, int32_t c
         const std::string texto = std::to_string(codigo);
         return codigoComPrefixo ? ks::PreencherEsquerda(texto.substr(0, 3), 3, '0') : texto;
     };
-    const double fcp = GetValorSubTributOperacao(36671, uf), st = GetValorSubTributOperacao(1013, uf);
+    static constexpr int32_t ops[] = {36671, 1013, 1075};
+    auto totais = CarregarTotaisSubTributOperacao(ops, uf);
+    const double fcp = totais[36671], st = totais[1013];
     if (st > 0)
-        AdicionarE250(uf, "002", ks::Variant(st - fcp - GetValorSubTributOperacao(1075, uf)),
-                      GetDataVencimento(codigoST, variacaoST), receita(codigoST));
+        AdicionarE250(uf, "002", ks::Variant(st - fcp - totais[1075]), GetDataVencimento(codigoST, variacaoST),
+                      receita(codigoST));
     if (fcp > 0)
         AdicionarE250(uf, "006", ks::Variant(fcp), GetDataVencimento(codigoFCP, variacaoFCP), receita(codigoFCP));
 }
@@ -542,11 +544,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE250DebitosEstado(const std::string& uf) {
     } else if (proprio == "MG") {
         double a = somaST({11469}), b = 0;
         if (noProprio) {
-            const ks::Variant totalMG = ks::PegarValorCampo(
-                GetSession().Conexao(), "TOTALSUBTRIBUT", "VALORTOTAL",
-                "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATAINICIAL between "
-                ":pDataInicial and :pDataFinal and CODIGOOPERACAOFIS = 1011 order by SIGLAESTADO",
-                RetornaParansEmpresaEstabDataIniFim());
+            const double totalMG = GetTotaisSubTributMG();
             for (const auto& [p, valor, vencimento] :
                  debitos("FI-ICMSMGDAPI", {TPar{opcao.codigoST, opcao.variacaoST}, TPar{313, 7}, TPar{220, 4}})) {
                 if (p == TPar{313, 7} && valor > 0)
@@ -554,7 +552,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE250DebitosEstado(const std::string& uf) {
                 else if (p == TPar{220, 4} && valor > 0)
                     linhaInicio("001", valor, 2204, GetDataInicial());
                 else if (valor != 0)
-                    linhaInicio("002", valor - (totalMG.IsNull() ? 0.0 : totalMG.AsFloat()),
+                    linhaInicio("002", valor - totalMG,
                                 ks::StrToInt(st + std::to_string(opcao.variacaoST)), GetDataInicial());
             }
             a += complementos(28406);
@@ -707,18 +705,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE250RR(const std::string& uf) {
     };
     // Entries, exits and the other ST operations of the state, one total per operation.
     static constexpr int32_t ops[] = {11700, 11701, 11702};
-    std::map<int64_t, double> totais;
     for (const auto& [op, valor] : CarregarValorOperacaoST(uf, ops, true, true))
-        totais[op] += valor;
-    auto outras = GetSession().Conexao().Abrir(
-        "select CODIGOOPERACAOFIS, sum(VALOROUTRAOPERACAOFIS) from OUTRAOPERACAOSUBTRIBUT where CODIGOEMPRESA = "
-        ":pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between :pDataInicial and :pDataFinal and "
-        "SIGLAESTADO = :pUF and CODIGOOPERACAOFIS in (11700, 11701, 11702) group by CODIGOOPERACAOFIS",
-        {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial()),
-         ks::Variant(GetDataFinal()), ks::Variant(uf)});
-    while (outras->Proximo())
-        totais[outras->Valor(0).AsInteger()] += outras->Valor(1).IsNull() ? 0.0 : outras->Valor(1).AsFloat();
-    for (const auto& [op, valor] : totais)
         linha("001", valor, op == 11700 ? 4025 : op == 11701 ? 5025 : 3025);
     const double st = GetValorSubTributOperacao(1013, uf);
     if (st > 0)

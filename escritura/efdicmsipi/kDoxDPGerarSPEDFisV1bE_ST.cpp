@@ -115,7 +115,10 @@ bool TkDoxDPGerarSPEDFisV1bE::GerouRegistroE210(const std::string& uf) {
     TnValoresE210 t;
     PopularCdsE220ST(uf, t);
     PopularCdsE220OutOpST(uf, t);
+    PopularCdsE220OutOpICMS(uf, t);
+    PopularCdsE220AnexoRS(uf, t);
     PopularCdsE220TotalRS(uf, t);
+    PopularCdsE220FCPST(uf, t);
     PopularE210ParaEstado(uf, t);
     GetTotaisSubTribut(uf, t);
     GetTotalAJST(uf, t);
@@ -176,7 +179,6 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE220ST(const std::string& uf, TnValoresE
     auto& d = *cdsAuxST;
     d.SetRange({ks::Variant(uf)}, {ks::Variant(uf)});
     ks::TAoSair cancelar([&] { d.CancelRange(); });
-    const bool ate2012 = GetDataFinal() <= ks::TDateTime::EncodeDate(2012, 12, 31);
     for (d.First(); !d.Eof(); d.Next()) {
         const double valor = Valor(d.FieldByName("VALORSUBTRIBUT"));
         if (valor == 0)
@@ -196,11 +198,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE220ST(const std::string& uf, TnValoresE
                                          valor})
                      .first;
         }
-        // E240 rows of ST documents for the states and operations that ask for them (BA, CE; SC up to 2012).
-        static constexpr int64_t ba[] = {11475, 11476}, ce[] = {11478}, sc[] = {11424, 11428, 11460, 11461, 11462};
-        const bool comE240 = (uf == "BA" && Em(ba, operacao)) || (uf == "CE" && Em(ce, operacao)) ||
-                             (uf == "SC" && ate2012 && Em(sc, operacao));
-        if (comE240) {
+        if (PodeGerarRegistroE240(operacao, uf)) {
             const ks::Variant referencia = d.FieldByName("REFERENPRODUTO").Value();
             const bool semReferencia = referencia.IsNull() || ks::Trim(referencia.AsString()).empty();
             cdsE240_->AppendRecord(
@@ -215,6 +213,12 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE220ST(const std::string& uf, TnValoresE
     for (const auto& [codigo, r] : totais)
         InserirE220(r.Chave, uf, r.CodigoAjuste, r.Descr, r.Valor, r.CodigoOpeFis, t);
     FEhChaveE250CE = uf == "CE" && totais.count("CE150003") > 0;
+}
+
+bool TkDoxDPGerarSPEDFisV1bE::PodeGerarRegistroE240(int64_t operacao, const std::string& uf) const {
+    static constexpr int64_t ba[] = {11475, 11476}, ce[] = {11478}, sc[] = {11424, 11428, 11460, 11461, 11462};
+    return (uf == "BA" && Em(ba, operacao)) || (uf == "CE" && Em(ce, operacao)) ||
+           (uf == "SC" && GetDataFinal() <= ks::TDateTime::EncodeDate(2012, 12, 31) && Em(sc, operacao));
 }
 
 void TkDoxDPGerarSPEDFisV1bE::InserirE230(int chave, const ks::TnClientDataSet& ds) {
@@ -276,6 +280,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE220OutOpST(const std::string& uf, TnVal
         InserirE240(chave, *infAdic);
         infAdic->CancelRange();
     }
+    if (uf == "SC")
+        PopularCdsE220SCOutOpST(t);
 }
 
 double TkDoxDPGerarSPEDFisV1bE::BuscarValorTotalRSOperacao(int32_t operacao) {
@@ -520,8 +526,10 @@ void TkDoxDPGerarSPEDFisV1bE::AdicionarE250(const std::string& uf, const std::st
 void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
     cdsE250_->FieldByName("MES_REF").SetTag(GetDataInicial() < ks::TDateTime::EncodeDate(2011, 1, 1) ? kTagNaoGravar
                                                                                                      : kTagGravar);
+    // One routine, chosen by the establishment's state (not the apuração's); SC, PA and RN take their own only
+    // for their own state and the GNRE for any other. PR, SP and RN's own state have no routine of their own here
+    // yet and write no rows before the FCP-ST ones.
     const std::string& proprio = contexto_.UF;
-    // The routines of the other establishments' states take their place here as they are built.
     if (proprio == "RS")
         CarregarICMSRSE250(uf);
     else if (proprio == "SC" && uf == "SC")
@@ -542,10 +550,11 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
         PopularE250AP(uf);
     else if (proprio == "CE")
         PopularE250CE(uf);
-    else if (proprio == "SC" || proprio == "PA" || proprio == "RN")
+    else if ((proprio == "SC" || proprio == "PA" || proprio == "RN") && uf != proprio)
         CarregarGNRESTADUALE250(uf);
-    else
-        PopularE250Estado(uf);
+    else if (proprio != "RN" && proprio != "PR" && proprio != "SP" && !PopularE250Estado(uf))
+        CarregarGNRESTADUALE250(uf);
+    PopularE250FCPST(uf);
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopularE250OutrosEstados(const std::string& uf) {

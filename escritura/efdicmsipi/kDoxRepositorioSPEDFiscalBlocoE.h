@@ -86,6 +86,11 @@ public:
     // SERIE, SUBSERIE, NUMERONF, DATADOCUMENTO, CODIGOPRODUTO, REFERENPRODUTO, VALORAJUSTE, CHAVENFE, ordered by
     // operation, date, sequence and SEQINFADIC.
     static std::string GetSQLE113OutrosInfAdicionais();
+    // The same columns from the table of the context's state: INFADICAPURACAOICMS plus MT, GO, MG, MS, PE, PR, RJ,
+    // RO, RS, RN, DF, CE, SC or SP (BA reads SP's), the ...OUTROS table for any other state. SC leaves out a
+    // document whose product is unknown (the others give it a null REFERENPRODUTO); GO and MG order the documents
+    // of a date by SEQINFADIC before SEQ.
+    static std::string GetSQLE113InfAdicionais(const TContextoBlocoE& ctx);
     // The complementary values of incoming and outgoing entries of `operacoes` (not empty) in the period whose
     // operation has an E111 adjustment (type 2) of the context's state valid on the entry's date, one row per
     // complement: CODIGOAJUSTE (state plus code), COMPLOBS, VALORCOMPL, CODIGOPRODUTO, REFERENPRODUTO, CDMODELO,
@@ -102,6 +107,28 @@ public:
     // ORIGEMDADO and VALOROUTRAOPERACAOFIS of RJ's other operations of one operation in the period; parameters
     // company, establishment, the operation (:pOperacaoFis), first and last day.
     static std::string GetSQLE116RJOutrasOperacoes();
+
+    // ---- E116 of RS, SC and AP ----
+    // RS annex IV rows of the period whose payment exceeds the amount due: DATAINICIAL, DATAVENCIMENTO,
+    // VALORDEVIDO, VALORPAGO.
+    static std::string GetSQLE116RSAnexoIV();
+    // RS annex VIII rows of the period with a payment or an own ICMS above 0: DATALCTOFIS, DATAVENCIMENTO,
+    // PGTOICMSPROPRIO, ICMSPROPRIO, TIPOAPURACAO.
+    static std::string GetSQLE116RSAnexoVIII();
+    // RS annex IX rows of the period with own ICMS above 0 not of origin 9, with the RS ICMS tax in force on their
+    // date: CODIGOIMPOSTOICMS, VL_OR, DATALCTOFIS (rows without an option in force are left out).
+    static std::string GetSQLE116RSAnexoIXOutrasOperacoes();
+    // The other ICMS operations 73020 and 73070 of the period above 0, summed per RS ICMS tax in force and date:
+    // CODIGOIMPOSTOICMS, VL_OR, DATALCTOFIS.
+    static std::string GetSQLE116RSAnexoIXOutrasOpeAgrupado();
+    // SC's ICMS due on imports per date: the complements of incoming entries of 660 and 15241, then the other ICMS
+    // operations of 15014 (DATALCTOFIS, VALORCOMPL).
+    static std::string GetSqlLctoCompleICMSDevidoImportacao();
+    // The AP totals of one date (not 0) of the operations of a range, in the order of a version of the state's form
+    // (OPERACAOFISORDEM; operations it does not list after, in code order): CODIGOOPERACAOFIS, DESCROPERACAOFIS,
+    // VALORTOTAL. Parameters: competence, validator version, company, establishment, total date, first and last
+    // operation.
+    static std::string GetSQLE116APTotalICMS(const TContextoBlocoE& ctx);
 
     // ---- States with E110 and E111 sources of their own ----
     // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an
@@ -186,6 +213,45 @@ public:
     // CODIGOIMPOSTO, VARIACAOIMPOSTO, CODIGOIMPOSTODCTF, VARIACAOIMPOSTODCTF of one tax; parameters the tax code
     // and its variation.
     static std::string GetSqlImposto();
+
+    // The other ICMS operations of the period (of the context's state) with an ST adjustment code (type 3) of the
+    // state, by the operation (by the SPED operation for RN, RO, RJ, CE and SP) among those the state reports (all
+    // for a state without a list), summed per operation, observation and code: CODIGOOPERACAOFIS,
+    // OBSERVOUTRAOPERACAOFIS, CODIGOAJUSTE (state plus code), VALOROUTRAOPERACAOFIS.
+    static std::string GetSQLE220OutOpICMS(const TContextoBlocoE& ctx);
+    // The state's ICMS totals of `operacoes` (not empty) with their ST adjustment code (type 3) of the state, per
+    // operation and code (SC adds its other ICMS operations of 57260): CODIGOOPERACAOFIS, DESCROPERACAOFIS,
+    // CODIGOAJUSTE (state plus code), VALORTOTAL.
+    static std::string GetSQLE220TotalICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+    // The ST values of the period's incoming entries of 11412 without an observation code whose participant is
+    // outside SC: CHAVELCTOFISENT, DATALCTOFIS, CODIGOOPERACAOFIS, VALORSUBTRIBUT, COMPLOBS.
+    static std::string GetSQLE220SCOutOpST();
+    // The FCP-ST totals (36671) of the period of one state (a fifth parameter, :pUF) per ST adjustment code of the
+    // state: CODIGOOPERACAOFIS, SIGLAESTADO, CODIGOAJUSTE (without the state), VALORTOTAL; `comInscricao` only when
+    // the establishment is registered as substitute in that state.
+    static std::string GetSQLE220FCPST(bool comInscricao);
+    // The RS annex values reported as ST adjustments: DESCRICAO, CODIGOAJUSTEAPURACAO, VALORDEBITOCREDITO (line 8
+    // of annex 15 as RS151508 when annexes 8 and 9 carry no AMPARA ST; the AMPARA ST of annex 8, kind 4, due in
+    // its month, as RS150808 or RS150818; that of annex 9 as RS210087).
+    static std::string GetSQLE220RSAnexo();
+
+    // ---- ST obligations (E250) ----
+    // Per operation of `operacoes` (not empty), the ST values above 0 of the period's exits (`saida`) or entries owed
+    // to a state (a fifth parameter, :pUF: the item's state, or the participant's when the item has none):
+    // CODIGOOPERACAOFIS, VALORTOTAL; in operation order.
+    static std::string GetSQLValorOperacaoST(bool saida, std::span<const int32_t> operacoes);
+    // The other ST operations of the period of `operacoes` (not empty) owed to a state (:pUF, fifth), summed per
+    // operation: CODIGOOPERACAOFIS, VALORTOTAL; in operation order.
+    static std::string GetSQLE250OutOpST(std::span<const int32_t> operacoes);
+    // MG's ST debits (origin FI-ICMSMGDAPI) of the period that carry an obligation code: DATAVENCIMENTO,
+    // CODIGOIMPOSTO, VARIACAOIMPOSTO, VALORDEBITO, CODOBRIGACAO; by due date, obligation code, tax and variation.
+    static std::string GetSQLE250MGDebitoObrigST();
+    // SIGLAESTADO, CODIGOOPERACAOFIS, VALORTOTAL of the ST totals of operation 1011 of the period, all states, in
+    // state order.
+    static std::string GetSQLE250MGTotalSubTribut();
+    // The GNRE of the period: SIGLAESTADOFAVORECIDO, COD_OR ('999'), VL_OR, DT_VCTO, COD_REC (the tax, 0 when
+    // none), DATALCTOFIS; by receiving state, date and sequence.
+    static std::string GetSQLE250GNREstadual();
 
     // ---- IPI apuração (E510 to E531) ----
     // IPI items of the period per CFOP and IPI situation: CODIGOCFOP, CSTIPI, BASE, IMPOSTO, VLCONT. With

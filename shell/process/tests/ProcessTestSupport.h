@@ -45,6 +45,8 @@ struct SessaoTeste {
         SessionOptions o;
         o.tempRoot = pasta.Path() / "tmp";
         o.logDir = pasta.Path() / "logs";
+        // A data folder of its own, so no test reads or leaves files in the working folder.
+        o.dataDir = pasta.Path() / "dados";
         o.registry = &registry;
         session = std::make_unique<Session>(o);
         session->SetProgresso(TnFraProgresso::CriarSilencioso());
