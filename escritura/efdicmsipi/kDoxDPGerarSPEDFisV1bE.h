@@ -253,6 +253,22 @@ public:
     void GerarRegistroDF000041E115(const std::string& codigo, double valor);
     // Adds `valor` to the E115 row of the period, code and description, appending it when missing.
     void SomarE115(const std::string& codigo, const std::string& descricao, double valor);
+    // The E115 rows of the establishment's state, from its sources in their order; nothing for the states that
+    // declare none. Called by the state's E110 routine just before its E116 rows.
+    void PopulaE115Estado();
+    // As PopulaE115, every row declaring its own code, value and observation (no DF000041).
+    void PopulaE115RN(const std::string& sql);
+    // As PopulaE115RN, the description built from the RS annex (GetDescricaoE115RS).
+    void PopulaE115RS(const std::string& sql);
+    // GO: the other operations without total, the complements that hold the code, then the incentive's totals.
+    void PopulaE115GO();
+    // RS from February 2025: "RS999999" (original) or "RS999990" (rectifying) when the establishment opted for the
+    // automatic GIA.
+    void PopulaE115OptanteGIAAutomatica();
+    // RJ: the row saying that nothing is to be deposited into the FOT fund.
+    void GerarRegistroRJ000005E115();
+    // Appends an E115 row without looking for one of the same key.
+    void AcrescentarE115(const std::string& codigo, const std::string& descricao, double valor);
 
     // ---- E116 ----
     void AdicionarE116(const TnValoresE116& v);

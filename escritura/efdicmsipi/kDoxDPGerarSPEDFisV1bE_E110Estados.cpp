@@ -111,6 +111,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110EstadoProprio() {
     }
     CalcularValoresE110(v);
     AdicionarE110(v);
+    PopulaE115Estado();
     PopulaE116DebitoEstadual();
     return true;
 }
@@ -164,6 +165,8 @@ void TkDoxDPGerarSPEDFisV1bE::InserirFOTRJ(ks::TnClientDataSet& totais, TnValore
         if (valor > 0 && GetDataInicial() <= kFimFOTRJ) {
             int chave = MaiorChaveE111();
             InserirE111(chave, "RJ050019", "FOT a Recolher " + GetDataInicial().Format("mm/yyyy"), valor, v);
+        } else if (!(valor > 0)) {
+            GerarRegistroRJ000005E115();
         }
         return;
     }
@@ -295,6 +298,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110SC() {
     PopulaE111SC(confronto, v, debitoEspecial);
     CalcularValoresE110(v);
     AdicionarE110(v);
+    PopulaE115Estado();
     PopulaE116DebitoEstadual();
 }
 
@@ -542,12 +546,15 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110MTSE() {
             }
             SomarValor(v.ValorAjusteDebitos, Numero(*totais, "VALORTOTAL") - *outras);
         }
+        // MT declares its other operations also without an apuração.
         if (totais->IsEmpty()) {
             AdicionarE110(v);
+            PopulaE115Estado();
             return;
         }
         CalcularValoresE110(v);
         AdicionarE110(v);
+        PopulaE115Estado();
         PopulaE116DebitoEstadual();
         return;
     }

@@ -317,6 +317,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110DoEstado() {
     else
         CalcularValoresE110(v);
     AdicionarE110(v);
+    PopulaE115Estado();
     PopulaE116DebitoEstadual();
     return true;
 }

@@ -103,6 +103,44 @@ public:
     // company, establishment, the operation (:pOperacaoFis), first and last day.
     static std::string GetSQLE116RJOutrasOperacoes();
 
+    // ---- E115 (declaratory values): CODIGOAJUSTE, OBSERVACAO, VALOR ----
+    // The other ICMS operations (OUTRAOPERACAOICMS) of the period whose SPED operation has a declaratory code
+    // (type 7) of the state in force on the entry's date, summed per code and observation (BA, DF, MG, RN; MG by
+    // observation).
+    static std::string GetSQLE115OutraOpeICMSPorSPED(const TContextoBlocoE& ctx);
+    // The same by the entry's own operation, leaving out the operations with a positive total in the period
+    // (declared from the total); ordered by observation.
+    static std::string GetSQLE115OutraOpeICMSSemTotal(const TContextoBlocoE& ctx);
+    // PB: the previous by own operation, then by SPED operation (each without its positive totals).
+    static std::string GetSQLE115PB(const TContextoBlocoE& ctx);
+    // RS: as GetSQLE115OutraOpeICMSSemTotal (74730 always from its rows) with INSCRESTAD and CODIGOANEXO.
+    static std::string GetSQLE115OutraOpeICMSRSSemTotal(const TContextoBlocoE& ctx);
+    // RJ: its other operations by own operation, then one row per complement of entries and exits whose operation
+    // has a declaratory code of exactly RJ (any validity), described by the complement's observation.
+    static std::string GetSQLE115RJ(const TContextoBlocoE& ctx);
+    // PR: its other operations by SPED operation described by it, then the complements (code in force on their
+    // date, exactly PR) described by their operation; ordered by code.
+    static std::string GetSQLE115PR(const TContextoBlocoE& ctx);
+    // The state's totals with a declaratory code in force on their date, one row per total (RS leaves out the total
+    // of 74730 when its rows exist).
+    static std::string GetSQLE115TotalICMS(const TContextoBlocoE& ctx);
+    // The complements of operations 38560, 40902 and 15248 whose observation is the code: VALOROUTROS per code.
+    static std::string GetSQLE115LctoFisComplCBenef();
+    // SC from 10/12/2024: the complements of 15248 per observation (the code), and its other operations of 15248
+    // per SPED operation.
+    static std::string GetSQLE115SC();
+    // The RS annex values of the CFOPs x949, code "RS000090", one row per value, by observation.
+    static std::string GetSQLE115LctoFisAnexoRS();
+    // The RS complements of operation 73545 with a declaratory code, per operation, observation and code.
+    static std::string GetSQLE115RSComplementares(const TContextoBlocoE& ctx);
+    // GO: the ProGoiás totals; every Fomentar/Produzir operation (a null value without total); the PROTEGE total
+    // 41875 under the code of the GO option in force on the last day.
+    static std::string GetSQLE115GOIncentivosFiscaisProGoias(const TContextoBlocoE& ctx);
+    static std::string GetSQLE115GOIncentivosFiscaisFomentarProduzir(const TContextoBlocoE& ctx);
+    static std::string GetSQLE115GOProtege();
+    // Structured codes: the other operations of `operacoes` (none: no row) with a declaratory code of the state.
+    static std::string GetSQLE115AutCod(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+
     // ---- States with E110 and E111 sources of their own ----
     // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an
     // adjustment row (any type, any state) in force on the entry's date, one row per complement: VALORCOMPL, SEQ,
