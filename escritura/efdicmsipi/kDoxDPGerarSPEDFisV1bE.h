@@ -246,6 +246,24 @@ public:
     // loaded) and SE (its balances as loaded, its E111 rows adding to the totals).
     void PopularCdsE110MTSE();
 
+    // ---- E111 of PR and RS ----
+    // PR: its ADRC-ST totals, its complementary debits, its other operations (those an ADRC-ST total of the period
+    // already carries left out) with their E112 and E113, its CIAP debits, then the E113 of LstOperacaoE113PR.
+    void PopulaE111PR(TnValoresE110& v);
+    // RS, keys after the highest of the run: its annexes, its other operations (merged per code and description
+    // in the period), the other debits by date, the credits carried over (which may raise the previous balance),
+    // the DIFAL/FCP total up to 2018 and its totals 73105 and 73110.
+    void PopulaE111RS(TnValoresE110& v);
+    // The description of the current RS other operation of `ds`, by its operation and annex.
+    static std::string GetDescricaoE111RSOutrasOperacoes(ks::TnClientDataSet& ds);
+    // The CIAP debits of `operacao` in the period per E111 code (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE,
+    // VALORTOTAL) when the establishment opts for the CIAP in mode 2; nullptr otherwise. The caller frees it with
+    // DestruirSQL.
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosCIAPE111(int32_t operacao);
+    // Runs `sql` with `params` and calls `linha` on each row; the dataset is freed on every path.
+    void PercorrerE111(const std::string& sql, const std::vector<ks::Variant>& params,
+                       const std::function<void(ks::TnClientDataSet&)>& linha);
+
     // ---- E115 ----
     // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)
     // into E115, one row per period, code and description; DF sums DF000036-DF000040 into DF000041.

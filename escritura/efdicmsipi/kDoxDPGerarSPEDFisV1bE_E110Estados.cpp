@@ -385,6 +385,15 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111SC(bool confrontoValores, TnValoresE110&
         if (regime == 3 && operacao == 15014)
             debitoEspecial += valor;
     });
+    // The CIAP debits, every row.
+    if (auto ciap = CarregarDadosCIAPE111(582)) {
+        ks::TAoSair liberar([&] { DestruirSQL(ciap); });
+        for (ciap->First(); !ciap->Eof(); ciap->Next())
+            InserirE111(chave,
+                        GetCodigoAjusteE111SC(ciap->FieldByName("CODIGOOPERACAOFIS").AsInteger(),
+                                              Texto(*ciap, "CODIGOAJUSTE"), -1),
+                        Texto(*ciap, "DESCROPERACAOFIS"), Numero(*ciap, "VALORTOTAL"), v);
+    }
 }
 
 } // namespace kdox
@@ -397,6 +406,10 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111EntradasEstado(TnValoresE110& v) {
         return PopulaE111Agrupado(v);
     if (uf == "GO")
         return PopulaE111GO(v);
+    if (uf == "PR")
+        return PopulaE111PR(v);
+    if (uf == "RS")
+        return PopulaE111RS(v);
     if (uf != "PB" && uf != "RO" && uf != "SE")
         return;
     int chave = 1;

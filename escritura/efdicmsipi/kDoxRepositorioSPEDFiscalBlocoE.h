@@ -141,6 +141,28 @@ public:
     // Structured codes: the other operations of `operacoes` (none: no row) with a declaratory code of the state.
     static std::string GetSQLE115AutCod(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
 
+    // ---- E111 of PR and RS ----
+    // The PR other operations, one by one: those without SPED operation of PR's own operations, and those whose
+    // SPED operation lies in PR's ranges, with an E111 code (type 2) of PR alone in force on their date:
+    // CODIGOOPERACAOFIS, CODIGOOPERACAOFISSPED, the observation, the value, the process and document columns,
+    // DATALCTOFIS, SEQ, DESCROPERACAOFIS (of the operation joined), CODIGOAJUSTE.
+    static std::string GetSQLE111PROutraOperacaoFis();
+    // The complements of exits, then entries, with a PR E111 code in force, one row per complement (operations 1683,
+    // 1684, 1694 and PR's SPED ranges left out, and entries with a CFOP x103, x104 or x929): CODIGOOPERACAOFIS,
+    // VALORDEBITO, DESCROPERACAOFIS, CODIGOAJUSTE.
+    static std::string GetSQLE111PROutrosDebitos();
+    // Per DATALCTOFIS, the RS other operations 73020 and 73070 whose E111 code is not "050021": VALOROUTRAOPERACAOFIS.
+    static std::string GetSqlOutrosDebitosRS();
+    // The RS E111 codes (type :pTipoAjuste, of RS alone) of the complements of entries and exits and of the other
+    // operations of operation :pCodigoOpeFis dated from `inicio` to `fim`, summed per code: CODIGOAJUSTE,
+    // DESCRICAO ("ESTORNO"), VALORAJUSTE. Parameters company, establishment, the type and the operation.
+    static std::string GetSQLE111RSCredCompTransp(ks::TDateTime inicio, ks::TDateTime fim);
+    // The RS DIFAL/FCP total 100040 of the period as "RS020087": CODIGOOPERACAOFIS, CODIGOAJUSTE, VALORTOTAL.
+    static std::string GetSQLE111RSDIFALFCP();
+    // The RS adjustments of its annexes (TOTALICMSRSANEXOS, the entries' annex values), already coded: DESCRICAO,
+    // CODIGOAJUSTEAPURACAO, VALORDEBITOCREDITO. `inicio` is the period's first day.
+    static std::string GetSQLE111AnexoRS(ks::TDateTime inicio);
+
     // ---- States with E110 and E111 sources of their own ----
     // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an
     // adjustment row (any type, any state) in force on the entry's date, one row per complement: VALORCOMPL, SEQ,

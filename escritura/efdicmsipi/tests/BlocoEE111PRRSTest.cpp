@@ -1,0 +1,146 @@
+// Block E adjustments (E111) of PR and RS: each source in its order on one counter, the E110 totals they feed, the
+// ADRC-ST check of PR, the merging and pairing rules of RS and its credits carried over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "escritura/efdicmsipi/tests/BlocoETestSupport.h"
+#include "shell/db/tests/DbTestSupport.h"
+
+namespace kdox::teste {
+namespace {
+
+class BlocoEE111PRRS : public BlocoETeste {
+protected:
+    void Estado(const std::string& uf) { Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(uf)}); }
+
+    void OutraICMS(ks::TDateTime data, int seq, int operacao, int sped, double valor, const std::string& observacao,
+                   const std::string& processo = "", int anexo = 0) {
+        F().Linha("OUTRAOPERACAOICMS", {{"CODIGOEMPRESA", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"DATALCTOFIS", data},
+                                        {"SEQ", seq},
+                                        {"CODIGOOPERACAOFIS", operacao},
+                                        {"CODIGOOPERACAOFISSPED", sped ? ks::Variant(sped) : ks::Variant()},
+                                        {"OBSERVOUTRAOPERACAOFIS", observacao},
+                                        {"VALOROUTRAOPERACAOFIS", Num(valor)},
+                                        {"NUMEROPROCESSO", processo},
+                                        {"CODIGOANEXO", anexo ? ks::Variant(anexo) : ks::Variant()}});
+    }
+
+    void Lista(const std::string& nome, std::initializer_list<int> operacoes) {
+        for (int op : operacoes)
+            F().Linha("LISTAOPERACAOFIS", {{"NOMELISTA", nome}, {"CODIGOOPERACAOFIS", op}});
+    }
+
+    std::vector<std::string> Registros(const std::string& uf, const std::vector<std::string>& regs) {
+        Estado(uf);
+        auto e = RodarE(Data(1, 3, 2024));
+        const auto linhas = Linhas(*e, Data(1, 3, 2024));
+        std::vector<std::string> r;
+        for (const auto& l : linhas)
+            for (const auto& reg : regs)
+                if (l.compare(0, reg.size() + 2, "|" + reg + "|") == 0)
+                    r.push_back(l);
+        return r;
+    }
+};
+
+// PR: the ADRC-ST totals, the complementary debits one by one (an entry with a CFOP x929 has none), the other
+// operations (one an ADRC-ST total already carries is left out; a blank observation takes the operation's
+// description; a code of several states does not count), then the CIAP debits of an establishment in mode 2.
+TEST_P(BlocoEE111PRRS, PR) {
+    E().Total("TOTALICMS", Data(31, 3, 2024), 1680, 1000).Total("TOTALICMS", Data(31, 3, 2024), 66102, 50);
+    E().Ajuste(66102, 2, "PR", "020001")
+        .Operacao(66102, "ADRCST")
+        .Ajuste(1700, 2, "PR", "000010")
+        .Operacao(1700, "DEB")
+        .Ajuste(66585, 2, "PR", "020002")
+        .Operacao(66585, "OUTRA 66585")
+        .Ajuste(1682, 2, "PR", "000011")
+        .Operacao(1682, "OP 1682")
+        .Ajuste(1685, 2, "PR;SC", "000012")
+        .Operacao(1685, "OP 1685")
+        .Ajuste(1695, 2, "PR", "020003")
+        .Operacao(1695, "CIAP");
+    F().Lancamento({.saida = true, .chave = 2, .data = Data(5, 3, 2024)});
+    F().Lancamento({.saida = true,
+                    .chave = 3,
+                    .data = Data(5, 3, 2024),
+                    .itens = {{.produto = 10, .quantidade = 1, .valorTotal = 10, .cfop = 5929}}});
+    E().Complemento(true, 2, 1, Data(5, 3, 2024), 1700, 20)
+        .Complemento(true, 2, 2, Data(5, 3, 2024), 1700, 5)
+        .Complemento(true, 3, 1, Data(5, 3, 2024), 1700, 99);
+    OutraICMS(Data(5, 3, 2024), 1, 1681, 66585, 40, " ", "P1");
+    OutraICMS(Data(6, 3, 2024), 2, 1682, 0, 15, "X");
+    OutraICMS(Data(6, 3, 2024), 3, 1682, 0, 0, "ZERO");
+    OutraICMS(Data(7, 3, 2024), 4, 1692, 66102, 30, "CARREGADO");
+    OutraICMS(Data(7, 3, 2024), 5, 1685, 0, 8, "VARIOS");
+    F().Linha("OPCAOCIAP", {{"CODIGOEMPRESA", 1},
+                            {"CODIGOESTAB", 1},
+                            {"DATAOPCAO", Data(1, 1, 2020)},
+                            {"OPTANTECIAP", 1},
+                            {"MODOCIAP", 2}});
+    E().Total("TOTALICMS", Data(31, 3, 2024), 1695, 7);
+    EXPECT_EQ(
+        Registros("PR", {"E110", "E111", "E112"}),
+        (std::vector<std::string>{"|E110|1000|0|40|0|0|0|97|0|0|943|0|943|0|0|", "|E111|PR020001|ADRCST|50|",
+                                  "|E111|PR000010|DEB|20|", "|E111|PR000010|DEB|5|", "|E111|PR020002|OUTRA 66585|40|",
+                                  "|E112||P1||||", "|E111|PR000011|X|15|", "|E111|PR020003|CIAP|7|"}));
+}
+
+// RS: its annexes, its other operations merged per code and description (73075 with its counterpart), the pair of
+// other debits per date, the reversals of 1528, its totals; the credit to carry that grew since last month raises
+// the previous balance.
+TEST_P(BlocoEE111PRRS, RS) {
+    const auto marco = Data(1, 3, 2024);
+    E().Total("TOTALICMSRS", marco, 1508, 1000)
+        .Total("TOTALICMSRS", marco, 1520, 100)
+        .Total("TOTALICMSRS", Data(1, 2, 2024), 1528, 40)
+        .Total("TOTALICMSRS", marco, 73105, 9);
+    E().Ajuste(73105, 2, "RS", "020009")
+        .Operacao(73105, "OP 73105")
+        .Ajuste(74612, 2, "RS", "020010")
+        .Operacao(74612, "OP 74612")
+        .Ajuste(73075, 2, "RS", "040021")
+        .Operacao(73075, "OP 73075")
+        .Operacao(73085, "OP 73085")
+        .Ajuste(73020, 2, "RS", "050099")
+        .Operacao(73020, "OP 73020")
+        .Ajuste(1528, 2, "RS", "010001")
+        .Operacao(1528, "OP 1528");
+    Lista("LstOutrasOpeE111RS", {74612, 73075});
+    Lista("LstOutrasOpeE111RSAgrupado", {73020});
+    auto anexo = [&](int tipo, int seq, ks::TDateTime data, const std::string& descricao,
+                     std::vector<std::pair<const char*, ks::Variant>> valores) {
+        std::vector<std::pair<std::string, ks::Variant>> colunas = {
+            {"CODIGOEMPRESA", 1},  {"CODIGOESTAB", 1}, {"TIPOANEXO", tipo},     {"CODIGOANEXO", 1},
+            {"DATALCTOFIS", data}, {"SEQ", seq},       {"DESCRICAO", descricao}};
+        for (const auto& [c, v] : valores)
+            colunas.emplace_back(c, v);
+        F().Linha("TOTALICMSRSANEXOS", colunas);
+    };
+    anexo(9, 1, Data(5, 3, 2024), "A9", {{"ICMSPROPRIO", Num(12)}});
+    // A credit of January in three instalments gives one in March; one in two instalments ended in February.
+    anexo(4, 2, Data(15, 1, 2024), "CRED", {{"VALORCREDITO", Num(300)}, {"QTDPARCCREDITO", 3}});
+    anexo(4, 3, Data(15, 1, 2024), "CRED2", {{"VALORCREDITO", Num(300)}, {"QTDPARCCREDITO", 2}});
+    OutraICMS(Data(5, 3, 2024), 1, 74612, 0, 4, "", "", 7);
+    OutraICMS(Data(6, 3, 2024), 2, 74612, 0, 6, "", "P2", 7);
+    OutraICMS(Data(6, 3, 2024), 3, 73075, 0, 100, "");
+    OutraICMS(Data(10, 3, 2024), 4, 73020, 0, 10, "");
+    OutraICMS(Data(10, 3, 2024), 5, 73020, 0, 20, "");
+    OutraICMS(Data(12, 3, 2024), 6, 1528, 0, 5, "");
+    EXPECT_EQ(
+        Registros("RS", {"E110", "E111", "E112"}),
+        (std::vector<std::string>{"|E110|1000|0|0|5|0|0|119|42|60|784|100|684|0|142|", "|E111|RS020005|CRED|100|",
+                                  "|E111|RS030021|A9|12|", "|E111|RS050021|A9|12|", "|E111|RS050020|OP 73085|100|",
+                                  "|E111|RS040021|OP 73075|100|", "|E111|RS020010|007|10|", "|E112||P2||||",
+                                  "|E111|RS050021|OP 73020|30|", "|E111|RS030021|OP 73020|30|",
+                                  "|E111|RS010001|ESTORNO|5|", "|E111|RS020009|OP 73105|9|"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE111PRRS, KDOX_DB_DRIVERS);
+
+} // namespace
+} // namespace kdox::teste
