@@ -264,6 +264,23 @@ public:
     void PercorrerE111(const std::string& sql, const std::vector<ks::Variant>& params,
                        const std::function<void(ks::TnClientDataSet&)>& linha);
 
+    // ---- E111 merged in a map: PE and MT; sources some states add ----
+    // PE: its other apurações, its other operations (per code, sequence and date; PRODEPE beneficiaries code them
+    // by apuração), its complements per code and its CIAP debits, merged per key and written in the order the keys
+    // appeared, with their E112 and E113 rows.
+    void PopulaE111PE(TnValoresE110& v);
+    // MT: its complementary debits per code and description, its other operations per code, its CIAP debits; the
+    // PRODEIC and FETHAB totals (LstOperE111MTPRODEICFETHAB) are written first; every merged row with its E112 and
+    // the E113 rows of all its entries.
+    void PopulaE111MT(TnValoresE110& v);
+    // The CIAP debits of `operacao` as E111 rows continuing `chave` (`soPositivos`: only values above 0).
+    void InserirE111CIAP(int& chave, int32_t operacao, bool soPositivos, TnValoresE110& v);
+    // AL: one row "AL059999" per other apuração of the period above 0.
+    void InserirE111ALOutrasApuracoes(int& chave, TnValoresE110& v);
+    // `codigo` with its fifth and sixth characters replaced by `apuracao` padded to two digits, when the apuração
+    // has one or two characters; `codigo` unchanged otherwise.
+    static std::string GerarCodigoAjusteProdepe(const std::string& codigo, const std::string& apuracao);
+
     // ---- E115 ----
     // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)
     // into E115, one row per period, code and description; DF sums DF000036-DF000040 into DF000041.

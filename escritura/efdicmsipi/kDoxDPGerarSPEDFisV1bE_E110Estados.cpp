@@ -104,10 +104,14 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110EstadoProprio() {
         InserirFOTRJ(*totais, v);
     } else {
         SomarComplementaresPorCampo(v);
-        if (uf == "MG")
+        if (uf == "MG") {
             PopulaE111MG(v);
-        else
+            // The CIAP debits, every row, after the highest key of the run.
+            int chave = MaiorChaveE111();
+            InserirE111CIAP(chave, 28105, false, v);
+        } else {
             PopulaE111PorEntrada(v);
+        }
     }
     CalcularValoresE110(v);
     AdicionarE110(v);
@@ -408,6 +412,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111EntradasEstado(TnValoresE110& v) {
         return PopulaE111GO(v);
     if (uf == "PR")
         return PopulaE111PR(v);
+    if (uf == "PE")
+        return PopulaE111PE(v);
     if (uf == "RS")
         return PopulaE111RS(v);
     if (uf != "PB" && uf != "RO" && uf != "SE")
@@ -565,6 +571,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110MTSE() {
             PopulaE115Estado();
             return;
         }
+        PopulaE111MT(v);
         CalcularValoresE110(v);
         AdicionarE110(v);
         PopulaE115Estado();

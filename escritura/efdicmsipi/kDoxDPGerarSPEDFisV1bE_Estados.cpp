@@ -358,6 +358,8 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
     const std::vector<int32_t> listaE112 =
         regra->listaE112 ? ListaOperacoesFis(regra->listaE112) : std::vector<int32_t>();
     int chave = contexto_.UF == "MS" ? MaiorChaveE111() : 1;
+    if (contexto_.UF == "AL")
+        InserirE111ALOutrasApuracoes(chave, v);
     auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, regra->operacoes, regra->porOperacaoSPED),
                           RetornaParansEmpresaEstabDataIniFim());
     ks::TAoSair liberar([&] { DestruirSQL(ds); });
@@ -386,6 +388,11 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
         InserirE112(chave, texto("NUMEROPROCESSO"), texto("ORIGEMPROCESSO"), texto("COMPLEMENTO"),
                     texto("NUMERODOCUMENTO"), texto("DESCRPROCESSO"));
     }
+    // The CIAP debits of the states that report them after their entries.
+    static const std::pair<const char*, int32_t> ciap[] = {{"AL", 5890}, {"MS", 50060}, {"RN", 19045}};
+    for (const auto& [uf, operacao] : ciap)
+        if (contexto_.UF == uf)
+            InserirE111CIAP(chave, operacao, true, v);
     PopulaE111DemaisFontes(chave, v);
 }
 

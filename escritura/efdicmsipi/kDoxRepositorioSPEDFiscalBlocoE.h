@@ -163,6 +163,17 @@ public:
     // CODIGOAJUSTEAPURACAO, VALORDEBITOCREDITO. `inicio` is the period's first day.
     static std::string GetSQLE111AnexoRS(ks::TDateTime inicio);
 
+    // AL: VALOROUTRA of each other apuração (DACOUTRASAPURACOES) of the period.
+    static std::string GetSQLE111ALOutrasApuracoes();
+    // PE: its other apurações (OUTRAAPURACAOICMSPE) of operations 35565, 35485, 35490 and 35495 with a PE E111 code
+    // in force: CODIGOOPERACAOFIS, CODIGOAJUSTE (without the state), OBSERVACAOOUTRA, SEQ, VALOROUTRA,
+    // DESCROPERACAOFIS.
+    static std::string GetSQLE111PEOutrasApuracoes();
+    // MT: the complements of entries, then exits, with an MT E111 code in force, summed per operation, observation
+    // (code, its description, complement) and code: CODIGOOPERACAOFIS, DESCROPERACAOFIS, VALORTOTAL, CODIGOOBS,
+    // DESCROBS, COMPLOBS, CODIGOAJUSTE.
+    static std::string GetSQLE111MTOutrosDebitos();
+
     // ---- States with E110 and E111 sources of their own ----
     // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an
     // adjustment row (any type, any state) in force on the entry's date, one row per complement: VALORCOMPL, SEQ,

@@ -180,4 +180,39 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111AnexoRS(ks::TDateTime in
     return r;
 }
 
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111ALOutrasApuracoes() {
+    return "select D.VALOROUTRA from DACOUTRASAPURACOES D where D.CODIGOEMPRESA = :pCodigoEmpresa and D.CODIGOESTAB = "
+           ":pCodigoEstab and D.DATALCTOFIS between :pDataInicial and :pDataFinal order by D.DATALCTOFIS, D.SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111PEOutrasApuracoes() {
+    return "select OA.CODIGOOPERACAOFIS, AJ.CODIGOAJUSTE, OA.OBSERVACAOOUTRA, OA.SEQ, OA.VALOROUTRA, "
+           "OP.DESCROPERACAOFIS from OUTRAAPURACAOICMSPE OA join OPERACAOFIS OP on OP.CODIGOOPERACAOFIS = "
+           "OA.CODIGOOPERACAOFIS join OPERACAOFISAJUSTE AJ on AJ.CODIGOOPERACAOFIS = OA.CODIGOOPERACAOFIS and " +
+           AjusteVigente("AJ", "OA.DATALCTOFIS") +
+           " and AJ.SIGLAESTADO like '%PE%' where OA.CODIGOEMPRESA = :pCodigoEmpresa and OA.CODIGOESTAB = "
+           ":pCodigoEstab and OA.DATALCTOFIS between :pDataInicial and :pDataFinal and OA.CODIGOOPERACAOFIS in "
+           "(35565, 35485, 35490, 35495) order by OA.DATALCTOFIS, OA.SEQ, OA.CODIGOOPERACAOFIS, AJ.CODIGOAJUSTE";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111MTOutrosDebitos() {
+    auto parte = [](const std::string& lado, int ordem) {
+        return "select LC.CODIGOOPERACAOFIS, O.DESCROPERACAOFIS, cast(sum(LC.VALORCOMPL) as numeric(14,2)) "
+               "VALORTOTAL, LC.CODIGOOBS, S.DESCROBS, LC.COMPLOBS, cast({concat('MT', AJ.CODIGOAJUSTE)} as "
+               "varchar(22)) CODIGOAJUSTE, " +
+               std::to_string(ordem) + " LADO from LCTOFIS" + lado +
+               "COMPL LC left join SPEDFIS0460 S on S.CODIGOEMPRESA = LC.CODIGOEMPRESA and S.CODIGOOBS = "
+               "LC.CODIGOOBS join OPERACAOFIS O on O.CODIGOOPERACAOFIS = LC.CODIGOOPERACAOFIS join OPERACAOFISAJUSTE "
+               "AJ on AJ.CODIGOOPERACAOFIS = LC.CODIGOOPERACAOFIS and " +
+               AjusteVigente("AJ", "LC.DATALCTOFIS") +
+               " and AJ.SIGLAESTADO like '%MT%' where LC.CODIGOEMPRESA = :pCodigoEmpresa and LC.CODIGOESTAB = "
+               ":pCodigoEstab and LC.DATALCTOFIS between :pDataInicial and :pDataFinal group by LC.CODIGOOPERACAOFIS, "
+               "O.DESCROPERACAOFIS, LC.CODIGOOBS, S.DESCROBS, LC.COMPLOBS, AJ.CODIGOAJUSTE";
+    };
+    // Observations may be null: both databases must order them alike.
+    return "select X.* from (" + parte("ENT", 1) + " union all " + parte("SAI", 2) +
+           ") X order by X.LADO, X.CODIGOOPERACAOFIS, {IFNULL(X.CODIGOOBS, '')}, {IFNULL(X.COMPLOBS, '')}, "
+           "X.CODIGOAJUSTE";
+}
+
 } // namespace kdox

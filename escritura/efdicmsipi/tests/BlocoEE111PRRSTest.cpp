@@ -13,6 +13,16 @@ namespace {
 
 class BlocoEE111PRRS : public BlocoETeste {
 protected:
+    void PrepararDados(TFixtureEFD& f) override {
+        f.Esquema().Empresa().Pessoa({.codigo = 100}).Produto({.codigo = 10, .referencia = "P10"});
+    }
+    void OpcaoCIAP(int modo) {
+        F().Linha("OPCAOCIAP", {{"CODIGOEMPRESA", 1},
+                                {"CODIGOESTAB", 1},
+                                {"DATAOPCAO", Data(1, 1, 2020)},
+                                {"OPTANTECIAP", 1},
+                                {"MODOCIAP", modo}});
+    }
     void Estado(const std::string& uf) { Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(uf)}); }
 
     void OutraICMS(ks::TDateTime data, int seq, int operacao, int sped, double valor, const std::string& observacao,
@@ -138,6 +148,97 @@ TEST_P(BlocoEE111PRRS, RS) {
                                   "|E111|RS040021|OP 73075|100|", "|E111|RS020010|007|10|", "|E112||P2||||",
                                   "|E111|RS050021|OP 73020|30|", "|E111|RS030021|OP 73020|30|",
                                   "|E111|RS010001|ESTORNO|5|", "|E111|RS020009|OP 73105|9|"}));
+}
+
+// PE: other apurações, other operations (PRODEPE code by apuração; rows of one code, sequence and date merge),
+// complements per code and CIAP debits, each written row with its E112 and the E113 rows of its entry.
+TEST_P(BlocoEE111PRRS, PE) {
+    E().Total("TOTALICMS", Data(31, 3, 2024), 35500, 1000);
+    E().Ajuste(35565, 2, "PE", "050001")
+        .Operacao(35565, "OUTRA AP")
+        .Ajuste(35600, 2, "PE", "020003")
+        .Operacao(35600, "OUTRA OP")
+        .Ajuste(35095, 2, "PE", "000007")
+        .Operacao(35095, "COMPL")
+        .Ajuste(35085, 2, "PE", "020009")
+        .Operacao(35085, "CIAP");
+    F().Linha("OUTRAAPURACAOICMSPE", {{"CODIGOEMPRESA", 1},
+                                      {"CODIGOESTAB", 1},
+                                      {"DATALCTOFIS", Data(5, 3, 2024)},
+                                      {"SEQ", 1},
+                                      {"CODIGOOPERACAOFIS", 35565},
+                                      {"VALOROUTRA", Num(10)},
+                                      {"OBSERVACAOOUTRA", "OA"}});
+    F().Linha("OPCAOICMSPE",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAOPCAO", Data(1, 1, 2020)}, {"BENEFPRODEPE", 1}});
+    OutraICMS(Data(5, 3, 2024), 1, 35600, 0, 8, "A", "P1");
+    OutraICMS(Data(6, 3, 2024), 2, 35600, 0, 2, "B");
+    Conn().Executar("update OUTRAOPERACAOICMS set CODIGOAPURACAO = '3' where SEQ = 2");
+    E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 35600}, 1, "55", 77, 8);
+    F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
+    E().Complemento(false, 1, 1, Data(5, 3, 2024), 35095, 3).Complemento(false, 1, 2, Data(5, 3, 2024), 35095, 4);
+    OpcaoCIAP(2);
+    E().Total("TOTALICMS", Data(31, 3, 2024), 35085, 6);
+    EXPECT_EQ(
+        Registros("PE", {"E111", "E112", "E113"}),
+        (std::vector<std::string>{"|E111|PE050001|OUTRA AP(OA)|10|", "|E111|PE020003|OUTRA OP(A)|8|", "|E112||P1||||",
+                                  "|E113|100|55|1||77|05032024|P10|8||", "|E111|PE020303|OUTRA OP(B)|2|",
+                                  "|E111|PE000007||7|", "|E111|PE020009|CIAP|6|"}));
+}
+
+// MT: the PRODEIC/FETHAB totals first, then its complementary debits per code and description, its other
+// operations merged per code (E112 of the first, E113 of all), its CIAP debits.
+TEST_P(BlocoEE111PRRS, MT) {
+    E().Total("TOTALICMS", Data(31, 3, 2024), 29700, 1000).Total("TOTALICMS", Data(31, 3, 2024), 29950, 4);
+    E().Ajuste(29800, 2, "MT", "000005")
+        .Operacao(29800, "OP MT")
+        .Ajuste(29900, 2, "MT", "000006")
+        .Operacao(29900, "DEB MT")
+        .Ajuste(29950, 2, "MT", "050010")
+        .Operacao(29950, "FETHAB");
+    Lista("LstOperE111MTPRODEICFETHAB", {29950});
+    OutraICMS(Data(5, 3, 2024), 1, 1, 29800, 10, "A", "P9");
+    OutraICMS(Data(6, 3, 2024), 2, 1, 29800, 5, "B");
+    E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 1}, 1, "55", 71, 10)
+        .Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(6, 3, 2024), .seq = 2, .operacao = 1}, 1, "55", 72, 5);
+    F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
+    E().Complemento(false, 1, 1, Data(5, 3, 2024), 29900, 7, "X").Complemento(false, 1, 2, Data(5, 3, 2024), 29900, 2);
+    EXPECT_EQ(Registros("MT", {"E111", "E112", "E113"}),
+              (std::vector<std::string>{"|E111|MT050010|FETHAB|4|", "|E111|MT000006|DEB MT|2|", "|E111|MT000006|X|7|",
+                                        "|E111|MT000005|A|15|", "|E112||P9||||", "|E113|100|55|1||71|05032024|P10|10||",
+                                        "|E113|100|55|1||72|06032024|P10|5||"}));
+}
+
+// AL declares its other apurações as AL059999 before its entries; the CIAP debits come only for an establishment
+// that opts for the CIAP in mode 2 (AL after its entries, MG every row after the highest key).
+TEST_P(BlocoEE111PRRS, ALEMGOutrasApuracoesECIAP) {
+    E().Total("TOTALICMS", Data(31, 3, 2024), 5566, 1000)
+        .Total("TOTALICMS", Data(31, 3, 2024), 5890, 6)
+        .Total("TOTALICMS", Data(31, 3, 2024), 28105, 9);
+    E().Ajuste(5890, 2, "AL", "020001")
+        .Operacao(5890, "CIAP AL")
+        .Ajuste(28105, 2, "MG", "020002")
+        .Operacao(28105, "CIAP MG");
+    F().Linha("DACOUTRASAPURACOES", {{"CODIGOEMPRESA", 1},
+                                     {"CODIGOESTAB", 1},
+                                     {"DATALCTOFIS", Data(10, 3, 2024)},
+                                     {"SEQ", 1},
+                                     {"VALOROUTRA", Num(100)}});
+    struct Caso {
+        const char* uf;
+        int modo;
+        std::vector<std::string> e111;
+    };
+    const Caso casos[] = {
+        {"AL", 1, {"|E111|AL059999||100|"}},
+        {"AL", 2, {"|E111|AL059999||100|", "|E111|AL020001|CIAP AL|6|"}},
+        {"MG", 2, {"|E111|MG020002|CIAP MG|9|"}},
+    };
+    for (const auto& c : casos) {
+        Conn().Executar("delete from OPCAOCIAP");
+        OpcaoCIAP(c.modo);
+        EXPECT_EQ(Registros(c.uf, {"E111"}), c.e111) << c.uf << c.modo;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE111PRRS, KDOX_DB_DRIVERS);
