@@ -280,6 +280,9 @@ public:
     // `codigo` with its fifth and sixth characters replaced by `apuracao` padded to two digits, when the apuração
     // has one or two characters; `codigo` unchanged otherwise.
     static std::string GerarCodigoAjusteProdepe(const std::string& codigo, const std::string& apuracao);
+    // GO: the operation whose totals are the incentive's adjustment: 40716 for ProGoiás (incentive 1), the one of
+    // the Fomentar/Produzir configuration valid for the whole period (incentive 2); 0 for none.
+    int32_t OperacaoIncentivoGO();
 
     // ---- E115 ----
     // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)

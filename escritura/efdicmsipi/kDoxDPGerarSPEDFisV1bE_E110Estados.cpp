@@ -642,6 +642,29 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111GO(TnValoresE110& v) {
             somar(chave, std::move(d));
         }
     }
+    // The incentive's totals (ProGoiás: 40716; Fomentar/Produzir: the operation its configuration for the whole
+    // period names), then the CIAP debits, merged per code.
+    auto somarTotais = [&](ks::TnClientDataSet& ds, const char* descricao, const char* valor) {
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            TDadoE111 d;
+            d.CodigoAJuste = Texto(ds, "CODIGOAJUSTE");
+            d.Descricao = Texto(ds, descricao);
+            d.Valor = Numero(ds, valor);
+            const std::string chave = d.CodigoAJuste;
+            somar(chave, std::move(d));
+        }
+    };
+    const int32_t incentivo = OperacaoIncentivoGO();
+    if (incentivo != 0) {
+        const int32_t operacoes[] = {incentivo};
+        auto ds = ExecutarSQL(Repo::GetSQLE111GOTotalICMS(contexto_, operacoes), RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        somarTotais(*ds, "DESCRICAO", "VALORTOTAL");
+    }
+    if (auto ciap = CarregarDadosCIAPE111(39432)) {
+        ks::TAoSair liberar([&] { DestruirSQL(ciap); });
+        somarTotais(*ciap, "DESCROPERACAOFIS", "VALORTOTAL");
+    }
     for (const auto& chaveMapa : ordem) {
         const TDadoE111& d = dados.at(chaveMapa);
         int chave = d.Chave - 1;

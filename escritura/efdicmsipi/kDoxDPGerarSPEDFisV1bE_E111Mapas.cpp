@@ -248,3 +248,30 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111MT(TnValoresE110& v) {
 }
 
 } // namespace kdox
+
+namespace kdox {
+
+int32_t TkDoxDPGerarSPEDFisV1bE::OperacaoIncentivoGO() {
+    auto& conn = GetSession().Conexao();
+    const ks::Variant incentivo = ks::PegarValorCampo(
+        conn, "OPCAOICMSGO", "INCENTIVOSFISCAIS",
+        "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATAICMSGO <= :pData order by "
+        "DATAICMSGO desc",
+        {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()), ks::Variant(GetDataInicial())});
+    switch (incentivo.AsIntegerDef(0)) {
+    case 1:
+        return 40716;
+    case 2:
+        return static_cast<int32_t>(
+            ks::PegarValorCampo(conn, "CFGFOMENTARPRODUZIR", "CODOPERACAOFISICMSINCENTIVO",
+                                "CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATAINI <= "
+                                ":pInicio and DATAFIN >= :pFim",
+                                {ks::Variant(GetCodigoEmpresa()), ks::Variant(GetCodigoEstab()),
+                                 ks::Variant(GetDataInicial()), ks::Variant(GetDataFinal())})
+                .AsIntegerDef(0));
+    default:
+        return 0;
+    }
+}
+
+} // namespace kdox

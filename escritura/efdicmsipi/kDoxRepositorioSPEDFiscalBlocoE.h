@@ -173,6 +173,8 @@ public:
     // (code, its description, complement) and code: CODIGOOPERACAOFIS, DESCROPERACAOFIS, VALORTOTAL, CODIGOOBS,
     // DESCROBS, COMPLOBS, CODIGOAJUSTE.
     static std::string GetSQLE111MTOutrosDebitos();
+    // GO: as GetSQLE111TotalICMS with DESCRICAO (the total's observation, or the operation's description).
+    static std::string GetSQLE111GOTotalICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
 
     // ---- States with E110 and E111 sources of their own ----
     // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an

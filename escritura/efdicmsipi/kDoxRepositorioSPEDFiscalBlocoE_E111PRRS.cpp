@@ -195,6 +195,22 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111PEOutrasApuracoes() {
            "(35565, 35485, 35490, 35495) order by OA.DATALCTOFIS, OA.SEQ, OA.CODIGOOPERACAOFIS, AJ.CODIGOAJUSTE";
 }
 
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111GOTotalICMS(const TContextoBlocoE& ctx,
+                                                                    std::span<const int32_t> operacoes) {
+    const std::string descricao = "{IFNULL(T.OBSERVACAO, O.DESCROPERACAOFIS)}";
+    return "select T.CODIGOOPERACAOFIS, " + descricao + " DESCRICAO, cast({concat('" + ctx.UF +
+           "', J.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, cast(sum(T.VALORTOTAL) as numeric(14,2)) VALORTOTAL "
+           "from TOTALICMS" +
+           SufixoTabelaOpcaoICMS(ctx) +
+           " T join OPERACAOFIS O on O.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS join OPERACAOFISAJUSTE J on "
+           "J.CODIGOOPERACAOFIS = T.CODIGOOPERACAOFIS and " +
+           AjusteVigente("J", "T.DATATOTAL") + " and J.SIGLAESTADO like '%" + ctx.UF +
+           "%' where T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab and T.DATATOTAL between "
+           ":pDataInicial and :pDataFinal and T.CODIGOOPERACAOFIS in (" +
+           MontarFiltroOperacao(operacoes) + ") group by T.CODIGOOPERACAOFIS, " + descricao +
+           ", J.CODIGOAJUSTE order by T.CODIGOOPERACAOFIS, J.CODIGOAJUSTE, 2";
+}
+
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111MTOutrosDebitos() {
     auto parte = [](const std::string& lado, int ordem) {
         return "select LC.CODIGOOPERACAOFIS, O.DESCROPERACAOFIS, cast(sum(LC.VALORCOMPL) as numeric(14,2)) "

@@ -241,6 +241,45 @@ TEST_P(BlocoEE111PRRS, ALEMGOutrasApuracoesECIAP) {
     }
 }
 
+// GO adds the totals of its incentive (ProGoiás 40716 described by the total's observation; Fomentar/Produzir the
+// operation its configuration for the whole period names) and its CIAP debits; no incentive adds nothing.
+TEST_P(BlocoEE111PRRS, GOIncentivosECIAP) {
+    E().Total("TOTALICMS", Data(31, 3, 2024), 40500, 1000)
+        .Total("TOTALICMS", Data(31, 3, 2024), 40716, 30)
+        .Total("TOTALICMS", Data(31, 3, 2024), 41000, 20)
+        .Total("TOTALICMS", Data(31, 3, 2024), 39432, 5);
+    Conn().Executar("update TOTALICMS set OBSERVACAO = 'PROGOIAS DO MES' where CODIGOOPERACAOFIS = 40716");
+    E().Ajuste(40716, 2, "GO", "020005")
+        .Operacao(40716, "PROGOIAS")
+        .Ajuste(41000, 2, "GO", "020006")
+        .Operacao(41000, "FOMENTAR")
+        .Ajuste(39432, 2, "GO", "020007")
+        .Operacao(39432, "CIAP GO");
+    F().Linha("CFGFOMENTARPRODUZIR", {{"CODIGOEMPRESA", 1},
+                                      {"CODIGOESTAB", 1},
+                                      {"DATAINI", Data(1, 1, 2024)},
+                                      {"DATAFIN", Data(31, 12, 2024)},
+                                      {"CODOPERACAOFISICMSINCENTIVO", 41000}});
+    OpcaoCIAP(2);
+    struct Caso {
+        int incentivo;
+        std::vector<std::string> e111;
+    };
+    const Caso casos[] = {
+        {0, {"|E111|GO020007|CIAP GO|5|"}},
+        {1, {"|E111|GO020005|PROGOIAS DO MES|30|", "|E111|GO020007|CIAP GO|5|"}},
+        {2, {"|E111|GO020006|FOMENTAR|20|", "|E111|GO020007|CIAP GO|5|"}},
+    };
+    for (const auto& c : casos) {
+        Conn().Executar("delete from OPCAOICMSGO");
+        F().Linha("OPCAOICMSGO", {{"CODIGOEMPRESA", 1},
+                                  {"CODIGOESTAB", 1},
+                                  {"DATAICMSGO", Data(1, 1, 2020)},
+                                  {"INCENTIVOSFISCAIS", c.incentivo}});
+        EXPECT_EQ(Registros("GO", {"E111"}), c.e111) << c.incentivo;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE111PRRS, KDOX_DB_DRIVERS);
 
 } // namespace
