@@ -254,12 +254,18 @@ public:
     // in the period), the other debits by date, the credits carried over (which may raise the previous balance),
     // the DIFAL/FCP total up to 2018 and its totals 73105 and 73110.
     void PopulaE111RS(TnValoresE110& v);
+    // RS REF adjustments of the exits: operations 73050/73055 one row per run of a code, 73020/73070 one row per
+    // code and date (RS050021 also an E116 "005" per date), each value with its E112 and E113 rows.
+    void InserirE111RSREF(int& chave, TnValoresE110& v);
+    // Adds `valor` to the E116 "005" row of the period due on `data` (COD_REC "0211"), appending it when missing.
+    void SomarE116REF(ks::TDateTime data, double valor);
     // The description of the current RS other operation of `ds`, by its operation and annex.
     static std::string GetDescricaoE111RSOutrasOperacoes(ks::TnClientDataSet& ds);
     // The CIAP debits of `operacao` in the period per E111 code (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE,
     // VALORTOTAL) when the establishment opts for the CIAP in mode 2; nullptr otherwise. The caller frees it with
     // DestruirSQL.
-    std::shared_ptr<ks::TnClientDataSet> CarregarDadosCIAPE111(int32_t operacao);
+    // DF reports them under the code and description of operation `ajuste` (0: the operation's own).
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosCIAPE111(int32_t operacao, int32_t ajuste = 0);
     // Runs `sql` with `params` and calls `linha` on each row; the dataset is freed on every path.
     void PercorrerE111(const std::string& sql, const std::vector<ks::Variant>& params,
                        const std::function<void(ks::TnClientDataSet&)>& linha);

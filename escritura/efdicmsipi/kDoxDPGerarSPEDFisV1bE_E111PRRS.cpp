@@ -1,10 +1,12 @@
 // The E111 rows of PR (totals, complementary debits, other operations checked against the ADRC-ST totals, CIAP)
 // and of RS (annexes, other operations, other debits by date, credits carried over, DIFAL/FCP, totals).
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "shell/controls/ControleCIAP.h"
+#include "shell/controls/ControleICMSEstado.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -82,7 +84,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisV1bE::CarregarDadosCIAPE111(int32_t operacao) {
+std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisV1bE::CarregarDadosCIAPE111(int32_t operacao, int32_t ajuste) {
     ks::ControleCIAP ciap(GetSession().Conexao());
     ciap.SetCodigoEmpresa(GetCodigoEmpresa());
     ciap.SetCodigoEstab(GetCodigoEstab());
@@ -90,7 +92,9 @@ std::shared_ptr<ks::TnClientDataSet> TkDoxDPGerarSPEDFisV1bE::CarregarDadosCIAPE
     if (!ciap.EhOptanteCIAP() || ciap.GetModoCIAP() != 2)
         return nullptr;
     const int32_t operacoes[] = {operacao};
-    return ExecutarSQL(Repo::GetSQLE111TotalICMS(contexto_, operacoes), RetornaParansEmpresaEstabDataIniFim());
+    return ExecutarSQL(ajuste ? Repo::GetSQLE111DFCiap(operacao, ajuste)
+                              : Repo::GetSQLE111TotalICMS(contexto_, operacoes),
+                       RetornaParansEmpresaEstabDataIniFim());
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PercorrerE111(const std::string& sql, const std::vector<ks::Variant>& params,
@@ -298,6 +302,81 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111RS(TnValoresE110& v) {
     PercorrerE111(Repo::GetSQLE111TotalICMS(contexto_, totais), params, [&](ks::TnClientDataSet& ds) {
         InserirE111(chave, Texto(ds, "CODIGOAJUSTE"), Texto(ds, "DESCROPERACAOFIS"), Numero(ds, "VALORTOTAL"), v);
     });
+
+    ks::ControleICMSRS opcao(GetSession().Conexao());
+    opcao.SetCodigoEmpresa(GetCodigoEmpresa());
+    opcao.SetCodigoEstab(GetCodigoEstab());
+    opcao.SetDataOpcao(GetDataInicial());
+    if (opcao.GetApuraREF())
+        InserirE111RSREF(chave, v);
+}
+
+void TkDoxDPGerarSPEDFisV1bE::InserirE111RSREF(int& chave, TnValoresE110& v) {
+    auto ds = ExecutarSQL(Repo::GetSQLE111RSREF(), RetornaParansEmpresaEstabDataIniFim());
+    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    // The E112 and E113 rows of the current value under the E111 row `chaveE111`.
+    auto filhos = [&](int chaveE111) {
+        InserirE112(chaveE111, Texto(*ds, "NUMEROPROCESSO"), Texto(*ds, "ORIGEMPROCESSO"), Texto(*ds, "COMPLEMENTO"),
+                    Texto(*ds, "NUMERODOCUMENTO"), Texto(*ds, "DESCRPROCESSO"));
+        const std::string modelo = ks::Trim(Texto(*ds, "CDMODELO"));
+        cdsE113_->AppendRecord(
+            {ks::Variant(chaveE111), ks::Variant("E113"),
+             modelo == "63" || modelo == "65" ? ks::Variant() : ds->FieldByName("CODIGOPESSOA").Value(),
+             ks::Variant(ks::PreencherEsquerda(modelo, 2, '0')), ds->FieldByName("SERIENF").Value(),
+             ds->FieldByName("SUBSERIENF").Value(), ds->FieldByName("NUMERONF").Value(),
+             ds->FieldByName("DATALCTOFIS").Value(), ks::Variant(), ds->FieldByName("VALOROUTRAOPERACAOFIS").Value(),
+             ds->FieldByName("CHAVENFESAI").Value()});
+    };
+    // A new group key starts an E111 row (whatever its value); the following values of the key add to it.
+    auto grupos = [&](std::initializer_list<int64_t> operacoes, bool porData) {
+        std::string anterior;
+        bool primeiro = true;
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const int64_t operacao = Inteiro(*ds, "CODIGOOPERACAOFIS");
+            if (std::find(operacoes.begin(), operacoes.end(), operacao) == operacoes.end())
+                continue;
+            const std::string codigo = Texto(*ds, "CODIGOAJUSTE");
+            const ks::TDateTime data = ds->FieldByName("DATALCTOFIS").AsDateTime();
+            const std::string grupo = porData ? codigo + "|" + data.Format("yyyy-mm-dd") : codigo;
+            const double valor = Numero(*ds, "VALOROUTRAOPERACAOFIS");
+            if (primeiro || grupo != anterior)
+                AdicionarRegistroE111(chave, codigo, Texto(*ds, "DESCROPERACAOFIS"), valor, v);
+            else
+                SomarValorE111(codigo, valor, v);
+            primeiro = false;
+            anterior = grupo;
+            filhos(chave);
+            if (porData && codigo == "RS050021")
+                SomarE116REF(data, valor);
+        }
+    };
+    grupos({73050, 73055}, false);
+    // By code and date: the query is ordered by code, then date.
+    grupos({73020, 73070}, true);
+}
+
+void TkDoxDPGerarSPEDFisV1bE::SomarE116REF(ks::TDateTime data, double valor) {
+    // One "005" obligation per date of the period's RS050021 values, due on that date.
+    const std::string chave = data.Format("dd.mm.yyyy");
+    auto& e = *cdsE116_;
+    for (e.First(); !e.Eof(); e.Next())
+        if (e.FieldByName("DT_INI").AsDateTime() == GetDataInicial() &&
+            e.FieldByName("DT_INI_txt").AsString() == chave) {
+            e.Edit();
+            e.FieldByName("VL_OR").SetAsFloat(e.FieldByName("VL_OR").AsFloat() + valor);
+            e.Post();
+            return;
+        }
+    TnValoresE116 r;
+    r.CodOR = "005";
+    r.ValorOR = valor;
+    r.DataVencimento = data;
+    r.CodREC = "0211";
+    r.MesRef = data.Format("mmyyyy");
+    AdicionarE116(r);
+    e.Edit();
+    e.FieldByName("DT_INI_txt").SetAsString(chave);
+    e.Post();
 }
 
 } // namespace kdox

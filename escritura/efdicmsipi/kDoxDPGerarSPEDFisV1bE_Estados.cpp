@@ -394,6 +394,21 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
         if (contexto_.UF == uf)
             InserirE111CIAP(chave, operacao, true, v);
     PopulaE111DemaisFontes(chave, v);
+    // DF's CIAP debits under the code of its CIAP adjustment operation, after the highest key of the run.
+    if (contexto_.UF == "DF") {
+        if (auto ciap = CarregarDadosCIAPE111(38185, 102065)) {
+            ks::TAoSair devolver([&] { DestruirSQL(ciap); });
+            auto campo = [&](const char* nome) {
+                const ks::TField& f = ciap->FieldByName(nome);
+                return f.IsNull() ? std::string() : f.AsString();
+            };
+            int k = MaiorChaveE111();
+            for (ciap->First(); !ciap->Eof(); ciap->Next())
+                InserirE111(k, campo("CODIGOAJUSTE"), campo("DESCROPERACAOFIS"),
+                            ciap->FieldByName("VALORTOTAL").IsNull() ? 0.0 : ciap->FieldByName("VALORTOTAL").AsFloat(),
+                            v);
+        }
+    }
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadual() {

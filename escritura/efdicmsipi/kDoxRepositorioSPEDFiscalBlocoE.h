@@ -162,6 +162,14 @@ public:
     // The RS adjustments of its annexes (TOTALICMSRSANEXOS, the entries' annex values), already coded: DESCRICAO,
     // CODIGOAJUSTEAPURACAO, VALORDEBITOCREDITO. `inicio` is the period's first day.
     static std::string GetSQLE111AnexoRS(ks::TDateTime inicio);
+    // The REF values of the RS exits of operations 73020, 73055, 73070 and 73050, one row per value and adjustment
+    // row of its operation, with the exit's document: CODIGOAJUSTE, the process and document columns,
+    // CODIGOOPERACAOFIS, DESCROPERACAOFIS, VALOROUTRAOPERACAOFIS, CHAVELCTOFISSAI, CODIGOPESSOA, CDMODELO, SERIENF,
+    // SUBSERIENF, NUMERONF, DATALCTOFIS, CHAVENFESAI; by code.
+    static std::string GetSQLE111RSREF();
+    // DF: the totals of `operacao` per E111 code (type 2, in force) of operation `ajuste`, described by `ajuste`:
+    // CODIGOOPERACAOFIS, VALORTOTAL, DESCROPERACAOFIS, CODIGOAJUSTE.
+    static std::string GetSQLE111DFCiap(int32_t operacao, int32_t ajuste);
 
     // AL: VALOROUTRA of each other apuração (DACOUTRASAPURACOES) of the period.
     static std::string GetSQLE111ALOutrasApuracoes();

@@ -211,6 +211,31 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111GOTotalICMS(const TConte
            ", J.CODIGOAJUSTE order by T.CODIGOOPERACAOFIS, J.CODIGOAJUSTE, 2";
 }
 
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111DFCiap(int32_t operacao, int32_t ajuste) {
+    const std::string a = std::to_string(ajuste);
+    return "select T.CODIGOOPERACAOFIS, cast(sum(T.VALORTOTAL) as numeric(14,2)) VALORTOTAL, O.DESCROPERACAOFIS, "
+           "cast({concat('DF', J.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE from TOTALICMS T join OPERACAOFIS O on "
+           "O.CODIGOOPERACAOFIS = " +
+           a + " join OPERACAOFISAJUSTE J on J.CODIGOOPERACAOFIS = " + a + " and " + AjusteVigente("J", "T.DATATOTAL") +
+           " and J.SIGLAESTADO like '%DF%' where T.CODIGOEMPRESA = :pCodigoEmpresa and T.CODIGOESTAB = :pCodigoEstab "
+           "and T.DATATOTAL between :pDataInicial and :pDataFinal and T.CODIGOOPERACAOFIS = " +
+           std::to_string(operacao) +
+           " group by T.CODIGOOPERACAOFIS, O.DESCROPERACAOFIS, J.CODIGOAJUSTE order by J.CODIGOAJUSTE";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111RSREF() {
+    // Every adjustment row of the operation counts, whatever its type, state or validity.
+    return "select cast({concat('RS', AJ.CODIGOAJUSTE)} as varchar(22)) CODIGOAJUSTE, LR.NUMERODOCUMENTO, "
+           "LR.NUMEROPROCESSO, LR.ORIGEMPROCESSO, LR.DESCRPROCESSO, LR.COMPLEMENTO, LR.CODIGOOPERACAOFIS, "
+           "O.DESCROPERACAOFIS, LR.VALOROUTRAOPERACAOFIS, LR.CHAVELCTOFISSAI, LC.CODIGOPESSOA, LC.CDMODELO, "
+           "LC.SERIENF, LC.SUBSERIENF, LC.NUMERONF, LR.DATALCTOFIS, LC.CHAVENFESAI from LCTOFISSAIICMSRSREF LR join "
+           "OPERACAOFISAJUSTE AJ on AJ.CODIGOOPERACAOFIS = LR.CODIGOOPERACAOFIS join OPERACAOFIS O on "
+           "O.CODIGOOPERACAOFIS = AJ.CODIGOOPERACAOFIS join LCTOFISSAI LC on LC.CODIGOEMPRESA = LR.CODIGOEMPRESA and "
+           "LC.CHAVELCTOFISSAI = LR.CHAVELCTOFISSAI where LR.CODIGOEMPRESA = :pCodigoEmpresa and LR.CODIGOESTAB = "
+           ":pCodigoEstab and LR.DATALCTOFIS between :pDataInicial and :pDataFinal and LR.CODIGOOPERACAOFIS in "
+           "(73020, 73055, 73070, 73050) order by 1, LR.DATALCTOFIS, LR.CHAVELCTOFISSAI, LR.CODIGOOPERACAOFIS";
+}
+
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE111MTOutrosDebitos() {
     auto parte = [](const std::string& lado, int ordem) {
         return "select LC.CODIGOOPERACAOFIS, O.DESCROPERACAOFIS, cast(sum(LC.VALORCOMPL) as numeric(14,2)) "

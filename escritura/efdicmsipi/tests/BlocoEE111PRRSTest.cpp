@@ -280,6 +280,56 @@ TEST_P(BlocoEE111PRRS, GOIncentivosECIAP) {
     }
 }
 
+// RS REF (only when the RS option applies it): 73050/73055 one E111 per run of a code, 73020/73070 one per code
+// and date, every value with an E113 row of its exit; RS050021 also gives one E116 "005" per date.
+TEST_P(BlocoEE111PRRS, RSREF) {
+    E().Total("TOTALICMSRS", Data(1, 3, 2024), 1508, 1000);
+    E().Ajuste(73050, 2, "RS", "020050")
+        .Operacao(73050, "REF CREDITO")
+        .Ajuste(73020, 2, "RS", "050021")
+        .Operacao(73020, "REF DEBITO");
+    for (int chave : {10, 11, 12})
+        F().Lancamento({.saida = true, .chave = chave, .data = Data(10, 3, 2024), .pessoa = 100, .numero = chave});
+    auto ref = [&](int chave, int operacao, double valor) {
+        F().Linha("LCTOFISSAIICMSRSREF", {{"CODIGOEMPRESA", 1},
+                                          {"CODIGOESTAB", 1},
+                                          {"CHAVELCTOFISSAI", chave},
+                                          {"CODIGOOPERACAOFIS", operacao},
+                                          {"DATALCTOFIS", Data(10, 3, 2024)},
+                                          {"VALOROUTRAOPERACAOFIS", Num(valor)}});
+    };
+    ref(10, 73050, 10);
+    ref(11, 73050, 5);
+    ref(10, 73020, 7);
+    ref(12, 73020, 3);
+    struct Caso {
+        int apuraREF;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {0, {}},
+        {1,
+         {"|E111|RS020050|REF CREDITO|15|", "|E113|100|55|1||10|10032024||10||", "|E113|100|55|1||11|10032024||5||",
+          "|E111|RS050021|REF DEBITO|10|", "|E113|100|55|1||10|10032024||7||", "|E113|100|55|1||12|10032024||3||",
+          "|E116|005|10|10032024|0211|||||032024|"}},
+    };
+    for (const auto& c : casos) {
+        Conn().Executar("delete from OPCAOICMSRS");
+        F().Linha(
+            "OPCAOICMSRS",
+            {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAOPCAO", Data(1, 1, 2020)}, {"APURAREF", c.apuraREF}});
+        EXPECT_EQ(Registros("RS", {"E111", "E113", "E116"}), c.linhas) << c.apuraREF;
+    }
+}
+
+// DF reports its CIAP debits (38185) under the code and description of its CIAP adjustment operation (102065).
+TEST_P(BlocoEE111PRRS, DFCIAP) {
+    E().Total("TOTALICMS", Data(31, 3, 2024), 38185, 8);
+    E().Ajuste(102065, 2, "DF", "020003").Operacao(102065, "CIAP DF");
+    OpcaoCIAP(2);
+    EXPECT_EQ(Registros("DF", {"E111"}), (std::vector<std::string>{"|E111|DF020003|CIAP DF|8|"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE111PRRS, KDOX_DB_DRIVERS);
 
 } // namespace
