@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "escritura/efdicmsipi/kDoxCamposBlocoE.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
@@ -17,15 +18,8 @@ namespace {
 
 using Repo = TkDoxRepositorioSPEDFiscalBlocoE;
 
-std::string Texto(ks::TnClientDataSet& ds, const char* nome) {
-    const ks::TField& f = ds.FieldByName(nome);
-    return f.IsNull() ? std::string() : f.AsString();
-}
-
-double Numero(ks::TnClientDataSet& ds, const char* nome) {
-    const ks::TField& f = ds.FieldByName(nome);
-    return f.IsNull() ? 0.0 : f.AsFloat();
-}
+using camposE::Numero;
+using camposE::Texto;
 
 // The adjustments of one routine by key, written in the order their keys first appeared; an entry keeps the data
 // of its first row and adds the values of the others.

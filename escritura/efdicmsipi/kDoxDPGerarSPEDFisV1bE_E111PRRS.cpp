@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "escritura/efdicmsipi/kDoxCamposBlocoE.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "shell/controls/ControleCIAP.h"
 #include "shell/controls/ControleICMSEstado.h"
@@ -20,19 +21,9 @@ namespace {
 
 using Repo = TkDoxRepositorioSPEDFiscalBlocoE;
 
-std::string Texto(ks::TnClientDataSet& ds, const char* nome) {
-    const ks::TField& f = ds.FieldByName(nome);
-    return f.IsNull() ? std::string() : f.AsString();
-}
-
-double Numero(ks::TnClientDataSet& ds, const char* nome) {
-    const ks::TField& f = ds.FieldByName(nome);
-    return f.IsNull() ? 0.0 : f.AsFloat();
-}
-
-int64_t Inteiro(ks::TnClientDataSet& ds, const char* nome) {
-    return ds.FieldByName(nome).Value().AsIntegerDef(0);
-}
+using camposE::Inteiro;
+using camposE::Numero;
+using camposE::Texto;
 
 // The RS DIFAL/FCP adjustment of the totals ends with the periods of 2018.
 const ks::TDateTime kFimDIFALFCPRS = ks::TDateTime::EncodeDate(2019, 1, 1);

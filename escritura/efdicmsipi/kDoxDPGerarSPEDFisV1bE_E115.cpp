@@ -1,5 +1,6 @@
 // The declaratory values of the ICMS apuração (E115) of each state: which sources a state declares, and the
 // builders of RN, RS and GO.
+#include "escritura/efdicmsipi/kDoxCamposBlocoE.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bE.h"
 #include "shell/core/AoSairDoEscopo.h"
 #include "shell/core/Text.h"
@@ -14,15 +15,8 @@ namespace {
 
 using Repo = TkDoxRepositorioSPEDFiscalBlocoE;
 
-std::string Campo(ks::TnClientDataSet& ds, const char* nome) {
-    const ks::TField& f = ds.FieldByName(nome);
-    return f.IsNull() ? std::string() : f.AsString();
-}
-
-double ValorCampo(ks::TnClientDataSet& ds, const char* nome) {
-    const ks::TField& f = ds.FieldByName(nome);
-    return f.IsNull() ? 0.0 : f.AsFloat();
-}
+using camposE::Numero;
+using camposE::Texto;
 
 // SC declares from the period that starts in April 2024; the automatic GIA of RS from February 2025.
 const ks::TDateTime kInicioE115SC = ks::TDateTime::EncodeDate(2024, 4, 1);
@@ -66,26 +60,26 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE115RN(const std::string& sql) {
     auto ds = ExecutarSQL(sql, RetornaParansEmpresaEstabDataIniFim());
     ks::TAoSair liberar([&] { DestruirSQL(ds); });
     for (ds->First(); !ds->Eof(); ds->Next())
-        SomarE115(Campo(*ds, "CODIGOAJUSTE"), Campo(*ds, "OBSERVACAO"), ValorCampo(*ds, "VALOR"));
+        SomarE115(Texto(*ds, "CODIGOAJUSTE"), Texto(*ds, "OBSERVACAO"), Numero(*ds, "VALOR"));
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE115RS(const std::string& sql) {
     auto ds = ExecutarSQL(sql, RetornaParansEmpresaEstabDataIniFim());
     ks::TAoSair liberar([&] { DestruirSQL(ds); });
     for (ds->First(); !ds->Eof(); ds->Next()) {
-        const std::string codigo = Campo(*ds, "CODIGOAJUSTE");
-        const std::string anexo = Campo(*ds, "CODIGOANEXO");
+        const std::string codigo = Texto(*ds, "CODIGOAJUSTE");
+        const std::string anexo = Texto(*ds, "CODIGOANEXO");
         const std::string prefixo = ks::PreencherEsquerda(anexo, 3, '0');
         std::string descricao;
         if (codigo == "RS030001" || codigo == "RS030002")
-            descricao = prefixo + "-" + ks::LimparStrToInteger(Campo(*ds, "INSCRESTAD"));
+            descricao = prefixo + "-" + ks::LimparStrToInteger(Texto(*ds, "INSCRESTAD"));
         else if (codigo == "RS030003")
             descricao = prefixo + "-" + ks::LimparStrToInteger(GetDataInicial().Format("mm/yyyy"));
         else if (codigo == "RS030010" && !anexo.empty())
             descricao = prefixo;
         else
-            descricao = Campo(*ds, "OBSERVACAO");
-        SomarE115(codigo, descricao, ValorCampo(*ds, "VALOR"));
+            descricao = Texto(*ds, "OBSERVACAO");
+        SomarE115(codigo, descricao, Numero(*ds, "VALOR"));
     }
 }
 

@@ -13,19 +13,9 @@ namespace {
 
 class BlocoEDeclaratorios : public BlocoETeste {
 protected:
-    void Estado(const std::string& uf) { Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(uf)}); }
-
     void OutraICMS(ks::TDateTime data, int seq, int operacao, int sped, double valor, const std::string& observacao,
                    int anexo = 0) {
-        F().Linha("OUTRAOPERACAOICMS", {{"CODIGOEMPRESA", 1},
-                                        {"CODIGOESTAB", 1},
-                                        {"DATALCTOFIS", data},
-                                        {"SEQ", seq},
-                                        {"CODIGOOPERACAOFIS", operacao},
-                                        {"CODIGOOPERACAOFISSPED", sped},
-                                        {"OBSERVOUTRAOPERACAOFIS", observacao},
-                                        {"VALOROUTRAOPERACAOFIS", Num(valor)},
-                                        {"CODIGOANEXO", anexo ? ks::Variant(anexo) : ks::Variant()}});
+        E().OutraICMS(data, seq, operacao, sped, valor, observacao, "", anexo);
     }
 
     // A complement whose observation is the declaratory code, with its value in VALOROUTROS.

@@ -23,20 +23,9 @@ protected:
                                 {"OPTANTECIAP", 1},
                                 {"MODOCIAP", modo}});
     }
-    void Estado(const std::string& uf) { Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(uf)}); }
-
     void OutraICMS(ks::TDateTime data, int seq, int operacao, int sped, double valor, const std::string& observacao,
                    const std::string& processo = "", int anexo = 0) {
-        F().Linha("OUTRAOPERACAOICMS", {{"CODIGOEMPRESA", 1},
-                                        {"CODIGOESTAB", 1},
-                                        {"DATALCTOFIS", data},
-                                        {"SEQ", seq},
-                                        {"CODIGOOPERACAOFIS", operacao},
-                                        {"CODIGOOPERACAOFISSPED", sped ? ks::Variant(sped) : ks::Variant()},
-                                        {"OBSERVOUTRAOPERACAOFIS", observacao},
-                                        {"VALOROUTRAOPERACAOFIS", Num(valor)},
-                                        {"NUMEROPROCESSO", processo},
-                                        {"CODIGOANEXO", anexo ? ks::Variant(anexo) : ks::Variant()}});
+        E().OutraICMS(data, seq, operacao, sped, valor, observacao, processo, anexo);
     }
 
     void Lista(const std::string& nome, std::initializer_list<int> operacoes) {
