@@ -362,7 +362,14 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
         InserirE111ALOutrasApuracoes(chave, v);
     auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, regra->operacoes, regra->porOperacaoSPED),
                           RetornaParansEmpresaEstabDataIniFim());
-    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    std::shared_ptr<ks::TnClientDataSet> infAdic;
+    ks::TAoSair liberar([&] {
+        DestruirSQL(ds);
+        if (infAdic) {
+            infAdic->CancelRange();
+            DestruirSQL(infAdic);
+        }
+    });
     auto texto = [&](const char* campo) {
         const ks::TField& f = ds->FieldByName(campo);
         return f.IsNull() ? std::string() : f.AsString();
@@ -387,6 +394,19 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
             continue;
         InserirE112(chave, texto("NUMEROPROCESSO"), texto("ORIGEMPROCESSO"), texto("COMPLEMENTO"),
                     texto("NUMERODOCUMENTO"), texto("DESCRPROCESSO"));
+        // The states that write E112 for every entry also write the documents of the entry.
+        if (regra->listaE112)
+            continue;
+        if (!infAdic) {
+            infAdic = CarregarDadosE113Outros();
+            infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
+        }
+        const std::vector<ks::Variant> entrada = {ds->FieldByName("CODIGOOPERACAOFIS").Value(),
+                                                  ds->FieldByName("DATALCTOFIS").Value(),
+                                                  ds->FieldByName("SEQ").Value()};
+        infAdic->SetRange(entrada, entrada);
+        PopulaE113OutrasOperacoes(chave, *infAdic);
+        infAdic->CancelRange();
     }
     // The CIAP debits of the states that report them after their entries.
     static const std::pair<const char*, int32_t> ciap[] = {{"AL", 5890}, {"MS", 50060}, {"RN", 19045}};

@@ -319,6 +319,22 @@ TEST_P(BlocoEE111PRRS, DFCIAP) {
     EXPECT_EQ(Registros("DF", {"E111"}), (std::vector<std::string>{"|E111|DF020003|CIAP DF|8|"}));
 }
 
+// MS: every entry with its E112 and the E113 rows of its documents, then the CIAP debits above 0.
+TEST_P(BlocoEE111PRRS, MSE113ECIAP) {
+    E().Total("TOTALICMSMS", Data(1, 3, 2024), 50700, 1000).Total("TOTALICMSMS", Data(1, 3, 2024), 50060, 4);
+    E().Ajuste(53000, 2, "MS", "020001")
+        .Operacao(53000, "OUTRA MS")
+        .Ajuste(50060, 2, "MS", "020002")
+        .Operacao(50060, "CIAP MS");
+    OutraICMS(Data(5, 3, 2024), 1, 53000, 0, 12, "OBS", "P5");
+    E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 53000}, 1, "55", 81,
+                  12);
+    OpcaoCIAP(2);
+    EXPECT_EQ(Registros("MS", {"E111", "E112", "E113"}),
+              (std::vector<std::string>{"|E111|MS020001|OBS|12|", "|E112||P5||||",
+                                        "|E113|100|55|1||81|05032024|P10|12||", "|E111|MS020002|CIAP MS|4|"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE111PRRS, KDOX_DB_DRIVERS);
 
 } // namespace
