@@ -335,6 +335,13 @@ std::string TkDoxDPGerarSPEDFisV1bE::GetDescricaoE111SCOrigem(int tipo) {
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE111SC(bool confrontoValores, TnValoresE110& v, double& debitoEspecial) {
     int chave = 1;
+    std::shared_ptr<ks::TnClientDataSet> infAdic;
+    ks::TAoSair liberar([&] {
+        if (infAdic) {
+            infAdic->CancelRange();
+            DestruirSQL(infAdic);
+        }
+    });
     const int regime = OpcaoICMSSC("REGIMEAPURACAO");
     const auto operacoes = OperacoesSC(Repo::GetE111SCLstOpeFixos(GetDataInicial()), Repo::GetE111SCListas());
     auto percorrer = [&](const std::string& sql, const std::function<void(ks::TnClientDataSet&)>& linha) {
@@ -383,9 +390,21 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111SC(bool confrontoValores, TnValoresE110&
         const double valor = Numero(ds, "VALOROUTRAOPERACAOFIS");
         const int antes = chave;
         InserirE111(chave, codigo, descricao, valor, v);
-        if (chave != antes)
+        if (chave != antes) {
             InserirE112(chave, Texto(ds, "NUMEROPROCESSO"), Texto(ds, "ORIGEMPROCESSO"), Texto(ds, "COMPLEMENTO"),
                         Texto(ds, "NUMERODOCUMENTO"), Texto(ds, "DESCRPROCESSO"));
+            // The documents of the entry.
+            if (!infAdic) {
+                infAdic = CarregarDadosE113Outros();
+                infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
+            }
+            const std::vector<ks::Variant> entrada = {ds.FieldByName("CODIGOOPERACAOFIS").Value(),
+                                                      ds.FieldByName("DATALCTOFIS").Value(),
+                                                      ds.FieldByName("SEQ").Value()};
+            infAdic->SetRange(entrada, entrada);
+            PopulaE113OutrasOperacoes(chave, *infAdic);
+            infAdic->CancelRange();
+        }
         if (regime == 3 && operacao == 15014)
             debitoEspecial += valor;
     });

@@ -169,6 +169,18 @@ TEST_P(BlocoEDeclaratorios, FontesPorEstado) {
     }
 }
 
+// GO with Fomentar/Produzir: each listed operation with a declaratory code is declared, with 0 when the period has
+// no total of it; a listed operation without a code declares nothing.
+TEST_P(BlocoEDeclaratorios, GOFomentarProduzir) {
+    E().Ajuste(41460, 7, "GO", "000041").Operacao(41460, "FOMENTAR 1").Operacao(41465, "FOMENTAR 2");
+    E().Ajuste(41470, 7, "GO", "000043").Operacao(41470, "FOMENTAR 3");
+    E().Total("TOTALICMS", Data(31, 3, 2024), 41470, 25).Total("TOTALICMS", Data(31, 3, 2024), 40500, 100);
+    Conn().Executar("update TOTALICMS set OBSERVACAO = 'PARCELA' where CODIGOOPERACAOFIS = 41470");
+    F().Linha("OPCAOICMSGO",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAICMSGO", Data(1, 1, 2020)}, {"INCENTIVOSFISCAIS", 2}});
+    EXPECT_EQ(E115("GO", kMarco), (std::vector<std::string>{"|E115|GO000041|0||", "|E115|GO000043|25|PARCELA|"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEDeclaratorios, KDOX_DB_DRIVERS);
 
 } // namespace

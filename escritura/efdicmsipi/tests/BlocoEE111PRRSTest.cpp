@@ -335,6 +335,17 @@ TEST_P(BlocoEE111PRRS, MSE113ECIAP) {
                                         "|E113|100|55|1||81|05032024|P10|12||", "|E111|MS020002|CIAP MS|4|"}));
 }
 
+// SC: an other operation written as E111 has its E112 and the E113 rows of its documents.
+TEST_P(BlocoEE111PRRS, SCE113) {
+    E().Total("TOTALICMS", Data(31, 3, 2024), 570, 1000);
+    E().Ajuste(15007, 2, "SC", "020003").Operacao(15007, "OUTRA SC");
+    OutraICMS(Data(5, 3, 2024), 1, 15007, 0, 9, "OBS", "P7");
+    E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 15007}, 1, "55", 91, 9);
+    EXPECT_EQ(
+        Registros("SC", {"E111", "E112", "E113"}),
+        (std::vector<std::string>{"|E111|SC020003|OBS|9|", "|E112||P7||||", "|E113|100|55|1||91|05032024|P10|9||"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE111PRRS, KDOX_DB_DRIVERS);
 
 } // namespace
