@@ -276,7 +276,7 @@ public:
     // appeared, with their E112 and E113 rows.
     void PopulaE111PE(TnValoresE110& v);
     // MT: its complementary debits per code and description, its other operations per code, its CIAP debits; the
-    // PRODEIC and FETHAB totals (LstOperE111MTPRODEICFETHAB) are written first; every merged row with its E112 and
+    // PRODEIC and FETHAB totals (29762, 34391, 29765, 29768) are written first; every merged row with its E112 and
     // the E113 rows of all its entries.
     void PopulaE111MT(TnValoresE110& v);
     // The CIAP debits of `operacao` as E111 rows continuing `chave` (`soPositivos`: only values above 0).

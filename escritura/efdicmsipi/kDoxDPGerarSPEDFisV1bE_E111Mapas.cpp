@@ -216,11 +216,10 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111MT(TnValoresE110& v) {
     }
     // The PRODEIC and FETHAB totals are written at once, before the merged rows, on the same counter.
     int chave = 1;
-    const auto prodeic = ListaOperacoesFis("LstOperE111MTPRODEICFETHAB");
-    if (!prodeic.empty())
-        PercorrerE111(Repo::GetSQLE111TotalICMS(contexto_, prodeic), params, [&](ks::TnClientDataSet& ds) {
-            InserirE111(chave, Texto(ds, "CODIGOAJUSTE"), Texto(ds, "DESCROPERACAOFIS"), Numero(ds, "VALORTOTAL"), v);
-        });
+    static constexpr int32_t prodeic[] = {29762, 34391, 29765, 29768};
+    PercorrerE111(Repo::GetSQLE111TotalICMS(contexto_, prodeic), params, [&](ks::TnClientDataSet& ds) {
+        InserirE111(chave, Texto(ds, "CODIGOAJUSTE"), Texto(ds, "DESCROPERACAOFIS"), Numero(ds, "VALORTOTAL"), v);
+    });
     infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
     outras->SetIndexFieldNames("CODIGOAJUSTE");
     for (const auto& k : mapa.ordem) {

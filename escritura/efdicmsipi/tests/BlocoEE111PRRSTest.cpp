@@ -178,14 +178,13 @@ TEST_P(BlocoEE111PRRS, PE) {
 // MT: the PRODEIC/FETHAB totals first, then its complementary debits per code and description, its other
 // operations merged per code (E112 of the first, E113 of all), its CIAP debits.
 TEST_P(BlocoEE111PRRS, MT) {
-    E().Total("TOTALICMS", Data(31, 3, 2024), 29700, 1000).Total("TOTALICMS", Data(31, 3, 2024), 29950, 4);
+    E().Total("TOTALICMS", Data(31, 3, 2024), 29700, 1000).Total("TOTALICMS", Data(31, 3, 2024), 29762, 4);
     E().Ajuste(29800, 2, "MT", "000005")
         .Operacao(29800, "OP MT")
         .Ajuste(29900, 2, "MT", "000006")
         .Operacao(29900, "DEB MT")
-        .Ajuste(29950, 2, "MT", "050010")
-        .Operacao(29950, "FETHAB");
-    Lista("LstOperE111MTPRODEICFETHAB", {29950});
+        .Ajuste(29762, 2, "MT", "050010")
+        .Operacao(29762, "FETHAB");
     OutraICMS(Data(5, 3, 2024), 1, 1, 29800, 10, "A", "P9");
     OutraICMS(Data(6, 3, 2024), 2, 1, 29800, 5, "B");
     E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 1}, 1, "55", 71, 10)
