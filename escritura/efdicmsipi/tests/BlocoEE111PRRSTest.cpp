@@ -345,6 +345,50 @@ TEST_P(BlocoEE111PRRS, SCE113) {
         (std::vector<std::string>{"|E111|SC020003|OBS|9|", "|E112||P7||||", "|E113|100|55|1||91|05032024|P10|9||"}));
 }
 
+// RS annexes: the balance of 1522, the credits of annex 14, the debits of annex 15 (code 8 never; code 7 without an
+// AMPARA amount) and the annex values of the entries, coded by the operation of their annex.
+TEST_P(BlocoEE111PRRS, RSAnexos) {
+    E().Total("TOTALICMSRS", Data(1, 3, 2024), 1508, 1000).Total("TOTALICMSRS", Data(1, 3, 2024), 1522, 33);
+    auto anexo = [&](int tipo, int codigo, const std::string& descricao, const char* coluna, double valor) {
+        F().Linha("TOTALICMSRSANEXOS", {{"CODIGOEMPRESA", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"TIPOANEXO", tipo},
+                                        {"CODIGOANEXO", codigo},
+                                        {"DATALCTOFIS", Data(5, 3, 2024)},
+                                        {"SEQ", 1},
+                                        {"DESCRICAO", descricao},
+                                        {"AJUSTESPED", 1},
+                                        {coluna, Num(valor)}});
+    };
+    anexo(14, 5, "C14", "VALORCREDITO", 40);
+    anexo(15, 7, "D15", "VALORDEBITO", 6);
+    anexo(15, 8, "D15 8", "VALORDEBITO", 99);
+    F().Linha("ANEXORSOPERACAOFIS", {{"TIPOANEXO", 14}, {"CODIGOANEXO", 99}, {"CODIGOOPERACAOFIS", 5500}});
+    F().Linha("ANEXORSOPERACAOFIS", {{"TIPOANEXO", 15}, {"CODIGOANEXO", 1}, {"CODIGOOPERACAOFIS", 5501}});
+    E().Ajuste(5500, 2, "RS", "020777").Ajuste(5501, 2, "RS", "000778");
+    F().Linha("LCTOFISENTANEXORS", {{"CODIGOEMPRESA", 1},
+                                    {"CODIGOESTAB", 1},
+                                    {"CHAVELCTOFISENT", 1},
+                                    {"SEQ", 1},
+                                    {"DATALCTOFIS", Data(5, 3, 2024)},
+                                    {"CODIGOANEXO", 99},
+                                    {"TIPOANEXO", 14},
+                                    {"OBSERVACAO", "ENT99"},
+                                    {"VALORDEBITOCREDITO", Num(12)}});
+    F().Linha("LCTOFISSAIANEXORS", {{"CODIGOEMPRESA", 1},
+                                    {"CODIGOESTAB", 1},
+                                    {"CHAVELCTOFISSAI", 1},
+                                    {"SEQ", 1},
+                                    {"DATALCTOFIS", Data(6, 3, 2024)},
+                                    {"CODIGOANEXO", 1},
+                                    {"TIPOANEXO", 15},
+                                    {"OBSERVACAO", "SAI1"},
+                                    {"VALORDEBITO", Num(4)}});
+    EXPECT_EQ(Registros("RS", {"E111"}),
+              (std::vector<std::string>{"|E111|RS050018||33|", "|E111|RS020087|C14|40|", "|E111|RS051507|D15|6|",
+                                        "|E111|RS020777|ENT99|12|", "|E111|RS000778|SAI1|4|"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEE111PRRS, KDOX_DB_DRIVERS);
 
 } // namespace
