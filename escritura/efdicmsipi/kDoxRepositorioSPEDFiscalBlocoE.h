@@ -138,7 +138,8 @@ public:
     static std::string GetSQLE115GOIncentivosFiscaisProGoias(const TContextoBlocoE& ctx);
     static std::string GetSQLE115GOIncentivosFiscaisFomentarProduzir(const TContextoBlocoE& ctx);
     static std::string GetSQLE115GOProtege();
-    // Structured codes: the other operations of `operacoes` (none: no row) with a declaratory code of the state.
+    // Structured codes: the other operations of the fiscal books (OUTRAOPERACAOFIS) of `operacoes` (none: no row)
+    // with a declaratory code of the state, per code and observation.
     static std::string GetSQLE115AutCod(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
 
     // ---- E111 of PR and RS ----

@@ -43,11 +43,13 @@ std::string Periodo(const std::string& a, const char* data = "DATALCTOFIS") {
 // summed per code and observation. `semTotal`: an operation with a positive total in the period is declared from
 // its total, not from these rows. `condicao` is added to the where clause.
 std::string OutrasOperacoes(const TContextoBlocoE& ctx, bool porOperacaoSPED, bool semTotal,
-                            const std::string& condicao = {}) {
+                            const std::string& condicao = {}, const char* tabela = "OUTRAOPERACAOICMS") {
     const std::string col = porOperacaoSPED ? "O.CODIGOOPERACAOFISSPED" : "O.CODIGOOPERACAOFIS";
     std::string s = "select " + Codigo(ctx, "OJ") +
                     " CODIGOAJUSTE, O.OBSERVOUTRAOPERACAOFIS OBSERVACAO, cast(sum(O.VALOROUTRAOPERACAOFIS) as "
-                    "numeric(14,2)) VALOR from OUTRAOPERACAOICMS O join OPERACAOFISAJUSTE OJ on "
+                    "numeric(14,2)) VALOR from " +
+                    std::string(tabela) +
+                    " O join OPERACAOFISAJUSTE OJ on "
                     "OJ.CODIGOOPERACAOFIS = " +
                     col + " and " + AjusteDeclaratorio(ctx, "OJ", "O.DATALCTOFIS") + " where " + Periodo("O") +
                     condicao;
@@ -250,7 +252,9 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE115AutCod(const TContextoBl
                                                                std::span<const int32_t> operacoes) {
     // No configured operation: a text that returns no row.
     const std::string lista = operacoes.empty() ? std::string("0") : MontarFiltroOperacao(operacoes);
-    return OutrasOperacoes(ctx, false, false, " and O.CODIGOOPERACAOFIS in (" + lista + ")") + " order by 1, 2";
+    // The structured codes read the other operations of the fiscal books, as their E111 rows do.
+    return OutrasOperacoes(ctx, false, false, " and O.CODIGOOPERACAOFIS in (" + lista + ")", "OUTRAOPERACAOFIS") +
+           " order by 1, 2";
 }
 
 } // namespace kdox

@@ -181,6 +181,18 @@ TEST_P(BlocoEDeclaratorios, GOFomentarProduzir) {
     EXPECT_EQ(E115("GO", kMarco), (std::vector<std::string>{"|E115|GO000041|0||", "|E115|GO000043|25|PARCELA|"}));
 }
 
+// With the structured codes, the other operations of the configured E115 operations declare their codes.
+TEST_P(BlocoEDeclaratorios, CodigosEstruturados) {
+    F().Linha("CFGCODAJUSTEICMS",
+              {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", Data(1, 1, 2020)}, {"UTILIZAESTRUTURA", 1}});
+    F().Linha("LISTAOPERACAOFIS", {{"NOMELISTA", "REG_E115_AUTOCOD_LST_OPERACOES"}, {"CODIGOOPERACAOFIS", 7101}});
+    E().Ajuste(7101, 7, "SP", "000011").Ajuste(7102, 7, "SP", "000012");
+    E().Outra({.seq = 1, .operacao = 7101, .valor = 5, .observacao = "X"})
+        .Outra({.seq = 2, .operacao = 7101, .valor = 2, .observacao = "X"})
+        .Outra({.seq = 3, .operacao = 7102, .valor = 9, .observacao = "Y"});
+    EXPECT_EQ(E115("SP", kMarco), (std::vector<std::string>{"|E115|SP000011|7|X|"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocoEDeclaratorios, KDOX_DB_DRIVERS);
 
 } // namespace
