@@ -230,7 +230,11 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111RS(TnValoresE110& v) {
                     InserirE111(chave, "RS050020", descricaoDe(73085), valor, v);
                 else if (operacao == 73085)
                     InserirE111(chave, "RS040020", descricaoDe(73075), valor, v);
+                const int antes = chave;
                 InserirE111(chave, codigo, descricao, valor, v);
+                // An entry of value 0 writes no row, and its children would land under another entry's.
+                if (chave == antes)
+                    return;
                 chaveE111 = chave;
             }
             filhos(ds, chaveE111, true);

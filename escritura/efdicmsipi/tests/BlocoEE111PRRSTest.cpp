@@ -127,6 +127,8 @@ TEST_P(BlocoEE111PRRS, RS) {
     OutraICMS(Data(5, 3, 2024), 1, 74612, 0, 4, "", "", 7);
     OutraICMS(Data(6, 3, 2024), 2, 74612, 0, 6, "", "P2", 7);
     OutraICMS(Data(6, 3, 2024), 3, 73075, 0, 100, "");
+    // An entry of 0 writes nothing, not even its process under another row.
+    OutraICMS(Data(7, 3, 2024), 7, 74612, 0, 0, "", "PZ", 9);
     OutraICMS(Data(10, 3, 2024), 4, 73020, 0, 10, "");
     OutraICMS(Data(10, 3, 2024), 5, 73020, 0, 20, "");
     OutraICMS(Data(12, 3, 2024), 6, 1528, 0, 5, "");
