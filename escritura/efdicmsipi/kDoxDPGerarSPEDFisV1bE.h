@@ -184,6 +184,9 @@ public:
     // ---- E113 ----
     // The additional information of the other operations of the states without a table of their own.
     std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Outros();
+    // The E113 rows under `chave` of the documents in `infAdic` (indexed by CODIGOOPERACAOFIS, DATALCTOFIS and SEQ)
+    // of the entry on which `ds` stands; `infAdic` is left without a range.
+    void PopulaE113DaEntrada(int chave, ks::TnClientDataSet& infAdic, ks::TnClientDataSet& ds);
     // One E113 row under `chave` per row of `ds` from its current row to its end (callers limit it with a range).
     void PopulaE113OutrasOperacoes(int chave, ks::TnClientDataSet& ds);
     // E111 and E113 rows from the complements of `operacoes`: complements with a code already held by an E111

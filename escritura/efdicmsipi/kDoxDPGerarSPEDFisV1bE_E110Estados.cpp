@@ -398,12 +398,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111SC(bool confrontoValores, TnValoresE110&
                 infAdic = CarregarDadosE113Outros();
                 infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
             }
-            const std::vector<ks::Variant> entrada = {ds.FieldByName("CODIGOOPERACAOFIS").Value(),
-                                                      ds.FieldByName("DATALCTOFIS").Value(),
-                                                      ds.FieldByName("SEQ").Value()};
-            infAdic->SetRange(entrada, entrada);
-            PopulaE113OutrasOperacoes(chave, *infAdic);
-            infAdic->CancelRange();
+            PopulaE113DaEntrada(chave, *infAdic, ds);
         }
         if (regime == 3 && operacao == 15014)
             debitoEspecial += valor;

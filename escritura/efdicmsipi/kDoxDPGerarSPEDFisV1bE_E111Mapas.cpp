@@ -85,6 +85,13 @@ void EscreverMapa(TkDoxDPGerarSPEDFisV1bE& m, TMapaE111& mapa, ks::TnClientDataS
 
 } // namespace
 
+void TkDoxDPGerarSPEDFisV1bE::PopulaE113DaEntrada(int chave, ks::TnClientDataSet& infAdic, ks::TnClientDataSet& ds) {
+    const auto entrada = Entrada(ds);
+    infAdic.SetRange(entrada, entrada);
+    ks::TAoSair cancelar([&] { infAdic.CancelRange(); });
+    PopulaE113OutrasOperacoes(chave, infAdic);
+}
+
 void TkDoxDPGerarSPEDFisV1bE::InserirE111CIAP(int& chave, int32_t operacao, bool soPositivos, TnValoresE110& v) {
     auto ciap = CarregarDadosCIAPE111(operacao);
     if (!ciap)
@@ -231,10 +238,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111MT(TnValoresE110& v) {
         InserirE112(chave, d.NumProc, d.IndProc, d.ComplProc, d.NumDoc, d.DescrProc);
         outras->SetRange({ks::Variant(d.CodigoAJuste)}, {ks::Variant(d.CodigoAJuste)});
         for (outras->First(); !outras->Eof(); outras->Next()) {
-            const auto e = Entrada(*outras);
-            infAdic->SetRange(e, e);
-            PopulaE113OutrasOperacoes(chave, *infAdic);
-            infAdic->CancelRange();
+            PopulaE113DaEntrada(chave, *infAdic, *outras);
         }
         outras->CancelRange();
     }

@@ -132,12 +132,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PR(TnValoresE110& v) {
                         valor, v);
             InserirE112(chave, Texto(ds, "NUMEROPROCESSO"), Texto(ds, "ORIGEMPROCESSO"), Texto(ds, "COMPLEMENTO"),
                         Texto(ds, "NUMERODOCUMENTO"), Texto(ds, "DESCRPROCESSO"));
-            const std::vector<ks::Variant> entrada = {ds.FieldByName("CODIGOOPERACAOFIS").Value(),
-                                                      ds.FieldByName("DATALCTOFIS").Value(),
-                                                      ds.FieldByName("SEQ").Value()};
-            infAdic->SetRange(entrada, entrada);
-            PopulaE113OutrasOperacoes(chave, *infAdic);
-            infAdic->CancelRange();
+            PopulaE113DaEntrada(chave, *infAdic, ds);
         });
     }
     // The CIAP debits.
@@ -190,11 +185,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111RS(TnValoresE110& v) {
                     Texto(ds, "NUMERODOCUMENTO"), Texto(ds, "DESCRPROCESSO"));
         if (!comE113)
             return;
-        const std::vector<ks::Variant> entrada = {ds.FieldByName("CODIGOOPERACAOFIS").Value(),
-                                                  ds.FieldByName("DATALCTOFIS").Value(), ds.FieldByName("SEQ").Value()};
-        infAdic->SetRange(entrada, entrada);
-        PopulaE113OutrasOperacoes(chaveE111, *infAdic);
-        infAdic->CancelRange();
+        PopulaE113DaEntrada(chaveE111, *infAdic, ds);
     };
 
     // The annexes.

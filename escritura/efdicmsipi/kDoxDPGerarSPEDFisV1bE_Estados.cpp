@@ -401,12 +401,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
             infAdic = CarregarDadosE113Outros();
             infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
         }
-        const std::vector<ks::Variant> entrada = {ds->FieldByName("CODIGOOPERACAOFIS").Value(),
-                                                  ds->FieldByName("DATALCTOFIS").Value(),
-                                                  ds->FieldByName("SEQ").Value()};
-        infAdic->SetRange(entrada, entrada);
-        PopulaE113OutrasOperacoes(chave, *infAdic);
-        infAdic->CancelRange();
+        PopulaE113DaEntrada(chave, *infAdic, *ds);
     }
     // The CIAP debits of the states that report them after their entries.
     static const std::pair<const char*, int32_t> ciap[] = {{"AL", 5890}, {"MS", 50060}, {"RN", 19045}};
