@@ -27,7 +27,9 @@
 #include "bench/bench_medidas.h"
 #include "bench/efd_gerador.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bC.h"
+#include "escritura/efdicmsipi/kDoxRepositorioSPEDFiscalBlocoE.h"
 #include "shell/db/ColacaoSQLite.h"
+#include "shell/db/SQLTexto.h"
 #include "shell/msg/TnFraProgresso.h"
 #include "shell/process/ExecutarProcesso.h"
 #include "shell/process/Session.h"
@@ -218,6 +220,27 @@ int64_t LerPiso(const fs::path& banco) {
             itensC170.Ligar(":pDataInicial", std::string(data));
             itensC170.Ligar(":pDataFinal", std::string(data));
             soma += itensC170.Ler([](sqlite3_stmt*) {});
+        }
+    }
+
+    // Block E reads the month's ICMS apuração of SP: its totals, its other operations with their adjustment codes
+    // and the state debits of its apuração (parameters by position: company, establishment, first and last day).
+    {
+        const kdox::TContextoBlocoE sp{"SP", 1, 1, ks::TDateTime::EncodeDate(2024, 3, 31)};
+        using Repo = kdox::TkDoxRepositorioSPEDFiscalBlocoE;
+        for (const std::string& sql :
+             {Repo::GetSQLTotalICMS(sp), Repo::GetSQLOutraOpeICMS(sp, {}, true),
+              std::string("select VALORDEBITO, DATAVENCIMENTO, CODIGOIMPOSTO, VARIACAOIMPOSTO from DEBITOESTADUAL "
+                          "where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOCTR "
+                          "between :pDataInicial and :pDataFinal and CHAVEORIGEM = :pOrigem order by "
+                          "DATAVENCIMENTO, CODIGOIMPOSTO, VARIACAOIMPOSTO, SEQ")}) {
+            Comando e(db, ks::ConverterFuncoesSQL(sql, ks::TDialeto::SQLite));
+            e.Ligar(1, 1);
+            e.Ligar(2, 1);
+            e.Ligar(3, std::string("2024-03-01"));
+            e.Ligar(4, std::string("2024-03-31"));
+            e.Ligar(":pOrigem", std::string("FI-ICMSSP"));
+            soma += e.Ler([](sqlite3_stmt*) {});
         }
     }
 

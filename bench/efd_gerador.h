@@ -4,8 +4,10 @@
 // (the February inventory that March's file reports in block H, with its ICMS row) and block K stock rows at the end
 // of March, and goods documents of March (block C): purchases and sales of model 55 NF-e, alternating, spread over the
 // month's days, each with its items and one ICMS row per CFOP; on request (for EFD Contribuições) each item also gets
-// its PIS/COFINS row (exits taxed, CST 01; entries with credit, CST 50) and the products their unit's name. Every row
-// is a plain INSERT with bound parameters, all in one transaction.
+// its PIS/COFINS row (exits taxed, CST 01; entries with credit, CST 50) and the products their unit's name; and the
+// month's ICMS apuração of SP (block E): the debit and credit totals of those documents, one adjustment of other
+// debits per day and the ICMS to pay as a state debit. Every row is a plain INSERT with bound parameters, all in one
+// transaction.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -112,6 +114,7 @@ inline void GerarEstabelecimentoEFD(ks::TnSQLConnection& c, const TTamanhoEFD& t
         const ks::Decimal aliquotaPis(165, 4), aliquotaCofins(760, 4);
         const ks::Decimal aliquota(18, 2);
         const int dias = InicioEFD().EndOfMonth().Day();
+        ks::Decimal icmsLado[2]; // entries, exits
         for (int d = 0; d < t.documentos; ++d) {
             const int lado = d % 2;
             const int64_t chave = 1 + d;
@@ -138,7 +141,36 @@ inline void GerarEstabelecimentoEFD(ks::TnSQLConnection& c, const TTamanhoEFD& t
                                          "00000000" + "0";
             c.Executar(insLcto[lado], {chave, data, chave, chaveNfe, valor});
             c.Executar(insCfop[lado], {chave, data, valor, icms});
+            icmsLado[lado] = icmsLado[lado] + icms;
         }
+
+        // The ICMS apuração: totals of debits (17005) and credits (17025), an adjustment of other debits per day
+        // (E111) and the balance to pay as the state debit of the SP apuração (E116).
+        const ks::TDateTime fim = InicioEFD().EndOfMonth();
+        c.Executar("insert into OPERACAOFIS (CODIGOOPERACAOFIS, DESCROPERACAOFIS) values (17005, 'Debitos'), "
+                   "(17025, 'Creditos'), (49610, 'Outros debitos')");
+        c.Executar("insert into OPERACAOFISAJUSTE (CODIGOOPERACAOFIS, SIGLAESTADO, TIPOAJUSTE, DATAINICIAL, "
+                   "DATAFINAL, CODIGOAJUSTE) values (49610, 'SP', 2, :pInicio, :pFim, '000799')",
+                   {teste::Data(1, 1, 2009), teste::Data(31, 12, 2099)});
+        const std::string insTotal = "insert into TOTALICMS (CODIGOEMPRESA, CODIGOESTAB, DATATOTAL, "
+                                     "CODIGOOPERACAOFIS, SEQ, VALORTOTAL) values (1, 1, :pData, :pOperacao, 1, "
+                                     ":pValor)";
+        c.Executar(insTotal, {fim, 17005, icmsLado[1]});
+        c.Executar(insTotal, {fim, 17025, icmsLado[0]});
+        const ks::Decimal ajuste = ks::Decimal::FromInt(200);
+        ks::Decimal saldo = icmsLado[1] - icmsLado[0];
+        for (int dia = 0; dia < dias; ++dia) {
+            c.Executar("insert into OUTRAOPERACAOICMS (CODIGOEMPRESA, CODIGOESTAB, DATALCTOFIS, SEQ, "
+                       "CODIGOOPERACAOFIS, CODIGOOPERACAOFISSPED, OBSERVOUTRAOPERACAOFIS, VALOROUTRAOPERACAOFIS) "
+                       "values (1, 1, :pData, :pSeq, 49610, 49610, :pObs, :pValor)",
+                       {InicioEFD().IncDay(dia), 1 + dia, "Ajuste do dia " + std::to_string(1 + dia), ajuste});
+            saldo = saldo + ajuste;
+        }
+        if (saldo > ks::Decimal::FromInt(0))
+            c.Executar("insert into DEBITOESTADUAL (CODIGOEMPRESA, CODIGOESTAB, DATALCTOCTR, SEQ, CODIGOIMPOSTO, "
+                       "VARIACAOIMPOSTO, VALORDEBITO, DATAVENCIMENTO, CHAVEORIGEM) values (1, 1, :pData, 1, 46, 2, "
+                       ":pValor, :pVencimento, 'FI-ICMSSP')",
+                       {fim, saldo, teste::Data(20, 4, 2024)});
         c.Commit(1);
     } catch (...) {
         c.RollBack(1);

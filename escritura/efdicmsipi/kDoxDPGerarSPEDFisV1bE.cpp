@@ -817,6 +817,9 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE115(const std::string& sql) {
         const bool obsEhCodigo = contexto_.UF != "RJ" && obs.rfind("RJ", 0) != 0 && obs.size() == 8 &&
                                  ks::LimparStrToInteger(obs.substr(2)).size() == 6;
         const std::string codigo = obsEhCodigo ? obs : codigoAjuste;
+        // A source row without a code (an operation listed with no declaratory code) declares nothing.
+        if (codigo.empty())
+            continue;
         const double valor = obsEhCodigo ? 0.0 : Valor(fValor);
         const std::string descricao = obsEhCodigo                                                  ? std::string()
                                       : (codigoAjuste == "RS050999" || codigoAjuste == "RS051000") ? "007"

@@ -184,6 +184,9 @@ public:
     // ---- E113 ----
     // The additional information of the other operations of the states without a table of their own.
     std::shared_ptr<ks::TnClientDataSet> CarregarDadosE113Outros();
+    // The E113 rows under `chave` of the documents in `infAdic` (indexed by CODIGOOPERACAOFIS, DATALCTOFIS and SEQ)
+    // of the entry on which `ds` stands; `infAdic` is left without a range.
+    void PopulaE113DaEntrada(int chave, ks::TnClientDataSet& infAdic, ks::TnClientDataSet& ds);
     // One E113 row under `chave` per row of `ds` from its current row to its end (callers limit it with a range).
     void PopulaE113OutrasOperacoes(int chave, ks::TnClientDataSet& ds);
     // The additional information of the other operations of the establishment's state from the state's own table
@@ -252,6 +255,50 @@ public:
     // loaded) and SE (its balances as loaded, its E111 rows adding to the totals).
     void PopularCdsE110MTSE();
 
+    // ---- E111 of PR and RS ----
+    // PR: its ADRC-ST totals, its complementary debits, its other operations (those an ADRC-ST total of the period
+    // already carries left out) with their E112 and E113, its CIAP debits, then the E113 of LstOperacaoE113PR.
+    void PopulaE111PR(TnValoresE110& v);
+    // RS, keys after the highest of the run: its annexes, its other operations (merged per code and description
+    // in the period), the other debits by date, the credits carried over (which may raise the previous balance),
+    // the DIFAL/FCP total up to 2018 and its totals 73105 and 73110.
+    void PopulaE111RS(TnValoresE110& v);
+    // RS REF adjustments of the exits: operations 73050/73055 one row per run of a code, 73020/73070 one row per
+    // code and date (RS050021 also an E116 "005" per date), each value with its E112 and E113 rows.
+    void InserirE111RSREF(int& chave, TnValoresE110& v);
+    // Adds `valor` to the E116 "005" row of the period due on `data` (COD_REC "0211"), appending it when missing.
+    void SomarE116REF(ks::TDateTime data, double valor);
+    // The description of the current RS other operation of `ds`, by its operation and annex.
+    static std::string GetDescricaoE111RSOutrasOperacoes(ks::TnClientDataSet& ds);
+    // The CIAP debits of `operacao` in the period per E111 code (CODIGOOPERACAOFIS, DESCROPERACAOFIS, CODIGOAJUSTE,
+    // VALORTOTAL) when the establishment opts for the CIAP in mode 2; nullptr otherwise. The caller frees it with
+    // DestruirSQL.
+    // DF reports them under the code and description of operation `ajuste` (0: the operation's own).
+    std::shared_ptr<ks::TnClientDataSet> CarregarDadosCIAPE111(int32_t operacao, int32_t ajuste = 0);
+    // Runs `sql` with `params` and calls `linha` on each row; the dataset is freed on every path.
+    void PercorrerE111(const std::string& sql, const std::vector<ks::Variant>& params,
+                       const std::function<void(ks::TnClientDataSet&)>& linha);
+
+    // ---- E111 merged in a map: PE and MT; sources some states add ----
+    // PE: its other apurações, its other operations (per code, sequence and date; PRODEPE beneficiaries code them
+    // by apuração), its complements per code and its CIAP debits, merged per key and written in the order the keys
+    // appeared, with their E112 and E113 rows.
+    void PopulaE111PE(TnValoresE110& v);
+    // MT: its complementary debits per code and description, its other operations per code, its CIAP debits; the
+    // PRODEIC and FETHAB totals (29762, 34391, 29765, 29768) are written first; every merged row with its E112 and
+    // the E113 rows of all its entries.
+    void PopulaE111MT(TnValoresE110& v);
+    // The CIAP debits of `operacao` as E111 rows continuing `chave` (`soPositivos`: only values above 0).
+    void InserirE111CIAP(int& chave, int32_t operacao, bool soPositivos, TnValoresE110& v);
+    // AL: one row "AL059999" per other apuração of the period above 0.
+    void InserirE111ALOutrasApuracoes(int& chave, TnValoresE110& v);
+    // `codigo` with its fifth and sixth characters replaced by `apuracao` padded to two digits, when the apuração
+    // has one or two characters; `codigo` unchanged otherwise.
+    static std::string GerarCodigoAjusteProdepe(const std::string& codigo, const std::string& apuracao);
+    // GO: the operation whose totals are the incentive's adjustment: 40716 for ProGoiás (incentive 1), the one of
+    // the Fomentar/Produzir configuration valid for the whole period (incentive 2); 0 for none.
+    int32_t OperacaoIncentivoGO();
+
     // ---- E115 ----
     // Adds the rows of `sql` (CODIGOAJUSTE, OBSERVACAO, VALOR; bound to company, establishment, start and end)
     // into E115, one row per period, code and description; DF sums DF000036-DF000040 into DF000041.
@@ -259,6 +306,22 @@ public:
     void GerarRegistroDF000041E115(const std::string& codigo, double valor);
     // Adds `valor` to the E115 row of the period, code and description, appending it when missing.
     void SomarE115(const std::string& codigo, const std::string& descricao, double valor);
+    // The E115 rows of the establishment's state, from its sources in their order; nothing for the states that
+    // declare none. Called by the state's E110 routine just before its E116 rows.
+    void PopulaE115Estado();
+    // As PopulaE115, every row declaring its own code, value and observation (no DF000041).
+    void PopulaE115RN(const std::string& sql);
+    // As PopulaE115RN, the description built from the RS annex (GetDescricaoE115RS).
+    void PopulaE115RS(const std::string& sql);
+    // GO: the other operations without total, the complements that hold the code, then the incentive's totals.
+    void PopulaE115GO();
+    // RS from February 2025: "RS999999" (original) or "RS999990" (rectifying) when the establishment opted for the
+    // automatic GIA.
+    void PopulaE115OptanteGIAAutomatica();
+    // RJ: the row saying that nothing is to be deposited into the FOT fund.
+    void GerarRegistroRJ000005E115();
+    // Appends an E115 row without looking for one of the same key.
+    void AcrescentarE115(const std::string& codigo, const std::string& descricao, double valor);
 
     // ---- E116 ----
     void AdicionarE116(const TnValoresE116& v);

@@ -101,6 +101,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110AutCod() {
     CalcularValoresE110(v);
     AdicionarE110(v);
     PopulaE111AutoCod(v);
+    PopulaE115(Repo::GetSQLE115AutCod(contexto_, ListaOperacoesFis("REG_E115_AUTOCOD_LST_OPERACOES")));
     PopulaE116Outros();
 }
 

@@ -104,13 +104,18 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110EstadoProprio() {
         InserirFOTRJ(*totais, v);
     } else {
         SomarComplementaresPorCampo(v);
-        if (uf == "MG")
+        if (uf == "MG") {
             PopulaE111MG(v);
-        else
+            // The CIAP debits, every row, after the highest key of the run.
+            int chave = MaiorChaveE111();
+            InserirE111CIAP(chave, 28105, false, v);
+        } else {
             PopulaE111PorEntrada(v);
+        }
     }
     CalcularValoresE110(v);
     AdicionarE110(v);
+    PopulaE115Estado();
     PopulaE116DebitoEstadual();
     return true;
 }
@@ -164,6 +169,8 @@ void TkDoxDPGerarSPEDFisV1bE::InserirFOTRJ(ks::TnClientDataSet& totais, TnValore
         if (valor > 0 && GetDataInicial() <= kFimFOTRJ) {
             int chave = MaiorChaveE111();
             InserirE111(chave, "RJ050019", "FOT a Recolher " + GetDataInicial().Format("mm/yyyy"), valor, v);
+        } else if (!(valor > 0)) {
+            GerarRegistroRJ000005E115();
         }
         return;
     }
@@ -295,6 +302,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110SC() {
     PopulaE111SC(confronto, v, debitoEspecial);
     CalcularValoresE110(v);
     AdicionarE110(v);
+    PopulaE115Estado();
     PopulaE116DebitoEstadual();
 }
 
@@ -327,6 +335,13 @@ std::string TkDoxDPGerarSPEDFisV1bE::GetDescricaoE111SCOrigem(int tipo) {
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE111SC(bool confrontoValores, TnValoresE110& v, double& debitoEspecial) {
     int chave = 1;
+    std::shared_ptr<ks::TnClientDataSet> infAdic;
+    ks::TAoSair liberar([&] {
+        if (infAdic) {
+            infAdic->CancelRange();
+            DestruirSQL(infAdic);
+        }
+    });
     const int regime = OpcaoICMSSC("REGIMEAPURACAO");
     const auto operacoes = OperacoesSC(Repo::GetE111SCLstOpeFixos(GetDataInicial()), Repo::GetE111SCListas());
     auto percorrer = [&](const std::string& sql, const std::function<void(ks::TnClientDataSet&)>& linha) {
@@ -375,12 +390,28 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111SC(bool confrontoValores, TnValoresE110&
         const double valor = Numero(ds, "VALOROUTRAOPERACAOFIS");
         const int antes = chave;
         InserirE111(chave, codigo, descricao, valor, v);
-        if (chave != antes)
+        if (chave != antes) {
             InserirE112(chave, Texto(ds, "NUMEROPROCESSO"), Texto(ds, "ORIGEMPROCESSO"), Texto(ds, "COMPLEMENTO"),
                         Texto(ds, "NUMERODOCUMENTO"), Texto(ds, "DESCRPROCESSO"));
+            // The documents of the entry.
+            if (!infAdic) {
+                infAdic = CarregarDadosE113Outros();
+                infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
+            }
+            PopulaE113DaEntrada(chave, *infAdic, ds);
+        }
         if (regime == 3 && operacao == 15014)
             debitoEspecial += valor;
     });
+    // The CIAP debits, every row.
+    if (auto ciap = CarregarDadosCIAPE111(582)) {
+        ks::TAoSair liberar([&] { DestruirSQL(ciap); });
+        for (ciap->First(); !ciap->Eof(); ciap->Next())
+            InserirE111(chave,
+                        GetCodigoAjusteE111SC(ciap->FieldByName("CODIGOOPERACAOFIS").AsInteger(),
+                                              Texto(*ciap, "CODIGOAJUSTE"), -1),
+                        Texto(*ciap, "DESCROPERACAOFIS"), Numero(*ciap, "VALORTOTAL"), v);
+    }
 }
 
 } // namespace kdox
@@ -393,6 +424,12 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111EntradasEstado(TnValoresE110& v) {
         return PopulaE111Agrupado(v);
     if (uf == "GO")
         return PopulaE111GO(v);
+    if (uf == "PR")
+        return PopulaE111PR(v);
+    if (uf == "PE")
+        return PopulaE111PE(v);
+    if (uf == "RS")
+        return PopulaE111RS(v);
     if (uf != "PB" && uf != "RO" && uf != "SE")
         return;
     int chave = 1;
@@ -542,12 +579,16 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110MTSE() {
             }
             SomarValor(v.ValorAjusteDebitos, Numero(*totais, "VALORTOTAL") - *outras);
         }
+        // MT declares its other operations also without an apuração.
         if (totais->IsEmpty()) {
             AdicionarE110(v);
+            PopulaE115Estado();
             return;
         }
+        PopulaE111MT(v);
         CalcularValoresE110(v);
         AdicionarE110(v);
+        PopulaE115Estado();
         PopulaE116DebitoEstadual();
         return;
     }
@@ -614,6 +655,29 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111GO(TnValoresE110& v) {
             const std::string chave = d.CodigoAJuste;
             somar(chave, std::move(d));
         }
+    }
+    // The incentive's totals (ProGoiás: 40716; Fomentar/Produzir: the operation its configuration for the whole
+    // period names), then the CIAP debits, merged per code.
+    auto somarTotais = [&](ks::TnClientDataSet& ds, const char* descricao, const char* valor) {
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            TDadoE111 d;
+            d.CodigoAJuste = Texto(ds, "CODIGOAJUSTE");
+            d.Descricao = Texto(ds, descricao);
+            d.Valor = Numero(ds, valor);
+            const std::string chave = d.CodigoAJuste;
+            somar(chave, std::move(d));
+        }
+    };
+    const int32_t incentivo = OperacaoIncentivoGO();
+    if (incentivo != 0) {
+        const int32_t operacoes[] = {incentivo};
+        auto ds = ExecutarSQL(Repo::GetSQLE111GOTotalICMS(contexto_, operacoes), RetornaParansEmpresaEstabDataIniFim());
+        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        somarTotais(*ds, "DESCRICAO", "VALORTOTAL");
+    }
+    if (auto ciap = CarregarDadosCIAPE111(39432)) {
+        ks::TAoSair liberar([&] { DestruirSQL(ciap); });
+        somarTotais(*ciap, "DESCROPERACAOFIS", "VALORTOTAL");
     }
     for (const auto& chaveMapa : ordem) {
         const TDadoE111& d = dados.at(chaveMapa);

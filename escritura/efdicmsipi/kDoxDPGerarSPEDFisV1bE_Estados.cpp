@@ -317,6 +317,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopularCdsE110DoEstado() {
     else
         CalcularValoresE110(v);
     AdicionarE110(v);
+    PopulaE115Estado();
     PopulaE116DebitoEstadual();
     return true;
 }
@@ -357,9 +358,18 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
     const std::vector<int32_t> listaE112 =
         regra->listaE112 ? ListaOperacoesFis(regra->listaE112) : std::vector<int32_t>();
     int chave = contexto_.UF == "MS" ? MaiorChaveE111() : 1;
+    if (contexto_.UF == "AL")
+        InserirE111ALOutrasApuracoes(chave, v);
     auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, regra->operacoes, regra->porOperacaoSPED),
                           RetornaParansEmpresaEstabDataIniFim());
-    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    std::shared_ptr<ks::TnClientDataSet> infAdic;
+    ks::TAoSair liberar([&] {
+        DestruirSQL(ds);
+        if (infAdic) {
+            infAdic->CancelRange();
+            DestruirSQL(infAdic);
+        }
+    });
     auto texto = [&](const char* campo) {
         const ks::TField& f = ds->FieldByName(campo);
         return f.IsNull() ? std::string() : f.AsString();
@@ -384,8 +394,36 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
             continue;
         InserirE112(chave, texto("NUMEROPROCESSO"), texto("ORIGEMPROCESSO"), texto("COMPLEMENTO"),
                     texto("NUMERODOCUMENTO"), texto("DESCRPROCESSO"));
+        // The states that write E112 for every entry also write the documents of the entry.
+        if (regra->listaE112)
+            continue;
+        if (!infAdic) {
+            infAdic = CarregarDadosE113Outros();
+            infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
+        }
+        PopulaE113DaEntrada(chave, *infAdic, *ds);
     }
+    // The CIAP debits of the states that report them after their entries.
+    static const std::pair<const char*, int32_t> ciap[] = {{"AL", 5890}, {"MS", 50060}, {"RN", 19045}};
+    for (const auto& [uf, operacao] : ciap)
+        if (contexto_.UF == uf)
+            InserirE111CIAP(chave, operacao, true, v);
     PopulaE111DemaisFontes(chave, v);
+    // DF's CIAP debits under the code of its CIAP adjustment operation, after the highest key of the run.
+    if (contexto_.UF == "DF") {
+        if (auto ciap = CarregarDadosCIAPE111(38185, 102065)) {
+            ks::TAoSair devolver([&] { DestruirSQL(ciap); });
+            auto campo = [&](const char* nome) {
+                const ks::TField& f = ciap->FieldByName(nome);
+                return f.IsNull() ? std::string() : f.AsString();
+            };
+            int k = MaiorChaveE111();
+            for (ciap->First(); !ciap->Eof(); ciap->Next())
+                InserirE111(k, campo("CODIGOAJUSTE"), campo("DESCROPERACAOFIS"),
+                            ciap->FieldByName("VALORTOTAL").IsNull() ? 0.0 : ciap->FieldByName("VALORTOTAL").AsFloat(),
+                            v);
+        }
+    }
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE116DebitoEstadual() {

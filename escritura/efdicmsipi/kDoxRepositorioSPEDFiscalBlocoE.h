@@ -129,6 +129,87 @@ public:
     // VALORTOTAL. Parameters: competence, validator version, company, establishment, total date, first and last
     // operation.
     static std::string GetSQLE116APTotalICMS(const TContextoBlocoE& ctx);
+    // ---- E115 (declaratory values): CODIGOAJUSTE, OBSERVACAO, VALOR ----
+    // The other ICMS operations (OUTRAOPERACAOICMS) of the period whose SPED operation has a declaratory code
+    // (type 7) of the state in force on the entry's date, summed per code and observation (BA, DF, MG, RN; MG by
+    // observation).
+    static std::string GetSQLE115OutraOpeICMSPorSPED(const TContextoBlocoE& ctx);
+    // The same by the entry's own operation, leaving out the operations with a positive total in the period
+    // (declared from the total); ordered by observation.
+    static std::string GetSQLE115OutraOpeICMSSemTotal(const TContextoBlocoE& ctx);
+    // PB: the previous by own operation, then by SPED operation (each without its positive totals).
+    static std::string GetSQLE115PB(const TContextoBlocoE& ctx);
+    // RS: as GetSQLE115OutraOpeICMSSemTotal (74730 always from its rows) with INSCRESTAD and CODIGOANEXO.
+    static std::string GetSQLE115OutraOpeICMSRSSemTotal(const TContextoBlocoE& ctx);
+    // RJ: its other operations by own operation, then one row per complement of entries and exits whose operation
+    // has a declaratory code of exactly RJ (any validity), described by the complement's observation.
+    static std::string GetSQLE115RJ(const TContextoBlocoE& ctx);
+    // PR: its other operations by SPED operation described by it, then the complements (code in force on their
+    // date, exactly PR) described by their operation; ordered by code.
+    static std::string GetSQLE115PR(const TContextoBlocoE& ctx);
+    // The state's totals with a declaratory code in force on their date, one row per total (RS leaves out the total
+    // of 74730 when its rows exist).
+    static std::string GetSQLE115TotalICMS(const TContextoBlocoE& ctx);
+    // The complements of operations 38560, 40902 and 15248 whose observation is the code: VALOROUTROS per code.
+    static std::string GetSQLE115LctoFisComplCBenef();
+    // SC from 10/12/2024: the complements of 15248 per observation (the code), and its other operations of 15248
+    // per SPED operation.
+    static std::string GetSQLE115SC();
+    // The RS annex values of the CFOPs x949, code "RS000090", one row per value, by observation.
+    static std::string GetSQLE115LctoFisAnexoRS();
+    // The RS complements of operation 73545 with a declaratory code, per operation, observation and code.
+    static std::string GetSQLE115RSComplementares(const TContextoBlocoE& ctx);
+    // GO: the ProGoiás totals; every Fomentar/Produzir operation (a null value without total); the PROTEGE total
+    // 41875 under the code of the GO option in force on the last day.
+    static std::string GetSQLE115GOIncentivosFiscaisProGoias(const TContextoBlocoE& ctx);
+    static std::string GetSQLE115GOIncentivosFiscaisFomentarProduzir(const TContextoBlocoE& ctx);
+    static std::string GetSQLE115GOProtege();
+    // Structured codes: the other operations of the fiscal books (OUTRAOPERACAOFIS) of `operacoes` (none: no row)
+    // with a declaratory code of the state, per code and observation.
+    static std::string GetSQLE115AutCod(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
+
+    // ---- E111 of PR and RS ----
+    // The PR other operations, one by one: those without SPED operation of PR's own operations, and those whose
+    // SPED operation lies in PR's ranges, with an E111 code (type 2) of PR alone in force on their date:
+    // CODIGOOPERACAOFIS, CODIGOOPERACAOFISSPED, the observation, the value, the process and document columns,
+    // DATALCTOFIS, SEQ, DESCROPERACAOFIS (of the operation joined), CODIGOAJUSTE.
+    static std::string GetSQLE111PROutraOperacaoFis();
+    // The complements of exits, then entries, with a PR E111 code in force, one row per complement (operations 1683,
+    // 1684, 1694 and PR's SPED ranges left out, and entries with a CFOP x103, x104 or x929): CODIGOOPERACAOFIS,
+    // VALORDEBITO, DESCROPERACAOFIS, CODIGOAJUSTE.
+    static std::string GetSQLE111PROutrosDebitos();
+    // Per DATALCTOFIS, the RS other operations 73020 and 73070 whose E111 code is not "050021": VALOROUTRAOPERACAOFIS.
+    static std::string GetSqlOutrosDebitosRS();
+    // The RS E111 codes (type :pTipoAjuste, of RS alone) of the complements of entries and exits and of the other
+    // operations of operation :pCodigoOpeFis dated from `inicio` to `fim`, summed per code: CODIGOAJUSTE,
+    // DESCRICAO ("ESTORNO"), VALORAJUSTE. Parameters company, establishment, the type and the operation.
+    static std::string GetSQLE111RSCredCompTransp(ks::TDateTime inicio, ks::TDateTime fim);
+    // The RS DIFAL/FCP total 100040 of the period as "RS020087": CODIGOOPERACAOFIS, CODIGOAJUSTE, VALORTOTAL.
+    static std::string GetSQLE111RSDIFALFCP();
+    // The RS adjustments of its annexes (TOTALICMSRSANEXOS, the entries' annex values), already coded: DESCRICAO,
+    // CODIGOAJUSTEAPURACAO, VALORDEBITOCREDITO. `inicio` is the period's first day.
+    static std::string GetSQLE111AnexoRS(ks::TDateTime inicio);
+    // The REF values of the RS exits of operations 73020, 73055, 73070 and 73050, one row per value and adjustment
+    // row of its operation, with the exit's document: CODIGOAJUSTE, the process and document columns,
+    // CODIGOOPERACAOFIS, DESCROPERACAOFIS, VALOROUTRAOPERACAOFIS, CHAVELCTOFISSAI, CODIGOPESSOA, CDMODELO, SERIENF,
+    // SUBSERIENF, NUMERONF, DATALCTOFIS, CHAVENFESAI; by code.
+    static std::string GetSQLE111RSREF();
+    // DF: the totals of `operacao` per E111 code (type 2, in force) of operation `ajuste`, described by `ajuste`:
+    // CODIGOOPERACAOFIS, VALORTOTAL, DESCROPERACAOFIS, CODIGOAJUSTE.
+    static std::string GetSQLE111DFCiap(int32_t operacao, int32_t ajuste);
+
+    // AL: VALOROUTRA of each other apuração (DACOUTRASAPURACOES) of the period.
+    static std::string GetSQLE111ALOutrasApuracoes();
+    // PE: its other apurações (OUTRAAPURACAOICMSPE) of operations 35565, 35485, 35490 and 35495 with a PE E111 code
+    // in force: CODIGOOPERACAOFIS, CODIGOAJUSTE (without the state), OBSERVACAOOUTRA, SEQ, VALOROUTRA,
+    // DESCROPERACAOFIS.
+    static std::string GetSQLE111PEOutrasApuracoes();
+    // MT: the complements of entries, then exits, with an MT E111 code in force, summed per operation, observation
+    // (code, its description, complement) and code: CODIGOOPERACAOFIS, DESCROPERACAOFIS, VALORTOTAL, CODIGOOBS,
+    // DESCROBS, COMPLOBS, CODIGOAJUSTE.
+    static std::string GetSQLE111MTOutrosDebitos();
+    // GO: as GetSQLE111TotalICMS with DESCRICAO (the total's observation, or the operation's description).
+    static std::string GetSQLE111GOTotalICMS(const TContextoBlocoE& ctx, std::span<const int32_t> operacoes);
 
     // ---- States with E110 and E111 sources of their own ----
     // The RJ complements of exits, then entries, of the 34 operations RJ reads for its E110, whose operation has an

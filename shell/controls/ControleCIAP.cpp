@@ -25,7 +25,7 @@ void ControleCIAP::SetDataInicial(TDateTime data) {
 const ControleCIAP::TOpcao& ControleCIAP::Opcao() {
     if (!opcao_) {
         TOpcao o;
-        Variant v = PegarValorCampo(conn_, "OPCAOCIAP", "OPTANTECIAP;GERACREDITOCOMPONENTE",
+        Variant v = PegarValorCampo(conn_, "OPCAOCIAP", "OPTANTECIAP;GERACREDITOCOMPONENTE;MODOCIAP",
                                     "CODIGOEMPRESA = :pCodigoEmpresa AND CODIGOESTAB = :pCodigoEstab"
                                     " AND DATAOPCAO <= :pData ORDER BY DATAOPCAO DESC",
                                     {empresa_, estab_, data_.DateOf()});
@@ -33,6 +33,7 @@ const ControleCIAP::TOpcao& ControleCIAP::Opcao() {
             const auto& linha = v.AsArray();
             o.optante = linha.at(0).AsIntegerDef(0) == 1;
             o.creditoComponente = linha.at(1).AsIntegerDef(0) == 1;
+            o.modo = static_cast<int>(linha.at(2).AsIntegerDef(0));
         }
         opcao_ = o;
     }
@@ -45,6 +46,10 @@ bool ControleCIAP::EhOptanteCIAP() {
 
 bool ControleCIAP::GetGeraCreditoCiapComponente() {
     return Opcao().creditoComponente;
+}
+
+int ControleCIAP::GetModoCIAP() {
+    return Opcao().modo;
 }
 
 int ControleCIAP::QuantidadeParcelas(int regraCalculo) {

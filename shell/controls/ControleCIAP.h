@@ -24,6 +24,9 @@ public:
     // Whether components of goods under construction take instalments of their own; false when no option row is
     // in force.
     bool GetGeraCreditoCiapComponente();
+    // The way the CIAP credit is reported in the ICMS apuração (2: as E111 adjustments of the debits); 0 when no
+    // option row is in force or it is null.
+    int GetModoCIAP();
 
     // Number of monthly instalments of a good's credit under its calculation rule (LCTOBEM.REGRACALCULO):
     // 1 -> 60, 2 -> 48, 3 -> 12, 4 -> 36, 5 -> 42, 6 -> 24, 7 -> 30; any other rule takes the credit at once (1).
@@ -33,6 +36,7 @@ private:
     struct TOpcao {
         bool optante = false;
         bool creditoComponente = false;
+        int modo = 0;
     };
     const TOpcao& Opcao();
 

@@ -148,6 +148,22 @@ public:
         return *this;
     }
 
+    // An other ICMS operation (OUTRAOPERACAOICMS) of establishment 1; a `sped` or `anexo` of 0 is left null.
+    TFixtureE& OutraICMS(ks::TDateTime data, int seq, int operacao, int sped, double valor,
+                         const std::string& observacao, const std::string& processo = "", int anexo = 0) {
+        f_.Linha("OUTRAOPERACAOICMS", {{"CODIGOEMPRESA", 1},
+                                       {"CODIGOESTAB", 1},
+                                       {"DATALCTOFIS", data},
+                                       {"SEQ", seq},
+                                       {"CODIGOOPERACAOFIS", operacao},
+                                       {"CODIGOOPERACAOFISSPED", sped ? ks::Variant(sped) : ks::Variant()},
+                                       {"OBSERVOUTRAOPERACAOFIS", observacao},
+                                       {"VALOROUTRAOPERACAOFIS", Num(valor)},
+                                       {"NUMEROPROCESSO", processo},
+                                       {"CODIGOANEXO", anexo ? ks::Variant(anexo) : ks::Variant()}});
+        return *this;
+    }
+
 private:
     TFixtureEFD& f_;
 };
@@ -157,6 +173,8 @@ class BlocoETeste : public BlocoEFDTeste {
 protected:
     void Registrar(ks::TClassRegistry& r) override { RegistrarkDoxDPGerarSPEDFisV1bE(r); }
     TFixtureE E() { return TFixtureE(*fixture_); }
+    // The state of establishment 1.
+    void Estado(const std::string& uf) { Conn().Executar("update ESTAB set SIGLAESTADO = :pUF", {ks::Variant(uf)}); }
 
     std::shared_ptr<TkDoxDPGerarSPEDFisV1bE> RodarE(ks::TDateTime inicio, int estab = 1) {
         return Rodar<TkDoxDPGerarSPEDFisV1bE>("TkDoxDPGerarSPEDFisV1bE", inicio, {}, "A", estab);
