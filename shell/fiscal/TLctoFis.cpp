@@ -275,7 +275,7 @@ const TDescricaoImport& TLctoFisSai::Descricao() const {
     static const TDescricaoImport d = [] {
         TDescricaoImport x{"TLctoFisSai", "LCTOFIS%", CamposComuns<R>()};
         for (auto c : {KS_CAMPO(R, NumeroNFFinal), KS_CAMPO(R, DataPrestacaoServico), KS_CAMPO(R, CodigoReducaoZ),
-                       KS_CAMPO(R, CodigoSAT)})
+                       KS_CAMPO(R, CodigoSAT), KS_CAMPO(R, ChaveOrigem)})
             x.campos.push_back(std::move(c));
         return x;
     }();

@@ -385,6 +385,8 @@ public:
     Nullable<TDateTime> DataPrestacaoServico;
     Nullable<int64_t> CodigoReducaoZ;
     Nullable<int64_t> CodigoSAT;
+    // The species and a CRC of the document's identity, by which a later import knows a coupon it wrote.
+    std::string ChaveOrigem;
 };
 
 // A product of the company (PRODUTO), created when a document names one the database lacks. The writer gives it

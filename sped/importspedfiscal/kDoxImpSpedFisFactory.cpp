@@ -8,6 +8,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC400.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
@@ -35,6 +36,18 @@ std::unique_ptr<TImpSpedFisC100> TImpSpedFisFactory::CriarImpSpedFisC100(ks::TIm
     if (c.ImportaRegC100 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisC100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC400(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    switch (c.ImportaRegC400) {
+    case 1:
+    case 4:
+        return std::make_unique<TImpSpedFisC400CompletoCumpoFiscal>(a, c);
+    case 2:
+        return std::make_unique<TImpSpedFisC400TotalDiarioSPED>(a, c);
+    default:
+        return nullptr;
+    }
 }
 
 std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c) {

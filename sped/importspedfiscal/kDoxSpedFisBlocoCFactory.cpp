@@ -1,5 +1,9 @@
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 
+#include <algorithm>
+
+#include "shell/core/Errors.h"
+#include "shell/files/TRecord.h"
 #include "sped/importspedfiscal/kDoxSpedFisLayout.h"
 
 namespace kdox {
@@ -200,6 +204,82 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC172(ks::TRecords& r) {
     static const std::vector<TCampoLayout> campos{
         {"VL_BC_ISSQN", 'N', 16, 2}, {"ALIQ_ISSQN", 'N', 6, 2}, {"VL_ISSQN", 'N', 16, 2}};
     return CriarRegistroLayout(r, "C172", campos);
+}
+
+// ---- fiscal printers (C400 family) ----
+
+namespace {
+
+bool Selecionado(const std::vector<std::string>& registros, const char* reg) {
+    return registros.empty() || std::find(registros.begin(), registros.end(), reg) != registros.end();
+}
+
+} // namespace
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistrosC400(ks::TRecords& r, const std::vector<std::string>& registros) {
+    try {
+        const std::vector<std::string> copia = registros;
+        CriarRegistroC400(r, copia);
+    } catch (const std::exception& e) {
+        throw ks::Exception(std::string("Erro ao criar registros bloco C: ") + e.what());
+    }
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC400(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C400"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2}, {"ECF_MOD", 'T', 20}, {"ECF_FAB", 'T', 20}, {"ECF_CX", 'N', 3}};
+    CriarRegistroC405(CriarRegistroLayout(r, "C400", campos).GetRecords(), registros);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC405(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C405"))
+        return;
+    static const std::vector<TCampoLayout> campos{{"DT_DOC", 'D', 8},     {"CRO", 'V', 3},
+                                                  {"CRZ", 'V', 6},        {"NUM_COO_FIN", 'V', 6},
+                                                  {"GT_FIN", 'V', 16, 2}, {"VL_BRT", 'V', 16, 2}};
+    ks::TRecords& filhos = CriarRegistroLayout(r, "C405", campos).GetRecords();
+    CriarRegistroC420(filhos, registros);
+    CriarRegistroC460(filhos, registros);
+    CriarRegistroC490(filhos, registros);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC420(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C420"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"COD_TOT_PAR", 'T', 7}, {"VLR_ACUM_TOT", 'V', 16, 2}, {"NR_TOT", 'V', 2}, {"DESCR_NR_TOT", 'T', 20}};
+    CriarRegistroLayout(r, "C420", campos);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC460(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C460"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2},       {"COD_SIT", 'V', 2},    {"NUM_DOC", 'V', 6},
+        {"DT_DOC", 'D', 8},        {"VL_DOC", 'V', 16, 2}, {"VL_PIS", 'V', 16, 2},
+        {"VL_COFINS", 'V', 16, 2}, {"CPF_CNPJ", 'T', 14},  {"NOM_ADQ", 'T', 60}};
+    CriarRegistroC470(CriarRegistroLayout(r, "C460", campos).GetRecords(), registros);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC470(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C470"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"COD_ITEM", 'T', 60},   {"QTD", 'V', 16, 3},      {"QTD_CANC", 'V', 16, 3}, {"UNID", 'T', 6},
+        {"VL_ITEM", 'V', 16, 2}, {"CST_ICMS", 'V', 3},     {"CFOP", 'V', 4},         {"ALIQ_ICMS", 'V', 6, 2},
+        {"VL_PIS", 'V', 16, 2},  {"VL_COFINS", 'V', 16, 2}};
+    CriarRegistroLayout(r, "C470", campos);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC490(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C490"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'V', 3},       {"CFOP", 'V', 4},        {"ALIQ_ICMS", 'V', 6, 2}, {"VL_OPR", 'V', 16, 2},
+        {"VL_BC_ICMS", 'V', 16, 2}, {"VL_ICMS", 'V', 16, 2}, {"COD_OBS", 'T', 6}};
+    CriarRegistroLayout(r, "C490", campos);
 }
 
 } // namespace kdox

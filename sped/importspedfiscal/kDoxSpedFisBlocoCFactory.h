@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace ks {
 class TRecord;
@@ -34,6 +36,18 @@ public:
     static ks::TRecord& CriarRegistroC191(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC195(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC197(ks::TRecords& r);
+
+    // ---- fiscal printers (C400 family) ----
+    // The group C400 > C405 > (C420, C460 > C470, C490), limited to the registers named in `registros` (all six
+    // when empty): a member is created only when it and every ancestor are named. A failure raises Exception
+    // "Erro ao criar registros bloco C: " + its message.
+    static void CriarRegistrosC400(ks::TRecords& r, const std::vector<std::string>& registros);
+    static void CriarRegistroC400(ks::TRecords& r, const std::vector<std::string>& registros);
+    static void CriarRegistroC405(ks::TRecords& r, const std::vector<std::string>& registros);
+    static void CriarRegistroC420(ks::TRecords& r, const std::vector<std::string>& registros);
+    static void CriarRegistroC460(ks::TRecords& r, const std::vector<std::string>& registros);
+    static void CriarRegistroC470(ks::TRecords& r, const std::vector<std::string>& registros);
+    static void CriarRegistroC490(ks::TRecords& r, const std::vector<std::string>& registros);
 };
 
 } // namespace kdox
