@@ -127,7 +127,7 @@ void TImpSpedFisC400::ProcessarC400(const ks::TRecord& r) {
     Processar("Erro ao processar C400: ", [&] {
         auto* fabrica = cfg.ImpFabrica;
         if (FPrimeiraEntrada && fabrica && !fabrica->LstLctosCriados().empty() && cfg.Gravar) {
-            cfg.Gravar(fabrica->LstLctosCriados());
+            Descarregar();
             FPrimeiraEntrada = false;
         }
         const std::string serie = Txt(r, "ECF_FAB");
@@ -308,7 +308,7 @@ void TImpSpedFisC400::Reducao(const ks::TRecord& r) {
     FLctoFisSai = nullptr;
     fabrica->LimparReferencias();
     if (static_cast<int64_t>(fabrica->LstLctosCriados().size()) > cfg.LimiteBD && cfg.Gravar)
-        cfg.Gravar(fabrica->LstLctosCriados());
+        Descarregar();
     reducaoZICMS_.clear();
     FReducaoZ = &fabrica->Novo<ks::TLctoFisSaiReducaoZ>();
     if (cfg.GetDeletarAnteriores()) {
@@ -430,6 +430,16 @@ void TImpSpedFisC400::Totalizador(const ks::TRecord& r) {
     TotalBruto = Vl(z.TotalBruto);
     CupomInicial = z.CupomInicial.ValueOr(0);
     CupomFinal = z.CupomFinal.ValueOr(0);
+}
+
+void TImpSpedFisC400::Descarregar() {
+    auto& cfg = ConfigImpSpedFis();
+    // The objects written are released: nothing may point at them afterwards.
+    FReducaoZ = nullptr;
+    FLctoFisSai = nullptr;
+    reducaoZICMS_.clear();
+    if (cfg.Gravar && cfg.ImpFabrica)
+        cfg.Gravar(cfg.ImpFabrica->LstLctosCriados());
 }
 
 bool TImpSpedFisC400::AliquotaDeTotalizador(const Currency& aliquota) const {
@@ -797,6 +807,253 @@ void TImpSpedFisC400CompletoCumpoFiscal::Conciliar(const ks::TRecord& r) {
             i->ValorICMS = Arredondar(Vl(i->ValorICMS) + passo);
         }
         dif = Arredondar(dif + passo);
+    }
+}
+
+// ---- level 5: the day's coupons summed ----
+
+TImpSpedFisC400PerfilB::TImpSpedFisC400PerfilB(ks::TImporterFile& arquivo, TConfigImpSpedFis& config)
+    : TImpSpedFisC400(arquivo, config, {"C400", "C405", "C420", "C460", "C470", "C490"}) {
+    if (auto* r = Registro("C460"))
+        r->OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC460(reg); };
+    if (auto* r = Registro("C470"))
+        r->OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC470(reg); };
+    if (auto* r = Registro("C490"))
+        r->OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC490(reg); };
+}
+
+ks::TLctoFisSai* TImpSpedFisC400PerfilB::Lancamento() const {
+    auto* fabrica = ConfigImpSpedFis().ImpFabrica;
+    return FLctoFisSai && fabrica && fabrica->LctoFis() == FLctoFisSai ? FLctoFisSai : nullptr;
+}
+
+void TImpSpedFisC400PerfilB::ProcessarC460(const ks::TRecord& r) {
+    IncrementarProgresso();
+    if (!ProcessarReducaoZ)
+        return;
+    ConfigImpSpedFis().Movimento = 1;
+    Processar("Erro ao processar C460: ", [&] { Cupom(r); });
+}
+
+void TImpSpedFisC400PerfilB::Cupom(const ks::TRecord& r) {
+    auto& cfg = ConfigImpSpedFis();
+    auto* fabrica = cfg.ImpFabrica;
+    const int64_t numero = Vlr(r, "NUM_DOC").Trunc();
+    const int64_t codSit = Vlr(r, "COD_SIT").Trunc();
+    if (!Lancamento()) {
+        if (static_cast<int64_t>(fabrica->LstLctosCriados().size()) > cfg.LimiteBD && cfg.Gravar)
+            Descarregar();
+        itens_.clear();
+        pisCofins_.clear();
+        ks::TLctoFisSai& e = fabrica->NovoLctoFisSai();
+        FLctoFisSai = &e;
+        e.CodigoReducaoZ = CodigoReducaoZ;
+        e.CodigoEmpresa = cfg.GetCodigoEmpresa();
+        e.CodigoEstab = cfg.GetCodigoEstab();
+        e.CodigoPessoa = cfg.CfgImpSPEDFis ? cfg.CfgImpSPEDFis->GetPessoaSped() : 0;
+        e.NumeroNF = numero;
+        e.NumeroNFFinal = numero;
+        e.EspecieNF = "CF";
+        e.SerieNF = std::to_string(CodigoImpFiscal);
+        e.CdSituacao = codSit;
+        e.DataLctoFis = DataLctoFis;
+        e.DataHoraLctoFis = ks::TDateTime::Now();
+        if (!ValidarCupom(e)) {
+            fabrica->CancelarImportacaoLancamento(e);
+            FLctoFisSai = nullptr;
+            return;
+        }
+        seqProd_ = 0;
+        const std::string codMod = Txt(r, "COD_MOD");
+        e.CodigoTipoDctoSintegra = GetTipoDctoSintegra(codMod);
+        e.CdModelo = RetornarCdModelo(codMod, false, 99);
+        e.BaseCalculoIPI = e.ValorIPI = e.IsentasIPI = e.OutrasIPI = Currency();
+        e.EmitenteNF = "P";
+        e.Cancelada = "0";
+        e.VlrDesc = e.VlrAbatNTrib = e.VlrFrete = e.VlrSeguro = e.VlrOutrDesp = Currency();
+        e.IndPagto = "2";
+        e.ModalidadeFrete = "9";
+        e.OrigemDado = 3;
+        e.CodigoUsuario = GetCodigoUsuario();
+    }
+    ks::TLctoFisSai& e = *FLctoFisSai;
+    // The day is cancelled only when every coupon is; its last number is that of its last valid coupon.
+    if (e.CdSituacao.ValueOr(0) == 2)
+        e.CdSituacao = codSit;
+    if (codSit != 2)
+        e.NumeroNFFinal = numero;
+    const Currency vlDoc = Vlr(r, "VL_DOC");
+    e.ValorContabil = Vl(e.ValorContabil) + vlDoc;
+    if (cfg.ApuraIPI)
+        e.OutrasIPI = Vl(e.OutrasIPI) + vlDoc;
+}
+
+void TImpSpedFisC400PerfilB::ProcessarC470(const ks::TRecord& r) {
+    IncrementarProgresso();
+    if (!Lancamento())
+        return;
+    Processar("Erro ao processar C470: ", [&] { Item(r); });
+}
+
+void TImpSpedFisC400PerfilB::Item(const ks::TRecord& r) {
+    auto& cfg = ConfigImpSpedFis();
+    auto* fabrica = cfg.ImpFabrica;
+    ks::TLctoFisSai& e = *FLctoFisSai;
+    const std::string cfopTxt = ks::Trim(Txt(r, "CFOP").substr(0, std::min<size_t>(4, Txt(r, "CFOP").size())));
+    const int64_t cfop = ks::StrToIntDef(cfopTxt, -1);
+    if (cfop < 0)
+        throw ks::Exception("CFOP inválido: " + cfopTxt);
+    if (VerificaAvisoConfigNatureza("DETALHARITEMNF", cfop) == TSituacaoCFOP::tsCFOPInvalida) {
+        fabrica->CancelarImportacaoLancamento(e);
+        FLctoFisSai = nullptr;
+        Erro(DescricaoLinha() + " Registro C470: CFOP " + Txt(r, "CFOP") + " não detalha itens, redução cancelada");
+        CancelarReducaoZ();
+        return;
+    }
+    const std::string codItem = Txt(r, "COD_ITEM"), cst = ks::Trim(Txt(r, "CST_ICMS"));
+    const std::string chave = cfopTxt + ";" + ks::Trim(codItem) + ";" + cst + ";" + ks::Trim(Txt(r, "ALIQ_ICMS"));
+    const Currency aliqArq = Vlr(r, "ALIQ_ICMS"), vlItem = Vlr(r, "VL_ITEM");
+    ks::TProduto* produto = cfg.Processar0200 ? cfg.Processar0200(codItem) : nullptr;
+    ks::TLctoFisProduto* item = nullptr;
+    if (auto it = itens_.find(chave); it != itens_.end()) {
+        item = it->second;
+    } else {
+        if (!produto)
+            throw ks::Exception("Produto " + codItem + " não encontrado no registro 0200.");
+        item = &fabrica->NovoLctoFisSaiProduto(&e.LctoFisProdutoList);
+        itens_[chave] = item;
+        item->CodigoProduto = produto->CodigoProduto;
+        item->CodigoCFOP = cfop;
+        item->Seq = ++seqProd_;
+        item->UnidadeMedida = Txt(r, "UNID");
+        item->AliqICMS = aliqArq;
+        item->CSTIPI = 0;
+        item->QtdeSeloIPI = 0;
+        item->IndMov = "1";
+        item->CodigoSituacaoTribut = 0;
+    }
+    ks::TLctoFisProduto& i = *item;
+    const int tratamento = RetornarCfgCSTICMS(cst);
+    const Currency aliq = tratamento == 2 || tratamento == 3 ? Currency() : aliqArq;
+    ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(aliq, cfop, &e);
+    const Currency qtd = Vlr(r, "QTD") - Vlr(r, "QTD_CANC");
+    i.Quantidade = i.Quantidade.ValueOr(ks::Decimal()) + ks::Decimal(qtd.Raw(), 4);
+    i.ValorTotal = Vl(i.ValorTotal) + vlItem;
+    i.ValorUnitario = ks::Decimal::FromDouble(
+        ks::RoundValor(ks::Dividir(Vl(i.ValorTotal).ToDouble(), i.Quantidade.Value().ToDouble()), 2), 2);
+    i.CodigoSituacaoTribut = ks::StrToIntDef(cst, 0);
+    c->ValorContabilImposto = Vl(c->ValorContabilImposto) + vlItem;
+    if (!cst.empty()) {
+        const Currency base = aliq > Currency() ? vlItem : Currency();
+        const Currency icms = Currency::FromDouble(ks::TruncateValor((base * aliq).ToDouble() / 100.0, 2));
+        i.BaseCalculoICMS = Vl(i.BaseCalculoICMS) + base;
+        i.ValorICMS = Vl(i.ValorICMS) + icms;
+        c->BaseCalculoImposto = Vl(c->BaseCalculoImposto) + base;
+        c->ValorImposto = Vl(c->ValorImposto) + icms;
+        const Currency resto = Resto(vlItem, base);
+        switch (tratamento) {
+        case 0:
+            if (resto != Currency()) {
+                c->IsentasImposto = Vl(c->IsentasImposto) + resto;
+                i.IsentasICMS = Vl(i.IsentasICMS) + resto;
+            }
+            break;
+        case 1:
+        case 4:
+            if (resto != Currency()) {
+                c->OutrasImposto = Vl(c->OutrasImposto) + resto;
+                i.OutrasICMS = Vl(i.OutrasICMS) + resto;
+            }
+            break;
+        case 2:
+        case 3:
+            c->BaseCalculoImposto = Currency();
+            i.BaseCalculoICMS = i.AliqICMS = i.ValorICMS = Currency();
+            if (tratamento == 2) {
+                c->IsentasImposto = Vl(c->IsentasImposto) + vlItem;
+                i.IsentasICMS = Vl(i.IsentasICMS) + vlItem;
+            } else {
+                c->OutrasImposto = Vl(c->OutrasImposto) + vlItem;
+                i.OutrasICMS = Vl(i.OutrasICMS) + vlItem;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (cfg.ImportarPISCOFINS) {
+        ks::TLctoFisPISCOFINS*& p = pisCofins_[i.Seq.Value()];
+        if (!p) {
+            p = &fabrica->NovoLctoFisSaiPisCofins(&e.LctoFisPISCOFINS);
+            p->CodigoCFOP = i.CodigoCFOP;
+            p->CodigoProduto = i.CodigoProduto;
+            p->Seq = i.Seq;
+            p->CdSituaTributPis = p->CdSituaTributCofins = "01";
+        }
+        p->ReceitaPisCofins = p->BaseCalculoPisCofins = Vl(i.ValorTotal);
+        p->Quantidade = ks::Decimal();
+        p->ValorPis = Vl(p->ValorPis) + Vlr(r, "VL_PIS");
+        p->ValorCofins = Vl(p->ValorCofins) + Vlr(r, "VL_COFINS");
+        const double base = Vl(p->BaseCalculoPisCofins).ToDouble();
+        p->AliqPis = Currency::FromDouble(ks::RoundValor(ks::Dividir(Vl(p->ValorPis).ToDouble() * 100.0, base), 2));
+        p->AliqCofins =
+            Currency::FromDouble(ks::RoundValor(ks::Dividir(Vl(p->ValorCofins).ToDouble() * 100.0, base), 2));
+    }
+}
+
+void TImpSpedFisC400PerfilB::ProcessarC490(const ks::TRecord& r) {
+    if (!ProcessarReducaoZ || !Lancamento() || !AliquotaDeTotalizador(Vlr(r, "ALIQ_ICMS")))
+        return;
+    IncrementarProgresso();
+    Processar("Erro ao processar C490: ", [&] { Conciliar(r); });
+}
+
+void TImpSpedFisC400PerfilB::Conciliar(const ks::TRecord& r) {
+    ks::TLctoFisSai& e = *FLctoFisSai;
+    const Currency aliq = Vlr(r, "ALIQ_ICMS"), vlBc = Vlr(r, "VL_BC_ICMS"), vlIcms = Vlr(r, "VL_ICMS");
+    const int64_t cfop = ks::StrToIntDef(ks::Trim(Txt(r, "CFOP")).substr(0, 4), 0);
+    const int64_t cst = Vlr(r, "CST_ICMS").Trunc();
+    std::vector<ks::TLctoFisProduto*> grupo;
+    Currency somaIcms;
+    for (auto& i : e.LctoFisProdutoList)
+        if (Vl(i->AliqICMS) == aliq && i->CodigoCFOP.ValueOr(-1) == cfop &&
+            i->CodigoSituacaoTribut.ValueOr(-1) == cst) {
+            grupo.push_back(i.get());
+            somaIcms += Vl(i->ValorICMS);
+        }
+    if (aliq > Currency()) {
+        auto& z = GetReducaoZICMS(aliq);
+        z.BaseCalculoICMS = Vl(z.BaseCalculoICMS) + vlBc;
+        z.ValorICMS = Vl(z.ValorICMS) + vlIcms;
+    }
+    ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(aliq, cfop, &e);
+    // A row that had no ICMS takes the day's and stays out of the corrections.
+    const bool linhaAjusta = Vl(c->ValorImposto) != Currency();
+    if (!linhaAjusta)
+        c->ValorImposto = vlIcms;
+    Currency dif = Arredondar(somaIcms - vlIcms);
+    if (dif == Currency() || grupo.empty())
+        return;
+    const Currency centavo = Currency::FromRaw(100);
+    const Currency passo = dif > Currency() ? -centavo : centavo;
+    Currency ultima;
+    size_t idx = 0;
+    for (;;) {
+        if (idx == grupo.size()) {
+            if (dif == ultima)
+                break;
+            ultima = dif;
+            idx = 0;
+        }
+        ks::TLctoFisProduto* i = grupo[idx++];
+        if (Vl(i->ValorICMS) > Currency() || dif < Currency()) {
+            i->ValorICMS = Arredondar(Vl(i->ValorICMS) + passo);
+            if (linhaAjusta)
+                c->ValorImposto = Arredondar(Vl(c->ValorImposto) + passo);
+            dif = Arredondar(dif + passo);
+            if (dif == Currency())
+                break;
+        }
     }
 }
 

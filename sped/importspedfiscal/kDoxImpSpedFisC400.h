@@ -47,6 +47,9 @@ protected:
     virtual void ProcessarC405(const ks::TRecord& r);
     virtual void ProcessarC420(const ks::TRecord& r);
 
+    // Hands the pending objects to the options' Gravar hook and forgets the current reduction, entry and ICMS rows
+    // (the objects written are released).
+    void Descarregar();
     // Drops the current reduction from the pending list and forgets the current entry and item; what was created
     // for it stays (ProcessarReducaoZ keeps its value).
     void CancelarReducaoZ();
@@ -141,6 +144,27 @@ private:
         std::vector<std::pair<const ks::TLctoFis*, ks::TLctoFisProduto*>> itens;
     };
     std::map<std::string, TConciliacao> conciliacao_;
+};
+
+// Level 5 ("Completo Empresas Perfil B"): per accepted day one exit entry summing its coupons, with the coupon items
+// grouped by CFOP, item, CST and rate; the day's C490 lines correct the groups' ICMS cent by cent.
+class TImpSpedFisC400PerfilB : public TImpSpedFisC400 {
+public:
+    TImpSpedFisC400PerfilB(ks::TImporterFile& arquivo, TConfigImpSpedFis& config);
+
+private:
+    void ProcessarC460(const ks::TRecord& r);
+    void ProcessarC470(const ks::TRecord& r);
+    void ProcessarC490(const ks::TRecord& r);
+    void Cupom(const ks::TRecord& r);
+    void Item(const ks::TRecord& r);
+    void Conciliar(const ks::TRecord& r);
+    // The day's entry, when it is still the factory's current one; nullptr otherwise.
+    ks::TLctoFisSai* Lancamento() const;
+
+    int64_t seqProd_ = 0;
+    std::map<std::string, ks::TLctoFisProduto*> itens_;
+    std::map<int64_t, ks::TLctoFisPISCOFINS*> pisCofins_;
 };
 
 // Level 2 ("Total Diário Red. Z (SPED)"): per accepted day one exit entry whose items are the day's C490 lines and

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/core/Errors.h"
+#include "shell/core/Text.h"
 #include "shell/files/TRecord.h"
 #include "shell/fiscal/InscricaoFederal.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
@@ -131,6 +132,43 @@ TEST_P(ProcessoImportarC400Test, TotalDiarioFazUmLancamentoDasLinhasAnaliticas) 
     EXPECT_EQ(CFOPs(), (Linhas_{"120|5102|0|50|0|0|50|0", "120|5102|18|30,05|30,05|5,42|0|0"}));
     EXPECT_EQ(Linhas("SELECT ALIQICMS, BASECALCULOICMS, VALORICMS FROM LCTOFISSAIREDUCAOZICMS"),
               (Linhas_{"18|30,05|5,42"}));
+}
+
+TEST_P(ProcessoImportarC400Test, PerfilBSomaOsCuponsDoDiaEAgrupaItens) {
+    struct Caso {
+        std::vector<std::string> cupons; // NUM_DOC;COD_SIT;VL_DOC
+        std::string lancamento;          // NUMERONF|NUMERONFFINAL|CDSITUACAO|VALORCONTABIL
+    };
+    const std::vector<Caso> casos{{{"101;00;10,00", "102;02;5,00", "103;00;15,00"}, "101|103|0|30"},
+                                  // A first cancelled coupon gives way to the first regular one's situation.
+                                  {{"102;02;5,00", "101;00;10,00", "103;00;15,00"}, "102|103|0|30"}};
+    for (const auto& caso : casos) {
+        std::vector<std::string> corpo{Registro({"C400", "2D", "ECF-IF MODELO X", "FAB0001", "003"}),
+                                       Registro({"C405", "05032024", "1", "10", "120", "5000,00", "30,00"}),
+                                       Registro({"C420", "01T1800", "25,00", "01", ""})};
+        for (const auto& c : caso.cupons) {
+            const auto p = ks::Split(c, ';');
+            corpo.push_back(Registro({"C460", "2D", p[1], p[0], "05032024", p[2], "0", "0", "", ""}));
+            if (p[1] != "02")
+                corpo.push_back(Registro(
+                    {"C470", "A-1", p[0] == "101" ? "2" : "3", "0", "UN", p[2], "000", "5102", "18,00", "0", "0"}));
+        }
+        // The items' ICMS (1.80 + 2.70) is 0.02 above the day's.
+        corpo.push_back(Registro({"C490", "000", "5102", "18,00", "25,00", "25,00", "4,48", ""}));
+        Conn().Executar("DELETE FROM LCTOFISSAIPRODUTO");
+        Conn().Executar("DELETE FROM LCTOFISSAICFOP");
+        Conn().Executar("DELETE FROM LCTOFISSAI");
+        Rodar(ArquivoEfd({"|0200|A-1|PARAFUSO|7890000000017||UN|00|73181500||||18,00||"}, corpo),
+              {{"pImportaRegC400", "5"}});
+        EXPECT_EQ(Linhas("SELECT NUMERONF, NUMERONFFINAL, CDSITUACAO, VALORCONTABIL FROM LCTOFISSAI"),
+                  (Linhas_{caso.lancamento}));
+        EXPECT_EQ(Linhas("SELECT SEQ, QUANTIDADE, VALORUNITARIO, VALORTOTAL, BASECALCULOICMS, VALORICMS FROM "
+                         "LCTOFISSAIPRODUTO"),
+                  (Linhas_{"1|5|5|25|25|4,48"}));
+        EXPECT_EQ(Linhas("SELECT CODIGOCFOP, ALIQIMPOSTO, VALORCONTABILIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO FROM "
+                         "LCTOFISSAICFOP"),
+                  (Linhas_{"5102|18|25|25|4,48"}));
+    }
 }
 
 TEST_P(ProcessoImportarC400Test, ReimportacaoSubstituiOuRecusaAReducao) {
