@@ -23,8 +23,8 @@ const char* const TabelasFilhas[] = {"PRODUTO",   "CFOP",  "PISCOFINS", "COMPL",
                                      "SUBTRIBUT", "DIFAL", "SPEDC191",  "SPEDC105"};
 // Child tables that only one side has.
 const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
-const char* const TabelasFilhasSai[] = {"SPEDC160",        "SPEDC165",        "SPEDC115",
-                                        "PRODUTOSPEDC174", "PRODUTOSPEDC179", "DETPESSOACUPOM"};
+const char* const TabelasFilhasSai[] = {"SPEDC160",       "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179",
+                                        "DETPESSOACUPOM", "ECF",      "ECFICMS",  "ECFISSQN"};
 
 // Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
 template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {

@@ -69,4 +69,34 @@ const TDescricaoImport& TLctoFisSaiDetPessoaCupom::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisSaiECF::Descricao() const {
+    using R = TLctoFisSaiECF;
+    static const TDescricaoImport d{
+        "TLctoFisSaiECF",
+        "LCTOFISSAIECF",
+        {KS_CAMPO(R, CodigoImpressoraFiscal), KS_CAMPO(R, DctoInicial), KS_CAMPO(R, DctoFinal),
+         KS_CAMPO(R, ContadorReducaoZ), KS_CAMPO(R, ContadorReinicioOperacao), KS_CAMPO(R, TotalBruto),
+         KS_CAMPO(R, TotalGeral), KS_CAMPO(R, ValorSubTribut), KS_CAMPO(R, ValorIsento),
+         KS_CAMPO(R, ValorNaoIncidencia), KS_CAMPO(R, ValorCancelado), KS_CAMPO(R, ValorDesconto)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiEcfICMS::Descricao() const {
+    using R = TLctoFisSaiEcfICMS;
+    static const TDescricaoImport d{
+        "TLctoFisSaiEcfICMS",
+        "LCTOFISSAIECFICMS",
+        {KS_CAMPO(R, Seq), KS_CAMPO(R, BaseCalculoICMS), KS_CAMPO(R, AliqICMS), KS_CAMPO(R, ValorICMS)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiEcfISSQN::Descricao() const {
+    using R = TLctoFisSaiEcfISSQN;
+    static const TDescricaoImport d{
+        "TLctoFisSaiEcfISSQN",
+        "LCTOFISSAIECFISSQN",
+        {KS_CAMPO(R, Seq), KS_CAMPO(R, BaseCalculoISSQN), KS_CAMPO(R, AliqISSQN), KS_CAMPO(R, ValorISSQN)}};
+    return d;
+}
+
 } // namespace ks

@@ -103,4 +103,42 @@ public:
     std::string InscrFederal;
 };
 
+// LCTOFISSAIECF: the ECF record of a printer day kept as an exit entry (a detail row of its entry).
+class TLctoFisSaiECF : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> CodigoImpressoraFiscal;
+    Nullable<int64_t> DctoInicial;
+    Nullable<int64_t> DctoFinal;
+    Nullable<int64_t> ContadorReducaoZ;
+    Nullable<int64_t> ContadorReinicioOperacao;
+    Nullable<Currency> TotalBruto;
+    Nullable<Currency> TotalGeral;
+    Nullable<Currency> ValorSubTribut;
+    Nullable<Currency> ValorIsento;
+    Nullable<Currency> ValorNaoIncidencia;
+    Nullable<Currency> ValorCancelado;
+    Nullable<Currency> ValorDesconto;
+};
+
+// LCTOFISSAIECFICMS / LCTOFISSAIECFISSQN: one taxed ICMS or ISSQN totalizer of that day (detail rows of its entry,
+// numbered by Seq).
+class TLctoFisSaiEcfICMS : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<Currency> BaseCalculoICMS;
+    Nullable<Currency> AliqICMS;
+    Nullable<Currency> ValorICMS;
+};
+
+class TLctoFisSaiEcfISSQN : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<Currency> BaseCalculoISSQN;
+    Nullable<Currency> AliqISSQN;
+    Nullable<Currency> ValorISSQN;
+};
+
 } // namespace ks

@@ -130,36 +130,42 @@ void TImpSpedFisC400::ProcessarC400(const ks::TRecord& r) {
             Descarregar();
             FPrimeiraEntrada = false;
         }
-        const std::string serie = Txt(r, "ECF_FAB");
-        CodigoImpFiscal = ProcurarImpFiscal(serie);
-        if (CodigoImpFiscal == -1 && fabrica) {
-            if (sequencialImpressora_ == 0) {
-                auto cur = Conexao().Abrir("SELECT MAX(CODIGOIMPRESSORAFISCAL) FROM IMPRESSORAFISCAL WHERE "
-                                           "CODIGOEMPRESA = :pEMPRESA AND CODIGOESTAB = :pESTAB",
-                                           {cfg.GetCodigoEmpresa(), cfg.GetCodigoEstab()});
-                sequencialImpressora_ = cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsInteger() : 0;
-            }
-            CodigoImpFiscal = ++sequencialImpressora_;
-            auto& p = fabrica->Novo<ks::TImpressoraFiscal>();
-            p.CodigoEmpresa = cfg.GetCodigoEmpresa();
-            p.CodigoEstab = cfg.GetCodigoEstab();
-            p.CodigoImpressoraFiscal = CodigoImpFiscal;
-            p.DescrImpressoraFiscal = Txt(r, "ECF_MOD");
-            p.NumeroSerie = serie;
-            p.TipoImpressoraFiscal = "2D";
-            p.IncrementoReducaoZ = 1;
-            p.DetalhaFormaPgto = "0";
-            p.NrCaixa = ks::StrToIntDef(ks::Trim(Txt(r, "ECF_CX")), 0);
-            p.CdModelo = "2D";
-            // Written before the reductions that name it.
-            fabrica->MoverParaInicio(p);
-            impressoras_[serie] = CodigoImpFiscal;
-            nrCaixa_[CodigoImpFiscal] = std::to_string(p.NrCaixa.Value());
-        }
-        if (CodigoImpFiscal == -1)
-            Erro("Linha: " + std::to_string(ImporterFile().LinhaAtual()) +
-                 ". Equipamento ECF não Cadastrado! Número de série de fabricação: " + serie);
+        RegistrarImpressora(r);
     });
+}
+
+void TImpSpedFisC400::RegistrarImpressora(const ks::TRecord& r) {
+    auto& cfg = ConfigImpSpedFis();
+    auto* fabrica = cfg.ImpFabrica;
+    const std::string serie = Txt(r, "ECF_FAB");
+    CodigoImpFiscal = ProcurarImpFiscal(serie);
+    if (CodigoImpFiscal == -1 && fabrica) {
+        if (sequencialImpressora_ == 0) {
+            auto cur = Conexao().Abrir("SELECT MAX(CODIGOIMPRESSORAFISCAL) FROM IMPRESSORAFISCAL WHERE "
+                                       "CODIGOEMPRESA = :pEMPRESA AND CODIGOESTAB = :pESTAB",
+                                       {cfg.GetCodigoEmpresa(), cfg.GetCodigoEstab()});
+            sequencialImpressora_ = cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsInteger() : 0;
+        }
+        CodigoImpFiscal = ++sequencialImpressora_;
+        auto& p = fabrica->Novo<ks::TImpressoraFiscal>();
+        p.CodigoEmpresa = cfg.GetCodigoEmpresa();
+        p.CodigoEstab = cfg.GetCodigoEstab();
+        p.CodigoImpressoraFiscal = CodigoImpFiscal;
+        p.DescrImpressoraFiscal = Txt(r, "ECF_MOD");
+        p.NumeroSerie = serie;
+        p.TipoImpressoraFiscal = "2D";
+        p.IncrementoReducaoZ = 1;
+        p.DetalhaFormaPgto = "0";
+        p.NrCaixa = ks::StrToIntDef(ks::Trim(Txt(r, "ECF_CX")), 0);
+        p.CdModelo = "2D";
+        // Written before the reductions that name it.
+        fabrica->MoverParaInicio(p);
+        impressoras_[serie] = CodigoImpFiscal;
+        nrCaixa_[CodigoImpFiscal] = std::to_string(p.NrCaixa.Value());
+    }
+    if (CodigoImpFiscal == -1)
+        Erro("Linha: " + std::to_string(ImporterFile().LinhaAtual()) +
+             ". Equipamento ECF não Cadastrado! Número de série de fabricação: " + serie);
 }
 
 std::string TImpSpedFisC400::ChaveProcessada() const {
@@ -1055,6 +1061,217 @@ void TImpSpedFisC400PerfilB::Conciliar(const ks::TRecord& r) {
                 break;
         }
     }
+}
+
+// ---- level 3: the day as an exit entry with its ECF record ----
+
+TImpSpedFisC400ECF::TImpSpedFisC400ECF(ks::TImporterFile& arquivo, TConfigImpSpedFis& config)
+    : TImpSpedFisC400(arquivo, config, {"C400", "C405", "C420", "C490"}) {
+    if (auto* r = Registro("C490"))
+        r->OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC490(reg); };
+}
+
+void TImpSpedFisC400ECF::ProcessarC400(const ks::TRecord& r) {
+    MensagemProgresso("Processando registro C400...");
+    IncrementarProgresso();
+    Processar("Erro ao processar C400: ", [&] { RegistrarImpressora(r); });
+}
+
+bool TImpSpedFisC400ECF::ExisteDia(bool processado) {
+    const auto& cfg = ConfigImpSpedFis();
+    const std::string achada = std::to_string(cfg.GetCodigoEmpresa()) + ";" + std::to_string(cfg.GetCodigoEstab()) +
+                               ";" + std::to_string(CodigoImpFiscal) + ";" + data_.ToString();
+    const std::string chave = processado ? achada + ";" : achada + ";" + chave_;
+    if (processado && processados_.count(std::to_string(CodigoImpFiscal) + ";" + data_.ToString() + ";" + chave_))
+        return true;
+    if (encontrados_.count(chave))
+        return true;
+    auto cur = Conexao().Abrir("SELECT LZ.CODIGOIMPRESSORAFISCAL FROM LCTOFISSAIECF LZ WHERE LZ.CODIGOEMPRESA = "
+                               ":pEMPRESA AND LZ.CODIGOESTAB = :pESTAB AND LZ.DATALCTOFIS = :pDATA AND "
+                               "LZ.CODIGOIMPRESSORAFISCAL = :pIMPRESSORA",
+                               {cfg.GetCodigoEmpresa(), cfg.GetCodigoEstab(), data_, CodigoImpFiscal});
+    if (!cur->Proximo())
+        return false;
+    encontrados_.insert(chave);
+    return true;
+}
+
+bool TImpSpedFisC400ECF::ValidarDia(const ks::TRecord& r) {
+    const auto& cfg = ConfigImpSpedFis();
+    data_ = r.FieldByName("DT_DOC").GetAsDateTime();
+    const std::string linha = "Linha: " + std::to_string(ImporterFile().LinhaAtual()) + ". ";
+    const std::string equip = "Lançamento Redução Z, Equipamento: " + std::to_string(CodigoImpFiscal) +
+                              " Data Emissão: " + data_.Format("dd/mm/yyyy");
+    if (data_.Value() < cfg.DataInicial.Value() || data_.Value() > cfg.DataFinal.Value()) {
+        Aviso(linha + equip + " Encontra-se fora do período selecionado.");
+        return false;
+    }
+    chave_ = ChaveOrigem("CF", std::to_string(cfg.GetCodigoEmpresa()) + std::to_string(cfg.GetCodigoEstab()) +
+                                   std::to_string(CodigoImpFiscal) + "CF" + data_.ToString());
+    // The same day twice in one file is imported once, whatever the processing option.
+    if (processados_.count(std::to_string(CodigoImpFiscal) + ";" + data_.ToString() + ";" + chave_))
+        return false;
+    bool aceito = true;
+    if (!cfg.GetDeletarAnteriores() && ExisteDia(true)) {
+        Aviso(equip + " Digitado ou Importado Anteriormente.");
+        aceito = false;
+    }
+    if (cfg.GetDeletarAnteriores() || !ExisteDia(false))
+        return aceito;
+    Aviso(linha + equip + " Importado Anteriormente.");
+    return false;
+}
+
+void TImpSpedFisC400ECF::ProcessarC405(const ks::TRecord& r) {
+    MensagemProgresso("Processando registro C405...");
+    IncrementarProgresso();
+    ConfigImpSpedFis().Movimento = 1;
+    lcto_ = nullptr;
+    ecf_ = nullptr;
+    Processar("Erro ao processar C405: ", [&] { Dia(r); });
+}
+
+void TImpSpedFisC400ECF::Dia(const ks::TRecord& r) {
+    auto& cfg = ConfigImpSpedFis();
+    auto* fabrica = cfg.ImpFabrica;
+    if (!fabrica)
+        throw ks::Exception("Importação sem fábrica de lançamentos");
+    // A failing line of this day must not drop a document of another register.
+    fabrica->LimparReferencias();
+    if (!ValidarDia(r))
+        return;
+    const int64_t cooFin = Vlr(r, "NUM_COO_FIN").Trunc();
+    const int64_t cupom = GetCupomInicial(CodigoImpFiscal, data_, cooFin);
+    auto novo = std::make_unique<ks::TLctoFisSai>();
+    novo->ZerarValores();
+    ks::TLctoFisSai& e = *novo;
+    if (cfg.GetDeletarAnteriores()) {
+        e.DeletarAnterior = true;
+        e.DefinirWhereAlternativo({"DataLctoFis", "NumeroNF", "CodigoPessoa"});
+    }
+    auto ecf = std::make_unique<ks::TLctoFisSaiECF>();
+    ecf->ZerarValores();
+    ks::TLctoFisSaiECF& x = *ecf;
+    x.CodigoImpressoraFiscal = CodigoImpFiscal;
+    x.DctoInicial = cupom;
+    x.DctoFinal = cooFin != 0 ? cooFin : cupom;
+    x.ContadorReducaoZ = Vlr(r, "CRZ").Trunc();
+    x.ContadorReinicioOperacao = Vlr(r, "CRO").Trunc();
+    x.TotalBruto = Vlr(r, "VL_BRT");
+    x.TotalGeral = Vlr(r, "GT_FIN");
+    e.CodigoPessoa = cfg.CfgImpSPEDFis ? cfg.CfgImpSPEDFis->GetPessoaSped() : 0;
+    e.DataLctoFis = data_;
+    e.CodigoEmpresa = cfg.GetCodigoEmpresa();
+    e.CodigoEstab = cfg.GetCodigoEstab();
+    e.NumeroNF = x.DctoInicial;
+    e.NumeroNFFinal = x.DctoFinal;
+    e.EspecieNF = "CF";
+    e.SerieNF = "ECF";
+    e.SubSerieNF = GetNrCaixa(CodigoImpFiscal);
+    e.EmitenteNF = "P";
+    e.CdModelo = "2D";
+    e.CdSituacao = 0;
+    e.IndPagto = "2";
+    e.ModalidadeFrete = "9";
+    e.Cancelada = "0";
+    e.CodigoTipoDctoSintegra = 60;
+    e.OrigemDado = 3;
+    e.OutrasIPI = cfg.ApuraIPI ? Vl(x.TotalBruto) : Currency();
+    e.DataHoraLctoFis = ks::TDateTime::Now();
+    e.CodigoUsuario = GetCodigoUsuario();
+    e.LctoFisDetalhes.push_back(std::move(ecf));
+    ecf_ = &x;
+    lcto_ = &e;
+    fabrica->LstLctosCriados().push_back(std::move(novo));
+    // The same day twice in one file is imported once.
+    processados_.insert(std::to_string(CodigoImpFiscal) + ";" + data_.ToString() + ";" + chave_);
+}
+
+void TImpSpedFisC400ECF::ProcessarC420(const ks::TRecord& r) {
+    MensagemProgresso("Processando registro C420...");
+    if (!ecf_)
+        return;
+    Processar("Erro ao processar C420: ", [&] { Totalizador(r); });
+}
+
+void TImpSpedFisC400ECF::Totalizador(const ks::TRecord& r) {
+    auto& cfg = ConfigImpSpedFis();
+    ks::TLctoFisSaiECF& x = *ecf_;
+    ks::TLctoFisSai& e = *lcto_;
+    const std::string cod = Txt(r, "COD_TOT_PAR");
+    const std::string t = cod.size() > 5 ? cod.substr(cod.size() - 5) : cod;
+    const Currency v = Vlr(r, "VLR_ACUM_TOT");
+    if (t.size() == 5 && (t[0] == 'S' || t[0] == 'T') && t.find_first_not_of("0123456789", 1) == std::string::npos) {
+        const Currency aliq = Currency::FromString(t.substr(1, 2) + "," + t.substr(3, 2));
+        const Currency valor = Arredondar(v * aliq / Currency::FromInt(100));
+        int64_t seq = 1;
+        for (const auto& d : e.LctoFisDetalhes)
+            seq += (t[0] == 'S' ? dynamic_cast<ks::TLctoFisSaiEcfISSQN*>(d.get()) != nullptr
+                                : dynamic_cast<ks::TLctoFisSaiEcfICMS*>(d.get()) != nullptr);
+        if (t[0] == 'S') {
+            auto l = std::make_unique<ks::TLctoFisSaiEcfISSQN>();
+            l->Seq = seq;
+            l->BaseCalculoISSQN = v;
+            l->AliqISSQN = aliq;
+            l->ValorISSQN = valor;
+            e.LctoFisDetalhes.push_back(std::move(l));
+        } else {
+            auto l = std::make_unique<ks::TLctoFisSaiEcfICMS>();
+            l->Seq = seq;
+            l->BaseCalculoICMS = v;
+            l->AliqICMS = aliq;
+            l->ValorICMS = valor;
+            e.LctoFisDetalhes.push_back(std::move(l));
+        }
+    }
+    if (t.starts_with("F"))
+        x.ValorSubTribut = v;
+    else if (t.starts_with("I"))
+        x.ValorIsento = v;
+    else if (t.starts_with("N"))
+        x.ValorNaoIncidencia = v;
+    else if (t == "Can-T" || t == "Can-S" || t == "Can-O")
+        x.ValorCancelado = v;
+    else if (t.starts_with("DT") || t.starts_with("DS") || t.starts_with("DO"))
+        x.ValorDesconto = v;
+    e.ValorContabil = Arredondar(Vl(x.TotalBruto) - Vl(x.ValorCancelado) - Vl(x.ValorDesconto));
+    e.VlrDesc = Vl(x.ValorDesconto);
+    if (cfg.ApuraIPI)
+        e.OutrasIPI = Arredondar(Vl(x.TotalBruto) - (Vl(x.ValorDesconto) + Vl(x.ValorCancelado)));
+}
+
+void TImpSpedFisC400ECF::ProcessarC490(const ks::TRecord& r) {
+    MensagemProgresso("Processando registro C490...");
+    if (!lcto_)
+        return;
+    Processar("Erro ao processar C490: ", [&] { Linha(r); });
+}
+
+void TImpSpedFisC400ECF::Linha(const ks::TRecord& r) {
+    const std::string cst = ks::Trim(Txt(r, "CST_ICMS"));
+    const int tratamento = RetornarCfgCSTICMS(cst);
+    const Currency vlOpr = Vlr(r, "VL_OPR"), vlBc = Vlr(r, "VL_BC_ICMS");
+    const Currency aliq = tratamento == 2 || tratamento == 3 ? Currency() : Vlr(r, "ALIQ_ICMS");
+    ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(aliq, Vlr(r, "CFOP").Trunc(), lcto_);
+    c->ValorContabilImposto = Vl(c->ValorContabilImposto) + vlOpr;
+    // An exempt or other line adds no base nor ICMS: its whole value goes to the exempt or other amount, as the
+    // other levels book it.
+    if (tratamento == 2 || tratamento == 3) {
+        if (tratamento == 2)
+            c->IsentasImposto = Vl(c->IsentasImposto) + vlOpr;
+        else
+            c->OutrasImposto = Vl(c->OutrasImposto) + vlOpr;
+        return;
+    }
+    c->BaseCalculoImposto = Vl(c->BaseCalculoImposto) + vlBc;
+    c->ValorImposto = Vl(c->ValorImposto) + Vlr(r, "VL_ICMS");
+    const Currency resto = Resto(vlOpr, vlBc);
+    if (resto == Currency())
+        return;
+    if (tratamento == 0)
+        c->IsentasImposto = Vl(c->IsentasImposto) + resto;
+    else if (tratamento == 1 || tratamento == 4)
+        c->OutrasImposto = Vl(c->OutrasImposto) + resto;
 }
 
 // ---- level 2: the day's entry from the analytic lines ----

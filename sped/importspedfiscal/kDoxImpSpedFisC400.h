@@ -17,6 +17,7 @@ class TLctoFisSai;
 class TLctoFisSaiReducaoZ;
 class TLctoFisSaiReducaoZICMS;
 class TnUtilPessoaSPED;
+class TLctoFisSaiECF;
 } // namespace ks
 
 namespace kdox {
@@ -69,6 +70,13 @@ protected:
     // The cash-register number of a printer, as the C400 that found or registered it said; "" when unknown.
     std::string GetNrCaixa(int64_t codigoImpressora) const;
 
+    // Finds the printer of the C400 in `r` (its ECF_FAB), registering it when the establishment lacks it; sets
+    // CodigoImpFiscal (an inconsistency when it stays -1).
+    void RegistrarImpressora(const ks::TRecord& r);
+    // The first coupon of a reduction of that printer and day whose last coupon is `ultimoCupom`: one increment
+    // after the last coupon of the latest earlier day (stored up to the period's start, or imported before in this
+    // file), never beyond `ultimoCupom`; `ultimoCupom` itself when there is none.
+    int64_t GetCupomInicial(int64_t impressora, ks::TDateTime data, int64_t ultimoCupom);
     // "CF " + the decimal CRC-16/ARC of the text.
     static std::string ChaveOrigem(const std::string& especie, const std::string& texto);
 
@@ -91,7 +99,6 @@ protected:
 private:
     bool ValidarReducaoZ(const ks::TRecord& r);
     bool ExisteReducaoZ(bool porContador);
-    int64_t GetCupomInicial(int64_t impressora, ks::TDateTime data, int64_t ultimoCupom);
     void AtribuirNroMapaResumo();
     void Reducao(const ks::TRecord& r);
     void Totalizador(const ks::TRecord& r);
@@ -176,6 +183,35 @@ public:
 private:
     void ProcessarC490(const ks::TRecord& r);
     void Linha(const ks::TRecord& r);
+};
+
+// Level 3 ("Total Diário Red. Z (ECF)"), for an establishment that does not file the EFD: each printer day becomes
+// an exit entry with an ECF record (coupon range, counters, totals, totalizer amounts and one row per taxed ICMS or
+// ISSQN totalizer); the day's C490 lines become the entry's CFOP rows. No reduction Z record is written. Shares the
+// printer registration and the first-coupon rule of the other levels.
+class TImpSpedFisC400ECF : public TImpSpedFisC400 {
+public:
+    TImpSpedFisC400ECF(ks::TImporterFile& arquivo, TConfigImpSpedFis& config);
+
+protected:
+    void ProcessarC400(const ks::TRecord& r) override;
+    void ProcessarC405(const ks::TRecord& r) override;
+    void ProcessarC420(const ks::TRecord& r) override;
+
+private:
+    void ProcessarC490(const ks::TRecord& r);
+    bool ValidarDia(const ks::TRecord& r);
+    bool ExisteDia(bool processado);
+    void Dia(const ks::TRecord& r);
+    void Totalizador(const ks::TRecord& r);
+    void Linha(const ks::TRecord& r);
+
+    // The day's entry (in the pending list) and its ECF record; nullptr when none.
+    ks::TLctoFisSai* lcto_ = nullptr;
+    ks::TLctoFisSaiECF* ecf_ = nullptr;
+    ks::TDateTime data_;
+    std::string chave_;
+    std::set<std::string> processados_, encontrados_;
 };
 
 } // namespace kdox

@@ -45,6 +45,8 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC400(ks::TImport
         return std::make_unique<TImpSpedFisC400CompletoCumpoFiscal>(a, c);
     case 2:
         return std::make_unique<TImpSpedFisC400TotalDiarioSPED>(a, c);
+    case 3:
+        return std::make_unique<TImpSpedFisC400ECF>(a, c);
     case 5:
         return std::make_unique<TImpSpedFisC400PerfilB>(a, c);
     default:

@@ -28,8 +28,8 @@ public:
     static std::unique_ptr<TImpSpedFis0460> CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegC100 is not 0.
     static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
-    // The fiscal-printer importer of the level of ImportaRegC400 (1 or 4 coupons, 2 daily totals, 5 the day summed);
-    // nullptr for the other levels.
+    // The fiscal-printer importer of the level of ImportaRegC400 (1 or 4 coupons, 2 daily totals, 3 ECF records, 5 the
+    // day summed); nullptr for the other levels.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC400(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegD100 is not 0.
     static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);

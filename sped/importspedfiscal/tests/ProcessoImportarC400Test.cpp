@@ -171,6 +171,46 @@ TEST_P(ProcessoImportarC400Test, PerfilBSomaOsCuponsDoDiaEAgrupaItens) {
     }
 }
 
+TEST_P(ProcessoImportarC400Test, TotalDiarioECFGuardaODiaComoLancamentoComRegistroECF) {
+    const std::vector<std::string> dia{Registro({"C400", "2D", "ECF-IF MODELO X", "FAB0001", "003"}),
+                                       Registro({"C405", "05032024", "1", "10", "120", "5000,00", "1000,00"}),
+                                       Registro({"C420", "01T1800", "500,00", "01", ""}),
+                                       Registro({"C420", "02S0500", "200,00", "02", ""}),
+                                       Registro({"C420", "Can-T", "30,00", "", ""}),
+                                       Registro({"C420", "DT", "20,00", "", ""}),
+                                       Registro({"C490", "000", "5102", "18,00", "500,00", "500,00", "90,00", ""}),
+                                       Registro({"C490", "040", "5102", "0", "300,00", "0", "0", ""})};
+    std::vector<std::string> corpo = dia;
+    // The same day again in the file is not imported twice.
+    corpo.insert(corpo.end(), dia.begin() + 1, dia.end());
+    const std::string arquivo = ArquivoEfd({}, corpo);
+    for (int vez = 0; vez < 2; ++vez) {
+        Rodar(arquivo, {{"pImportaRegC400", "3"}});
+        EXPECT_EQ(Linhas("SELECT NUMERONF, NUMERONFFINAL, ESPECIENF, SERIENF, SUBSERIENF, CDMODELO, VALORCONTABIL, "
+                         "VLRDESC, CODIGOPESSOA, CODIGOREDUCAOZ FROM LCTOFISSAI"),
+                  (Linhas_{"120|120|CF|ECF|3|2D|950|20|1|"}));
+        EXPECT_EQ(Linhas("SELECT CODIGOIMPRESSORAFISCAL, DATALCTOFIS, DCTOINICIAL, DCTOFINAL, CONTADORREDUCAOZ, "
+                         "CONTADORREINICIOOPERACAO, TOTALBRUTO, TOTALGERAL, VALORCANCELADO, VALORDESCONTO FROM "
+                         "LCTOFISSAIECF"),
+                  (Linhas_{"1|05/03/2024|120|120|10|1|1000|5000|30|20"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, BASECALCULOICMS, ALIQICMS, VALORICMS FROM LCTOFISSAIECFICMS"),
+                  (Linhas_{"1|500|18|90"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, BASECALCULOISSQN, ALIQISSQN, VALORISSQN FROM LCTOFISSAIECFISSQN"),
+                  (Linhas_{"1|200|5|10"}));
+        EXPECT_EQ(Linhas("SELECT CODIGOCFOP, ALIQIMPOSTO, VALORCONTABILIMPOSTO, BASECALCULOIMPOSTO, VALORIMPOSTO, "
+                         "ISENTASIMPOSTO FROM LCTOFISSAICFOP ORDER BY ALIQIMPOSTO"),
+                  (Linhas_{"5102|0|300|0|0|300", "5102|18|500|500|90|0"}));
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAIREDUCAOZ"), (Linhas_{"0"}));
+    }
+    // Importing only what was not imported: the day found in the books draws both warnings, at each of its copies.
+    Rodar(arquivo, {{"pImportaRegC400", "3"}, {"pDeletarAnteriores", "1"}});
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAI"), (Linhas_{"1"}));
+    int avisos = 0;
+    for (const auto& t : NoDoArquivo(arquivo))
+        avisos += t.ends_with(" Importado Anteriormente.");
+    EXPECT_EQ(avisos, 4);
+}
+
 TEST_P(ProcessoImportarC400Test, ReimportacaoSubstituiOuRecusaAReducao) {
     PessoaPadrao();
     const std::string arquivo = ArquivoC400();
