@@ -98,6 +98,9 @@ TDateTime LerData(const std::string& campo, const std::string& texto, const std:
             ++i;
         }
     }
+    // A month field ("mmyyyy") is the month's first day.
+    if (dia < 0 && f.find("dd") == std::string::npos)
+        dia = 1;
     if (p != t.size() || ano < 0 || mes < 0 || dia < 0)
         Invalido(campo, texto, "uma data válida");
     try {

@@ -19,8 +19,8 @@ const char* Sufixo(TLado l) {
 
 // The child tables of an entry, by their name after "LCTOFIS<side>": every one is keyed by the entry's company,
 // establishment and key, so a replaced entry leaves nothing behind.
-const char* const TabelasFilhas[] = {"PRODUTO",   "CFOP",  "PISCOFINS", "COMPL",
-                                     "SUBTRIBUT", "DIFAL", "SPEDC191",  "SPEDC105"};
+const char* const TabelasFilhas[] = {"PRODUTO", "CFOP",     "PISCOFINS", "COMPL",   "SUBTRIBUT",
+                                     "DIFAL",   "SPEDC191", "SPEDC105",  "SPEDC500"};
 // Child tables that only one side has.
 const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
 const char* const TabelasFilhasSai[] = {"SPEDC160",       "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179",
@@ -281,6 +281,10 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
     for (const auto& r : e.LctoFisDetalhes)
         Inserir(*r, lado, colunasPai, valoresPai, cont);
     gravadas_.insert({static_cast<int>(lado), e.ChaveLctoFis.Value()});
+    for (const auto& r : e.Referencias) {
+        r->ChaveLctoFis = e.ChaveLctoFis;
+        r->DataLctoFis = e.DataLctoFis;
+    }
 }
 
 void TControleGravador::GravarReducaoZ(TLctoFisSaiReducaoZ& z, TContagem& cont) {

@@ -256,7 +256,10 @@ template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
             KS_CAMPO(R, CodigoTipoDctoSintegra),
             KS_CAMPO(R, OrigemDado),
             KS_CAMPO(R, CodigoUsuario),
-            KS_CAMPO(R, DataHoraLctoFis)};
+            KS_CAMPO(R, DataHoraLctoFis),
+            CampoImport("ChaveNFeRef", &R::ChaveNFeRef, "CHAVENFE%REF"),
+            KS_CAMPO(R, SiglaEstadoOrigem),
+            KS_CAMPO(R, CodigoMunicOrigem)};
 }
 
 const TDescricaoImport& TLctoFisEnt::Descricao() const {
@@ -275,7 +278,8 @@ const TDescricaoImport& TLctoFisSai::Descricao() const {
     static const TDescricaoImport d = [] {
         TDescricaoImport x{"TLctoFisSai", "LCTOFIS%", CamposComuns<R>()};
         for (auto c : {KS_CAMPO(R, NumeroNFFinal), KS_CAMPO(R, DataPrestacaoServico), KS_CAMPO(R, CodigoReducaoZ),
-                       KS_CAMPO(R, CodigoSAT), KS_CAMPO(R, ChaveOrigem)})
+                       KS_CAMPO(R, CodigoSAT), KS_CAMPO(R, ChaveOrigem), KS_CAMPO(R, Contribuinte),
+                       KS_CAMPO(R, SiglaEstadoDestino), KS_CAMPO(R, CodigoMunicDestino)})
             x.campos.push_back(std::move(c));
         return x;
     }();

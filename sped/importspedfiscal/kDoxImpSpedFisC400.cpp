@@ -1360,34 +1360,8 @@ void TImpSpedFisC400TotalDiarioSPED::Linha(const ks::TRecord& r) {
     i.UnidadeMedida = produto->UnidadeMedida;
     i.IndMov = "1";
     i.CSTIPI = 0;
-    const Currency resto = Resto(vlOpr, vlBc);
-    switch (RetornarCfgCSTICMS(cst)) {
-    case 0:
-        if (resto != Currency())
-            i.IsentasICMS = resto;
-        break;
-    case 1:
-    case 4:
-        if (resto != Currency())
-            i.OutrasICMS = resto;
-        break;
-    case 2:
-        i.BaseCalculoICMS = i.AliqICMS = i.ValorICMS = Currency();
-        i.IsentasICMS = vlOpr;
-        break;
-    case 3:
-        i.BaseCalculoICMS = i.AliqICMS = i.ValorICMS = Currency();
-        i.OutrasICMS = vlOpr;
-        break;
-    default:
-        break;
-    }
-    ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(Vl(i.AliqICMS), cfop, &e);
-    c->ValorContabilImposto = Vl(c->ValorContabilImposto) + Vl(i.ValorTotal);
-    c->BaseCalculoImposto = Vl(c->BaseCalculoImposto) + Vl(i.BaseCalculoICMS);
-    c->ValorImposto = Vl(c->ValorImposto) + Vl(i.ValorICMS);
-    c->OutrasImposto = Vl(c->OutrasImposto) + Vl(i.OutrasICMS);
-    c->IsentasImposto = Vl(c->IsentasImposto) + Vl(i.IsentasICMS);
+    AplicarTratamentoICMS(i, cst);
+    SomarNaCFOP(i, e);
     if (aliq > Currency() && AliquotaDeTotalizador(aliq)) {
         auto& z = GetReducaoZICMS(aliq);
         z.BaseCalculoICMS = Vl(z.BaseCalculoICMS) + vlBc;

@@ -9,6 +9,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC400.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC500.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
@@ -52,6 +53,12 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC400(ks::TImport
     default:
         return nullptr;
     }
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC500 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC500>(a, c);
 }
 
 std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c) {

@@ -31,6 +31,8 @@ public:
     // The fiscal-printer importer of the level of ImportaRegC400 (1 or 4 coupons, 2 daily totals, 3 ECF records, 5 the
     // day summed); nullptr for the other levels.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC400(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The utility-document importer (C500 group); nullptr when ImportaRegC500 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegD100 is not 0.
     static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegE113 is not 0, for a company of SC, RS, MG or RJ: the E111 importer of its state with

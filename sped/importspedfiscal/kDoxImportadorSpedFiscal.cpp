@@ -21,6 +21,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisProcReferenc.h"
 
 namespace kdox {
 
@@ -228,6 +229,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
     auto impC400 = TImpSpedFisFactory::CriarImpSpedFisC400(*arquivo_, config_);
+    auto impC500 = TImpSpedFisFactory::CriarImpSpedFisC500(*arquivo_, config_);
     auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
     auto impE111 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 2);
     auto imp1921 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 15);
@@ -250,6 +252,8 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     config_.Processar0460 = [p = imp0460.get()](const std::string& c) { p->Processar0460(c); };
     config_.Gravar = [this](ks::TListaImport& l) { GravarLista(l); };
     config_.GravarManter = [this](ks::TListaImport& l) { return GravarLista(l); };
+    TImpSpedFisProcReferenc referencias(conn_, &msg_, config_.CaminhoArquivo);
+    config_.ImpSpedFisProcessoRefer = &referencias;
     // The hooks point into this run's importers only while it lasts.
     struct TDesligar {
         TConfigImpSpedFis& c;
@@ -264,6 +268,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
             c.Processar0460 = {};
             c.Gravar = {};
             c.GravarManter = {};
+            c.ImpSpedFisProcessoRefer = nullptr;
         }
     } desligar{config_};
 
@@ -275,6 +280,9 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
         if (config_.Progresso)
             config_.Progresso->IncProgressoParcial("Finalizando gravação, aguarde...", 0);
         GravarLista(fabrica_.LstLctosCriados());
+        // The registers that point at other documents, once every entry of the file has its key.
+        ks::TListaImport ligacoes = referencias.ProcessarRegistros();
+        GravarLista(ligacoes);
         // Success is said only of what the database kept.
         conn_.Commit(1);
         gravador_.DisplayMovimento(config_.CaminhoArquivo, true);

@@ -206,6 +206,64 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC172(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C172", campos);
 }
 
+// ---- utility documents (C500 family) ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC500(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"IND_OPER", 'T', 1},
+                                                  {"IND_EMIT", 'T', 1},
+                                                  {"COD_PART", 'T', 60},
+                                                  {"COD_MOD", 'T', 2},
+                                                  {"COD_SIT", 'N', 2},
+                                                  {"SER", 'T', 4},
+                                                  {"SUB", 'N', 3},
+                                                  {"COD_CONS", 'T', 2},
+                                                  {"NUM_DOC", 'N', 9},
+                                                  {"DT_DOC", 'D', 8},
+                                                  {"DT_E_S", 'D', 8},
+                                                  {"VL_DOC", 'N', 16, 2},
+                                                  {"VL_DESC", 'N', 16, 2},
+                                                  {"VL_FORN", 'N', 16, 2},
+                                                  {"VL_SERV_NT", 'N', 16, 2},
+                                                  {"VL_TERC", 'N', 16, 2},
+                                                  {"VL_DA", 'N', 16, 2},
+                                                  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},
+                                                  {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2},
+                                                  {"COD_INF", 'T', 6},
+                                                  {"VL_PIS", 'N', 16, 2},
+                                                  {"VL_COFINS", 'N', 16, 2},
+                                                  {"TP_LIGACAO", 'N', 1},
+                                                  {"COD_GRUPO_TENSAO", 'T', 2},
+                                                  {"CHV_DOCe", 'T', 44},
+                                                  {"FIN_DOCe", 'N', 1},
+                                                  {"CHV_DOCe_REF", 'T', 44},
+                                                  {"IND_DEST", 'N', 1},
+                                                  {"COD_MUN_DEST", 'T', 7},
+                                                  {"COD_CTA", 'T', 20},
+                                                  {"COD_MOD_DOC_REF", 'T', 2},
+                                                  {"HASH_DOC_REF", 'T', 32},
+                                                  {"SER_DOC_REF", 'T', 4},
+                                                  {"NUM_DOC_REF", 'N', 9},
+                                                  {"MES_DOC_REF", 'M', 6},
+                                                  {"ENER_INJET", 'N', 16, 2},
+                                                  {"OUTRAS_DED", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C500", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC590(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'N', 3},       {"CFOP", 'N', 4},        {"ALIQ_ICMS", 'N', 6, 2},      {"VL_OPR", 'N', 16, 2},
+        {"VL_BC_ICMS", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2}, {"VL_BC_ICMS_ST", 'N', 16, 2}, {"VL_ICMS_ST", 'N', 16, 2},
+        {"VL_RED_BC", 'N', 16, 2},  {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C590", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC591(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"VL_FCP_OP", 'N', 16, 2}, {"VL_FCP_ST", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C591", campos);
+}
+
 // ---- fiscal printers (C400 family) ----
 
 namespace {

@@ -37,6 +37,11 @@ public:
     static ks::TRecord& CriarRegistroC195(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC197(ks::TRecords& r);
 
+    // ---- utility documents (C500 family) ----
+    static ks::TRecord& CriarRegistroC500(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC590(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC591(ks::TRecords& r);
+
     // ---- fiscal printers (C400 family) ----
     // The group C400 > C405 > (C420, C460 > C470, C490), limited to the registers named in `registros` (all six
     // when empty): a member is created only when it and every ancestor are named. A failure raises Exception

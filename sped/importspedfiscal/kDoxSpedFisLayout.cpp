@@ -15,6 +15,8 @@ ks::TRecord& CriarRegistroLayout(ks::TRecords& r, const std::string& registro,
             rec.CreateFieldToString(c.nome, c.tamanho);
         else if (c.tipo == 'N')
             rec.CreateFieldToNumeric(c.nome, c.tamanho, c.decimais);
+        else if (c.tipo == 'M')
+            rec.CreateFieldToDate(c.nome, "mmyyyy", 6);
         else if (c.tipo == 'V')
             rec.CreateFieldToCurrency(c.nome, c.tamanho, c.decimais, ',');
         else

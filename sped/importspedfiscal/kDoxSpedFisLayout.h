@@ -10,7 +10,7 @@ class TRecords;
 namespace kdox {
 
 // A field of an EFD ICMS/IPI record layout after INI and REG: T text, N number (size, decimals, decimal comma),
-// V currency (decimal comma), D date ddmmyyyy.
+// V currency (decimal comma), D date ddmmyyyy, M month mmyyyy.
 struct TCampoLayout {
     const char* nome;
     char tipo;

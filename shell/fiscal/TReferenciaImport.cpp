@@ -1,0 +1,50 @@
+#include "shell/fiscal/TReferenciaImport.h"
+
+namespace ks {
+
+#define KS_CAMPO(R, nome) CampoImport(#nome, &R::nome)
+
+TDescricaoImport TLctoFisSPEDC500::Descrever(const char* classe, const char* tabela, const char* chave) {
+    using R = TLctoFisSPEDC500;
+    return TDescricaoImport{classe,
+                            tabela,
+                            {KS_CAMPO(R, CodigoEmpresa),
+                             KS_CAMPO(R, CodigoEstab),
+                             CampoImport("ChaveLctoFis", &R::ChaveLctoFis, chave),
+                             KS_CAMPO(R, DataLctoFis),
+                             KS_CAMPO(R, CodigoConsumo),
+                             KS_CAMPO(R, ValorTerceiro),
+                             KS_CAMPO(R, ValorFornecimento),
+                             KS_CAMPO(R, TipoLigacao),
+                             KS_CAMPO(R, CodigoGrupTensao),
+                             KS_CAMPO(R, FinalidadeEmissao),
+                             KS_CAMPO(R, ValorServNaoTrib),
+                             KS_CAMPO(R, EnergiaInjetada),
+                             KS_CAMPO(R, OutrasDeducoes),
+                             KS_CAMPO(R, ChaveLctoFisRef),
+                             KS_CAMPO(R, CodigoPessoaRef),
+                             KS_CAMPO(R, EspecieNFRef),
+                             KS_CAMPO(R, SubSerieRef),
+                             KS_CAMPO(R, ValorContabilRef),
+                             KS_CAMPO(R, EmitenteNFRef),
+                             KS_CAMPO(R, ChaveNFRef),
+                             KS_CAMPO(R, CodModDocRef),
+                             KS_CAMPO(R, SerieDocRef),
+                             KS_CAMPO(R, NumDocRef),
+                             KS_CAMPO(R, MesDocRef),
+                             KS_CAMPO(R, CodAutenticacao)},
+                            false,
+                            true};
+}
+
+const TDescricaoImport& TLctoFisEntSPEDC500::Descricao() const {
+    static const TDescricaoImport d = Descrever("TLctoFisEntSPEDC500", "LCTOFISENTSPEDC500", "CHAVELCTOFISENT");
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiSPEDC500::Descricao() const {
+    static const TDescricaoImport d = Descrever("TLCTOFISSAISPEDC500", "LCTOFISSAISPEDC500", "CHAVELCTOFISSAI");
+    return d;
+}
+
+} // namespace ks

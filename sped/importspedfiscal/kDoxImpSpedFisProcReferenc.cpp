@@ -1,0 +1,116 @@
+#include "sped/importspedfiscal/kDoxImpSpedFisProcReferenc.h"
+
+#include <set>
+#include <tuple>
+
+#include "shell/core/Text.h"
+#include "shell/db/TnSQLConnection.h"
+#include "shell/msg/TnControleMensagem.h"
+
+namespace kdox {
+
+namespace {
+
+const ks::TDateTime kInicio2022 = ks::TDateTime::EncodeDate(2022, 1, 1);
+
+} // namespace
+
+TImpSpedFisProcReferenc::TImpSpedFisProcReferenc(ks::TnSQLConnection& conn, ks::TnControleMensagem* msg,
+                                                 std::string caminhoArquivo)
+    : conn_(conn), msg_(msg), caminho_(std::move(caminhoArquivo)) {}
+
+void TImpSpedFisProcReferenc::Aviso(const std::string& texto) const {
+    if (msg_)
+        msg_->AddAviso(texto, caminho_);
+}
+
+ks::TListaImport TImpSpedFisProcReferenc::ProcessarRegistros() {
+    ks::TListaImport linhas;
+    std::set<std::tuple<std::string, std::string, int64_t, std::string>> vistos;
+    for (const auto& r : c500_) {
+        // A bill whose entry was not written has nothing to hold its detail.
+        if (r->ChaveLctoFis.IsNull())
+            continue;
+        if (!vistos.insert({r->SERIEDOCREF, r->NUMDOCREF, r->ChaveLctoFis.Value(), r->SUBSERIEREF}).second) {
+            Aviso("Linha " + std::to_string(r->NumeroLinhaArquivo) +
+                  ". Registro C500 duplicado, número documento referenciado: " + r->NUMDOCREF +
+                  " , o mesmo não será importado");
+            continue;
+        }
+        const bool saida = r->TipoOperacao != "0";
+        const std::string lado = saida ? "SAI" : "ENT";
+        const std::string data = saida ? "DATALCTOFIS" : "DATAEMISSAO";
+        // Every value is bound; only the side's suffix and the date column (from the two above) are spliced.
+        std::string sql = "SELECT L.CHAVELCTOFIS" + lado +
+                          ", CODIGOPESSOA, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, " + data +
+                          ", VALORCONTABIL, CDMODELO, EMITENTENF, CHAVENFE" + lado + " FROM LCTOFIS" + lado +
+                          " L WHERE L.CODIGOEMPRESA = :pEMPRESA AND L.CODIGOESTAB = :pESTAB AND L." + data +
+                          " BETWEEN :pINICIO AND :pFIM";
+        std::vector<ks::Variant> params{r->CodigoEmpresa, r->Codigoestab, r->MESDOCREF.StartOfMonth(),
+                                        r->MESDOCREF.EndOfMonth()};
+        if (!ks::Trim(r->SERIEDOCREF).empty()) {
+            sql += " AND L.SERIENF = :pSERIE";
+            params.emplace_back(r->SERIEDOCREF);
+        }
+        if (!ks::Trim(r->SUBSERIEREF).empty()) {
+            sql += " AND L.SUBSERIENF = :pSUBSERIE";
+            params.emplace_back(r->SUBSERIEREF);
+        }
+        if (!ks::Trim(r->NUMDOCREF).empty()) {
+            sql += " AND L.NUMERONF = :pNUMERO";
+            params.emplace_back(ks::StrToIntDef(ks::Trim(r->NUMDOCREF), 0));
+        }
+        sql += " AND L.CODIGOPESSOA = :pPESSOA ORDER BY L.CHAVELCTOFIS" + lado;
+        params.emplace_back(ks::StrToIntDef(ks::Trim(r->CodigoPessoaC500), 0));
+        auto cur = conn_.Abrir(sql, params);
+        const bool achou = cur->Proximo();
+        std::unique_ptr<ks::TLctoFisSPEDC500> l;
+        if (saida)
+            l = std::make_unique<ks::TLctoFisSaiSPEDC500>();
+        else
+            l = std::make_unique<ks::TLctoFisEntSPEDC500>();
+        const bool recente = r->DataLctoFis.ValueOr(ks::TDateTime()).Value() >= kInicio2022.Value();
+        bool ausente = false;
+        if (!achou && r->FINALIDADEEMISSAO.ValueOr(0) == 2 && recente) {
+            Aviso("Linha " + std::to_string(r->NumeroLinhaArquivo) +
+                  ". Informações da nota de substituição não foi importada, pois o documento referenciado no "
+                  "Registro C500 não foi encontrado. Número do Documento Referenciado: " +
+                  r->NUMDOCREF);
+            ausente = true;
+        }
+        l->CodigoEmpresa = r->CodigoEmpresa;
+        l->CodigoEstab = r->Codigoestab;
+        l->ChaveLctoFis = r->ChaveLctoFis;
+        l->DataLctoFis = r->DataLctoFis;
+        l->CodigoConsumo = r->CODIGOCONSUMO;
+        l->ValorTerceiro = r->VALORTERCEIRO;
+        l->ValorFornecimento = r->VALORFORNECIMENTO;
+        l->TipoLigacao = r->TIPOLIGACAO;
+        l->CodigoGrupTensao = r->CODIGOGRUPTENSAO;
+        l->FinalidadeEmissao = r->FINALIDADEEMISSAO;
+        l->ValorServNaoTrib = r->VALORSERVNAOTRIB;
+        l->EnergiaInjetada = r->ENERGIAINJETADA;
+        l->OutrasDeducoes = r->OUTRASDEDUCOES;
+        l->ChaveLctoFisRef = achou ? cur->Valor(0).AsInteger() : 0;
+        l->CodigoPessoaRef = ks::StrToIntDef(ks::Trim(r->CodigoPessoaC500), 0);
+        auto texto = [&](int i) { return achou && !cur->Valor(i).IsNull() ? cur->Valor(i).AsString() : std::string(); };
+        l->EspecieNFRef = texto(3);
+        l->SubSerieRef = texto(5);
+        if (achou && !cur->Valor(7).IsNull())
+            l->ValorContabilRef = cur->Valor(7).AsCurrency();
+        l->EmitenteNFRef = texto(9);
+        if (recente && !ausente) {
+            l->ChaveNFRef = texto(10);
+            l->CodModDocRef = texto(8);
+            l->SerieDocRef = texto(4);
+            l->NumDocRef = texto(2);
+            if (achou && !cur->Valor(6).IsNull())
+                l->MesDocRef = cur->Valor(6).AsDateTime();
+            l->CodAutenticacao = r->CODAUTENTICACAO;
+        }
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+} // namespace kdox
