@@ -4,6 +4,17 @@ namespace ks {
 
 #define KS_CAMPO(R, nome) CampoImport(#nome, &R::nome)
 
+const TDescricaoImport& TEquipamentoSAT::Descricao() const {
+    using R = TEquipamentoSAT;
+    static const TDescricaoImport d{
+        "TEquipamentoSAT",
+        "EQUIPAMENTOSAT",
+        {KS_CAMPO(R, CodigoEmpresa), KS_CAMPO(R, CodigoEstab), KS_CAMPO(R, CodigoSAT), KS_CAMPO(R, NumeroSerieSAT)},
+        false,
+        true};
+    return d;
+}
+
 const TDescricaoImport& TImpressoraFiscal::Descricao() const {
     using R = TImpressoraFiscal;
     static const TDescricaoImport d{

@@ -11,6 +11,16 @@ namespace ks {
 // reduction Z of each printer with its ISSQN rows, the reduction's ICMS per rate, and the buyer named on a coupon.
 // Owned by the list they are in (the buyer by its entry); not thread-safe.
 
+// EQUIPAMENTOSAT: a SAT equipment of an establishment (its CF-e issuer), inserted as it stands.
+class TEquipamentoSAT : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> CodigoEmpresa;
+    Nullable<int64_t> CodigoEstab;
+    Nullable<int64_t> CodigoSAT;
+    std::string NumeroSerieSAT;
+};
+
 // IMPRESSORAFISCAL: a fiscal printer of an establishment, inserted as it stands.
 class TImpressoraFiscal : public TRegistroImport {
 public:

@@ -10,6 +10,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC400.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC500.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC800.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
@@ -59,6 +60,12 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC500(ks::TImport
     if (c.ImportaRegC500 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisC500>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC800(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC800 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC800>(a, c);
 }
 
 std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c) {

@@ -33,6 +33,8 @@ public:
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC400(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // The utility-document importer (C500 group); nullptr when ImportaRegC500 is 0.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The CF-e SAT importer (C800 and C850); nullptr when ImportaRegC800 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC800(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegD100 is not 0.
     static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegE113 is not 0, for a company of SC, RS, MG or RJ: the E111 importer of its state with

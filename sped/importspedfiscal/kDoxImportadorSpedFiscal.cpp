@@ -176,7 +176,8 @@ void TImportadorSpedFiscal::ErroLinha(const std::exception& e) {
         // A failing child line loses its whole document, which would otherwise be written without it; a failing
         // opening line leaves no current document for the children that follow it.
         const ks::TRecord* r = arquivo_->GetRecordAtual();
-        if (r && r->GetParent() && fabrica_.LctoFis())
+        // C850 lies in the file's top level but belongs to the CF-e above it.
+        if (r && (r->GetParent() || r->GetName() == "C850") && fabrica_.LctoFis())
             fabrica_.CancelarImportacaoLancamento(*fabrica_.LctoFis());
         else
             fabrica_.LimparReferencias();
@@ -230,6 +231,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
     auto impC400 = TImpSpedFisFactory::CriarImpSpedFisC400(*arquivo_, config_);
     auto impC500 = TImpSpedFisFactory::CriarImpSpedFisC500(*arquivo_, config_);
+    auto impC800 = TImpSpedFisFactory::CriarImpSpedFisC800(*arquivo_, config_);
     auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
     auto impE111 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 2);
     auto imp1921 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 15);

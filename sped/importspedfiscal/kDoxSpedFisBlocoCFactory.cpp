@@ -264,6 +264,24 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC591(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C591", campos);
 }
 
+// ---- CF-e SAT ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC800(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2},       {"COD_SIT", 'N', 2},     {"NUM_CFE", 'N', 6},       {"DT_DOC", 'D', 8},
+        {"VL_CFE", 'N', 16, 2},    {"VL_PIS", 'N', 16, 2},  {"VL_COFINS", 'N', 16, 2}, {"CNPJ_CPF", 'T', 14},
+        {"NR_SAT", 'T', 9},        {"CHV_CFE", 'T', 44},    {"VL_DESC", 'N', 16, 2},   {"VL_MERC", 'N', 16, 2},
+        {"VL_OUT_DA", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2}, {"VL_PIS_ST", 'N', 16, 2}, {"VL_COFINS_ST", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C800", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC850(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'N', 3},       {"CFOP", 'N', 4},        {"ALIQ_ICMS", 'N', 6, 2}, {"VL_OPR", 'N', 16, 2},
+        {"VL_BC_ICMS", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2}, {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C850", campos);
+}
+
 // ---- fiscal printers (C400 family) ----
 
 namespace {

@@ -42,6 +42,10 @@ public:
     static ks::TRecord& CriarRegistroC590(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC591(ks::TRecords& r);
 
+    // ---- CF-e SAT (C800, and C850 in the file's top level) ----
+    static ks::TRecord& CriarRegistroC800(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC850(ks::TRecords& r);
+
     // ---- fiscal printers (C400 family) ----
     // The group C400 > C405 > (C420, C460 > C470, C490), limited to the registers named in `registros` (all six
     // when empty): a member is created only when it and every ancestor are named. A failure raises Exception
