@@ -8,6 +8,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis0450.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC400.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC500.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC800.h"
@@ -54,6 +55,12 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC400(ks::TImport
     default:
         return nullptr;
     }
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC300(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC300 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC300>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c) {

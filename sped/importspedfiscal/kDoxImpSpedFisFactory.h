@@ -31,6 +31,8 @@ public:
     // The fiscal-printer importer of the level of ImportaRegC400 (1 or 4 coupons, 2 daily totals, 3 ECF records, 5 the
     // day summed); nullptr for the other levels.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC400(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The consumer-note summary importer (C300 group); nullptr when ImportaRegC300 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC300(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // The utility-document importer (C500 group); nullptr when ImportaRegC500 is 0.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // The CF-e SAT importer (C800 and C850); nullptr when ImportaRegC800 is 0.

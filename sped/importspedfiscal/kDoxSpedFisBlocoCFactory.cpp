@@ -206,6 +206,36 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC172(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C172", campos);
 }
 
+// ---- consumer notes (C300 family) ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC300(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2},       {"SER", 'T', 4},     {"SUB", 'T', 3},        {"NUM_DOC_INI", 'N', 6},
+        {"NUM_DOC_FIN", 'N', 6},   {"DT_DOC", 'D', 8},  {"VL_DOC", 'N', 16, 2}, {"VL_PIS", 'N', 16, 2},
+        {"VL_COFINS", 'N', 16, 2}, {"COD_CTA", 'T', 10}};
+    return CriarRegistroLayout(r, "C300", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC310(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_DOC_CANC", 'N', 10}};
+    return CriarRegistroLayout(r, "C310", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC320(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'N', 3},       {"CFOP", 'N', 4},        {"ALIQ_ICMS", 'N', 6, 2},  {"VL_OPR", 'N', 16, 2},
+        {"VL_BC_ICMS", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2}, {"VL_RED_BC", 'N', 16, 2}, {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C320", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC321(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_ITEM", 'T', 60},   {"QTD", 'N', 16, 3},     {"UNID", 'T', 6},
+        {"VL_ITEM", 'N', 16, 2}, {"VL_DESC", 'N', 16, 2}, {"VL_BC_ICMS", 'N', 16, 2},
+        {"VL_ICMS", 'N', 16, 2}, {"VL_PIS", 'N', 16, 2},  {"VL_COFINS", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C321", campos);
+}
+
 // ---- utility documents (C500 family) ----
 
 ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC500(ks::TRecords& r) {

@@ -37,6 +37,12 @@ public:
     static ks::TRecord& CriarRegistroC195(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC197(ks::TRecords& r);
 
+    // ---- consumer notes (C300 family) ----
+    static ks::TRecord& CriarRegistroC300(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC310(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC320(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC321(ks::TRecords& r);
+
     // ---- utility documents (C500 family) ----
     static ks::TRecord& CriarRegistroC500(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC590(ks::TRecords& r);
