@@ -9,6 +9,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis1300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC300.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC350.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC400.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC500.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC800.h"
@@ -61,6 +62,12 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC300(ks::TImport
     if (c.ImportaRegC300 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisC300>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC350(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC350 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC350>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c) {

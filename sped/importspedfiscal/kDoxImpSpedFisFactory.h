@@ -33,6 +33,8 @@ public:
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC400(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // The consumer-note summary importer (C300 group); nullptr when ImportaRegC300 is 0.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC300(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The consumer-note importer (C350 group); nullptr when ImportaRegC350 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC350(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // The utility-document importer (C500 group); nullptr when ImportaRegC500 is 0.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // The CF-e SAT importer (C800 and C850); nullptr when ImportaRegC800 is 0.

@@ -230,6 +230,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
     auto impC300 = TImpSpedFisFactory::CriarImpSpedFisC300(*arquivo_, config_);
+    auto impC350 = TImpSpedFisFactory::CriarImpSpedFisC350(*arquivo_, config_);
     auto impC400 = TImpSpedFisFactory::CriarImpSpedFisC400(*arquivo_, config_);
     auto impC500 = TImpSpedFisFactory::CriarImpSpedFisC500(*arquivo_, config_);
     auto impC800 = TImpSpedFisFactory::CriarImpSpedFisC800(*arquivo_, config_);

@@ -236,6 +236,30 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC321(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C321", campos);
 }
 
+// ---- consumer notes one by one (C350 family) ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC350(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"SER", 'T', 3},        {"SUB_SER", 'T', 3},       {"NUM_DOC", 'N', 6},    {"DT_DOC", 'D', 8},
+        {"CNPJ_CPF", 'T', 14},  {"VL_MERC", 'V', 15, 2},   {"VL_DOC", 'V', 15, 2}, {"VL_DESC", 'V', 15, 2},
+        {"VL_PIS", 'V', 15, 2}, {"VL_COFINS", 'V', 15, 2}, {"COD_CTA", 'T', 20}};
+    return CriarRegistroLayout(r, "C350", campos, true);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC370(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_ITEM", 'N', 3},    {"COD_ITEM", 'T', 60},
+                                                  {"QTD", 'V', 15, 3},     {"UNID", 'T', 6},
+                                                  {"VL_ITEM", 'V', 15, 2}, {"VL_DESC", 'V', 15, 2}};
+    return CriarRegistroLayout(r, "C370", campos, true);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC390(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'N', 3},       {"CFOP", 'N', 4},        {"ALIQ_ICMS", 'V', 6, 2},  {"VL_OPR", 'V', 15, 2},
+        {"VL_BC_ICMS", 'V', 15, 2}, {"VL_ICMS", 'V', 15, 2}, {"VL_RED_BC", 'V', 15, 2}, {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C390", campos, true);
+}
+
 // ---- utility documents (C500 family) ----
 
 ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC500(ks::TRecords& r) {

@@ -43,6 +43,11 @@ public:
     static ks::TRecord& CriarRegistroC320(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC321(ks::TRecords& r);
 
+    // ---- consumer notes one by one (C350 family; framed by Ini and Fim) ----
+    static ks::TRecord& CriarRegistroC350(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC370(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC390(ks::TRecords& r);
+
     // ---- utility documents (C500 family) ----
     static ks::TRecord& CriarRegistroC500(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC590(ks::TRecords& r);

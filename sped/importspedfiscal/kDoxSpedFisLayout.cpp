@@ -4,11 +4,14 @@
 
 namespace kdox {
 
-ks::TRecord& CriarRegistroLayout(ks::TRecords& r, const std::string& registro,
-                                 const std::vector<TCampoLayout>& campos) {
+ks::TRecord& CriarRegistroLayout(ks::TRecords& r, const std::string& registro, const std::vector<TCampoLayout>& campos,
+                                 bool moldura) {
     ks::TRecord& rec = r.CreateRecord(registro);
     rec.SetFieldNamesRecord("REG");
-    rec.CreateFieldToString("INI", 1);
+    if (moldura)
+        rec.CreateFieldToString("Ini", 0);
+    else
+        rec.CreateFieldToString("INI", 1);
     rec.CreateFieldToString("REG", 4);
     for (const auto& c : campos) {
         if (c.tipo == 'T')
@@ -22,6 +25,8 @@ ks::TRecord& CriarRegistroLayout(ks::TRecords& r, const std::string& registro,
         else
             rec.CreateFieldToDate(c.nome, "ddmmyyyy", 8);
     }
+    if (moldura)
+        rec.CreateFieldToString("Fim", 0);
     return rec;
 }
 
