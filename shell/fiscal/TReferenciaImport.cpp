@@ -47,4 +47,14 @@ const TDescricaoImport& TLctoFisSaiSPEDC500::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisSaiSPEDC500Consolidado::Descricao() const {
+    using R = TLctoFisSaiSPEDC500Consolidado;
+    static const TDescricaoImport d{"TLctoFisSaiSPEDC500",
+                                    "LCTOFISSAISPEDC500",
+                                    {KS_CAMPO(R, CodigoConsumo), KS_CAMPO(R, ValorTerceiro),
+                                     KS_CAMPO(R, ValorFornecimento), KS_CAMPO(R, TipoLigacao),
+                                     KS_CAMPO(R, ConsTotKwh)}};
+    return d;
+}
+
 } // namespace ks

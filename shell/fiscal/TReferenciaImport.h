@@ -76,4 +76,15 @@ public:
     const TDescricaoImport& Descricao() const override;
 };
 
+// LCTOFISSAISPEDC500 of a day's consolidation of outgoing utility documents (C600): a detail row of its entry.
+class TLctoFisSaiSPEDC500Consolidado : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    std::string CodigoConsumo;
+    Nullable<Currency> ValorTerceiro;
+    Nullable<Currency> ValorFornecimento;
+    Nullable<int64_t> TipoLigacao;
+    Nullable<Currency> ConsTotKwh;
+};
+
 } // namespace ks

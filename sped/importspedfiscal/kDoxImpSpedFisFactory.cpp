@@ -12,6 +12,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC350.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC400.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC500.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC600.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC800.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
@@ -74,6 +75,12 @@ std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC500(ks::TImport
     if (c.ImportaRegC500 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisC500>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC600(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC500 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC600>(a, c);
 }
 
 std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC800(ks::TImporterFile& a, TConfigImpSpedFis& c) {

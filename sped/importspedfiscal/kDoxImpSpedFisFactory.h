@@ -37,6 +37,8 @@ public:
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC350(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // The utility-document importer (C500 group); nullptr when ImportaRegC500 is 0.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The utility-consolidation importer (C600 group), made with the C500 one; nullptr when ImportaRegC500 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC600(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // The CF-e SAT importer (C800 and C850); nullptr when ImportaRegC800 is 0.
     static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC800(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegD100 is not 0.

@@ -233,6 +233,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto impC350 = TImpSpedFisFactory::CriarImpSpedFisC350(*arquivo_, config_);
     auto impC400 = TImpSpedFisFactory::CriarImpSpedFisC400(*arquivo_, config_);
     auto impC500 = TImpSpedFisFactory::CriarImpSpedFisC500(*arquivo_, config_);
+    auto impC600 = TImpSpedFisFactory::CriarImpSpedFisC600(*arquivo_, config_);
     auto impC800 = TImpSpedFisFactory::CriarImpSpedFisC800(*arquivo_, config_);
     auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
     auto impE111 = TImpSpedFisFactory::CriarImpSpedFisE111(*arquivo_, config_, 2);

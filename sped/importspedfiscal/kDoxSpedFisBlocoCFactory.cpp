@@ -318,6 +318,66 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC591(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C591", campos);
 }
 
+// ---- utility consolidations (C600 family) ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC600(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_MOD", 'T', 2},
+                                                  {"COD_MUN", 'N', 7},
+                                                  {"SER", 'T', 4},
+                                                  {"SUB", 'N', 3},
+                                                  {"COD_CONS", 'T', 2},
+                                                  {"QTD_CONS", 'N', 10},
+                                                  {"QTD_CANC", 'N', 10},
+                                                  {"DT_DOC", 'D', 8},
+                                                  {"VL_DOC", 'N', 16, 2},
+                                                  {"VL_DESC", 'N', 16, 2},
+                                                  {"CONS", 'N', 16, 2},
+                                                  {"VL_FORN", 'N', 16, 2},
+                                                  {"VL_SERV_NT", 'N', 16, 2},
+                                                  {"VL_TERC", 'N', 16, 2},
+                                                  {"VL_DA", 'N', 16, 2},
+                                                  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},
+                                                  {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_PIS", 'N', 16, 2},
+                                                  {"VL_COFINS", 'N', 16, 2},
+                                                  {"DOC_INICIAL", 'N', 16},
+                                                  {"DOC_FINAL", 'N', 16}};
+    return CriarRegistroLayout(r, "C600", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC601(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_DOC_CANC", 'N', 9}};
+    return CriarRegistroLayout(r, "C601", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC610(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_CLASS", 'N', 4},
+                                                  {"COD_ITEM", 'T', 60},
+                                                  {"QTD", 'N', 16, 3},
+                                                  {"UNID", 'T', 6},
+                                                  {"VL_ITEM", 'N', 16, 2},
+                                                  {"VL_DESC", 'N', 16, 2},
+                                                  {"CST_ICMS", 'N', 3},
+                                                  {"CFOP", 'N', 4},
+                                                  {"ALIQ_ICMS", 'N', 6, 2},
+                                                  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},
+                                                  {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_PIS", 'N', 16, 2},
+                                                  {"VL_COFINS", 'N', 16, 2},
+                                                  {"COD_CTA", 'T', 20},
+                                                  {"VL_REC_PIS_COFINS", 'N', 16, 2},
+                                                  {"VL_BC_PIS_COFINS", 'N', 16, 2},
+                                                  {"CST_PIS", 'N', 2},
+                                                  {"ALIQ_PIS", 'N', 8, 4},
+                                                  {"CST_COFINS", 'N', 2},
+                                                  {"ALIQ_COFINS", 'N', 8, 4}};
+    return CriarRegistroLayout(r, "C610", campos);
+}
+
 // ---- CF-e SAT ----
 
 ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC800(ks::TRecords& r) {

@@ -53,6 +53,11 @@ public:
     static ks::TRecord& CriarRegistroC590(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC591(ks::TRecords& r);
 
+    // ---- utility consolidations (C600 family) ----
+    static ks::TRecord& CriarRegistroC600(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC601(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC610(ks::TRecords& r);
+
     // ---- CF-e SAT (C800, and C850 in the file's top level) ----
     static ks::TRecord& CriarRegistroC800(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC850(ks::TRecords& r);
