@@ -169,6 +169,26 @@ const TDescricaoImport& TLctoFisSPEDC112::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisSPEDC114::Descricao() const {
+    using R = TLctoFisSPEDC114;
+    static const TDescricaoImport d{"TLctoFisSPEDC114",
+                                    "LCTOFIS%SPEDC114",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, NumeroNF), KS_CAMPO(R, DataDocRef),
+                                     KS_CAMPO(R, CdModelo), KS_CAMPO(R, CodigoImpressoraFiscal),
+                                     KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, ComplInfCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC116::Descricao() const {
+    using R = TLctoFisSPEDC116;
+    static const TDescricaoImport d{"TLctoFisSPEDC116",
+                                    "LCTOFIS%SPEDC116",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, NumeroCupom), KS_CAMPO(R, DataEmissao),
+                                     KS_CAMPO(R, CdModelo), KS_CAMPO(R, NumeroSerieSAT), KS_CAMPO(R, ChaveAcessoCupom),
+                                     KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, Complemento)}};
+    return d;
+}
+
 const TDescricaoImport& TLctoFisSaiSPEDC115::Descricao() const {
     using R = TLctoFisSaiSPEDC115;
     static const TDescricaoImport d{

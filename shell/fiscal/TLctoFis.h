@@ -233,6 +233,35 @@ public:
     std::string ComplInfCompl;
 };
 
+// A fiscal-printer coupon referred to by a document's complementary information (LCTOFISENTSPEDC114 /
+// LCTOFISSAISPEDC114). Owned by its entry.
+class TLctoFisSPEDC114 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> NumeroNF;
+    Nullable<TDateTime> DataDocRef;
+    std::string CdModelo;
+    Nullable<int64_t> CodigoImpressoraFiscal;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+};
+
+// A CF-e SAT coupon referred to by a document's complementary information (LCTOFISENTSPEDC116 /
+// LCTOFISSAISPEDC116); NumeroSerieSAT holds the equipment's code. Owned by its entry.
+class TLctoFisSPEDC116 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> NumeroCupom;
+    Nullable<TDateTime> DataEmissao;
+    std::string CdModelo;
+    Nullable<int64_t> NumeroSerieSAT;
+    std::string ChaveAcessoCupom;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string Complemento;
+};
+
 // The places of collection and delivery of an outgoing document (LCTOFISSAISPEDC115). Owned by its entry.
 class TLctoFisSaiSPEDC115 : public TRegistroImport {
 public:

@@ -11,6 +11,7 @@
 #include "shell/fiscal/TImpFabrica.h"
 #include "shell/fiscal/TReducaoZImport.h"
 #include "shell/fiscal/TnUtilPessoaSPED.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisEquipamentos.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
 
@@ -97,24 +98,18 @@ std::string TImpSpedFisC400::ChaveOrigem(const std::string& especie, const std::
 }
 
 int64_t TImpSpedFisC400::ProcurarImpFiscal(const std::string& numeroSerie) {
-    if (auto it = impressoras_.find(numeroSerie); it != impressoras_.end())
-        return it->second;
-    const auto& cfg = ConfigImpSpedFis();
-    auto cur = Conexao().Abrir("SELECT CODIGOIMPRESSORAFISCAL, NRCAIXA FROM IMPRESSORAFISCAL WHERE CODIGOEMPRESA = "
-                               ":pEMPRESA AND CODIGOESTAB = :pESTAB AND NUMEROSERIE = :pSERIE "
-                               "ORDER BY CODIGOIMPRESSORAFISCAL",
-                               {cfg.GetCodigoEmpresa(), cfg.GetCodigoEstab(), numeroSerie});
-    if (!cur->Proximo())
-        return -1;
-    const int64_t codigo = cur->Valor(0).AsInteger();
-    impressoras_[numeroSerie] = codigo;
-    nrCaixa_[codigo] = cur->Valor(1).IsNull() ? std::string() : cur->Valor(1).AsString();
-    return codigo;
+    return Equipamentos().ProcurarImpFiscal(numeroSerie);
 }
 
 std::string TImpSpedFisC400::GetNrCaixa(int64_t codigoImpressora) const {
-    auto it = nrCaixa_.find(codigoImpressora);
-    return it == nrCaixa_.end() ? std::string() : it->second;
+    return Equipamentos().NrCaixa(codigoImpressora);
+}
+
+TEquipamentosImportados& TImpSpedFisC400::Equipamentos() const {
+    auto* e = ConfigImpSpedFis().Equipamentos;
+    if (!e)
+        throw ks::Exception("Importação sem cadastro de equipamentos");
+    return *e;
 }
 
 void TImpSpedFisC400::ProcessarC400(const ks::TRecord& r) {
@@ -136,33 +131,11 @@ void TImpSpedFisC400::ProcessarC400(const ks::TRecord& r) {
 
 void TImpSpedFisC400::RegistrarImpressora(const ks::TRecord& r) {
     auto& cfg = ConfigImpSpedFis();
-    auto* fabrica = cfg.ImpFabrica;
     const std::string serie = Txt(r, "ECF_FAB");
-    CodigoImpFiscal = ProcurarImpFiscal(serie);
-    if (CodigoImpFiscal == -1 && fabrica) {
-        if (sequencialImpressora_ == 0) {
-            auto cur = Conexao().Abrir("SELECT MAX(CODIGOIMPRESSORAFISCAL) FROM IMPRESSORAFISCAL WHERE "
-                                       "CODIGOEMPRESA = :pEMPRESA AND CODIGOESTAB = :pESTAB",
-                                       {cfg.GetCodigoEmpresa(), cfg.GetCodigoEstab()});
-            sequencialImpressora_ = cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsInteger() : 0;
-        }
-        CodigoImpFiscal = ++sequencialImpressora_;
-        auto& p = fabrica->Novo<ks::TImpressoraFiscal>();
-        p.CodigoEmpresa = cfg.GetCodigoEmpresa();
-        p.CodigoEstab = cfg.GetCodigoEstab();
-        p.CodigoImpressoraFiscal = CodigoImpFiscal;
-        p.DescrImpressoraFiscal = Txt(r, "ECF_MOD");
-        p.NumeroSerie = serie;
-        p.TipoImpressoraFiscal = "2D";
-        p.IncrementoReducaoZ = 1;
-        p.DetalhaFormaPgto = "0";
-        p.NrCaixa = ks::StrToIntDef(ks::Trim(Txt(r, "ECF_CX")), 0);
-        p.CdModelo = "2D";
-        // Written before the reductions that name it.
-        fabrica->MoverParaInicio(p);
-        impressoras_[serie] = CodigoImpFiscal;
-        nrCaixa_[CodigoImpFiscal] = std::to_string(p.NrCaixa.Value());
-    }
+    CodigoImpFiscal = cfg.ImpFabrica
+                          ? Equipamentos().ImpFiscal(serie, Txt(r, "ECF_MOD"),
+                                                     ks::StrToIntDef(ks::Trim(Txt(r, "ECF_CX")), 0), *cfg.ImpFabrica)
+                          : ProcurarImpFiscal(serie);
     if (CodigoImpFiscal == -1)
         Erro("Linha: " + std::to_string(ImporterFile().LinhaAtual()) +
              ". Equipamento ECF não Cadastrado! Número de série de fabricação: " + serie);

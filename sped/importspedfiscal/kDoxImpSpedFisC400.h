@@ -22,6 +22,8 @@ class TLctoFisSaiECF;
 
 namespace kdox {
 
+class TEquipamentosImportados;
+
 // The sales of the fiscal printers (ECF) of a file, registers C400 (printer), C405 (reduction Z of a day) and C420
 // (totalizers of the reduction): the common part of the importers of the levels of "pImportaRegC400". A printer the
 // establishment lacks is registered; each accepted reduction becomes one reduction Z record, with its totalizers'
@@ -105,10 +107,9 @@ private:
     std::string ChaveProcessada() const;
     std::string ChaveEncontrada() const;
 
+    TEquipamentosImportados& Equipamentos() const;
+
     ks::TRecords& registros_;
-    std::map<std::string, int64_t> impressoras_; // serial number -> printer code
-    std::map<int64_t, std::string> nrCaixa_;     // printer code -> cash register
-    int64_t sequencialImpressora_ = 0;
     std::map<int64_t, int64_t> ctrlNroMapaResumo_;
     std::vector<ks::Currency> aliqICMSC420_;
     std::set<std::string> listaReducaoZ_, listaProcessados_;

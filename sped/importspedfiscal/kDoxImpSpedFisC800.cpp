@@ -7,6 +7,7 @@
 #include "shell/fiscal/TImpFabrica.h"
 #include "shell/fiscal/TReducaoZImport.h"
 #include "shell/msg/TnControleMensagem.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisEquipamentos.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
 
@@ -54,32 +55,10 @@ void TImpSpedFisC800::ProcessarC800(const ks::TRecord& r) {
 }
 
 int64_t TImpSpedFisC800::RetornarCodigoSAT(const std::string& numeroSerie) {
-    if (auto it = equipamentos_.find(numeroSerie); it != equipamentos_.end())
-        return it->second;
     auto& cfg = ConfigImpSpedFis();
-    auto cur = Conexao().Abrir("SELECT CODIGOSAT FROM EQUIPAMENTOSAT WHERE CODIGOEMPRESA = :pEMPRESA AND "
-                               "CODIGOESTAB = :pESTAB AND NUMEROSERIESAT = :pSERIE ORDER BY CODIGOSAT",
-                               {cfg.GetCodigoEmpresa(), cfg.GetCodigoEstab(), numeroSerie});
-    int64_t codigo = cur->Proximo() && !cur->Valor(0).IsNull() ? cur->Valor(0).AsInteger() : 0;
-    cur.reset();
-    if (codigo == 0) {
-        if (ultimoCodigo_ < 0) {
-            auto maior = Conexao().Abrir("SELECT MAX(CODIGOSAT) FROM EQUIPAMENTOSAT WHERE CODIGOEMPRESA = :pEMPRESA "
-                                         "AND CODIGOESTAB = :pESTAB",
-                                         {cfg.GetCodigoEmpresa(), cfg.GetCodigoEstab()});
-            ultimoCodigo_ = maior->Proximo() && !maior->Valor(0).IsNull() ? maior->Valor(0).AsInteger() : 0;
-        }
-        codigo = ++ultimoCodigo_;
-        auto& eq = cfg.ImpFabrica->Novo<ks::TEquipamentoSAT>();
-        eq.CodigoEmpresa = cfg.GetCodigoEmpresa();
-        eq.CodigoEstab = cfg.GetCodigoEstab();
-        eq.CodigoSAT = codigo;
-        eq.NumeroSerieSAT = numeroSerie;
-        // Written before the coupons that name it.
-        cfg.ImpFabrica->MoverParaInicio(eq);
-    }
-    equipamentos_[numeroSerie] = codigo;
-    return codigo;
+    if (!cfg.Equipamentos)
+        throw ks::Exception("Importação sem cadastro de equipamentos");
+    return cfg.Equipamentos->CodigoSAT(numeroSerie, *cfg.ImpFabrica);
 }
 
 void TImpSpedFisC800::ImportarCupom(const ks::TRecord& r) {

@@ -30,8 +30,6 @@ private:
     int64_t RetornarCodigoSAT(const std::string& numeroSerie);
 
     std::unique_ptr<TImpSpedFisC850> c850_;
-    std::map<std::string, int64_t> equipamentos_;
-    int64_t ultimoCodigo_ = -1;
 };
 
 // Register C850 (an analytic line of the last accepted CF-e): adds to the coupon's CFOP row and makes one item of

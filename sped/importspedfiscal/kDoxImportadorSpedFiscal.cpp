@@ -18,6 +18,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisEquipamentos.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
@@ -259,6 +260,8 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     config_.GravarManter = [this](ks::TListaImport& l) { return GravarLista(l); };
     TImpSpedFisProcReferenc referencias(conn_, &msg_, config_.CaminhoArquivo);
     config_.ImpSpedFisProcessoRefer = &referencias;
+    TEquipamentosImportados equipamentos(conn_, config_.GetCodigoEmpresa(), config_.GetCodigoEstab());
+    config_.Equipamentos = &equipamentos;
     // The hooks point into this run's importers only while it lasts.
     struct TDesligar {
         TConfigImpSpedFis& c;
@@ -274,6 +277,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
             c.Gravar = {};
             c.GravarManter = {};
             c.ImpSpedFisProcessoRefer = nullptr;
+            c.Equipamentos = nullptr;
         }
     } desligar{config_};
 
