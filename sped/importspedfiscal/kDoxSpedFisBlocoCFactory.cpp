@@ -206,6 +206,27 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC172(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C172", campos);
 }
 
+// ---- documents, coupons and CF-e referred to by a document's complementary information ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC113(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"IND_OPER", 'T', 1}, {"IND_EMIT", 'T', 1}, {"COD_PART", 'T', 60},
+                                                  {"COD_MOD", 'T', 2},  {"SER", 'T', 4},      {"SUB", 'N', 3},
+                                                  {"NUM_DOC", 'N', 9},  {"DT_DOC", 'D', 8},   {"CHV_DOCe", 'T', 44}};
+    return CriarRegistroLayout(r, "C113", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC114(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2}, {"ECF_FAB", 'T', 20}, {"ECF_CX", 'N', 3}, {"NUM_DOC", 'N', 6}, {"DT_DOC", 'D', 8}};
+    return CriarRegistroLayout(r, "C114", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC116(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2}, {"NR_SAT", 'T', 9}, {"CHV_CFE", 'T', 44}, {"NUM_CFE", 'N', 6}, {"DT_DOC", 'D', 8}};
+    return CriarRegistroLayout(r, "C116", campos);
+}
+
 // ---- consumer notes (C300 family) ----
 
 ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC300(ks::TRecords& r) {

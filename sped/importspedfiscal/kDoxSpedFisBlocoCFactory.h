@@ -19,7 +19,10 @@ public:
     static ks::TRecord& CriarRegistroC110(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC111(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC112(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC113(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC114(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC115(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC116(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC120(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC160(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC165(ks::TRecords& r);

@@ -376,6 +376,43 @@ TEST_P(ProcessoImportarAjustesC19xTest, InformacaoComplementarEFilhos) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PROCESREFERENC"), (std::vector<std::string>{"1"}));
 }
 
+// Coupons referred to by the complementary information: the fiscal printer and the SAT equipment are registered once
+// for the run, the printer's row takes the C110 row's place, the CF-e's stays beside it.
+TEST_P(ProcessoImportarAjustesC19xTest, CuponsReferidosPelaInformacaoComplementar) {
+    const std::string chave = "35240311222333000181599000012340004561234560";
+    std::vector<std::string> l{Linha0000(), Participante(), "|0450|1|INFO UM|"};
+    auto documento = [&](const char* oper, int num, const std::vector<std::string>& filhos) {
+        const auto d = Documento(oper, num, {});
+        l.push_back(d[0]);
+        l.insert(l.end(), filhos.begin(), filhos.end());
+        l.push_back(d[1]);
+    };
+    documento(
+        "1", 911,
+        {"|C110|1|INFO UM|", "|C114|2D|FAB0001|001|123|01032024|", "|C116|59|900001234|" + chave + "|456|02032024|"});
+    documento("0", 912, {"|C110|1|INFO UM|", "|C114|2D|FAB0001|001|124|01032024|", "|C116|59|900001234||457||"});
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    for (int vez = 0; vez < 2; ++vez) {
+        Rodar(arquivo);
+        EXPECT_EQ(Linhas("SELECT CODIGOIMPRESSORAFISCAL, NUMEROSERIE, DESCRIMPRESSORAFISCAL, NRCAIXA FROM "
+                         "IMPRESSORAFISCAL"),
+                  (std::vector<std::string>{"1|FAB0001|2D|1"}));
+        EXPECT_EQ(Linhas("SELECT CODIGOSAT, NUMEROSERIESAT FROM EQUIPAMENTOSAT"),
+                  (std::vector<std::string>{"1|900001234"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, NUMERONF, DATADOCREF, CDMODELO, CODIGOIMPRESSORAFISCAL, CODIGOINFCOMPL, "
+                         "COMPLINFCOMPL FROM LCTOFISSAISPEDC114"),
+                  (std::vector<std::string>{"1|123|01/03/2024|2D|1|1|INFO UM"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, NUMERONF FROM LCTOFISENTSPEDC114"), (std::vector<std::string>{"1|124"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, NUMEROCUPOM, DATAEMISSAO, CDMODELO, NUMEROSERIESAT, CHAVEACESSOCUPOM, "
+                         "CODIGOINFCOMPL, COMPLEMENTO FROM LCTOFISSAISPEDC116"),
+                  (std::vector<std::string>{"1|456|02/03/2024|59|1|" + chave + "|1|INFO UM"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, NUMEROCUPOM, DATAEMISSAO FROM LCTOFISENTSPEDC116"),
+                  (std::vector<std::string>{"1|457|"}));
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAICOMPL"), (std::vector<std::string>{"0"}));
+    }
+}
+
 // The complements of an item: each applies to its movements only and hangs on the item it follows.
 TEST_P(ProcessoImportarAjustesC19xTest, ComplementosDoItem) {
     auto item = [](int n, const char* cfop) {
