@@ -4,6 +4,54 @@ namespace ks {
 
 #define KS_CAMPO(R, nome) CampoImport(#nome, &R::nome)
 
+TDescricaoImport TLctoFisSPEDC113::Descrever(const char* classe, const char* tabela, const char* chave) {
+    using R = TLctoFisSPEDC113;
+    return TDescricaoImport{classe,
+                            tabela,
+                            {KS_CAMPO(R, CodigoEmpresa),
+                             KS_CAMPO(R, CodigoEstab),
+                             CampoImport("ChaveLctoFis", &R::ChaveLctoFis, chave),
+                             KS_CAMPO(R, Seq),
+                             KS_CAMPO(R, DataLctoFis),
+                             KS_CAMPO(R, CodigoInfCompl),
+                             KS_CAMPO(R, ComplInfCompl),
+                             KS_CAMPO(R, IndOper),
+                             KS_CAMPO(R, ChaveLctoFisSaiRef),
+                             KS_CAMPO(R, CodigoPessoaSai),
+                             KS_CAMPO(R, NumeroNFSai),
+                             KS_CAMPO(R, EspecieNFSai),
+                             KS_CAMPO(R, SerieNFSai),
+                             KS_CAMPO(R, SubSerieSai),
+                             KS_CAMPO(R, DataLctoFisSai),
+                             KS_CAMPO(R, ValorContabilSai),
+                             KS_CAMPO(R, CdModeloSai),
+                             KS_CAMPO(R, EmitenteNFSai),
+                             KS_CAMPO(R, ChaveNFeSai),
+                             KS_CAMPO(R, ChaveLctoFisEntRef),
+                             KS_CAMPO(R, CodigoPessoaEnt),
+                             KS_CAMPO(R, NumeroNFEnt),
+                             KS_CAMPO(R, EspecieNFEnt),
+                             KS_CAMPO(R, SerieNFEnt),
+                             KS_CAMPO(R, SubSerieEnt),
+                             KS_CAMPO(R, DataLctoFisEnt),
+                             KS_CAMPO(R, ValorContabilEnt),
+                             KS_CAMPO(R, CdModeloEnt),
+                             KS_CAMPO(R, EmitenteNFEnt),
+                             KS_CAMPO(R, ChaveNFeEnt)},
+                            false,
+                            true};
+}
+
+const TDescricaoImport& TLctoFisEntSPEDC113::Descricao() const {
+    static const TDescricaoImport d = Descrever("TLctoFisEntSPEDC113", "LCTOFISENTSPEDC113", "CHAVELCTOFISENT");
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiSPEDC113::Descricao() const {
+    static const TDescricaoImport d = Descrever("TLctoFisSaiSPEDC113", "LCTOFISSAISPEDC113", "CHAVELCTOFISSAI");
+    return d;
+}
+
 TDescricaoImport TLctoFisSPEDC500::Descrever(const char* classe, const char* tabela, const char* chave) {
     using R = TLctoFisSPEDC500;
     return TDescricaoImport{classe,

@@ -32,6 +32,78 @@ struct TnRegistroC500 : TRegistroReferenciado {
     Nullable<int64_t> FINALIDADEEMISSAO;
 };
 
+// A document referred to by a goods document's complementary information (C113), queued for the resolver; the
+// writer fills ChaveLctoFis and DataLctoFis from the referring entry.
+struct TnRegistroC113 : TRegistroReferenciado {
+    int64_t CodigoEmpresa = 0;
+    int64_t Codigoestab = 0;
+    int64_t IndMov = 0; // movement of the referring document: 0 incoming, 1 outgoing
+    int64_t Seq = 0;
+    std::string TipoOperacao; // IND_OPER of the C113: "0" the referred document is incoming
+    std::string SerDocRef;
+    std::string SubDecRef;
+    std::string NumDocRef;
+    TDateTime DataDocRef;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+    int64_t CodigoPessoaC113 = 0;
+    int64_t NumeroLinhaArquivo = 0;
+    std::string EmitenteNf;
+    std::string CodigoPart;
+    std::string CdModelo;
+    std::string ChaveNfe;
+};
+
+// LCTOFISENTSPEDC113 / LCTOFISSAISPEDC113: the link of a goods document to the document it refers to, as found in
+// the books (the SAI columns for an outgoing one, the ENT columns for an incoming one). Inserted as it stands by the
+// resolver; one class per side of the referring document.
+class TLctoFisSPEDC113 : public TRegistroImport {
+public:
+    Nullable<int64_t> CodigoEmpresa;
+    Nullable<int64_t> CodigoEstab;
+    Nullable<int64_t> ChaveLctoFis;
+    Nullable<int64_t> Seq;
+    Nullable<TDateTime> DataLctoFis;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+    Nullable<int64_t> IndOper;
+    Nullable<int64_t> ChaveLctoFisSaiRef;
+    Nullable<int64_t> CodigoPessoaSai;
+    Nullable<int64_t> NumeroNFSai;
+    std::string EspecieNFSai;
+    std::string SerieNFSai;
+    std::string SubSerieSai;
+    Nullable<TDateTime> DataLctoFisSai;
+    Nullable<Currency> ValorContabilSai;
+    std::string CdModeloSai;
+    std::string EmitenteNFSai;
+    std::string ChaveNFeSai;
+    Nullable<int64_t> ChaveLctoFisEntRef;
+    Nullable<int64_t> CodigoPessoaEnt;
+    Nullable<int64_t> NumeroNFEnt;
+    std::string EspecieNFEnt;
+    std::string SerieNFEnt;
+    std::string SubSerieEnt;
+    Nullable<TDateTime> DataLctoFisEnt;
+    Nullable<Currency> ValorContabilEnt;
+    std::string CdModeloEnt;
+    std::string EmitenteNFEnt;
+    std::string ChaveNFeEnt;
+
+protected:
+    static TDescricaoImport Descrever(const char* classe, const char* tabela, const char* chave);
+};
+
+class TLctoFisEntSPEDC113 : public TLctoFisSPEDC113 {
+public:
+    const TDescricaoImport& Descricao() const override;
+};
+
+class TLctoFisSaiSPEDC113 : public TLctoFisSPEDC113 {
+public:
+    const TDescricaoImport& Descricao() const override;
+};
+
 // LCTOFISENTSPEDC500 / LCTOFISSAISPEDC500: a utility document's own detail and the bill it replaces as found in the
 // books, inserted as it stands by the resolver. One class per side (the side fixes the table).
 class TLctoFisSPEDC500 : public TRegistroImport {

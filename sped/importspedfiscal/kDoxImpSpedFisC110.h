@@ -34,7 +34,7 @@ private:
 
     TImpSpedFisC100& c100_;
     ks::TLctoFisComplementar* FLctoFisComplementar = nullptr;
-    std::vector<std::unique_ptr<TImpSpedFisDetalheC100>> filhos_; // C111, C112, C114, C116, C115
+    std::vector<std::unique_ptr<TImpSpedFisDetalheC100>> filhos_; // C111 to C116
 };
 
 } // namespace kdox

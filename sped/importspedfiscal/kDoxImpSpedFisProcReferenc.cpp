@@ -24,8 +24,117 @@ void TImpSpedFisProcReferenc::Aviso(const std::string& texto) const {
         msg_->AddAviso(texto, caminho_);
 }
 
+void TImpSpedFisProcReferenc::ProcessarC113(ks::TListaImport& linhas) {
+    std::set<std::tuple<int64_t, std::string, std::string, int64_t, std::string>> vistos;
+    for (const auto& r : c113_) {
+        // A document that was dropped or failed has nothing to hold the link.
+        if (r->ChaveLctoFis.IsNull())
+            continue;
+        if (!vistos.insert({r->IndMov, r->SerDocRef, r->NumDocRef, r->ChaveLctoFis.Value(), r->SubDecRef}).second) {
+            Aviso("Linha " + std::to_string(r->NumeroLinhaArquivo) +
+                  ". Registro C113 duplicado, número documento referenciado: " + r->NumDocRef +
+                  " , o mesmo não será importado");
+            continue;
+        }
+        const bool saida = r->TipoOperacao != "0";
+        const std::string lado = saida ? "SAI" : "ENT";
+        const std::string data = saida ? "DATALCTOFIS" : "DATAEMISSAO";
+        // Every value is bound; only the side's suffix and the date column (from the two above) are spliced.
+        std::string sql = "SELECT L.CHAVELCTOFIS" + lado +
+                          ", CODIGOPESSOA, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF, " + data +
+                          ", VALORCONTABIL, CDMODELO, EMITENTENF, CHAVENFE" + lado + " FROM LCTOFIS" + lado +
+                          " L WHERE L.CODIGOEMPRESA = :pEMPRESA AND L.CODIGOESTAB = :pESTAB";
+        std::vector<ks::Variant> params{r->CodigoEmpresa, r->Codigoestab};
+        const bool propria = !saida && r->EmitenteNf == "0";
+        if (saida)
+            sql += " AND L.DATALCTOFIS = :pDATA";
+        else if (propria)
+            sql += " AND L.DATAEMISSAO = :pDATA";
+        else
+            sql += " AND (L.DATAEMISSAO = :pDATA OR L.DATALCTOFIS = :pDATA)";
+        params.emplace_back(r->DataDocRef);
+        if (!ks::Trim(r->SerDocRef).empty()) {
+            sql += " AND L.SERIENF = :pSERIE";
+            params.emplace_back(r->SerDocRef);
+        }
+        if (!ks::Trim(r->SubDecRef).empty()) {
+            sql += " AND L.SUBSERIENF = :pSUBSERIE";
+            params.emplace_back(r->SubDecRef);
+        }
+        if (!ks::Trim(r->NumDocRef).empty()) {
+            sql += " AND L.NUMERONF = :pNUMERO";
+            params.emplace_back(ks::StrToIntDef(ks::Trim(r->NumDocRef), 0));
+        }
+        if (propria) {
+            sql += " AND L.CODIGOPESSOA = :pPESSOA";
+            params.emplace_back(r->CodigoPessoaC113);
+        }
+        sql += " ORDER BY L.CHAVELCTOFIS" + lado;
+        auto cur = conn_.Abrir(sql, params);
+        if (!cur->Proximo()) {
+            Aviso("Linha " + std::to_string(r->NumeroLinhaArquivo) +
+                  ". Um registro C113 não foi importado pois o documento referenciado não foi encontrado. Número do "
+                  "Documento Referenciado: " +
+                  r->NumDocRef);
+            continue;
+        }
+        std::unique_ptr<ks::TLctoFisSPEDC113> l;
+        if (r->IndMov != 0)
+            l = std::make_unique<ks::TLctoFisSaiSPEDC113>();
+        else
+            l = std::make_unique<ks::TLctoFisEntSPEDC113>();
+        l->CodigoEmpresa = r->CodigoEmpresa;
+        l->CodigoEstab = r->Codigoestab;
+        l->ChaveLctoFis = r->ChaveLctoFis;
+        l->Seq = r->Seq;
+        l->DataLctoFis = r->DataLctoFis;
+        l->CodigoInfCompl = r->CodigoInfCompl;
+        l->ComplInfCompl = r->ComplInfCompl;
+        l->IndOper = ks::StrToIntDef(r->TipoOperacao, 0);
+        auto texto = [&](int i) { return cur->Valor(i).IsNull() ? std::string() : cur->Valor(i).AsString(); };
+        auto inteiro = [&](int i) {
+            return cur->Valor(i).IsNull() ? ks::Nullable<int64_t>() : ks::Nullable<int64_t>(cur->Valor(i).AsInteger());
+        };
+        auto dataDe = [&](int i) {
+            return cur->Valor(i).IsNull() ? ks::Nullable<ks::TDateTime>()
+                                          : ks::Nullable<ks::TDateTime>(cur->Valor(i).AsDateTime());
+        };
+        auto valor = [&](int i) {
+            return cur->Valor(i).IsNull() ? ks::Nullable<ks::Currency>()
+                                          : ks::Nullable<ks::Currency>(cur->Valor(i).AsCurrency());
+        };
+        if (saida) {
+            l->ChaveLctoFisSaiRef = inteiro(0);
+            l->CodigoPessoaSai = r->CodigoPessoaC113;
+            l->NumeroNFSai = inteiro(2);
+            l->EspecieNFSai = texto(3);
+            l->SerieNFSai = texto(4);
+            l->SubSerieSai = texto(5);
+            l->DataLctoFisSai = dataDe(6);
+            l->ValorContabilSai = valor(7);
+            l->CdModeloSai = texto(8);
+            l->EmitenteNFSai = texto(9);
+            l->ChaveNFeSai = texto(10);
+        } else {
+            l->ChaveLctoFisEntRef = inteiro(0);
+            l->CodigoPessoaEnt = r->CodigoPessoaC113;
+            l->NumeroNFEnt = inteiro(2);
+            l->EspecieNFEnt = texto(3);
+            l->SerieNFEnt = texto(4);
+            l->SubSerieEnt = texto(5);
+            l->DataLctoFisEnt = dataDe(6);
+            l->ValorContabilEnt = valor(7);
+            l->CdModeloEnt = texto(8);
+            l->EmitenteNFEnt = texto(9);
+            l->ChaveNFeEnt = texto(10);
+        }
+        linhas.push_back(std::move(l));
+    }
+}
+
 ks::TListaImport TImpSpedFisProcReferenc::ProcessarRegistros() {
     ks::TListaImport linhas;
+    ProcessarC113(linhas);
     std::set<std::tuple<std::string, std::string, int64_t, std::string>> vistos;
     for (const auto& r : c500_) {
         // A bill whose entry was not written has nothing to hold its detail.

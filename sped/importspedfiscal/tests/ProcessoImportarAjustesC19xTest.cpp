@@ -376,6 +376,41 @@ TEST_P(ProcessoImportarAjustesC19xTest, InformacaoComplementarEFilhos) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PROCESREFERENC"), (std::vector<std::string>{"1"}));
 }
 
+// Documents referred to by the complementary information (C113) are linked to the entries the books hold once the
+// file is written: an outgoing one by its date, an incoming one by its emission date; a repeated reference and one
+// whose document is missing are warned and left out.
+TEST_P(ProcessoImportarAjustesC19xTest, DocumentosReferidosLigadosDepoisDoArquivo) {
+    const std::vector<std::string> c113{"|C110|1|INFO UM|", "|C113|1|0|F1|01|1||931|05032024||",
+                                        "|C113|1|0|F1|01|1||931|05032024||", "|C113|0|1|F1|01|1||932|05032024||",
+                                        "|C113|1|0|F1|01|1||999|05032024||"};
+    std::vector<std::string> l{Linha0000(), Participante(), "|0450|1|INFO UM|"};
+    for (const auto& d : {Documento("1", 931, {}), Documento("0", 932, {}), Documento("1", 933, c113)})
+        l.insert(l.end(), d.begin(), d.end());
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    for (int vez = 0; vez < 2; ++vez) {
+        Rodar(arquivo);
+        const std::string k931 = Linhas("SELECT CHAVELCTOFISSAI FROM LCTOFISSAI WHERE NUMERONF = 931").at(0);
+        const std::string k932 = Linhas("SELECT CHAVELCTOFISENT FROM LCTOFISENT WHERE NUMERONF = 932").at(0);
+        const std::string f1 =
+            Linhas("SELECT CODIGOPESSOA FROM PESSOA WHERE INSCRFEDERAL = '44.555.666/0001-77'").at(0);
+        EXPECT_EQ(Linhas("SELECT C.SEQ, C.INDOPER, C.CODIGOINFCOMPL, C.COMPLINFCOMPL, C.CHAVELCTOFISSAIREF, "
+                         "C.CODIGOPESSOASAI, C.NUMERONFSAI, C.ESPECIENFSAI, C.VALORCONTABILSAI, C.DATALCTOFISSAI, "
+                         "C.CHAVELCTOFISENTREF, C.NUMERONFENT, C.DATALCTOFISENT FROM LCTOFISSAISPEDC113 C JOIN "
+                         "LCTOFISSAI S ON S.CODIGOEMPRESA = C.CODIGOEMPRESA AND S.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI "
+                         "WHERE S.NUMERONF = 933 ORDER BY C.SEQ"),
+                  (std::vector<std::string>{"1|1|1|INFO UM|" + k931 + "|" + f1 + "|931|NF|1000|05/03/2024|||",
+                                            "3|0|1|INFO UM|||||||" + k932 + "|932|05/03/2024"}));
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAICOMPL"), (std::vector<std::string>{"0"}));
+        int avisos = 0;
+        for (const auto& t : NoDoArquivo(arquivo))
+            avisos += t.find("Registro C113 duplicado, número documento referenciado: 931") != std::string::npos ||
+                      t.find("Um registro C113 não foi importado pois o documento referenciado não foi encontrado. "
+                             "Número do Documento Referenciado: 999") != std::string::npos;
+        EXPECT_EQ(avisos, 2);
+    }
+}
+
 // Coupons referred to by the complementary information: the fiscal printer and the SAT equipment are registered once
 // for the run, the printer's row takes the C110 row's place, the CF-e's stays beside it.
 TEST_P(ProcessoImportarAjustesC19xTest, CuponsReferidosPelaInformacaoComplementar) {
