@@ -19,8 +19,9 @@ const char* Sufixo(TLado l) {
 
 // The child tables of an entry, by their name after "LCTOFIS<side>": every one is keyed by the entry's company,
 // establishment and key, so a replaced entry leaves nothing behind.
-const char* const TabelasFilhas[] = {"PRODUTO",  "CFOP",     "PISCOFINS", "COMPL",    "SUBTRIBUT", "DIFAL",
-                                     "SPEDC191", "SPEDC105", "SPEDC500",  "SPEDC113", "SPEDC114",  "SPEDC116"};
+const char* const TabelasFilhas[] = {"PRODUTO",  "CFOP",     "PISCOFINS",      "COMPL",    "SUBTRIBUT",
+                                     "DIFAL",    "SPEDC191", "SPEDC105",       "SPEDC500", "SPEDC113",
+                                     "SPEDC114", "SPEDC116", "PRODUTOSPEDC176"};
 // Child tables that only one side has.
 const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
 const char* const TabelasFilhasSai[] = {"SPEDC160",       "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179",

@@ -52,6 +52,54 @@ const TDescricaoImport& TLctoFisSaiSPEDC113::Descricao() const {
     return d;
 }
 
+TDescricaoImport TLctoFisProdutoSPEDC176::Descrever(const char* classe, const char* tabela, const char* chave,
+                                                    const char* chaveRef, const char* seqRef) {
+    using R = TLctoFisProdutoSPEDC176;
+    return TDescricaoImport{classe,
+                            tabela,
+                            {KS_CAMPO(R, CodigoEmpresa),
+                             KS_CAMPO(R, CodigoEstab),
+                             CampoImport("ChaveLctoFis", &R::ChaveLctoFis, chave),
+                             KS_CAMPO(R, Seq),
+                             CampoImport("ChaveLctoFisRef", &R::ChaveLctoFisRef, chaveRef),
+                             CampoImport("SeqRef", &R::SeqRef, seqRef),
+                             KS_CAMPO(R, DataLctoFis),
+                             KS_CAMPO(R, Qtde),
+                             KS_CAMPO(R, Valor),
+                             KS_CAMPO(R, BaseCalc),
+                             KS_CAMPO(R, ValorUnitRessarcFCP),
+                             KS_CAMPO(R, ChaveNFE),
+                             KS_CAMPO(R, VlrUnitBCICMSRemetente),
+                             KS_CAMPO(R, AliqICMS),
+                             KS_CAMPO(R, VlrUnitBCICMSRetencao),
+                             KS_CAMPO(R, VlrUnitCreditoICMS),
+                             KS_CAMPO(R, AliqICMSST),
+                             KS_CAMPO(R, VlrUnitICMSSTRessarc),
+                             KS_CAMPO(R, RespRetICMSST),
+                             KS_CAMPO(R, MotivoRessarc),
+                             KS_CAMPO(R, ChaveNFESubs),
+                             KS_CAMPO(R, CodigoParticRetICMSST),
+                             KS_CAMPO(R, SerieRetICMSST),
+                             KS_CAMPO(R, NumeroRetICMSST),
+                             KS_CAMPO(R, SeqProdutoRetICMSST),
+                             KS_CAMPO(R, CodigoDocArrecadacao),
+                             KS_CAMPO(R, NumeroDocArrecadacao)},
+                            false,
+                            true};
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC176::Descricao() const {
+    static const TDescricaoImport d = Descrever("TLctoFisSaiProdutoSPEDC176", "LCTOFISSAIPRODUTOSPEDC176",
+                                                "CHAVELCTOFISSAI", "CHAVELCTOFISENT", "SEQENT");
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntProdutoSPEDC176::Descricao() const {
+    static const TDescricaoImport d = Descrever("TLctoFisEntProdutoSPEDC176", "LCTOFISENTPRODUTOSPEDC176",
+                                                "CHAVELCTOFISENT", "CHAVELCTOFISSAI", "SEQSAI");
+    return d;
+}
+
 TDescricaoImport TLctoFisSPEDC500::Descrever(const char* classe, const char* tabela, const char* chave) {
     using R = TLctoFisSPEDC500;
     return TDescricaoImport{classe,

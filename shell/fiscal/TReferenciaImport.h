@@ -104,6 +104,70 @@ public:
     const TDescricaoImport& Descricao() const override;
 };
 
+// The last incoming document of an item whose ST is reimbursed (C176), queued for the resolver; the writer fills
+// ChaveLctoFis and DataLctoFis from the entry of the item.
+struct TnRegistroC176 : TRegistroReferenciado {
+    int64_t CodigoEmpresa = 0;
+    int64_t CodigoEstab = 0;
+    int64_t IndMov = 0; // movement of the item's document
+    int64_t Seq = 0;    // the item's
+    Decimal Qtde, Valor, BaseCalc, VlrUnitCreditoICMS, VlrUnitICMSSTRessarc, ValorUnitRessarcFCP;
+    Currency VlrUnitBCICMSRemetente, AliqICMS, VlrUnitBCICMSRetencao, AliqICMSST;
+    std::string ChaveNFE, ChaveNFESubs, CodigoParticRetICMSST, SerieRetICMSST;
+    int64_t RespRetICMSST = 0, MotivoRessarc = 0, NumeroRetICMSST = 0, SeqProdutoRetICMSST = 0,
+            CodigoDocArrecadacao = 0, NumeroDocArrecadacao = 0;
+    int64_t NumeroLinhaArquivo = 0;
+    int64_t CodigoPessoaC176 = 0;
+    std::string CodModeloRef, NumDocRef, DataRef, NumItem, SerieRef;
+};
+
+// LCTOFISSAIPRODUTOSPEDC176 / LCTOFISENTPRODUTOSPEDC176: the link of an item whose ST is reimbursed to the item of
+// its last entry as found in the books. Inserted as it stands by the resolver; one class per side of the item.
+class TLctoFisProdutoSPEDC176 : public TRegistroImport {
+public:
+    Nullable<int64_t> CodigoEmpresa;
+    Nullable<int64_t> CodigoEstab;
+    Nullable<int64_t> ChaveLctoFis;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> ChaveLctoFisRef;
+    Nullable<int64_t> SeqRef;
+    Nullable<TDateTime> DataLctoFis;
+    Nullable<Decimal> Qtde;
+    Nullable<Decimal> Valor;
+    Nullable<Decimal> BaseCalc;
+    Nullable<Decimal> ValorUnitRessarcFCP;
+    std::string ChaveNFE;
+    Nullable<Currency> VlrUnitBCICMSRemetente;
+    Nullable<Currency> AliqICMS;
+    Nullable<Currency> VlrUnitBCICMSRetencao;
+    Nullable<Decimal> VlrUnitCreditoICMS;
+    Nullable<Currency> AliqICMSST;
+    Nullable<Decimal> VlrUnitICMSSTRessarc;
+    std::string RespRetICMSST;
+    std::string MotivoRessarc;
+    std::string ChaveNFESubs;
+    std::string CodigoParticRetICMSST;
+    std::string SerieRetICMSST;
+    std::string NumeroRetICMSST;
+    std::string SeqProdutoRetICMSST;
+    std::string CodigoDocArrecadacao;
+    std::string NumeroDocArrecadacao;
+
+protected:
+    static TDescricaoImport Descrever(const char* classe, const char* tabela, const char* chave, const char* chaveRef,
+                                      const char* seqRef);
+};
+
+class TLctoFisSaiProdutoSPEDC176 : public TLctoFisProdutoSPEDC176 {
+public:
+    const TDescricaoImport& Descricao() const override;
+};
+
+class TLctoFisEntProdutoSPEDC176 : public TLctoFisProdutoSPEDC176 {
+public:
+    const TDescricaoImport& Descricao() const override;
+};
+
 // LCTOFISENTSPEDC500 / LCTOFISSAISPEDC500: a utility document's own detail and the bill it replaces as found in the
 // books, inserted as it stands by the resolver. One class per side (the side fixes the table).
 class TLctoFisSPEDC500 : public TRegistroImport {

@@ -132,9 +132,85 @@ void TImpSpedFisProcReferenc::ProcessarC113(ks::TListaImport& linhas) {
     }
 }
 
+void TImpSpedFisProcReferenc::ProcessarC176(ks::TListaImport& linhas) {
+    for (const auto& r : c176_) {
+        if (r->ChaveLctoFis.IsNull())
+            continue;
+        // An outgoing item's last entry is an incoming document, and the other way round.
+        const bool saida = r->IndMov != 0;
+        const std::string ref = saida ? "ENT" : "SAI";
+        // Every value is bound; only the side's suffix is spliced.
+        std::string sql =
+            "SELECT P.CHAVELCTOFIS" + ref + ", P.SEQ FROM LCTOFIS" + ref + "PRODUTO P JOIN LCTOFIS" + ref +
+            " L ON L.CODIGOEMPRESA = P.CODIGOEMPRESA AND L.CODIGOESTAB = P.CODIGOESTAB AND "
+            "L.CHAVELCTOFIS" +
+            ref + " = P.CHAVELCTOFIS" + ref + " WHERE L.CODIGOEMPRESA = :pEMPRESA AND L.CODIGOESTAB = :pESTAB";
+        std::vector<ks::Variant> params{r->CodigoEmpresa, r->CodigoEstab};
+        if (!ks::Trim(r->NumDocRef).empty()) {
+            sql += " AND L.NUMERONF = :pNUMERO";
+            params.emplace_back(ks::StrToIntDef(ks::Trim(r->NumDocRef), 0));
+        }
+        if (!ks::Trim(r->SerieRef).empty()) {
+            sql += " AND L.SERIENF = :pSERIE";
+            params.emplace_back(r->SerieRef);
+        }
+        if (!ks::Trim(r->NumItem).empty()) {
+            sql += " AND P.SEQ = :pITEM";
+            params.emplace_back(ks::StrToIntDef(ks::Trim(r->NumItem), 0));
+        }
+        if (r->IndMov == 1) {
+            sql += " AND L.CODIGOPESSOA = :pPESSOA";
+            params.emplace_back(r->CodigoPessoaC176);
+        }
+        sql += " ORDER BY P.CHAVELCTOFIS" + ref + ", P.SEQ";
+        auto cur = conn_.Abrir(sql, params);
+        if (!cur->Proximo()) {
+            Aviso("Linha " + std::to_string(r->NumeroLinhaArquivo) +
+                  ". Um registro C176 não foi importado pois o documento referenciado não foi encontrado. Número do "
+                  "Documento Referenciado: " +
+                  r->NumDocRef);
+            continue;
+        }
+        std::unique_ptr<ks::TLctoFisProdutoSPEDC176> l;
+        if (saida)
+            l = std::make_unique<ks::TLctoFisSaiProdutoSPEDC176>();
+        else
+            l = std::make_unique<ks::TLctoFisEntProdutoSPEDC176>();
+        l->CodigoEmpresa = r->CodigoEmpresa;
+        l->CodigoEstab = r->CodigoEstab;
+        l->ChaveLctoFis = r->ChaveLctoFis;
+        l->Seq = r->Seq;
+        l->ChaveLctoFisRef = cur->Valor(0).AsInteger();
+        l->SeqRef = cur->Valor(1).AsInteger();
+        l->DataLctoFis = r->DataLctoFis;
+        l->Qtde = r->Qtde;
+        l->Valor = r->Valor;
+        l->BaseCalc = r->BaseCalc;
+        l->ValorUnitRessarcFCP = r->ValorUnitRessarcFCP;
+        l->ChaveNFE = r->ChaveNFE;
+        l->VlrUnitBCICMSRemetente = r->VlrUnitBCICMSRemetente;
+        l->AliqICMS = r->AliqICMS;
+        l->VlrUnitBCICMSRetencao = r->VlrUnitBCICMSRetencao;
+        l->VlrUnitCreditoICMS = r->VlrUnitCreditoICMS;
+        l->AliqICMSST = r->AliqICMSST;
+        l->VlrUnitICMSSTRessarc = r->VlrUnitICMSSTRessarc;
+        l->RespRetICMSST = std::to_string(r->RespRetICMSST);
+        l->MotivoRessarc = std::to_string(r->MotivoRessarc);
+        l->ChaveNFESubs = r->ChaveNFESubs;
+        l->CodigoParticRetICMSST = r->CodigoParticRetICMSST;
+        l->SerieRetICMSST = r->SerieRetICMSST;
+        l->NumeroRetICMSST = std::to_string(r->NumeroRetICMSST);
+        l->SeqProdutoRetICMSST = std::to_string(r->SeqProdutoRetICMSST);
+        l->CodigoDocArrecadacao = std::to_string(r->CodigoDocArrecadacao);
+        l->NumeroDocArrecadacao = std::to_string(r->NumeroDocArrecadacao);
+        linhas.push_back(std::move(l));
+    }
+}
+
 ks::TListaImport TImpSpedFisProcReferenc::ProcessarRegistros() {
     ks::TListaImport linhas;
     ProcessarC113(linhas);
+    ProcessarC176(linhas);
     std::set<std::tuple<std::string, std::string, int64_t, std::string>> vistos;
     for (const auto& r : c500_) {
         // A bill whose entry was not written has nothing to hold its detail.

@@ -24,21 +24,24 @@ public:
 
     // Queue a record (shared with the entry that holds it).
     void IncluirC113(std::shared_ptr<ks::TnRegistroC113> r) { c113_.push_back(std::move(r)); }
+    void IncluirC176(std::shared_ptr<ks::TnRegistroC176> r) { c176_.push_back(std::move(r)); }
     void IncluirC500(std::shared_ptr<ks::TnRegistroC500> r) { c500_.push_back(std::move(r)); }
     const std::vector<std::shared_ptr<ks::TnRegistroC500>>& RegistrosC500() const { return c500_; }
 
-    // The link rows of every queued record, C113 first then C500, each in queue order (the caller writes them). Raises
-    // EDatabaseError when a look-up fails.
+    // The link rows of every queued record, C113, then C176, then C500, each in queue order (the caller writes them).
+    // Raises EDatabaseError when a look-up fails.
     ks::TListaImport ProcessarRegistros();
 
 private:
     void Aviso(const std::string& texto) const;
     void ProcessarC113(ks::TListaImport& linhas);
+    void ProcessarC176(ks::TListaImport& linhas);
 
     ks::TnSQLConnection& conn_;
     ks::TnControleMensagem* msg_;
     std::string caminho_;
     std::vector<std::shared_ptr<ks::TnRegistroC113>> c113_;
+    std::vector<std::shared_ptr<ks::TnRegistroC176>> c176_;
     std::vector<std::shared_ptr<ks::TnRegistroC500>> c500_;
 };
 

@@ -206,6 +206,38 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC172(ks::TRecords& r) {
     return CriarRegistroLayout(r, "C172", campos);
 }
 
+// ---- the last entry of an item whose ST is reimbursed ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC176(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_MOD_ULT_E", 'T', 2},
+                                                  {"NUM_DOC_ULT_E", 'N', 9},
+                                                  {"SER_ULT_E", 'T', 2},
+                                                  {"DT_ULT_E", 'D', 8},
+                                                  {"COD_PART_ULT_E", 'T', 60},
+                                                  {"QUANT_ULT_E", 'N', 16, 3},
+                                                  {"VL_UNIT_ULT_E", 'N', 16, 3},
+                                                  {"VL_UNIT_BC_ST", 'N', 16, 3},
+                                                  {"CHAVE_NFE_ULT_E", 'T', 44},
+                                                  {"NUM_ITEM_ULT_E", 'N', 3},
+                                                  {"VL_UNIT_BC_ICMS_ULT_E", 'N', 16, 2},
+                                                  {"ALIQ_ICMS_ULT_E", 'N', 16, 2},
+                                                  {"VL_UNIT_LIMITE_BC_ICMS_ULT_E", 'N', 16, 2},
+                                                  {"VL_UNIT_ICMS_ULT_E", 'N', 16, 3},
+                                                  {"ALIQ_ST_ULT_E", 'N', 16, 2},
+                                                  {"VL_UNIT_RES", 'N', 16, 3},
+                                                  {"COD_RESP_RET", 'N', 1},
+                                                  {"COD_MOT_RES", 'N', 1},
+                                                  {"CHAVE_NFE_RET", 'T', 44},
+                                                  {"COD_PART_NFE_RET", 'T', 60},
+                                                  {"SER_NFE_RET", 'T', 3},
+                                                  {"NUM_NFE_RET", 'N', 9},
+                                                  {"ITEM_NFE_RET", 'N', 3},
+                                                  {"COD_DA", 'N', 1},
+                                                  {"NUM_DA", 'N', 9},
+                                                  {"VL_UNIT_RES_FCP_ST", 'N', 16, 3}};
+    return CriarRegistroLayout(r, "C176", campos);
+}
+
 // ---- documents, coupons and CF-e referred to by a document's complementary information ----
 
 ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC113(ks::TRecords& r) {

@@ -32,6 +32,7 @@ public:
     static ks::TRecord& CriarRegistroC173(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC174(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC175(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC176(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC177(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC178(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC179(ks::TRecords& r);

@@ -411,6 +411,49 @@ TEST_P(ProcessoImportarAjustesC19xTest, DocumentosReferidosLigadosDepoisDoArquiv
     }
 }
 
+// An item whose ST is reimbursed (C176) is linked, after the file is written, to the item of its last entry; a last
+// entry the books lack is warned.
+TEST_P(ProcessoImportarAjustesC19xTest, RessarcimentoLigadoAoItemDaUltimaEntrada) {
+    auto item = [](int n, const char* cfop) {
+        return "|C170|" + std::to_string(n) + "|A-1|ITEM A|1,00000|UN|100,00|0|0|000|" + cfop +
+               "||100,00|18,00|18,00|0|0|0|0|||0|0|0|01|0|0|0|0|0|01|0|0|0|0|0||0|";
+    };
+    auto c176 = [](const char* num) {
+        return std::string("|C176|01|") + num +
+               "|1|01032024|F1|1,000|100,000|120,000||2|100,00|18,00|0|18,000|18,00|3,600|1|1||||0|0|0|0|0,100|";
+    };
+    std::vector<std::string> l{Linha0000(), Participante(), "|0190|UN|UNIDADE|",
+                               "|0200|A-1|ITEM A|||UN|00|73181500||||18,00||"};
+    l.push_back("|C100|0|1|F1|01|00|1|1002||01032024|01032024|200,00|0|0|0|200,00|0|0|0|0|200,00|36,00|0|0|0|0|0|0|0|");
+    l.push_back(item(1, "1102"));
+    l.push_back(item(2, "1102"));
+    l.push_back("|C190|000|1102|18,00|200,00|200,00|36,00|0|0|0|0||");
+    l.push_back("|C100|1|1|F1|01|00|1|1001||05032024|05032024|100,00|0|0|0|100,00|0|0|0|0|100,00|18,00|0|0|0|0|0|0|0|");
+    l.push_back(item(1, "5102"));
+    l.push_back(c176("1002"));
+    l.push_back(c176("9999"));
+    l.push_back("|C190|000|5102|18,00|100,00|100,00|18,00|0|0|0|0||");
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    for (int vez = 0; vez < 2; ++vez) {
+        Rodar(arquivo);
+        const std::string k1002 = Linhas("SELECT CHAVELCTOFISENT FROM LCTOFISENT WHERE NUMERONF = 1002").at(0);
+        EXPECT_EQ(Linhas("SELECT C.SEQ, C.CHAVELCTOFISENT, C.SEQENT, C.QTDE, C.VALOR, C.BASECALC, C.ALIQICMS, "
+                         "C.VLRUNITICMSSTRESSARC, C.RESPRETICMSST, C.MOTIVORESSARC, C.VALORUNITRESSARCFCP FROM "
+                         "LCTOFISSAIPRODUTOSPEDC176 C"),
+                  (std::vector<std::string>{"1|" + k1002 + "|2|1|100|120|18|3,6|1|1|0,1"}));
+        int avisos = 0, erros = 0;
+        for (const auto& t : NoDoArquivo(arquivo)) {
+            avisos += t.find("Um registro C176 não foi importado pois o documento referenciado não foi encontrado. "
+                             "Número do Documento Referenciado: 9999") != std::string::npos;
+            erros += t.find("Erro ao gravar") != std::string::npos;
+        }
+        EXPECT_EQ(avisos, 1);
+        // Imported again, the replaced entries take their links with them.
+        EXPECT_EQ(erros, 0) << ::testing::PrintToString(NoDoArquivo(arquivo));
+    }
+}
+
 // Coupons referred to by the complementary information: the fiscal printer and the SAT equipment are registered once
 // for the run, the printer's row takes the C110 row's place, the CF-e's stays beside it.
 TEST_P(ProcessoImportarAjustesC19xTest, CuponsReferidosPelaInformacaoComplementar) {
