@@ -18,6 +18,9 @@ class TnSQLConnection;
 
 namespace kdox {
 
+class TImpSpedFisProcReferenc;
+class TEquipamentosImportados;
+
 class TnUtilCFGImpSPEDFis;
 
 // The hooks through which the register importers reach each other and the driver. Each may be empty (unbound).
@@ -61,6 +64,10 @@ public:
     ks::TImpFabrica* ImpFabrica = nullptr;
     ks::TnFraProgresso* Progresso = nullptr;
     TnUtilCFGImpSPEDFis* CfgImpSPEDFis = nullptr; // the establishment's import configuration, loaded by the driver
+    // The resolver of the registers that point at other documents, for the file being read (set by the driver).
+    TImpSpedFisProcReferenc* ImpSpedFisProcessoRefer = nullptr;
+    // The printers and SAT equipment of the file's establishment, found or registered (set by the driver).
+    TEquipamentosImportados* Equipamentos = nullptr;
     // The user written on the rows an import creates (0: none).
     int64_t CodigoUsuario = 0;
     void SetConexao(ks::TnSQLConnection* c);

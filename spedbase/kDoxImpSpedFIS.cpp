@@ -241,6 +241,44 @@ int TImpSpedFis::RetornarCfgCSTICMS(const std::string& cst) {
                                   : config_.CfgImpSPEDFis->GetCstICMSEnt(cst);
 }
 
+void TImpSpedFis::AplicarTratamentoICMS(ks::TLctoFisProduto& item, const std::string& cst) {
+    const ks::Currency t = Vl(item.ValorTotal);
+    const ks::Currency resto = Resto(t, Vl(item.BaseCalculoICMS));
+    switch (RetornarCfgCSTICMS(cst)) {
+    case 0:
+        if (resto != ks::Currency())
+            item.IsentasICMS = resto;
+        break;
+    case 1:
+    case 4:
+        if (resto != ks::Currency())
+            item.OutrasICMS = resto;
+        break;
+    case 2:
+        item.BaseCalculoICMS = item.AliqICMS = item.ValorICMS = ks::Currency();
+        item.IsentasICMS = t;
+        break;
+    case 3:
+        item.BaseCalculoICMS = item.AliqICMS = item.ValorICMS = ks::Currency();
+        item.OutrasICMS = t;
+        break;
+    default:
+        break;
+    }
+}
+
+ks::TLctofisCFOP* TImpSpedFis::SomarNaCFOP(const ks::TLctoFisProduto& item, ks::TLctoFis& lcto) {
+    ks::TLctofisCFOP* c = GetOrInsertCFOPLancamento(Vl(item.AliqICMS), item.CodigoCFOP.ValueOr(0), &lcto);
+    if (!c)
+        return nullptr;
+    c->ValorContabilImposto = Vl(c->ValorContabilImposto) + Vl(item.ValorTotal);
+    c->BaseCalculoImposto = Vl(c->BaseCalculoImposto) + Vl(item.BaseCalculoICMS);
+    c->ValorImposto = Vl(c->ValorImposto) + Vl(item.ValorICMS);
+    c->IsentasImposto = Vl(c->IsentasImposto) + Vl(item.IsentasICMS);
+    c->OutrasImposto = Vl(c->OutrasImposto) + Vl(item.OutrasICMS);
+    return c;
+}
+
 int TImpSpedFis::RetornarCfgCSTIPI(const std::string& cst) {
     return config_.CfgImpSPEDFis ? config_.CfgImpSPEDFis->GetCstIPI(cst) : -1;
 }

@@ -100,6 +100,13 @@ public:
     // Drops the factory's current entry (a rejected or failed document) and forgets the current rows, so that the
     // document's child lines add nothing.
     void CancelarLctoFisAtual() const;
+    // The ICMS treatment of an item row by the class of its CST (RetornarCfgCSTICMS), with T its ValorTotal and B
+    // its BaseCalculoICMS: 0 exempt and 1 or 4 other get T - B when positive; 2 exempt and 3 other get T, base, rate
+    // and ICMS becoming 0; any other class changes nothing.
+    void AplicarTratamentoICMS(ks::TLctoFisProduto& item, const std::string& cst);
+    // Adds the item's total, base, ICMS, exempt and other amounts to the entry's CFOP row of its rate and CFOP
+    // (created when missing); returns that row (nullptr when there is no entry).
+    ks::TLctofisCFOP* SomarNaCFOP(const ks::TLctoFisProduto& item, ks::TLctoFis& lcto);
     // The state of the entry's participant; raises DescricaoLinha + "Pessoa código N não localizada na base de dados!"
     // when the person is missing.
     std::string GetUFPessoaLcto(const ks::TLctoFis& lcto) const;

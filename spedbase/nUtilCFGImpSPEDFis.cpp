@@ -7,7 +7,7 @@ namespace kdox {
 
 void TnUtilCFGImpSPEDFis::LimparChave() {
     existe_ = existeOutros_ = detalharProduto_ = validarC113_ = false;
-    pessoaSped_ = grupoProduto_ = produtoC100_ = -1;
+    pessoaSped_ = grupoProduto_ = produtoC100_ = produtoC500_ = -1;
     tabelaImportacao_ = 0;
     icmsDesonerado_ = indPgtoNatureza_ = extAvista_ = extAprazo_ = extOutras_ = 0;
     impCFOP5929_ = false;
@@ -19,7 +19,7 @@ void TnUtilCFGImpSPEDFis::SetChave(int64_t empresa, int64_t estab) {
     auto cur = conn_.Abrir("SELECT C.CODIGOCFGIMPSPEDFIS, C.PESSOASPED, C.DETALHARPRODUTO, C.CODIGOGRUPOPRODUTO, "
                            "C.VALIDARPARTICSPEDC113, C.TABELAIMPORTACAO, C.CODIGOPRODUTOC100, C.ICMSDESONERADO, "
                            "C.INDPGTONATUREZA, C.EXTNATUREZAAVISTA, C.EXTNATUREZAAPRAZO, C.EXTNATUREZAOUTRAS, "
-                           "C.IMPCFOP_5929_6929 "
+                           "C.IMPCFOP_5929_6929, C.CODIGOPRODUTOC500 "
                            "FROM CFGESTABFIS E JOIN CFGIMPSPEDFIS C ON C.CODIGOCFGIMPSPEDFIS = E.CODIGOCFGIMPSPEDFIS "
                            "WHERE E.CODIGOEMPRESA = :pEMPRESA AND E.CODIGOESTAB = :pESTAB",
                            {empresa, estab});
@@ -42,6 +42,7 @@ void TnUtilCFGImpSPEDFis::SetChave(int64_t empresa, int64_t estab) {
     extAprazo_ = static_cast<int>(inteiro(10, 0));
     extOutras_ = static_cast<int>(inteiro(11, 0));
     impCFOP5929_ = !cur->Valor(12).IsNull() && cur->Valor(12).AsString() == "1";
+    produtoC500_ = inteiro(13, -1);
     cur.reset();
     auto cst =
         conn_.Abrir("SELECT TIPO, CST, CLASSE FROM CFGIMPSPEDFISCST WHERE CODIGOCFGIMPSPEDFIS = :pCODIGO", {codigo});

@@ -35,6 +35,8 @@ public:
     int64_t GetTabelaImportacao() const { return tabelaImportacao_; }
     // The product of the item made for a document without items; -1 when none.
     int64_t GetC100CodigoProduto() const { return produtoC100_; }
+    // The product of the items made from utility documents' analytic lines (C590); -1 when none.
+    int64_t GetC500CodigoProduto() const { return produtoC500_; }
     int GetICMSDesonerado() const { return icmsDesonerado_; }
     // 1: a document without payment indicator is "other" (9); 2: CFOPs take the payment's nature extension.
     int GetIndPgtoNatureza() const { return indPgtoNatureza_; }
@@ -55,7 +57,7 @@ private:
 
     ks::TnSQLConnection& conn_;
     bool existe_ = false, existeOutros_ = false, detalharProduto_ = false, validarC113_ = false;
-    int64_t pessoaSped_ = -1, grupoProduto_ = -1, tabelaImportacao_ = 0, produtoC100_ = -1;
+    int64_t pessoaSped_ = -1, grupoProduto_ = -1, tabelaImportacao_ = 0, produtoC100_ = -1, produtoC500_ = -1;
     int icmsDesonerado_ = 0, indPgtoNatureza_ = 0, extAvista_ = 0, extAprazo_ = 0, extOutras_ = 0;
     bool impCFOP5929_ = false;
     std::map<std::string, int> classes_; // "TIPO|CST" -> class

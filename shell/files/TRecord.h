@@ -48,7 +48,7 @@ public:
     char GetSeparador() const { return separador_; }
     void SetSeparador(char c) { separador_ = c; }
     // Format of a date field with the letters dd, mm, yyyy, yy (any case) and literal characters ("ddmmyyyy",
-    // "dd/mm/yyyy", "yyyy-mm-dd").
+    // "dd/mm/yyyy", "yyyy-mm-dd"); a format without dd ("mmyyyy") reads the month's first day.
     const std::string& GetFormatoData() const { return formatoData_; }
     void SetFormatoData(std::string f) { formatoData_ = std::move(f); }
 

@@ -43,4 +43,24 @@ bool ValidarChaveNFe(std::string_view chave) {
     return chave[43] - '0' == dv;
 }
 
+bool ValidarInscrFederal(std::string_view texto, int tipo) {
+    const std::string d = LimparStrToInscricaoFederal(texto);
+    const size_t n = tipo == 1 ? 11 : 14;
+    if (d.size() != n || d.find_first_not_of("0123456789") != std::string::npos ||
+        d.find_first_not_of(d[0]) == std::string::npos)
+        return false;
+    // Each check digit: the modulus 11 of the digits before it weighted (CPF) from 2 up, or (CNPJ) 2 to 9 cycling,
+    // from the right; a remainder below 2 gives 0.
+    auto digito = [&](size_t ate) {
+        int soma = 0, peso = 2;
+        for (size_t i = ate; i-- > 0;) {
+            soma += (d[i] - '0') * peso;
+            peso = tipo == 1 ? peso + 1 : (peso == 9 ? 2 : peso + 1);
+        }
+        const int r = soma % 11;
+        return r < 2 ? 0 : 11 - r;
+    };
+    return digito(n - 2) == d[n - 2] - '0' && digito(n - 1) == d[n - 1] - '0';
+}
+
 } // namespace ks

@@ -12,6 +12,10 @@ std::string LimparStrToInscricaoFederal(std::string_view texto);
 // them unmasked.
 std::string FormatarInscrFederal(std::string_view texto, int tipo);
 
+// Whether the digits of `texto` (masked or not) form a valid CPF (`tipo` 1: 11 digits) or CNPJ (`tipo` 2: 14
+// digits) by their check digits; a wrong count of digits, or all digits equal, is not valid.
+bool ValidarInscrFederal(std::string_view texto, int tipo);
+
 // The digits of `texto` placed in the '9' and '#' positions of `mascara` (other characters are kept), right-aligned:
 // missing leading digits become zeros. An empty mask, or more digits than the mask holds, gives the digits alone.
 std::string FormatarConteudoMascara(std::string_view texto, std::string_view mascara);

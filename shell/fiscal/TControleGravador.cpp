@@ -6,6 +6,7 @@
 #include "shell/db/TSavepoint.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/fiscal/TCadastrosImport.h"
+#include "shell/fiscal/TReducaoZImport.h"
 #include "shell/msg/TnControleMensagem.h"
 
 namespace ks {
@@ -18,11 +19,13 @@ const char* Sufixo(TLado l) {
 
 // The child tables of an entry, by their name after "LCTOFIS<side>": every one is keyed by the entry's company,
 // establishment and key, so a replaced entry leaves nothing behind.
-const char* const TabelasFilhas[] = {"PRODUTO",   "CFOP",  "PISCOFINS", "COMPL",
-                                     "SUBTRIBUT", "DIFAL", "SPEDC191",  "SPEDC105"};
+const char* const TabelasFilhas[] = {"PRODUTO",  "CFOP",     "PISCOFINS",      "COMPL",    "SUBTRIBUT",
+                                     "DIFAL",    "SPEDC191", "SPEDC105",       "SPEDC500", "SPEDC113",
+                                     "SPEDC114", "SPEDC116", "PRODUTOSPEDC176"};
 // Child tables that only one side has.
 const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
-const char* const TabelasFilhasSai[] = {"SPEDC160", "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179"};
+const char* const TabelasFilhasSai[] = {"SPEDC160",       "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179",
+                                        "DETPESSOACUPOM", "ECF",      "ECFICMS",  "ECFISSQN"};
 // The rows of the transport and communication documents of block D.
 const char* const TabelasFilhasDocumentoD[] = {"SPEDD500"};
 const char* const TabelasFilhasDocumentoDSai[] = {"SPEDD130", "CONFRETE", "DETMUNICIPIOORIGEM", "PRODUTOSPEDD510",
@@ -110,6 +113,8 @@ void TControleGravador::Gravar(TRegistroImport& obj, TContagem& cont) {
         return GravarProduto(*p, cont);
     if (auto* u = dynamic_cast<TUpdateProduto*>(&obj))
         return Atualizar(*u, cont);
+    if (auto* z = dynamic_cast<TLctoFisSaiReducaoZ*>(&obj))
+        return GravarReducaoZ(*z, cont);
     if (obj.Descricao().inserirSeAusente)
         return Inserir(obj, TLado::Ent, {}, {}, cont, true);
     if (obj.Descricao().inserirLinha)
@@ -286,6 +291,59 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
     for (const auto& r : e.LctoFisDetalhes)
         Inserir(*r, lado, colunasPai, valoresPai, cont);
     gravadas_.insert({static_cast<int>(lado), e.ChaveLctoFis.Value()});
+    for (const auto& r : e.Referencias) {
+        r->ChaveLctoFis = e.ChaveLctoFis;
+        r->DataLctoFis = e.DataLctoFis;
+    }
+}
+
+void TControleGravador::GravarReducaoZ(TLctoFisSaiReducaoZ& z, TContagem& cont) {
+    if (z.CodigoEmpresa.IsNull())
+        z.CodigoEmpresa = empresa_;
+    if (z.CodigoReducaoZ.IsNull())
+        throw Exception("Redução Z sem código");
+    if (z.DeletarAnterior && !z.CamposSubstituicao.empty()) {
+        const auto& d = z.Descricao();
+        std::string sql = "SELECT CODIGOREDUCAOZ FROM LCTOFISSAIREDUCAOZ WHERE CODIGOEMPRESA = :pEMPRESA";
+        std::vector<Variant> params{z.CodigoEmpresa.Value()};
+        for (const auto& nome : z.CamposSubstituicao) {
+            const int i = d.Indice(nome);
+            if (i < 0)
+                throw Exception(d.classe + ": atributo " + nome + " inexistente");
+            const auto& c = d.campos[static_cast<size_t>(i)];
+            const std::string coluna = c.ColunaDoLado(TLado::Sai);
+            if (coluna == "CODIGOEMPRESA")
+                continue;
+            const Variant v = c.ler(z);
+            // Column names come from the record's own description, never from the file.
+            if (v.IsNull()) {
+                sql += " AND " + coluna + " IS NULL";
+            } else {
+                sql += " AND " + coluna + " = :pW" + std::to_string(params.size());
+                params.push_back(v);
+            }
+        }
+        std::vector<int64_t> anteriores;
+        auto cur = conn_.Abrir(sql, params);
+        while (cur->Proximo())
+            anteriores.push_back(cur->Valor(0).AsInteger());
+        cur.reset();
+        for (int64_t k : anteriores) {
+            if (reducoesGravadas_.count(k))
+                continue;
+            const std::vector<Variant> chave{z.CodigoEmpresa.Value(), k};
+            for (const char* t : {"LCTOFISSAIREDUCAOZICMS", "LCTOFISSAIREDUCAOZISSQN", "LCTOFISSAIREDUCAOZ"})
+                cont[t].substituidos += conn_.Executar(
+                    std::string("DELETE FROM ") + t + " WHERE CODIGOEMPRESA = :pEMPRESA AND CODIGOREDUCAOZ = :pCODIGO",
+                    chave);
+        }
+    }
+    Inserir(z, TLado::Sai, {}, {}, cont);
+    const std::vector<std::string> colunasPai{"CODIGOEMPRESA", "CODIGOREDUCAOZ"};
+    const std::vector<Variant> valoresPai{z.CodigoEmpresa.Value(), z.CodigoReducaoZ.Value()};
+    for (const auto& r : z.ISSQNList)
+        Inserir(*r, TLado::Sai, colunasPai, valoresPai, cont);
+    reducoesGravadas_.insert(z.CodigoReducaoZ.Value());
 }
 
 void TControleGravador::Inserir(const TRegistroImport& obj, TLado lado, const std::vector<std::string>& colunasPai,

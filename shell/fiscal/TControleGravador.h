@@ -14,6 +14,7 @@ namespace ks {
 class TnSQLConnection;
 class TnControleMensagem;
 class TUpdateProduto;
+class TLctoFisSaiReducaoZ;
 
 // Writes the objects an import created (entries with their rows, products) to the database, inside the caller's
 // open read-write transaction 1: the caller commits, or rolls back so that a failed file leaves nothing of itself.
@@ -75,6 +76,9 @@ private:
     void Inserir(const TRegistroImport& obj, TLado lado, const std::vector<std::string>& colunasPai,
                  const std::vector<Variant>& valoresPai, TContagem& cont, bool seAusente = false);
     void Atualizar(const TUpdateProduto& u, TContagem& cont);
+    // A reduction Z with its ISSQN rows; with DeletarAnterior the earlier ones matching its CamposSubstituicao go
+    // first, with their ICMS and ISSQN rows (never one this writer wrote).
+    void GravarReducaoZ(TLctoFisSaiReducaoZ& z, TContagem& cont);
     std::string Descrever(const TRegistroImport& obj) const;
 
     TnSQLConnection& conn_;
@@ -88,6 +92,7 @@ private:
     std::map<std::string, TMovimento> movimento_;
     int64_t erros_ = 0;
     std::set<std::pair<int, int64_t>> gravadas_; // (side, key) of the entries this writer wrote
+    std::set<int64_t> reducoesGravadas_;         // CODIGOREDUCAOZ of the reductions this writer wrote
     std::map<std::string, std::string> sqlInsert_;
 };
 

@@ -169,6 +169,26 @@ const TDescricaoImport& TLctoFisSPEDC112::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisSPEDC114::Descricao() const {
+    using R = TLctoFisSPEDC114;
+    static const TDescricaoImport d{"TLctoFisSPEDC114",
+                                    "LCTOFIS%SPEDC114",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, NumeroNF), KS_CAMPO(R, DataDocRef),
+                                     KS_CAMPO(R, CdModelo), KS_CAMPO(R, CodigoImpressoraFiscal),
+                                     KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, ComplInfCompl)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSPEDC116::Descricao() const {
+    using R = TLctoFisSPEDC116;
+    static const TDescricaoImport d{"TLctoFisSPEDC116",
+                                    "LCTOFIS%SPEDC116",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, NumeroCupom), KS_CAMPO(R, DataEmissao),
+                                     KS_CAMPO(R, CdModelo), KS_CAMPO(R, NumeroSerieSAT), KS_CAMPO(R, ChaveAcessoCupom),
+                                     KS_CAMPO(R, CodigoInfCompl), KS_CAMPO(R, Complemento)}};
+    return d;
+}
+
 const TDescricaoImport& TLctoFisSaiSPEDC115::Descricao() const {
     using R = TLctoFisSaiSPEDC115;
     static const TDescricaoImport d{
@@ -256,7 +276,10 @@ template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
             KS_CAMPO(R, CodigoTipoDctoSintegra),
             KS_CAMPO(R, OrigemDado),
             KS_CAMPO(R, CodigoUsuario),
-            KS_CAMPO(R, DataHoraLctoFis)};
+            KS_CAMPO(R, DataHoraLctoFis),
+            CampoImport("ChaveNFeRef", &R::ChaveNFeRef, "CHAVENFE%REF"),
+            KS_CAMPO(R, SiglaEstadoOrigem),
+            KS_CAMPO(R, CodigoMunicOrigem)};
 }
 
 const TDescricaoImport& TLctoFisEnt::Descricao() const {
@@ -275,7 +298,8 @@ const TDescricaoImport& TLctoFisSai::Descricao() const {
     static const TDescricaoImport d = [] {
         TDescricaoImport x{"TLctoFisSai", "LCTOFIS%", CamposComuns<R>()};
         for (auto c : {KS_CAMPO(R, NumeroNFFinal), KS_CAMPO(R, DataPrestacaoServico), KS_CAMPO(R, CodigoReducaoZ),
-                       KS_CAMPO(R, CodigoSAT)})
+                       KS_CAMPO(R, CodigoSAT), KS_CAMPO(R, ChaveOrigem), KS_CAMPO(R, Contribuinte),
+                       KS_CAMPO(R, SiglaEstadoDestino), KS_CAMPO(R, CodigoMunicDestino)})
             x.campos.push_back(std::move(c));
         return x;
     }();

@@ -233,6 +233,35 @@ public:
     std::string ComplInfCompl;
 };
 
+// A fiscal-printer coupon referred to by a document's complementary information (LCTOFISENTSPEDC114 /
+// LCTOFISSAISPEDC114). Owned by its entry.
+class TLctoFisSPEDC114 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> NumeroNF;
+    Nullable<TDateTime> DataDocRef;
+    std::string CdModelo;
+    Nullable<int64_t> CodigoImpressoraFiscal;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string ComplInfCompl;
+};
+
+// A CF-e SAT coupon referred to by a document's complementary information (LCTOFISENTSPEDC116 /
+// LCTOFISSAISPEDC116); NumeroSerieSAT holds the equipment's code. Owned by its entry.
+class TLctoFisSPEDC116 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> NumeroCupom;
+    Nullable<TDateTime> DataEmissao;
+    std::string CdModelo;
+    Nullable<int64_t> NumeroSerieSAT;
+    std::string ChaveAcessoCupom;
+    Nullable<int64_t> CodigoInfCompl;
+    std::string Complemento;
+};
+
 // The places of collection and delivery of an outgoing document (LCTOFISSAISPEDC115). Owned by its entry.
 class TLctoFisSaiSPEDC115 : public TRegistroImport {
 public:
@@ -304,6 +333,15 @@ public:
     Nullable<Currency> ValorICMSRet;
 };
 
+// A register of the file that refers to the entry holding it and is resolved after the file is written (a utility
+// document's replaced bill...): the writer fills the holding entry's key and date when it writes that entry; both
+// stay null when the entry is dropped or fails. Shared by the entry and the resolver that queued it.
+struct TRegistroReferenciado {
+    virtual ~TRegistroReferenciado() = default;
+    Nullable<int64_t> ChaveLctoFis;
+    Nullable<TDateTime> DataLctoFis;
+};
+
 // A fiscal entry (LCTOFISENT / LCTOFISSAI) with its rows. The writer sets `ChaveLctoFis` when it stores the entry.
 // Owns its rows. Not thread-safe.
 class TLctoFis : public TRegistroImport {
@@ -341,6 +379,9 @@ public:
     Nullable<int64_t> OrigemDado;
     Nullable<int64_t> CodigoUsuario;
     Nullable<TDateTime> DataHoraLctoFis;
+    std::string ChaveNFeRef; // CHAVENFEENTREF / CHAVENFESAIREF
+    std::string SiglaEstadoOrigem;
+    Nullable<int64_t> CodigoMunicOrigem;
 
     std::vector<std::unique_ptr<TLctofisCFOP>> LctoFisCFOPList;
     std::vector<std::unique_ptr<TLctoFisProduto>> LctoFisProdutoList;
@@ -351,6 +392,8 @@ public:
     // The document's detail rows of other kinds (DIFAL totals, transport, import documents...), each of a table of
     // the entry's side, numbered by their importer.
     TListaImport LctoFisDetalhes;
+    // The registers that refer to this entry, resolved after the file (see TRegistroReferenciado).
+    std::vector<std::shared_ptr<TRegistroReferenciado>> Referencias;
 
     // Replace the earlier imports of this document when it is written (set by the factory from its flag, or by an
     // importer for one entry).
@@ -385,6 +428,11 @@ public:
     Nullable<TDateTime> DataPrestacaoServico;
     Nullable<int64_t> CodigoReducaoZ;
     Nullable<int64_t> CodigoSAT;
+    Nullable<int64_t> Contribuinte;
+    std::string SiglaEstadoDestino;
+    Nullable<int64_t> CodigoMunicDestino;
+    // The species and a CRC of the document's identity, by which a later import knows a coupon it wrote.
+    std::string ChaveOrigem;
 };
 
 // A product of the company (PRODUTO), created when a document names one the database lacks. The writer gives it

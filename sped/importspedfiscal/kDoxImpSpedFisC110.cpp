@@ -9,6 +9,8 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC111.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC112.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC113.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC114.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC115.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 
@@ -21,6 +23,9 @@ TImpSpedFisC110::TImpSpedFisC110(ks::TImporterFile& arquivo, ks::TRecords& regis
     r.OnImportAfterData = [this](ks::TImporterFile&, ks::TRecord& reg, bool&) { ProcessarC110(reg); };
     filhos_.push_back(std::make_unique<TImpSpedFisC111>(arquivo, r.GetRecords(), config, c100, *this));
     filhos_.push_back(std::make_unique<TImpSpedFisC112>(arquivo, r.GetRecords(), config, c100, *this));
+    filhos_.push_back(std::make_unique<TImpSpedFisC113>(arquivo, r.GetRecords(), config, c100, *this));
+    filhos_.push_back(std::make_unique<TImpSpedFisC114>(arquivo, r.GetRecords(), config, c100, *this));
+    filhos_.push_back(std::make_unique<TImpSpedFisC116>(arquivo, r.GetRecords(), config, c100));
     filhos_.push_back(std::make_unique<TImpSpedFisC115>(arquivo, r.GetRecords(), config, c100, *this));
 }
 

@@ -16,8 +16,8 @@ class TImpSpedFisDetalheC100;
 
 // Register C110 (complementary information of a C100 document, a code of 0450 and a text): the options keep the
 // code and text for the children, and the entry gets one complement row under operation 1789, which the children
-// C111, C112 and C115 take back (the information then survives in their rows). A code 0450 does not know is warned
-// and the row keeps neither code nor text. Owns the children's importers. Not thread-safe.
+// C111, C112, C114 and C115 take back (the information then survives in their rows; C116 leaves it). A code 0450 does
+// not know is warned and the row keeps neither code nor text. Owns the children's importers. Not thread-safe.
 class TImpSpedFisC110 : public TImpSpedFis {
 public:
     TImpSpedFisC110(ks::TImporterFile& arquivo, ks::TRecords& registros, TConfigImpSpedFis& config,
@@ -34,7 +34,7 @@ private:
 
     TImpSpedFisC100& c100_;
     ks::TLctoFisComplementar* FLctoFisComplementar = nullptr;
-    std::vector<std::unique_ptr<TImpSpedFisDetalheC100>> filhos_; // C111, C112, C115
+    std::vector<std::unique_ptr<TImpSpedFisDetalheC100>> filhos_; // C111 to C116
 };
 
 } // namespace kdox

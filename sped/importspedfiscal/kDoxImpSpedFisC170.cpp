@@ -12,6 +12,7 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC173.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC174.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC175.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC176.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC177.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC178.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC179.h"
@@ -44,6 +45,7 @@ TImpSpedFisC170::TImpSpedFisC170(ks::TImporterFile& arquivo, ks::TRecords& regis
     complementos_.push_back(std::make_unique<TImpSpedFisC173>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC174>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC175>(arquivo, r.GetRecords(), config));
+    complementos_.push_back(std::make_unique<TImpSpedFisC176>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC177>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC178>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC179>(arquivo, r.GetRecords(), config));

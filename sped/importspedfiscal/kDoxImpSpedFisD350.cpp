@@ -6,7 +6,6 @@
 #include "shell/db/TnSQLConnection.h"
 #include "shell/files/TFilerFile.h"
 #include "shell/fiscal/TImpFabrica.h"
-#include "shell/fiscal/TLinhaImport.h"
 #include "shell/fiscal/TReducaoZImport.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisDetalheD.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoDFactory.h"
@@ -15,22 +14,6 @@
 namespace kdox {
 
 using ks::Currency;
-
-namespace {
-
-ks::TLinhaImport& NovaLinha(TConfigImpSpedFis& cfg, const char* tabela) {
-    auto obj = std::make_unique<ks::TLinhaImport>(ks::DescricaoReducaoZ(tabela));
-    ks::TLinhaImport& l = *obj;
-    cfg.ImpFabrica->LstLctosCriados().push_back(std::move(obj));
-    return l;
-}
-
-Currency Vc(const ks::TLinhaImport& l, const char* coluna) {
-    const ks::Variant v = l.Valor(coluna);
-    return v.IsNull() ? Currency() : v.AsCurrency();
-}
-
-} // namespace
 
 // Registers D355 to D390: the reduction Z of the current printer and what hangs on it.
 class TImpSpedFisD355 : public TImpSpedFis {
@@ -169,7 +152,8 @@ private:
         MensagemProgresso("Processando registro D355...");
         reducao_ = nullptr;
         objetosReducao_.clear();
-        aliquotas_.clear();
+        aliquotasICMS_.clear();
+        aliquotasISSQN_.clear();
         if (!ValidarMovimento())
             return;
         auto& cfg = ConfigImpSpedFis();
@@ -187,23 +171,26 @@ private:
                 ExcluirAnterior(data, crz);
             const int64_t numCooFin = r.FieldByName("NUM_COO_FIN").GetAsInteger();
             const int64_t inicial = CupomInicial(numCooFin);
-            auto& z = NovaLinha(cfg, "LCTOFISSAIREDUCAOZ");
-            z.Set("CODIGOEMPRESA", cfg.GetCodigoEmpresa()).Set("CODIGOESTAB", cfg.GetCodigoEstab());
-            z.Set("CODIGOREDUCAOZ", codigos_.Reservar("LCTOFISSAIREDUCAOZ", "CODIGOREDUCAOZ", cfg.GetCodigoEmpresa()));
-            z.Set("CODIGOIMPRESSORAFISCAL", FCodigoImpFiscal).Set("DATALCTOFIS", data);
-            z.Set("CUPOMINICIAL", inicial).Set("CUPOMFINAL", numCooFin == 0 ? inicial : numCooFin);
-            z.Set("NROMAPARESUMO", NroMapaResumo());
-            z.Set("CONTADORREDUCAOZ", crz).Set("CONTADORREINICIOOPERACAO", r.FieldByName("CRO").GetAsInteger());
-            z.Set("TOTALBRUTO", r.FieldByName("VL_BRT").GetAsCurrency());
-            z.Set("TOTALGERAL", r.FieldByName("GT_FIN").GetAsCurrency());
-            z.Set("DATAHORALCTOREDZ", ks::TDateTime::Now()).Set("ORIGEMDADO", 3).Set("CHAVEORIGEM", chaveOri);
+            // The same reduction class as block C's: ZerarValores leaves its values at zero; the earlier reduction
+            // of the day was taken by ExcluirAnterior, so the writer replaces nothing itself.
+            auto& z = cfg.ImpFabrica->Novo<ks::TLctoFisSaiReducaoZ>();
+            z.CodigoEmpresa = cfg.GetCodigoEmpresa();
+            z.CodigoEstab = cfg.GetCodigoEstab();
+            z.CodigoReducaoZ = codigos_.Reservar("LCTOFISSAIREDUCAOZ", "CODIGOREDUCAOZ", cfg.GetCodigoEmpresa());
+            z.CodigoImpressoraFiscal = FCodigoImpFiscal;
+            z.DataLctoFis = data;
+            z.CupomInicial = inicial;
+            z.CupomFinal = numCooFin == 0 ? inicial : numCooFin;
+            z.NroMapaResumo = NroMapaResumo();
+            z.ContadorReducaoZ = crz;
+            z.ContadorReinicioOperacao = r.FieldByName("CRO").GetAsInteger();
+            z.TotalBruto = r.FieldByName("VL_BRT").GetAsCurrency();
+            z.TotalGeral = r.FieldByName("GT_FIN").GetAsCurrency();
+            z.DataHoraLctoRedZ = ks::TDateTime::Now();
+            z.OrigemDado = 3;
+            z.ChaveOrigem = chaveOri;
             if (cfg.CodigoUsuario > 0)
-                z.Set("CODIGOUSUARIO", cfg.CodigoUsuario);
-            for (const char* v : {"VALORSUBTRIBUTICMS", "VALORISENTOICMS", "VALORNAOINCIDENCIAICMS",
-                                  "VALORCANCELADOICMS", "VALORDESCONTOICMS", "VALORACRESCIMOICMS",
-                                  "VALORSUBTRIBUTISSQN", "VALORISENTOISSQN", "VALORNAOINCIDENCIAISSQN",
-                                  "VALORCANCELADOISSQN", "VALORDESCONTOISSQN", "VALORACRESCIMOISSQN", "VENDALIQUIDA"})
-                z.Set(v, Currency());
+                z.CodigoUsuario = cfg.CodigoUsuario;
             reducao_ = &z;
             objetosReducao_.push_back(&z);
         });
@@ -218,23 +205,33 @@ private:
         });
     }
 
-    // A rate row of the reduction; two codes of one rate add up in one row, the table's key being the rate.
-    void Aliquota(const char* tabela, const char* colAliq, const char* colBase, const char* colValor,
-                  const Currency& aliq, const Currency& base) {
+    // A rate row of the reduction; two codes of one rate add up in one row, the table's key being the rate. The
+    // ICMS rows are rows of their own table; the ISSQN rows belong to the reduction.
+    void AliquotaICMS(const Currency& aliq, const Currency& base) {
         auto& cfg = ConfigImpSpedFis();
-        const std::string chave = std::string(tabela) + "|" + std::to_string(aliq.ToDouble());
-        ks::TLinhaImport*& l = aliquotas_[chave];
+        ks::TLctoFisSaiReducaoZICMS*& l = aliquotasICMS_[std::to_string(aliq.ToDouble())];
         if (!l) {
-            l = &NovaLinha(cfg, tabela);
-            l->Set("CODIGOEMPRESA", cfg.GetCodigoEmpresa())
-                .Set("CODIGOREDUCAOZ", reducao_->Valor("CODIGOREDUCAOZ"))
-                .Set(colAliq, aliq)
-                .Set(colBase, Currency())
-                .Set(colValor, Currency());
+            l = &cfg.ImpFabrica->Novo<ks::TLctoFisSaiReducaoZICMS>();
+            l->CodigoEmpresa = cfg.GetCodigoEmpresa();
+            l->CodigoReducaoZ = reducao_->CodigoReducaoZ;
+            l->AliqICMS = aliq;
             objetosReducao_.push_back(l);
         }
-        l->Set(colBase, Vc(*l, colBase) + base);
-        l->Set(colValor, Vc(*l, colValor) + (base * aliq / Currency::FromDouble(100)).Round(2));
+        l->BaseCalculoICMS = Vl(l->BaseCalculoICMS) + base;
+        l->ValorICMS = Vl(l->ValorICMS) + (base * aliq / Currency::FromDouble(100)).Round(2);
+    }
+
+    void AliquotaISSQN(const Currency& aliq, const Currency& base) {
+        ks::TLctoFisSaiReducaoZISSQN*& l = aliquotasISSQN_[std::to_string(aliq.ToDouble())];
+        if (!l) {
+            auto novo = std::make_unique<ks::TLctoFisSaiReducaoZISSQN>();
+            novo->ZerarValores();
+            l = novo.get();
+            l->AliqISSQN = aliq;
+            reducao_->ISSQNList.push_back(std::move(novo));
+        }
+        l->BaseCalculoISSQN = Vl(l->BaseCalculoISSQN) + base;
+        l->ValorISSQN = Vl(l->ValorISSQN) + (base * aliq / Currency::FromDouble(100)).Round(2);
     }
 
     void ProcessarD365(const ks::TRecord& r) {
@@ -243,47 +240,47 @@ private:
         if (!reducao_)
             return;
         Processar("Erro ao processar D365: ", [&] {
-            ks::TLinhaImport& z = *reducao_;
+            ks::TLctoFisSaiReducaoZ& z = *reducao_;
             const std::string cod = ks::Trim(r.FieldByName("COD_TOT_PAR").GetAsString());
             const std::string c = cod.size() > 5 ? cod.substr(cod.size() - 5) : cod;
             const Currency v = r.FieldByName("VLR_ACUM_TOT").GetAsCurrency();
-            auto somar = [&](const char* coluna) { z.Set(coluna, Vc(z, coluna) + v); };
+            auto somar = [&](ks::Nullable<Currency>& valor) { valor = Vl(valor) + v; };
             auto aliquota = [&]() {
                 const int64_t inteira = ks::StrToIntDef(c.substr(1, 2), -1), dec = ks::StrToIntDef(c.substr(3, 2), -1);
                 return inteira < 0 || dec < 0 ? Currency() : Currency::FromDouble(inteira + dec / 100.0);
             };
             const std::string u = ks::UpperCase(c);
             if (c.size() == 2 && c[0] == 'F')
-                somar("VALORSUBTRIBUTICMS");
+                somar(z.ValorSubTributICMS);
             else if (c.size() == 2 && c[0] == 'I')
-                somar("VALORISENTOICMS");
+                somar(z.ValorIsentoICMS);
             else if (c.size() == 2 && c[0] == 'N')
-                somar("VALORNAOINCIDENCIAICMS");
+                somar(z.ValorNaoIncidenciaICMS);
             else if (c == "DT")
-                somar("VALORDESCONTOICMS");
+                somar(z.ValorDescontoICMS);
             else if (c == "AT")
-                somar("VALORACRESCIMOICMS");
+                somar(z.ValorAcrescimoICMS);
             else if (c == "DS")
-                somar("VALORDESCONTOISSQN");
+                somar(z.ValorDescontoISSQN);
             else if (c == "AS")
-                somar("VALORACRESCIMOISSQN");
+                somar(z.ValorAcrescimoISSQN);
             else if (c.size() == 3 && c.starts_with("FS"))
-                somar("VALORSUBTRIBUTISSQN");
+                somar(z.ValorSubTributISSQN);
             else if (c.size() == 3 && c.starts_with("IS"))
-                somar("VALORISENTOISSQN");
+                somar(z.ValorIsentoISSQN);
             else if (c.size() == 3 && c.starts_with("NS"))
-                somar("VALORNAOINCIDENCIAISSQN");
+                somar(z.ValorNaoIncidenciaISSQN);
             else if (u == "CAN-T")
-                somar("VALORCANCELADOICMS");
+                somar(z.ValorCanceladoICMS);
             else if (u == "CAN-S")
-                somar("VALORCANCELADOISSQN");
+                somar(z.ValorCanceladoISSQN);
             else if (c.size() == 5 && c[0] == 'T')
-                Aliquota("LCTOFISSAIREDUCAOZICMS", "ALIQICMS", "BASECALCULOICMS", "VALORICMS", aliquota(), v);
+                AliquotaICMS(aliquota(), v);
             else if (c.size() == 5 && c[0] == 'S')
-                Aliquota("LCTOFISSAIREDUCAOZISSQN", "ALIQISSQN", "BASECALCULOISSQN", "VALORISSQN", aliquota(), v);
-            z.Set("VENDALIQUIDA", (Vc(z, "TOTALBRUTO") - (Vc(z, "VALORCANCELADOICMS") + Vc(z, "VALORDESCONTOICMS") +
-                                                          Vc(z, "VALORCANCELADOISSQN") + Vc(z, "VALORDESCONTOISSQN")))
-                                      .Round(2));
+                AliquotaISSQN(aliquota(), v);
+            z.VendaLiquida = (Vl(z.TotalBruto) - (Vl(z.ValorCanceladoICMS) + Vl(z.ValorDescontoICMS) +
+                                                  Vl(z.ValorCanceladoISSQN) + Vl(z.ValorDescontoISSQN)))
+                                 .Round(2);
         });
     }
 
@@ -294,7 +291,8 @@ private:
             return std::find(objetosReducao_.begin(), objetosReducao_.end(), o.get()) != objetosReducao_.end();
         });
         objetosReducao_.clear();
-        aliquotas_.clear();
+        aliquotasICMS_.clear();
+        aliquotasISSQN_.clear();
         reducao_ = nullptr;
         ConfigImpSpedFis().ImpFabrica->LimparReferencias();
     }
@@ -305,7 +303,7 @@ private:
         if (!reducao_)
             return;
         Processar("Erro ao processar D390: ", [&] {
-            ks::TLinhaImport& z = *reducao_;
+            ks::TLctoFisSaiReducaoZ& z = *reducao_;
             const int64_t cfop = r.FieldByName("CFOP").GetAsInteger();
             if (cfg.Processar0460)
                 cfg.Processar0460(r.FieldByName("COD_OBS").GetAsString());
@@ -318,15 +316,15 @@ private:
             // The reduction replaced under "Excluir e Importar Novamente" took its own entries; matching by number
             // would take another printer's coupons of the same numbers.
             e.DeletarAnterior = false;
-            e.ValorContabil = Vc(z, "TOTALBRUTO");
-            e.CodigoReducaoZ = z.Valor("CODIGOREDUCAOZ").AsInteger();
+            e.ValorContabil = Vl(z.TotalBruto);
+            e.CodigoReducaoZ = z.CodigoReducaoZ;
             if (cfg.CfgImpSPEDFis && cfg.CfgImpSPEDFis->GetPessoaSped() > 0)
                 e.CodigoPessoa = cfg.CfgImpSPEDFis->GetPessoaSped();
             e.CodigoEmpresa = cfg.GetCodigoEmpresa();
             e.CodigoEstab = cfg.GetCodigoEstab();
-            e.DataLctoFis = z.Valor("DATALCTOFIS").AsDateTime();
-            e.NumeroNF = z.Valor("CUPOMINICIAL").AsInteger();
-            e.NumeroNFFinal = z.Valor("CUPOMFINAL").AsInteger();
+            e.DataLctoFis = z.DataLctoFis;
+            e.NumeroNF = z.CupomInicial;
+            e.NumeroNFFinal = z.CupomFinal;
             e.EspecieNF = "CF";
             e.SerieNF = "ECF";
             e.SubSerieNF = std::to_string(FNroCaixa);
@@ -342,7 +340,7 @@ private:
             if (cfg.CodigoUsuario > 0)
                 e.CodigoUsuario = cfg.CodigoUsuario;
             if (cfg.ApuraIPI)
-                e.OutrasIPI = Vc(z, "TOTALBRUTO");
+                e.OutrasIPI = Vl(z.TotalBruto);
 
             ks::TProduto* p =
                 codigoProduto_ > 0 && cfg.Procurar0200PeloCod ? cfg.Procurar0200PeloCod(codigoProduto_) : nullptr;
@@ -392,9 +390,10 @@ private:
     int64_t codigoProduto_;
     int64_t FNroCaixa = 0;
     Currency FValorPis, FValorCofins;
-    ks::TLinhaImport* reducao_ = nullptr;
+    ks::TLctoFisSaiReducaoZ* reducao_ = nullptr;
     std::vector<const ks::TRegistroImport*> objetosReducao_;
-    std::map<std::string, ks::TLinhaImport*> aliquotas_;
+    std::map<std::string, ks::TLctoFisSaiReducaoZICMS*> aliquotasICMS_;
+    std::map<std::string, ks::TLctoFisSaiReducaoZISSQN*> aliquotasISSQN_;
     bool cuponsLidos_ = false;
     std::map<int64_t, TCupom> cupons_;
     std::map<int64_t, int64_t> mapas_;
@@ -455,18 +454,17 @@ void TImpSpedFisD350::ProcessarD350(const ks::TRecord& r) {
             } else {
                 ++FSequencialImpressora;
             }
-            auto obj = std::make_unique<ks::TLinhaImport>(ks::DescricaoReducaoZ("IMPRESSORAFISCAL"));
-            obj->Set("CODIGOEMPRESA", cfg.GetCodigoEmpresa())
-                .Set("CODIGOESTAB", cfg.GetCodigoEstab())
-                .Set("CODIGOIMPRESSORAFISCAL", FSequencialImpressora)
-                .Set("DESCRIMPRESSORAFISCAL", r.FieldByName("ECF_MOD").GetAsString())
-                .Set("NUMEROSERIE", serie)
-                .Set("TIPOIMPRESSORAFISCAL", "2E")
-                .Set("CDMODELO", r.FieldByName("COD_MOD").GetAsString())
-                .Set("INCREMENTOREDUCAOZ", 1)
-                .Set("DETALHAFORMAPGTO", "0")
-                .Set("NRCAIXA", ks::StrToIntDef(ks::Trim(r.FieldByName("ECF_CX").GetAsString()), 0));
-            cfg.ImpFabrica->LstLctosCriados().push_back(std::move(obj));
+            auto& p = cfg.ImpFabrica->Novo<ks::TImpressoraFiscal>();
+            p.CodigoEmpresa = cfg.GetCodigoEmpresa();
+            p.CodigoEstab = cfg.GetCodigoEstab();
+            p.CodigoImpressoraFiscal = FSequencialImpressora;
+            p.DescrImpressoraFiscal = r.FieldByName("ECF_MOD").GetAsString();
+            p.NumeroSerie = serie;
+            p.TipoImpressoraFiscal = "2E";
+            p.CdModelo = r.FieldByName("COD_MOD").GetAsString();
+            p.IncrementoReducaoZ = 1;
+            p.DetalhaFormaPgto = "0";
+            p.NrCaixa = ks::StrToIntDef(ks::Trim(r.FieldByName("ECF_CX").GetAsString()), 0);
             it->second = FSequencialImpressora;
         }
         FImpSpedD355->FCodigoImpFiscal = it->second;

@@ -12,7 +12,6 @@
 #include "spedbase/kDoxImpSpedFIS.h"
 
 namespace ks {
-class TLinhaImport;
 class TRegistroImport;
 } // namespace ks
 

@@ -11,6 +11,12 @@
 #include "sped/importspedfiscal/kDoxImpSpedFis1350.h"
 #include "sped/importspedfiscal/kDoxImpSpedFis1600.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC300.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC350.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC400.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC500.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC600.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC800.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD300.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD350.h"
@@ -44,6 +50,52 @@ std::unique_ptr<TImpSpedFisC100> TImpSpedFisFactory::CriarImpSpedFisC100(ks::TIm
     if (c.ImportaRegC100 == 0)
         return nullptr;
     return std::make_unique<TImpSpedFisC100>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC400(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    switch (c.ImportaRegC400) {
+    case 1:
+    case 4:
+        return std::make_unique<TImpSpedFisC400CompletoCumpoFiscal>(a, c);
+    case 2:
+        return std::make_unique<TImpSpedFisC400TotalDiarioSPED>(a, c);
+    case 3:
+        return std::make_unique<TImpSpedFisC400ECF>(a, c);
+    case 5:
+        return std::make_unique<TImpSpedFisC400PerfilB>(a, c);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC300(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC300 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC300>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC350(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC350 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC350>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC500 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC500>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC600(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC500 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC600>(a, c);
+}
+
+std::unique_ptr<TImpSpedFis> TImpSpedFisFactory::CriarImpSpedFisC800(ks::TImporterFile& a, TConfigImpSpedFis& c) {
+    if (c.ImportaRegC800 == 0)
+        return nullptr;
+    return std::make_unique<TImpSpedFisC800>(a, c);
 }
 
 std::unique_ptr<TImpSpedFisD100> TImpSpedFisFactory::CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c) {

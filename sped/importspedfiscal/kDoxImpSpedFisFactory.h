@@ -29,6 +29,19 @@ public:
     static std::unique_ptr<TImpSpedFis0460> CriarImpSpedFis0460(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegC100 is not 0.
     static std::unique_ptr<TImpSpedFisC100> CriarImpSpedFisC100(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The fiscal-printer importer of the level of ImportaRegC400 (1 or 4 coupons, 2 daily totals, 3 ECF records, 5 the
+    // day summed); nullptr for the other levels.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC400(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The consumer-note summary importer (C300 group); nullptr when ImportaRegC300 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC300(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The consumer-note importer (C350 group); nullptr when ImportaRegC350 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC350(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The utility-document importer (C500 group); nullptr when ImportaRegC500 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC500(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The utility-consolidation importer (C600 group), made with the C500 one; nullptr when ImportaRegC500 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC600(ks::TImporterFile& a, TConfigImpSpedFis& c);
+    // The CF-e SAT importer (C800 and C850); nullptr when ImportaRegC800 is 0.
+    static std::unique_ptr<TImpSpedFis> CriarImpSpedFisC800(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // When ImportaRegD100 is not 0.
     static std::unique_ptr<TImpSpedFisD100> CriarImpSpedFisD100(ks::TImporterFile& a, TConfigImpSpedFis& c);
     // Block D's other documents, each when its option is not 0: D300 (ImportaRegD300), D400 (ImportaRegD400), D500

@@ -19,9 +19,11 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisD100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisE111.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisEquipamentos.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisFactory.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisH005.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisK100.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisProcReferenc.h"
 
 namespace kdox {
 
@@ -176,7 +178,8 @@ void TImportadorSpedFiscal::ErroLinha(const std::exception& e) {
         // A failing child line loses its whole document, which would otherwise be written without it; a failing
         // opening line leaves no current document for the children that follow it.
         const ks::TRecord* r = arquivo_->GetRecordAtual();
-        if (r && r->GetParent() && fabrica_.LctoFis())
+        // C850 lies in the file's top level but belongs to the CF-e above it.
+        if (r && (r->GetParent() || r->GetName() == "C850") && fabrica_.LctoFis())
             fabrica_.CancelarImportacaoLancamento(*fabrica_.LctoFis());
         else
             fabrica_.LimparReferencias();
@@ -228,6 +231,12 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     auto imp0450 = TImpSpedFisFactory::CriarImpSpedFis0450(*arquivo_, config_);
     auto imp0460 = TImpSpedFisFactory::CriarImpSpedFis0460(*arquivo_, config_);
     auto impC100 = TImpSpedFisFactory::CriarImpSpedFisC100(*arquivo_, config_);
+    auto impC300 = TImpSpedFisFactory::CriarImpSpedFisC300(*arquivo_, config_);
+    auto impC350 = TImpSpedFisFactory::CriarImpSpedFisC350(*arquivo_, config_);
+    auto impC400 = TImpSpedFisFactory::CriarImpSpedFisC400(*arquivo_, config_);
+    auto impC500 = TImpSpedFisFactory::CriarImpSpedFisC500(*arquivo_, config_);
+    auto impC600 = TImpSpedFisFactory::CriarImpSpedFisC600(*arquivo_, config_);
+    auto impC800 = TImpSpedFisFactory::CriarImpSpedFisC800(*arquivo_, config_);
     auto impD100 = TImpSpedFisFactory::CriarImpSpedFisD100(*arquivo_, config_);
     auto impD300 = TImpSpedFisFactory::CriarImpSpedFisD300(*arquivo_, config_);
     auto impD350 = TImpSpedFisFactory::CriarImpSpedFisD350(*arquivo_, config_);
@@ -260,6 +269,10 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     config_.Processar0460 = [p = imp0460.get()](const std::string& c) { p->Processar0460(c); };
     config_.Gravar = [this](ks::TListaImport& l) { GravarLista(l); };
     config_.GravarManter = [this](ks::TListaImport& l) { return GravarLista(l); };
+    TImpSpedFisProcReferenc referencias(conn_, &msg_, config_.CaminhoArquivo);
+    config_.ImpSpedFisProcessoRefer = &referencias;
+    TEquipamentosImportados equipamentos(conn_, config_.GetCodigoEmpresa(), config_.GetCodigoEstab());
+    config_.Equipamentos = &equipamentos;
     // The hooks point into this run's importers only while it lasts.
     struct TDesligar {
         TConfigImpSpedFis& c;
@@ -274,6 +287,8 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
             c.Processar0460 = {};
             c.Gravar = {};
             c.GravarManter = {};
+            c.ImpSpedFisProcessoRefer = nullptr;
+            c.Equipamentos = nullptr;
         }
     } desligar{config_};
 
@@ -285,6 +300,9 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
         if (config_.Progresso)
             config_.Progresso->IncProgressoParcial("Finalizando gravação, aguarde...", 0);
         GravarLista(fabrica_.LstLctosCriados());
+        // The registers that point at other documents, once every entry of the file has its key.
+        ks::TListaImport ligacoes = referencias.ProcessarRegistros();
+        GravarLista(ligacoes);
         // The exports attach to the exit notes just written, so they come after them.
         if (imp1100) {
             if (config_.Progresso)

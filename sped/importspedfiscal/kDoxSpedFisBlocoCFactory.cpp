@@ -1,5 +1,9 @@
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 
+#include <algorithm>
+
+#include "shell/core/Errors.h"
+#include "shell/files/TRecord.h"
 #include "sped/importspedfiscal/kDoxSpedFisLayout.h"
 
 namespace kdox {
@@ -200,6 +204,325 @@ ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC172(ks::TRecords& r) {
     static const std::vector<TCampoLayout> campos{
         {"VL_BC_ISSQN", 'N', 16, 2}, {"ALIQ_ISSQN", 'N', 6, 2}, {"VL_ISSQN", 'N', 16, 2}};
     return CriarRegistroLayout(r, "C172", campos);
+}
+
+// ---- the last entry of an item whose ST is reimbursed ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC176(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_MOD_ULT_E", 'T', 2},
+                                                  {"NUM_DOC_ULT_E", 'N', 9},
+                                                  {"SER_ULT_E", 'T', 2},
+                                                  {"DT_ULT_E", 'D', 8},
+                                                  {"COD_PART_ULT_E", 'T', 60},
+                                                  {"QUANT_ULT_E", 'N', 16, 3},
+                                                  {"VL_UNIT_ULT_E", 'N', 16, 3},
+                                                  {"VL_UNIT_BC_ST", 'N', 16, 3},
+                                                  {"CHAVE_NFE_ULT_E", 'T', 44},
+                                                  {"NUM_ITEM_ULT_E", 'N', 3},
+                                                  {"VL_UNIT_BC_ICMS_ULT_E", 'N', 16, 2},
+                                                  {"ALIQ_ICMS_ULT_E", 'N', 16, 2},
+                                                  {"VL_UNIT_LIMITE_BC_ICMS_ULT_E", 'N', 16, 2},
+                                                  {"VL_UNIT_ICMS_ULT_E", 'N', 16, 3},
+                                                  {"ALIQ_ST_ULT_E", 'N', 16, 2},
+                                                  {"VL_UNIT_RES", 'N', 16, 3},
+                                                  {"COD_RESP_RET", 'N', 1},
+                                                  {"COD_MOT_RES", 'N', 1},
+                                                  {"CHAVE_NFE_RET", 'T', 44},
+                                                  {"COD_PART_NFE_RET", 'T', 60},
+                                                  {"SER_NFE_RET", 'T', 3},
+                                                  {"NUM_NFE_RET", 'N', 9},
+                                                  {"ITEM_NFE_RET", 'N', 3},
+                                                  {"COD_DA", 'N', 1},
+                                                  {"NUM_DA", 'N', 9},
+                                                  {"VL_UNIT_RES_FCP_ST", 'N', 16, 3}};
+    return CriarRegistroLayout(r, "C176", campos);
+}
+
+// ---- documents, coupons and CF-e referred to by a document's complementary information ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC113(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"IND_OPER", 'T', 1}, {"IND_EMIT", 'T', 1}, {"COD_PART", 'T', 60},
+                                                  {"COD_MOD", 'T', 2},  {"SER", 'T', 4},      {"SUB", 'N', 3},
+                                                  {"NUM_DOC", 'N', 9},  {"DT_DOC", 'D', 8},   {"CHV_DOCe", 'T', 44}};
+    return CriarRegistroLayout(r, "C113", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC114(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2}, {"ECF_FAB", 'T', 20}, {"ECF_CX", 'N', 3}, {"NUM_DOC", 'N', 6}, {"DT_DOC", 'D', 8}};
+    return CriarRegistroLayout(r, "C114", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC116(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2}, {"NR_SAT", 'T', 9}, {"CHV_CFE", 'T', 44}, {"NUM_CFE", 'N', 6}, {"DT_DOC", 'D', 8}};
+    return CriarRegistroLayout(r, "C116", campos);
+}
+
+// ---- consumer notes (C300 family) ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC300(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2},       {"SER", 'T', 4},     {"SUB", 'T', 3},        {"NUM_DOC_INI", 'N', 6},
+        {"NUM_DOC_FIN", 'N', 6},   {"DT_DOC", 'D', 8},  {"VL_DOC", 'N', 16, 2}, {"VL_PIS", 'N', 16, 2},
+        {"VL_COFINS", 'N', 16, 2}, {"COD_CTA", 'T', 10}};
+    return CriarRegistroLayout(r, "C300", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC310(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_DOC_CANC", 'N', 10}};
+    return CriarRegistroLayout(r, "C310", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC320(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'N', 3},       {"CFOP", 'N', 4},        {"ALIQ_ICMS", 'N', 6, 2},  {"VL_OPR", 'N', 16, 2},
+        {"VL_BC_ICMS", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2}, {"VL_RED_BC", 'N', 16, 2}, {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C320", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC321(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_ITEM", 'T', 60},   {"QTD", 'N', 16, 3},     {"UNID", 'T', 6},
+        {"VL_ITEM", 'N', 16, 2}, {"VL_DESC", 'N', 16, 2}, {"VL_BC_ICMS", 'N', 16, 2},
+        {"VL_ICMS", 'N', 16, 2}, {"VL_PIS", 'N', 16, 2},  {"VL_COFINS", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C321", campos);
+}
+
+// ---- consumer notes one by one (C350 family) ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC350(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"SER", 'T', 3},        {"SUB_SER", 'T', 3},       {"NUM_DOC", 'N', 6},    {"DT_DOC", 'D', 8},
+        {"CNPJ_CPF", 'T', 14},  {"VL_MERC", 'C', 15, 2},   {"VL_DOC", 'C', 15, 2}, {"VL_DESC", 'C', 15, 2},
+        {"VL_PIS", 'C', 15, 2}, {"VL_COFINS", 'C', 15, 2}, {"COD_CTA", 'T', 20}};
+    return CriarRegistroLayout(r, "C350", campos, true);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC370(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_ITEM", 'N', 3},    {"COD_ITEM", 'T', 60},
+                                                  {"QTD", 'C', 15, 3},     {"UNID", 'T', 6},
+                                                  {"VL_ITEM", 'C', 15, 2}, {"VL_DESC", 'C', 15, 2}};
+    return CriarRegistroLayout(r, "C370", campos, true);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC390(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'N', 3},       {"CFOP", 'N', 4},        {"ALIQ_ICMS", 'C', 6, 2},  {"VL_OPR", 'C', 15, 2},
+        {"VL_BC_ICMS", 'C', 15, 2}, {"VL_ICMS", 'C', 15, 2}, {"VL_RED_BC", 'C', 15, 2}, {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C390", campos, true);
+}
+
+// ---- utility documents (C500 family) ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC500(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"IND_OPER", 'T', 1},
+                                                  {"IND_EMIT", 'T', 1},
+                                                  {"COD_PART", 'T', 60},
+                                                  {"COD_MOD", 'T', 2},
+                                                  {"COD_SIT", 'N', 2},
+                                                  {"SER", 'T', 4},
+                                                  {"SUB", 'N', 3},
+                                                  {"COD_CONS", 'T', 2},
+                                                  {"NUM_DOC", 'N', 9},
+                                                  {"DT_DOC", 'D', 8},
+                                                  {"DT_E_S", 'D', 8},
+                                                  {"VL_DOC", 'N', 16, 2},
+                                                  {"VL_DESC", 'N', 16, 2},
+                                                  {"VL_FORN", 'N', 16, 2},
+                                                  {"VL_SERV_NT", 'N', 16, 2},
+                                                  {"VL_TERC", 'N', 16, 2},
+                                                  {"VL_DA", 'N', 16, 2},
+                                                  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},
+                                                  {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2},
+                                                  {"COD_INF", 'T', 6},
+                                                  {"VL_PIS", 'N', 16, 2},
+                                                  {"VL_COFINS", 'N', 16, 2},
+                                                  {"TP_LIGACAO", 'N', 1},
+                                                  {"COD_GRUPO_TENSAO", 'T', 2},
+                                                  {"CHV_DOCe", 'T', 44},
+                                                  {"FIN_DOCe", 'N', 1},
+                                                  {"CHV_DOCe_REF", 'T', 44},
+                                                  {"IND_DEST", 'N', 1},
+                                                  {"COD_MUN_DEST", 'T', 7},
+                                                  {"COD_CTA", 'T', 20},
+                                                  {"COD_MOD_DOC_REF", 'T', 2},
+                                                  {"HASH_DOC_REF", 'T', 32},
+                                                  {"SER_DOC_REF", 'T', 4},
+                                                  {"NUM_DOC_REF", 'N', 9},
+                                                  {"MES_DOC_REF", 'P', 6},
+                                                  {"ENER_INJET", 'N', 16, 2},
+                                                  {"OUTRAS_DED", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C500", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC590(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'N', 3},       {"CFOP", 'N', 4},        {"ALIQ_ICMS", 'N', 6, 2},      {"VL_OPR", 'N', 16, 2},
+        {"VL_BC_ICMS", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2}, {"VL_BC_ICMS_ST", 'N', 16, 2}, {"VL_ICMS_ST", 'N', 16, 2},
+        {"VL_RED_BC", 'N', 16, 2},  {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C590", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC591(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"VL_FCP_OP", 'N', 16, 2}, {"VL_FCP_ST", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C591", campos);
+}
+
+// ---- utility consolidations (C600 family) ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC600(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_MOD", 'T', 2},
+                                                  {"COD_MUN", 'N', 7},
+                                                  {"SER", 'T', 4},
+                                                  {"SUB", 'N', 3},
+                                                  {"COD_CONS", 'T', 2},
+                                                  {"QTD_CONS", 'N', 10},
+                                                  {"QTD_CANC", 'N', 10},
+                                                  {"DT_DOC", 'D', 8},
+                                                  {"VL_DOC", 'N', 16, 2},
+                                                  {"VL_DESC", 'N', 16, 2},
+                                                  {"CONS", 'N', 16, 2},
+                                                  {"VL_FORN", 'N', 16, 2},
+                                                  {"VL_SERV_NT", 'N', 16, 2},
+                                                  {"VL_TERC", 'N', 16, 2},
+                                                  {"VL_DA", 'N', 16, 2},
+                                                  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},
+                                                  {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_PIS", 'N', 16, 2},
+                                                  {"VL_COFINS", 'N', 16, 2},
+                                                  {"DOC_INICIAL", 'N', 16},
+                                                  {"DOC_FINAL", 'N', 16}};
+    return CriarRegistroLayout(r, "C600", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC601(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_DOC_CANC", 'N', 9}};
+    return CriarRegistroLayout(r, "C601", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC610(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_CLASS", 'N', 4},
+                                                  {"COD_ITEM", 'T', 60},
+                                                  {"QTD", 'N', 16, 3},
+                                                  {"UNID", 'T', 6},
+                                                  {"VL_ITEM", 'N', 16, 2},
+                                                  {"VL_DESC", 'N', 16, 2},
+                                                  {"CST_ICMS", 'N', 3},
+                                                  {"CFOP", 'N', 4},
+                                                  {"ALIQ_ICMS", 'N', 6, 2},
+                                                  {"VL_BC_ICMS", 'N', 16, 2},
+                                                  {"VL_ICMS", 'N', 16, 2},
+                                                  {"VL_BC_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_ICMS_ST", 'N', 16, 2},
+                                                  {"VL_PIS", 'N', 16, 2},
+                                                  {"VL_COFINS", 'N', 16, 2},
+                                                  {"COD_CTA", 'T', 20},
+                                                  {"VL_REC_PIS_COFINS", 'N', 16, 2},
+                                                  {"VL_BC_PIS_COFINS", 'N', 16, 2},
+                                                  {"CST_PIS", 'N', 2},
+                                                  {"ALIQ_PIS", 'N', 8, 4},
+                                                  {"CST_COFINS", 'N', 2},
+                                                  {"ALIQ_COFINS", 'N', 8, 4}};
+    return CriarRegistroLayout(r, "C610", campos);
+}
+
+// ---- CF-e SAT ----
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC800(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2},       {"COD_SIT", 'N', 2},     {"NUM_CFE", 'N', 6},       {"DT_DOC", 'D', 8},
+        {"VL_CFE", 'N', 16, 2},    {"VL_PIS", 'N', 16, 2},  {"VL_COFINS", 'N', 16, 2}, {"CNPJ_CPF", 'T', 14},
+        {"NR_SAT", 'T', 9},        {"CHV_CFE", 'T', 44},    {"VL_DESC", 'N', 16, 2},   {"VL_MERC", 'N', 16, 2},
+        {"VL_OUT_DA", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2}, {"VL_PIS_ST", 'N', 16, 2}, {"VL_COFINS_ST", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C800", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC850(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'N', 3},       {"CFOP", 'N', 4},        {"ALIQ_ICMS", 'N', 6, 2}, {"VL_OPR", 'N', 16, 2},
+        {"VL_BC_ICMS", 'N', 16, 2}, {"VL_ICMS", 'N', 16, 2}, {"COD_OBS", 'T', 6}};
+    return CriarRegistroLayout(r, "C850", campos);
+}
+
+// ---- fiscal printers (C400 family) ----
+
+namespace {
+
+bool Selecionado(const std::vector<std::string>& registros, const char* reg) {
+    return registros.empty() || std::find(registros.begin(), registros.end(), reg) != registros.end();
+}
+
+} // namespace
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistrosC400(ks::TRecords& r, const std::vector<std::string>& registros) {
+    try {
+        const std::vector<std::string> copia = registros;
+        CriarRegistroC400(r, copia);
+    } catch (const std::exception& e) {
+        throw ks::Exception(std::string("Erro ao criar registros bloco C: ") + e.what());
+    }
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC400(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C400"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2}, {"ECF_MOD", 'T', 20}, {"ECF_FAB", 'T', 20}, {"ECF_CX", 'N', 3}};
+    CriarRegistroC405(CriarRegistroLayout(r, "C400", campos).GetRecords(), registros);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC405(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C405"))
+        return;
+    static const std::vector<TCampoLayout> campos{{"DT_DOC", 'D', 8},     {"CRO", 'C', 3},
+                                                  {"CRZ", 'C', 6},        {"NUM_COO_FIN", 'C', 6},
+                                                  {"GT_FIN", 'C', 16, 2}, {"VL_BRT", 'C', 16, 2}};
+    ks::TRecords& filhos = CriarRegistroLayout(r, "C405", campos).GetRecords();
+    CriarRegistroC420(filhos, registros);
+    CriarRegistroC460(filhos, registros);
+    CriarRegistroC490(filhos, registros);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC420(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C420"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"COD_TOT_PAR", 'T', 7}, {"VLR_ACUM_TOT", 'C', 16, 2}, {"NR_TOT", 'C', 2}, {"DESCR_NR_TOT", 'T', 20}};
+    CriarRegistroLayout(r, "C420", campos);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC460(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C460"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"COD_MOD", 'T', 2},       {"COD_SIT", 'C', 2},    {"NUM_DOC", 'C', 6},
+        {"DT_DOC", 'D', 8},        {"VL_DOC", 'C', 16, 2}, {"VL_PIS", 'C', 16, 2},
+        {"VL_COFINS", 'C', 16, 2}, {"CPF_CNPJ", 'T', 14},  {"NOM_ADQ", 'T', 60}};
+    CriarRegistroC470(CriarRegistroLayout(r, "C460", campos).GetRecords(), registros);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC470(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C470"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"COD_ITEM", 'T', 60},   {"QTD", 'C', 16, 3},      {"QTD_CANC", 'C', 16, 3}, {"UNID", 'T', 6},
+        {"VL_ITEM", 'C', 16, 2}, {"CST_ICMS", 'C', 3},     {"CFOP", 'C', 4},         {"ALIQ_ICMS", 'C', 6, 2},
+        {"VL_PIS", 'C', 16, 2},  {"VL_COFINS", 'C', 16, 2}};
+    CriarRegistroLayout(r, "C470", campos);
+}
+
+void TkDoxSpedFisBlocoCFactory::CriarRegistroC490(ks::TRecords& r, const std::vector<std::string>& registros) {
+    if (!Selecionado(registros, "C490"))
+        return;
+    static const std::vector<TCampoLayout> campos{
+        {"CST_ICMS", 'C', 3},       {"CFOP", 'C', 4},        {"ALIQ_ICMS", 'C', 6, 2}, {"VL_OPR", 'C', 16, 2},
+        {"VL_BC_ICMS", 'C', 16, 2}, {"VL_ICMS", 'C', 16, 2}, {"COD_OBS", 'T', 6}};
+    CriarRegistroLayout(r, "C490", campos);
 }
 
 } // namespace kdox

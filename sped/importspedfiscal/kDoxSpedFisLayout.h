@@ -19,7 +19,9 @@ struct TCampoLayout {
 };
 
 // Creates record `registro` in `r`, identified by its REG field, with INI, REG and `campos` in line order; returns
-// it (owned by the list). A register the list already holds raises Exception.
-ks::TRecord& CriarRegistroLayout(ks::TRecords& r, const std::string& registro, const std::vector<TCampoLayout>& campos);
+// it (owned by the list). A register the list already holds raises Exception. With `moldura` the first field is
+// `Ini` of size 0 and a last field `Fim` of size 0 stands for the empty piece after the closing "|".
+ks::TRecord& CriarRegistroLayout(ks::TRecords& r, const std::string& registro, const std::vector<TCampoLayout>& campos,
+                                 bool moldura = false);
 
 } // namespace kdox

@@ -376,6 +376,121 @@ TEST_P(ProcessoImportarAjustesC19xTest, InformacaoComplementarEFilhos) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM PROCESREFERENC"), (std::vector<std::string>{"1"}));
 }
 
+// Documents referred to by the complementary information (C113) are linked to the entries the books hold once the
+// file is written: an outgoing one by its date, an incoming one by its emission date; a repeated reference and one
+// whose document is missing are warned and left out.
+TEST_P(ProcessoImportarAjustesC19xTest, DocumentosReferidosLigadosDepoisDoArquivo) {
+    const std::vector<std::string> c113{"|C110|1|INFO UM|", "|C113|1|0|F1|01|1||931|05032024||",
+                                        "|C113|1|0|F1|01|1||931|05032024||", "|C113|0|1|F1|01|1||932|05032024||",
+                                        "|C113|1|0|F1|01|1||999|05032024||"};
+    std::vector<std::string> l{Linha0000(), Participante(), "|0450|1|INFO UM|"};
+    for (const auto& d : {Documento("1", 931, {}), Documento("0", 932, {}), Documento("1", 933, c113)})
+        l.insert(l.end(), d.begin(), d.end());
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    for (int vez = 0; vez < 2; ++vez) {
+        Rodar(arquivo);
+        const std::string k931 = Linhas("SELECT CHAVELCTOFISSAI FROM LCTOFISSAI WHERE NUMERONF = 931").at(0);
+        const std::string k932 = Linhas("SELECT CHAVELCTOFISENT FROM LCTOFISENT WHERE NUMERONF = 932").at(0);
+        const std::string f1 =
+            Linhas("SELECT CODIGOPESSOA FROM PESSOA WHERE INSCRFEDERAL = '44.555.666/0001-77'").at(0);
+        EXPECT_EQ(Linhas("SELECT C.SEQ, C.INDOPER, C.CODIGOINFCOMPL, C.COMPLINFCOMPL, C.CHAVELCTOFISSAIREF, "
+                         "C.CODIGOPESSOASAI, C.NUMERONFSAI, C.ESPECIENFSAI, C.VALORCONTABILSAI, C.DATALCTOFISSAI, "
+                         "C.CHAVELCTOFISENTREF, C.NUMERONFENT, C.DATALCTOFISENT FROM LCTOFISSAISPEDC113 C JOIN "
+                         "LCTOFISSAI S ON S.CODIGOEMPRESA = C.CODIGOEMPRESA AND S.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI "
+                         "WHERE S.NUMERONF = 933 ORDER BY C.SEQ"),
+                  (std::vector<std::string>{"1|1|1|INFO UM|" + k931 + "|" + f1 + "|931|NF|1000|05/03/2024|||",
+                                            "3|0|1|INFO UM|||||||" + k932 + "|932|05/03/2024"}));
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAICOMPL"), (std::vector<std::string>{"0"}));
+        int avisos = 0;
+        for (const auto& t : NoDoArquivo(arquivo))
+            avisos += t.find("Registro C113 duplicado, número documento referenciado: 931") != std::string::npos ||
+                      t.find("Um registro C113 não foi importado pois o documento referenciado não foi encontrado. "
+                             "Número do Documento Referenciado: 999") != std::string::npos;
+        EXPECT_EQ(avisos, 2);
+    }
+}
+
+// An item whose ST is reimbursed (C176) is linked, after the file is written, to the item of its last entry; a last
+// entry the books lack is warned.
+TEST_P(ProcessoImportarAjustesC19xTest, RessarcimentoLigadoAoItemDaUltimaEntrada) {
+    auto item = [](int n, const char* cfop) {
+        return "|C170|" + std::to_string(n) + "|A-1|ITEM A|1,00000|UN|100,00|0|0|000|" + cfop +
+               "||100,00|18,00|18,00|0|0|0|0|||0|0|0|01|0|0|0|0|0|01|0|0|0|0|0||0|";
+    };
+    auto c176 = [](const char* num) {
+        return std::string("|C176|01|") + num +
+               "|1|01032024|F1|1,000|100,000|120,000||2|100,00|18,00|0|18,000|18,00|3,600|1|1||||0|0|0|0|0,100|";
+    };
+    std::vector<std::string> l{Linha0000(), Participante(), "|0190|UN|UNIDADE|",
+                               "|0200|A-1|ITEM A|||UN|00|73181500||||18,00||"};
+    l.push_back("|C100|0|1|F1|01|00|1|1002||01032024|01032024|200,00|0|0|0|200,00|0|0|0|0|200,00|36,00|0|0|0|0|0|0|0|");
+    l.push_back(item(1, "1102"));
+    l.push_back(item(2, "1102"));
+    l.push_back("|C190|000|1102|18,00|200,00|200,00|36,00|0|0|0|0||");
+    l.push_back("|C100|1|1|F1|01|00|1|1001||05032024|05032024|100,00|0|0|0|100,00|0|0|0|0|100,00|18,00|0|0|0|0|0|0|0|");
+    l.push_back(item(1, "5102"));
+    l.push_back(c176("1002"));
+    l.push_back(c176("9999"));
+    l.push_back("|C190|000|5102|18,00|100,00|100,00|18,00|0|0|0|0||");
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    for (int vez = 0; vez < 2; ++vez) {
+        Rodar(arquivo);
+        const std::string k1002 = Linhas("SELECT CHAVELCTOFISENT FROM LCTOFISENT WHERE NUMERONF = 1002").at(0);
+        EXPECT_EQ(Linhas("SELECT C.SEQ, C.CHAVELCTOFISENT, C.SEQENT, C.QTDE, C.VALOR, C.BASECALC, C.ALIQICMS, "
+                         "C.VLRUNITICMSSTRESSARC, C.RESPRETICMSST, C.MOTIVORESSARC, C.VALORUNITRESSARCFCP FROM "
+                         "LCTOFISSAIPRODUTOSPEDC176 C"),
+                  (std::vector<std::string>{"1|" + k1002 + "|2|1|100|120|18|3,6|1|1|0,1"}));
+        int avisos = 0, erros = 0;
+        for (const auto& t : NoDoArquivo(arquivo)) {
+            avisos += t.find("Um registro C176 não foi importado pois o documento referenciado não foi encontrado. "
+                             "Número do Documento Referenciado: 9999") != std::string::npos;
+            erros += t.find("Erro ao gravar") != std::string::npos;
+        }
+        EXPECT_EQ(avisos, 1);
+        // Imported again, the replaced entries take their links with them.
+        EXPECT_EQ(erros, 0) << ::testing::PrintToString(NoDoArquivo(arquivo));
+    }
+}
+
+// Coupons referred to by the complementary information: the fiscal printer and the SAT equipment are registered once
+// for the run, the printer's row takes the C110 row's place, the CF-e's stays beside it.
+TEST_P(ProcessoImportarAjustesC19xTest, CuponsReferidosPelaInformacaoComplementar) {
+    const std::string chave = "35240311222333000181599000012340004561234560";
+    std::vector<std::string> l{Linha0000(), Participante(), "|0450|1|INFO UM|"};
+    auto documento = [&](const char* oper, int num, const std::vector<std::string>& filhos) {
+        const auto d = Documento(oper, num, {});
+        l.push_back(d[0]);
+        l.insert(l.end(), filhos.begin(), filhos.end());
+        l.push_back(d[1]);
+    };
+    documento(
+        "1", 911,
+        {"|C110|1|INFO UM|", "|C114|2D|FAB0001|001|123|01032024|", "|C116|59|900001234|" + chave + "|456|02032024|"});
+    documento("0", 912, {"|C110|1|INFO UM|", "|C114|2D|FAB0001|001|124|01032024|", "|C116|59|900001234||457||"});
+    l.push_back("|9999|" + std::to_string(l.size() + 1) + "|");
+    const std::string arquivo = Arquivo("efd.txt", l);
+    for (int vez = 0; vez < 2; ++vez) {
+        Rodar(arquivo);
+        EXPECT_EQ(Linhas("SELECT CODIGOIMPRESSORAFISCAL, NUMEROSERIE, DESCRIMPRESSORAFISCAL, NRCAIXA FROM "
+                         "IMPRESSORAFISCAL"),
+                  (std::vector<std::string>{"1|FAB0001|2D|1"}));
+        EXPECT_EQ(Linhas("SELECT CODIGOSAT, NUMEROSERIESAT FROM EQUIPAMENTOSAT"),
+                  (std::vector<std::string>{"1|900001234"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, NUMERONF, DATADOCREF, CDMODELO, CODIGOIMPRESSORAFISCAL, CODIGOINFCOMPL, "
+                         "COMPLINFCOMPL FROM LCTOFISSAISPEDC114"),
+                  (std::vector<std::string>{"1|123|01/03/2024|2D|1|1|INFO UM"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, NUMERONF FROM LCTOFISENTSPEDC114"), (std::vector<std::string>{"1|124"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, NUMEROCUPOM, DATAEMISSAO, CDMODELO, NUMEROSERIESAT, CHAVEACESSOCUPOM, "
+                         "CODIGOINFCOMPL, COMPLEMENTO FROM LCTOFISSAISPEDC116"),
+                  (std::vector<std::string>{"1|456|02/03/2024|59|1|" + chave + "|1|INFO UM"}));
+        EXPECT_EQ(Linhas("SELECT SEQ, NUMEROCUPOM, DATAEMISSAO FROM LCTOFISENTSPEDC116"),
+                  (std::vector<std::string>{"1|457|"}));
+        EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAICOMPL"), (std::vector<std::string>{"0"}));
+    }
+}
+
 // The complements of an item: each applies to its movements only and hangs on the item it follows.
 TEST_P(ProcessoImportarAjustesC19xTest, ComplementosDoItem) {
     auto item = [](int n, const char* cfop) {
