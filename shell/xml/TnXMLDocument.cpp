@@ -301,6 +301,16 @@ TnXMLDocument TnXMLDocument::CarregarTexto(std::string_view utf8) {
         throw EXmlMalFormado(fmt::format("XML mal formado: {} (posição {})", DescricaoErro(r.status),
                                          Utf8Length(texto.substr(0, offset)) + 1));
     }
+    // pugixml takes a second top-level element without complaint; a document has one, and a text with two is two
+    // documents glued together, of which every lookup would silently see only the first.
+    int elementos = 0;
+    for (pugi::xml_node n = d.doc_->first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element && ++elementos == 2) {
+            const size_t offset = std::min(static_cast<size_t>(std::max<ptrdiff_t>(n.offset_debug(), 0)), texto.size());
+            throw EXmlMalFormado(fmt::format("XML mal formado: mais de um elemento raiz (posição {})",
+                                             Utf8Length(texto.substr(0, offset)) + 1));
+        }
+    }
     return d;
 }
 

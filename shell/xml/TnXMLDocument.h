@@ -91,7 +91,8 @@ public:
     // as Windows-1252 (DecodeInput), then parsed. Raises EXmlMalFormado.
     static TnXMLDocument CarregarBytes(std::string_view bytes);
     // Text already in UTF-8 (a UTF-8 byte order mark is dropped; the declaration's encoding is not looked at, the
-    // text having been decoded before). Raises EXmlMalFormado.
+    // text having been decoded before). Raises EXmlMalFormado, also for a text with more than one top-level element
+    // (two documents glued together, which the splitting of multi-document texts must separate first).
     static TnXMLDocument CarregarTexto(std::string_view utf8);
 
     // The document element; absent for an empty document.

@@ -74,6 +74,7 @@ TEST(TnXMLDocument, MalformedTextGivesThePositionOfTheFault) {
         {"", "XML mal formado: nenhum elemento no documento (posição 1)"},
         {"apenas texto", "XML mal formado: nenhum elemento no documento (posição 13)"},
         {"<a x=1/>", "XML mal formado: atributo inválido (posição 6)"},
+        {"<?xml version=\"1.0\"?>\n<a/> <b/>", "XML mal formado: mais de um elemento raiz (posição 29)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.texto);
