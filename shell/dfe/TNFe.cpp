@@ -348,6 +348,7 @@ void LerImposto(const TnXMLNode& n, TNFeImposto& im) {
     im.IS.vBCIS = is.Dbl("vBCIS");
     im.IS.pIS = is.Dbl("pIS");
     im.IS.pISEspec = is.Dbl("pISEspec");
+    im.IS.adRemIS = is.Dbl("adRemIS");
     im.IS.uTrib = is.Str("uTrib");
     im.IS.qTrib = is.Dbl("qTrib");
     im.IS.vIS = is.Dbl("vIS");

@@ -211,7 +211,7 @@ struct TNFeIBSCBS {
 struct TNFeIS {
     bool Tem = false;
     std::string CSTIS, cClassTribIS, uTrib;
-    double vBCIS = 0.0, pIS = 0.0, pISEspec = 0.0, qTrib = 0.0, vIS = 0.0;
+    double vBCIS = 0.0, pIS = 0.0, pISEspec = 0.0, adRemIS = 0.0, qTrib = 0.0, vIS = 0.0;
 };
 
 struct TNFeImpostoDevol {

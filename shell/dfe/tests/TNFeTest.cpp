@@ -284,7 +284,7 @@ TEST(TNFe, LoadsImportReformAndLessCommonGroups) {
 <IPI><cEnq>999</cEnq><IPITrib><CST>00</CST><vBC>1000.00</vBC><pIPI>5.00</pIPI><vIPI>50.00</vIPI></IPITrib></IPI>
 <II><vBC>900.00</vBC><vDespAdu>42.00</vDespAdu><vII>108.00</vII><vIOF>0.00</vIOF></II>
 <PISST><vBC>100.00</vBC><pPIS>0.65</pPIS><vPIS>0.65</vPIS><indSomaPISST>1</indSomaPISST></PISST>
-<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>1000.00</vBCIS><pIS>1.5000</pIS><vIS>15.00</vIS></IS>
+<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>1000.00</vBCIS><pIS>1.5000</pIS><adRemIS>0.2500</adRemIS><vIS>15.00</vIS></IS>
 <IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><gIBSCBS><vBC>1000.00</vBC>
 <gIBSUF><pIBSUF>0.1000</pIBSUF><gRed><pRedAliq>60.0000</pRedAliq><pAliqEfet>0.0400</pAliqEfet></gRed><vIBSUF>0.40</vIBSUF></gIBSUF>
 <gIBSMun><pIBSMun>0.0000</pIBSMun><vIBSMun>0.00</vIBSMun></gIBSMun><vIBS>0.40</vIBS>
@@ -354,6 +354,7 @@ TEST(TNFe, LoadsImportReformAndLessCommonGroups) {
     EXPECT_FALSE(im.COFINSST.Tem);
     EXPECT_EQ(im.IS.CSTIS, "000");
     EXPECT_DOUBLE_EQ(im.IS.vIS, 15.0);
+    EXPECT_DOUBLE_EQ(im.IS.adRemIS, 0.25);
     EXPECT_EQ(im.IBSCBS.CST, "000");
     EXPECT_EQ(im.IBSCBS.cClassTrib, "000001");
     EXPECT_DOUBLE_EQ(im.IBSCBS.vBC, 1000.0);
