@@ -505,7 +505,11 @@ int TNFe::VersaoLeiaute() const {
 }
 
 TNFe TNFe::Carregar(const TnXMLDocument& doc) {
-    const TnXMLNode inf = doc.Buscar("infNFe");
+    return Carregar(doc.Raiz());
+}
+
+TNFe TNFe::Carregar(const TnXMLNode& raiz) {
+    const TnXMLNode inf = SameText(raiz.Nome(), "infNFe") ? raiz : raiz.Buscar("infNFe");
     if (!inf)
         throw Exception("Documento XML não contém uma NF-e (grupo infNFe não encontrado).");
     TNFe nfe;
@@ -579,7 +583,7 @@ TNFe TNFe::Carregar(const TnXMLDocument& doc) {
     for (const TnXMLNode& p : adic.Filhos("procRef"))
         nfe.infAdic.procRef.push_back({p.Str("nProc"), p.Int("indProc")});
 
-    const TnXMLNode prot = doc.Buscar("protNFe");
+    const TnXMLNode prot = SameText(raiz.Nome(), "protNFe") ? raiz : raiz.Buscar("protNFe");
     const TnXMLNode infProt = prot.Filho("infProt");
     nfe.protNFe.Tem = infProt.Existe();
     nfe.protNFe.versao = Trim(prot.Atributo("versao"));
@@ -596,6 +600,13 @@ TNFe TNFe::Carregar(const TnXMLDocument& doc) {
 
 TNFe TNFe::CarregarTexto(std::string_view utf8) {
     return Carregar(TnXMLDocument::CarregarTexto(utf8));
+}
+
+std::optional<TNFe> GetNFeProcNFE(const TnXMLDocument& doc) {
+    const TnXMLNode proc = doc.Buscar("procNFe");
+    if (!proc)
+        return std::nullopt;
+    return TNFe::Carregar(proc);
 }
 
 } // namespace ks

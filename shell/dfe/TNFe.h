@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -363,8 +364,16 @@ public:
     // (grupo infNFe não encontrado)." when there is no infNFe, and EConvertError naming the tag when a number or
     // date tag holds other text.
     static TNFe Carregar(const TnXMLDocument& doc);
+    // As Carregar, within one element of a document: the element itself when it is the infNFe, else the first infNFe
+    // below it, and the first protNFe below it (a procNFe of the distribution services holds both).
+    static TNFe Carregar(const TnXMLNode& raiz);
     // As Carregar, from UTF-8 text; raises EXmlMalFormado on text that is not XML.
     static TNFe CarregarTexto(std::string_view utf8);
 };
+
+// The note inside a procNFe wrapper (the envelope some distribution services and portals use instead of nfeProc),
+// when the document has one (local name, case ignored); nothing when it has none. Raises as TNFe::Carregar when the
+// wrapper holds no infNFe.
+std::optional<TNFe> GetNFeProcNFE(const TnXMLDocument& doc);
 
 } // namespace ks

@@ -396,6 +396,19 @@ TEST(TNFe, LoadsImportReformAndLessCommonGroups) {
     EXPECT_EQ(n.infAdic.obsFisco[0].xTexto, "ST RETIDA");
 }
 
+TEST(TNFe, GetNFeProcNFEBindsTheNoteOfAProcNFeWrapper) {
+    const TnXMLDocument doc = TnXMLDocument::CarregarTexto(
+        "<retDist><procNFe><NFeDFe><nfeProc><NFe><infNFe versao=\"4.00\" Id=\"NFe77\"><ide><nNF>77</nNF></ide>"
+        "</infNFe></NFe><protNFe><infProt><cStat>100</cStat></infProt></protNFe></nfeProc></NFeDFe></procNFe>"
+        "</retDist>");
+    const auto nfe = GetNFeProcNFE(doc);
+    ASSERT_TRUE(nfe.has_value());
+    EXPECT_EQ(nfe->ide.nNF, 77);
+    EXPECT_EQ(nfe->Chave(), "77");
+    EXPECT_EQ(nfe->protNFe.cStat, 100);
+    EXPECT_FALSE(GetNFeProcNFE(TnXMLDocument::CarregarTexto("<nfeProc><NFe><infNFe/></NFe></nfeProc>")).has_value());
+}
+
 TEST(TNFe, RefusesTextThatIsNotANoteOrHoldsBadValues) {
     try {
         TNFe::CarregarTexto("<NFe><infNFe><ide><nNF>1</nNF></ide><det nItem=\"1\"><prod><vProd>1,50</vProd>"
