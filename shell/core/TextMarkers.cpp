@@ -1,6 +1,12 @@
 #include "shell/core/TextMarkers.h"
 
 #include <algorithm>
+#include <memory>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include "shell/core/Errors.h"
 
 namespace ks {
 
@@ -65,6 +71,27 @@ size_t GetOcorrencias(std::string_view texto, std::string_view procurado, bool i
          p = PosicaoMarcador(texto, procurado, p + procurado.size(), ignorarCaixa))
         ++n;
     return n;
+}
+
+std::string ReplaceComRegex(std::string_view texto, std::string_view padrao, std::string_view troca) {
+    const auto u = [](std::string_view s) {
+        return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+    };
+    UErrorCode ec = U_ZERO_ERROR;
+    UParseError pe{};
+    const std::unique_ptr<icu::RegexPattern> p(icu::RegexPattern::compile(u(padrao), 0, pe, ec));
+    if (U_FAILURE(ec))
+        throw Exception("Expressão regular inválida: " + std::string(padrao));
+    const icu::UnicodeString fonte = u(texto);
+    const std::unique_ptr<icu::RegexMatcher> m(p->matcher(fonte, ec));
+    icu::UnicodeString resultado;
+    if (U_SUCCESS(ec))
+        resultado = m->replaceAll(u(troca), ec);
+    if (U_FAILURE(ec))
+        throw Exception("Expressão regular inválida: " + std::string(padrao) + " (" + u_errorName(ec) + ")");
+    std::string out;
+    resultado.toUTF8String(out);
+    return out;
 }
 
 } // namespace ks

@@ -30,4 +30,10 @@ size_t GetOcorrencias(std::string_view texto, std::string_view procurado, bool i
 // Position of the first `procurado` in `texto` from `desde` on, or std::string_view::npos.
 size_t PosicaoMarcador(std::string_view texto, std::string_view procurado, size_t desde = 0, bool ignorarCaixa = true);
 
+// `texto` with every match of the regular expression `padrao` replaced by `troca` ("$1" in `troca` is the first
+// group's text, "\$" a dollar sign). ICU's syntax, close to Perl's: "\s", "[\s\S]*", "(?i)". The matcher keeps its
+// backtracking state on the heap, so a pattern such as "<a([\s\S]*)>" over a text of megabytes cannot overflow the
+// stack. Raises Exception naming the pattern when it is not a valid expression.
+std::string ReplaceComRegex(std::string_view texto, std::string_view padrao, std::string_view troca);
+
 } // namespace ks

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/core/Errors.h"
 #include "shell/core/TextMarkers.h"
 
 namespace ks {
@@ -54,6 +55,19 @@ TEST(TextMarkers, GetOcorrenciasCountsWithoutOverlap) {
     EXPECT_EQ(GetOcorrencias("abc", ""), 0u);
     // Only ASCII letters fold: "Ç" and "ç" are different characters.
     EXPECT_EQ(GetOcorrencias("AÇÃO ação", "ação"), 1u);
+}
+
+TEST(TextMarkers, ReplaceComRegexJoinsDoubledWrappersEvenInLargeTexts) {
+    EXPECT_EQ(ReplaceComRegex("<procNFe versao=\"4.00\">\r\n  <procNFe><NFe/></procNFe>\n</procNFe>",
+                              "<procNFe([\\s\\S]*)>\\s*<procNFe", "<procNFe"),
+              "<procNFe><NFe/></procNFe>\n</procNFe>");
+    EXPECT_EQ(ReplaceComRegex("a1b22c", "([0-9]+)", "<$1>"), "a<1>b<22>c");
+    EXPECT_EQ(ReplaceComRegex("ação", "[çã]", "c"), "acco"); // characters, not bytes
+    EXPECT_EQ(ReplaceComRegex("sem nada", "x+", "y"), "sem nada");
+    // A greedy any-character run over a text of megabytes: a recursive matcher would overflow the stack here.
+    const std::string grande = "<procNFe a=\"" + std::string(4'000'000, 'x') + "\">\r\n<procNFe><NFe/>";
+    EXPECT_EQ(ReplaceComRegex(grande, "<procNFe([\\s\\S]*)>\\s*<procNFe", "<procNFe"), "<procNFe><NFe/>");
+    EXPECT_THROW(ReplaceComRegex("a", "([", "b"), Exception);
 }
 
 } // namespace
