@@ -120,6 +120,12 @@ TEST(TnXMLDocument, NeverExpandsExternalEntities) {
     EXPECT_EQ(doc.Raiz().Str("x"), "&xxe;");
     EXPECT_EQ(doc.Raiz().Str("y"), "&rede;");
     EXPECT_EQ(doc.Raiz().Str("z"), "a & b");
+
+    // NFC-e supplements carry their QR code in CDATA, where "&" needs no escape.
+    EXPECT_EQ(TnXMLDocument::CarregarTexto("<infNFeSupl><qrCode> <![CDATA[https://x/?p=1&q=2]]> </qrCode></infNFeSupl>")
+                  .Raiz()
+                  .Str("qrCode"),
+              "https://x/?p=1&q=2");
 }
 
 } // namespace
