@@ -21,7 +21,7 @@ bool NomeIgual(const char* nome, std::string_view procurado) {
     return SameText(NomeLocal(nome), procurado);
 }
 
-// The layouts' own words for what went wrong, so that the user reads the fault in the system's language.
+// pugixml's faults told in the system's language, as the user reads them.
 const char* DescricaoErro(pugi::xml_parse_status s) {
     switch (s) {
     case pugi::status_out_of_memory:
