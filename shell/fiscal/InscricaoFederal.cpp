@@ -43,4 +43,10 @@ bool ValidarChaveNFe(std::string_view chave) {
     return chave[43] - '0' == dv;
 }
 
+int GetEstadoDaChave(std::string_view chave) {
+    if (chave.size() < 2 || chave[0] < '0' || chave[0] > '9' || chave[1] < '0' || chave[1] > '9')
+        return 0;
+    return (chave[0] - '0') * 10 + (chave[1] - '0');
+}
+
 } // namespace ks
