@@ -63,4 +63,10 @@ bool ValidarInscrFederal(std::string_view texto, int tipo) {
     return digito(n - 2) == d[n - 2] - '0' && digito(n - 1) == d[n - 1] - '0';
 }
 
+int GetEstadoDaChave(std::string_view chave) {
+    if (chave.size() < 2 || chave[0] < '0' || chave[0] > '9' || chave[1] < '0' || chave[1] > '9')
+        return 0;
+    return (chave[0] - '0') * 10 + (chave[1] - '0');
+}
+
 } // namespace ks

@@ -24,4 +24,8 @@ std::string FormatarConteudoMascara(std::string_view texto, std::string_view mas
 // (weights 2 to 9 from the right; a remainder of 0 or 1 gives 0).
 bool ValidarChaveNFe(std::string_view chave);
 
+// The IBGE code of the issuer's state, with which an access key begins: its first two characters read as a number
+// (35 for SP, 51 for MT); 0 when the key is shorter or they are not digits. The rest of the key is not checked.
+int GetEstadoDaChave(std::string_view chave);
+
 } // namespace ks
