@@ -71,7 +71,7 @@ private:
         return r;
     }
     // The reduction's summary-map number; null while the printer has no earlier map.
-    ks::Variant NroMapaResumo() {
+    ks::Nullable<int64_t> NroMapaResumo() {
         const auto& cfg = ConfigImpSpedFis();
         auto it = mapas_.find(FCodigoImpFiscal);
         if (it == mapas_.end()) {
