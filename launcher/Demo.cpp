@@ -122,15 +122,15 @@ std::vector<LinhaDemo> DadosDemo() {
         {"PESSOA",
          kPessoa,
          {100, "Fornecedor Demonstração S.A.", "22.333.444/0001-81", "Rua dos Fornecedores", "300", "Centro", 1,
-          "110.042.490.114", "SP", 1}},
+          "110.042.490.114", "SP", 2}},
         {"PESSOA",
          kPessoa,
          {101, "Cliente Demonstração Ltda", "33.444.555/0001-81", "Avenida dos Clientes", "45", "Centro", 1,
-          "110.042.490.114", "SP", 1}},
+          "110.042.490.114", "SP", 2}},
         {"PESSOA",
          kPessoa,
          {102, "Tomador Demonstração DF Ltda", "44.555.777/0001-98", "Setor Comercial Sul", "12", "Asa Sul", 2, "",
-          "DF", 1}},
+          "DF", 2}},
         // The accounts of the goods (analytic, TIPOCONTA 2): the stock of resale goods and of raw material, and the
         // machinery of the fixed assets, which the CIAP good and its 0300 line refer to.
         {"PLANOESPEC", kConta, {1, int64_t(1141), 2, "1.1.04.001", "Mercadorias para revenda", D(2009, 1, 1)}},
