@@ -56,7 +56,11 @@ void CamposC100(ks::TRecord& r) {
 } // namespace
 
 std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC100(TkDoxDPGerarSPEDPisCofinsBlocoC& b) {
-    return std::make_unique<TnFamiliaC100>(b);
+    return std::make_unique<TnFamiliaC100>(b, false);
+}
+
+std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC100Memoria(TkDoxDPGerarSPEDPisCofinsBlocoC& b) {
+    return std::make_unique<TnFamiliaC100>(b, true);
 }
 
 void TnFamiliaC100::CriarRecords(ks::TRecord& c010) {
@@ -191,6 +195,9 @@ void TnFamiliaC100::MesclarC110(Lado& l) {
             for (int i = 0; i < raw.FieldCount(); ++i)
                 if (auto* f = dst.FindField(raw.Fields(i).FieldName()))
                     f->SetValue(raw.Fields(i).Value());
+            // The in-memory form gives the text its 0450 code here, so the numbering follows the stored order.
+            if (memoria_ && Bloco.REG0450)
+                dst.FieldByName("CODOBS0450").SetAsString(std::to_string(Bloco.CodigoInfCompl0450(texto)));
             compl0450.SetAsString(texto);
         }
         dst.Post();
@@ -205,6 +212,7 @@ bool TnFamiliaC100::TemDados() const {
 void TnFamiliaC100::IniciarEstab() {
     for (Lado* l : {&ent_, &sai_}) {
         l->ultimaChave.clear();
+        l->chaveDoc.clear();
         l->acc = TAcumuladoC100{};
         l->filho = false;
         l->iniDados = l->fimDados = ks::TDateTime();
@@ -242,15 +250,17 @@ void TnFamiliaC100::ProcessaRecordC100(Lado& l, ks::TRecord& r, bool& skip) {
         return;
     }
     SetarDadosRecC100(l, r);
+    l.chaveDoc = chave;
     if (l.filho) {
         if (ks::TkDoxDPGerarSPEDGeneratorBase::MudouPeriodo(data, l.iniDados, l.fimDados))
             RecarregarItensDia(l, data);
         RangeChave(l.c110.get(), valoresChave);
         RangeChave(l.c111.get(), valoresChave);
         RangeChave(l.c120.get(), valoresChave);
-        RangeChave(l.c170.get(), valoresChave);
+        if (!memoria_)
+            RangeChave(l.c170.get(), valoresChave);
         RangeChave(l.c175.get(), valoresChave);
-        if (l.movimento == 1)
+        if (l.movimento == 1 && !memoria_)
             SomarReceitaPisCofinsC175(l);
     }
 }
@@ -279,7 +289,10 @@ void TnFamiliaC100::SetarDadosRecC100Aux(Lado& l) {
     a.vlDesc += m.VLRDESC.AsCurrency();
     a.vlAbatNt += m.VLRABATNTRIB.AsCurrency();
     a.vlMerc += m.VALORTOTAL.AsCurrency();
-    a.indFrt = ks::Trim(m.MODALIDADEFRETE.AsString());
+    // The in-memory form keeps the modality of the document's first regular row, the ranged one that of the last.
+    if (!memoria_ || !a.temIndFrt)
+        a.indFrt = ks::Trim(m.MODALIDADEFRETE.AsString());
+    a.temIndFrt = true;
     a.vlFrt += m.VLRFRETE.AsCurrency();
     a.vlSeg += m.VLRSEGURO.AsCurrency();
     a.vlOutDa += m.VLROUTRDESP.AsCurrency();
@@ -354,9 +367,12 @@ void TnFamiliaC100::SetarDadosRecC110(ks::TRecord& r, ks::TnClientDataSet& ds) {
     r.Limpar();
     r.Set("REG", r.Nome());
     if (Bloco.REG0450) {
-        // Codes are numbered per establishment from the joined text, so one code always means one text.
+        // Codes are numbered per establishment from the joined text, so one code always means one text; the
+        // in-memory form keeps the code its merge gave and only records the text as handed to 0450.
         const bool novo = !Bloco.TemInfCompl0450(texto);
-        codigo = std::to_string(Bloco.CodigoInfCompl0450(texto));
+        const int32_t numero = Bloco.CodigoInfCompl0450(texto);
+        if (!memoria_)
+            codigo = std::to_string(numero);
         if (novo) {
             auto* r0450 = dynamic_cast<TnRegistro0450*>(&Bloco.Registro0("0450"));
             if (r0450)
