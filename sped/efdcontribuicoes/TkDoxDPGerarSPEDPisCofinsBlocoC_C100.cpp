@@ -3,6 +3,7 @@
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC_C100.h"
 
 #include <cstdio>
+#include <map>
 
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -167,7 +168,10 @@ void TnFamiliaC100::CarregarLado(Lado& l) {
 }
 
 void TnFamiliaC100::MesclarC110(Lado& l) {
-    // One row per stored text arrives; the file wants one C110 per document and code, with the texts joined.
+    // One row per stored text arrives; the file wants one C110 per document and code, with the texts joined. The
+    // rows are joined on the stored code first and only then, in the in-memory form with the file numbering 0450,
+    // given their codes (in the order the documents' texts are met), so a generated code never makes a text join
+    // another observation that happens to be stored under that number.
     auto& raw = *l.c110Aux;
     std::string indice;
     for (const auto& c : l.chave)
@@ -183,23 +187,35 @@ void TnFamiliaC100::MesclarC110(Lado& l) {
     auto& dst = *l.c110;
     std::vector<std::string> campos = l.chave;
     campos.push_back("CODOBS0450");
-    auto& compl0450 = dst.FieldByName("COMPLOBS0450");
+    struct Mesclada {
+        std::vector<ks::Variant> valores; // the raw row's fields, in the raw dataset's order
+        std::string texto;
+    };
+    std::vector<Mesclada> mescladas;
+    std::map<std::string, size_t> porChave;
     for (raw.First(); !raw.Eof(); raw.Next()) {
         const std::string texto = ks::StringReplace(Texto(raw.FieldByName("COMPLOBS0450").Value()), "|", " ");
-        const auto chave = ValoresChave(raw, campos);
-        if (dst.FindKey(std::span<const ks::Variant>(chave.data(), chave.size()))) {
-            dst.Edit();
-            compl0450.SetAsString(compl0450.AsString() + " / " + texto);
-        } else {
-            dst.Append();
-            for (int i = 0; i < raw.FieldCount(); ++i)
-                if (auto* f = dst.FindField(raw.Fields(i).FieldName()))
-                    f->SetValue(raw.Fields(i).Value());
-            // The in-memory form gives the text its 0450 code here, so the numbering follows the stored order.
-            if (memoria_ && Bloco.REG0450)
-                dst.FieldByName("CODOBS0450").SetAsString(std::to_string(Bloco.CodigoInfCompl0450(texto)));
-            compl0450.SetAsString(texto);
+        const auto [it, novo] = porChave.emplace(ks::ChaveTexto(raw, campos), mescladas.size());
+        if (!novo) {
+            mescladas[it->second].texto += " / " + texto;
+            continue;
         }
+        Mesclada m;
+        for (int i = 0; i < raw.FieldCount(); ++i)
+            m.valores.push_back(raw.Fields(i).Value());
+        m.texto = texto;
+        mescladas.push_back(std::move(m));
+    }
+    auto& codigo = dst.FieldByName("CODOBS0450");
+    auto& compl0450 = dst.FieldByName("COMPLOBS0450");
+    for (const auto& m : mescladas) {
+        dst.Append();
+        for (int i = 0; i < raw.FieldCount(); ++i)
+            if (auto* f = dst.FindField(raw.Fields(i).FieldName()))
+                f->SetValue(m.valores[static_cast<size_t>(i)]);
+        if (memoria_ && Bloco.REG0450)
+            codigo.SetAsString(std::to_string(Bloco.CodigoInfCompl0450(m.texto)));
+        compl0450.SetAsString(m.texto);
         dst.Post();
     }
     dst.First();
