@@ -167,13 +167,9 @@ void TkDoxDPGerarSPEDPisCofinsBlocoC::CriarRecordC010() {
 
     // The families in file order; C400 and C490 exclude each other by the apuração indicator.
     using Fabrica = std::unique_ptr<TnFamiliaBlocoC> (*)(TkDoxDPGerarSPEDPisCofinsBlocoC&);
-    const Fabrica fabricas[] = {CriarFamiliaC180,
-                                CriarFamiliaC380,
-                                CriarFamiliaC395,
-                                IndApuracao == 2 ? CriarFamiliaC400 : CriarFamiliaC490,
-                                CriarFamiliaC500,
-                                CriarFamiliaC600,
-                                CriarFamiliaC860};
+    const Fabrica fabricas[] = {
+        CriarFamiliaC180, CriarFamiliaC380, CriarFamiliaC395, IndApuracao == 2 ? CriarFamiliaC400 : CriarFamiliaC490,
+        CriarFamiliaC500, CriarFamiliaC600, CriarFamiliaC860};
     familias_.clear();
     familias_.push_back(CriarFamiliaDocumentos());
     for (auto fabrica : fabricas)
