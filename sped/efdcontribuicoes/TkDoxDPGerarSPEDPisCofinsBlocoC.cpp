@@ -167,15 +167,11 @@ void TkDoxDPGerarSPEDPisCofinsBlocoC::CriarRecordC010() {
 
     // The families in file order; C400 and C490 exclude each other by the apuração indicator.
     using Fabrica = std::unique_ptr<TnFamiliaBlocoC> (*)(TkDoxDPGerarSPEDPisCofinsBlocoC&);
-    const Fabrica fabricas[] = {CriarFamiliaC100,
-                                CriarFamiliaC180,
-                                CriarFamiliaC380,
-                                CriarFamiliaC395,
-                                IndApuracao == 2 ? CriarFamiliaC400 : CriarFamiliaC490,
-                                CriarFamiliaC500,
-                                CriarFamiliaC600,
-                                CriarFamiliaC860};
+    const Fabrica fabricas[] = {
+        CriarFamiliaC180, CriarFamiliaC380, CriarFamiliaC395, IndApuracao == 2 ? CriarFamiliaC400 : CriarFamiliaC490,
+        CriarFamiliaC500, CriarFamiliaC600, CriarFamiliaC860};
     familias_.clear();
+    familias_.push_back(CriarFamiliaDocumentos());
     for (auto fabrica : fabricas)
         if (auto f = fabrica(*this))
             familias_.push_back(std::move(f));
@@ -202,8 +198,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoC::ProcessaRecordC010(ks::TRecord& r, bool& s
     }
     ipi.reset();
 
-    // The 0450 codes restart at 1 in every establishment; the documents' texts take theirs while they load.
-    lstInfCompl0450_.Limpar();
+    AntesCarregarEstab();
     bool temDados = false;
     for (auto& f : familias_) {
         f->Carregar();
@@ -222,13 +217,16 @@ void TkDoxDPGerarSPEDPisCofinsBlocoC::ProcessaRecordC010(ks::TRecord& r, bool& s
     ControleBloco0->SetCodigoEstab(e->CodigoEstab);
     AddRegistro0("0140", ks::Variant(e->CodigoEstab));
     IncRegistros9("C010");
+    DepoisPreencherC010(*e);
+}
 
+bool TkDoxDPGerarSPEDPisCofinsBlocoC::DistingueItensMatrizFilial(const ks::TEstabAtivo& e) {
     // Item codes of an establishment that tells head-office and branch items apart go without the reference mask,
     // as its 0200 lines do.
-    ks::ControleEstab estab(conn);
+    ks::ControleEstab estab(GetSession().Conexao());
     estab.SetCodigoEmpresa(static_cast<int>(CodigoEmpresa));
-    estab.SetCodigoEstab(static_cast<int>(e->CodigoEstab));
-    LimparRefProduto = estab.GetValorOpcaoTexto("DISTINGUIRITENSMTZFL") == "1";
+    estab.SetCodigoEstab(static_cast<int>(e.CodigoEstab));
+    return estab.GetValorOpcaoTexto("DISTINGUIRITENSMTZFL") == "1";
 }
 
 void RegistrarkDoxDPGerarSPEDPisCofinsBlocoC(ks::TClassRegistry& r) {

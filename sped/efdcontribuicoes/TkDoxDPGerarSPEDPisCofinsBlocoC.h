@@ -73,6 +73,8 @@ std::string Numerico(int64_t v, int tamanho);
 
 // The factories of the families, one per source file; each returns nullptr when its family is not built.
 std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC100(TkDoxDPGerarSPEDPisCofinsBlocoC& b); // C100 to C175
+// The same registers with the items of the whole period read forward, in step with their documents.
+std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC100Memoria(TkDoxDPGerarSPEDPisCofinsBlocoC& b);
 std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC180(TkDoxDPGerarSPEDPisCofinsBlocoC& b); // C180 to C199
 std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC380(TkDoxDPGerarSPEDPisCofinsBlocoC& b); // C380 to C385
 std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC395(TkDoxDPGerarSPEDPisCofinsBlocoC& b); // C395, C396
@@ -147,6 +149,16 @@ protected:
     void AntesExecutarBloco() override;
     void ExecutarBloco() override;
     void DepoisExecutarBloco() override;
+
+    // The family of the documents (C100 to C175), first of the block.
+    virtual std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaDocumentos() { return CriarFamiliaC100(*this); }
+    // Called for each establishment before its datasets load: the 0450 codes restart at 1.
+    virtual void AntesCarregarEstab() { lstInfCompl0450_.Limpar(); }
+    // Called once the C010 line of establishment `e` is filled: item codes follow the establishment's option.
+    virtual void DepoisPreencherC010(const ks::TEstabAtivo& e) { LimparRefProduto = DistingueItensMatrizFilial(e); }
+    // Whether establishment `e` tells head-office and branch items apart ("DISTINGUIRITENSMTZFL" is "1").
+    bool DistingueItensMatrizFilial(const ks::TEstabAtivo& e);
+    void LimparInfCompl0450() { lstInfCompl0450_.Limpar(); }
 
 private:
     void CriarRecordC010();

@@ -3,6 +3,7 @@
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC_C100.h"
 
 #include <cstdio>
+#include <map>
 
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -56,7 +57,11 @@ void CamposC100(ks::TRecord& r) {
 } // namespace
 
 std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC100(TkDoxDPGerarSPEDPisCofinsBlocoC& b) {
-    return std::make_unique<TnFamiliaC100>(b);
+    return std::make_unique<TnFamiliaC100>(b, false);
+}
+
+std::unique_ptr<TnFamiliaBlocoC> CriarFamiliaC100Memoria(TkDoxDPGerarSPEDPisCofinsBlocoC& b) {
+    return std::make_unique<TnFamiliaC100>(b, true);
 }
 
 void TnFamiliaC100::CriarRecords(ks::TRecord& c010) {
@@ -163,7 +168,10 @@ void TnFamiliaC100::CarregarLado(Lado& l) {
 }
 
 void TnFamiliaC100::MesclarC110(Lado& l) {
-    // One row per stored text arrives; the file wants one C110 per document and code, with the texts joined.
+    // One row per stored text arrives; the file wants one C110 per document and code, with the texts joined. The
+    // rows are joined on the stored code first and only then, in the in-memory form with the file numbering 0450,
+    // given their codes (in the order the documents' texts are met), so a generated code never makes a text join
+    // another observation that happens to be stored under that number.
     auto& raw = *l.c110Aux;
     std::string indice;
     for (const auto& c : l.chave)
@@ -179,20 +187,35 @@ void TnFamiliaC100::MesclarC110(Lado& l) {
     auto& dst = *l.c110;
     std::vector<std::string> campos = l.chave;
     campos.push_back("CODOBS0450");
-    auto& compl0450 = dst.FieldByName("COMPLOBS0450");
+    struct Mesclada {
+        std::vector<ks::Variant> valores; // the raw row's fields, in the raw dataset's order
+        std::string texto;
+    };
+    std::vector<Mesclada> mescladas;
+    std::map<std::string, size_t> porChave;
     for (raw.First(); !raw.Eof(); raw.Next()) {
         const std::string texto = ks::StringReplace(Texto(raw.FieldByName("COMPLOBS0450").Value()), "|", " ");
-        const auto chave = ValoresChave(raw, campos);
-        if (dst.FindKey(std::span<const ks::Variant>(chave.data(), chave.size()))) {
-            dst.Edit();
-            compl0450.SetAsString(compl0450.AsString() + " / " + texto);
-        } else {
-            dst.Append();
-            for (int i = 0; i < raw.FieldCount(); ++i)
-                if (auto* f = dst.FindField(raw.Fields(i).FieldName()))
-                    f->SetValue(raw.Fields(i).Value());
-            compl0450.SetAsString(texto);
+        const auto [it, novo] = porChave.emplace(ks::ChaveTexto(raw, campos), mescladas.size());
+        if (!novo) {
+            mescladas[it->second].texto += " / " + texto;
+            continue;
         }
+        Mesclada m;
+        for (int i = 0; i < raw.FieldCount(); ++i)
+            m.valores.push_back(raw.Fields(i).Value());
+        m.texto = texto;
+        mescladas.push_back(std::move(m));
+    }
+    auto& codigo = dst.FieldByName("CODOBS0450");
+    auto& compl0450 = dst.FieldByName("COMPLOBS0450");
+    for (const auto& m : mescladas) {
+        dst.Append();
+        for (int i = 0; i < raw.FieldCount(); ++i)
+            if (auto* f = dst.FindField(raw.Fields(i).FieldName()))
+                f->SetValue(m.valores[static_cast<size_t>(i)]);
+        if (memoria_ && Bloco.REG0450)
+            codigo.SetAsString(std::to_string(Bloco.CodigoInfCompl0450(m.texto)));
+        compl0450.SetAsString(m.texto);
         dst.Post();
     }
     dst.First();
@@ -205,6 +228,7 @@ bool TnFamiliaC100::TemDados() const {
 void TnFamiliaC100::IniciarEstab() {
     for (Lado* l : {&ent_, &sai_}) {
         l->ultimaChave.clear();
+        l->chaveDoc.clear();
         l->acc = TAcumuladoC100{};
         l->filho = false;
         l->iniDados = l->fimDados = ks::TDateTime();
@@ -242,15 +266,17 @@ void TnFamiliaC100::ProcessaRecordC100(Lado& l, ks::TRecord& r, bool& skip) {
         return;
     }
     SetarDadosRecC100(l, r);
+    l.chaveDoc = chave;
     if (l.filho) {
         if (ks::TkDoxDPGerarSPEDGeneratorBase::MudouPeriodo(data, l.iniDados, l.fimDados))
             RecarregarItensDia(l, data);
         RangeChave(l.c110.get(), valoresChave);
         RangeChave(l.c111.get(), valoresChave);
         RangeChave(l.c120.get(), valoresChave);
-        RangeChave(l.c170.get(), valoresChave);
+        if (!memoria_)
+            RangeChave(l.c170.get(), valoresChave);
         RangeChave(l.c175.get(), valoresChave);
-        if (l.movimento == 1)
+        if (l.movimento == 1 && !memoria_)
             SomarReceitaPisCofinsC175(l);
     }
 }
@@ -279,7 +305,10 @@ void TnFamiliaC100::SetarDadosRecC100Aux(Lado& l) {
     a.vlDesc += m.VLRDESC.AsCurrency();
     a.vlAbatNt += m.VLRABATNTRIB.AsCurrency();
     a.vlMerc += m.VALORTOTAL.AsCurrency();
-    a.indFrt = ks::Trim(m.MODALIDADEFRETE.AsString());
+    // The in-memory form keeps the modality of the document's first regular row, the ranged one that of the last.
+    if (!memoria_ || !a.temIndFrt)
+        a.indFrt = ks::Trim(m.MODALIDADEFRETE.AsString());
+    a.temIndFrt = true;
     a.vlFrt += m.VLRFRETE.AsCurrency();
     a.vlSeg += m.VLRSEGURO.AsCurrency();
     a.vlOutDa += m.VLROUTRDESP.AsCurrency();
@@ -354,9 +383,12 @@ void TnFamiliaC100::SetarDadosRecC110(ks::TRecord& r, ks::TnClientDataSet& ds) {
     r.Limpar();
     r.Set("REG", r.Nome());
     if (Bloco.REG0450) {
-        // Codes are numbered per establishment from the joined text, so one code always means one text.
+        // Codes are numbered per establishment from the joined text, so one code always means one text; the
+        // in-memory form keeps the code its merge gave and only records the text as handed to 0450.
         const bool novo = !Bloco.TemInfCompl0450(texto);
-        codigo = std::to_string(Bloco.CodigoInfCompl0450(texto));
+        const int32_t numero = Bloco.CodigoInfCompl0450(texto);
+        if (!memoria_)
+            codigo = std::to_string(numero);
         if (novo) {
             auto* r0450 = dynamic_cast<TnRegistro0450*>(&Bloco.Registro0("0450"));
             if (r0450)

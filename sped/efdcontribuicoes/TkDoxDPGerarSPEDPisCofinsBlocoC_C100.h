@@ -47,6 +47,7 @@ struct TMapDadosC175 : ks::TnRowMap {
 // A document accumulated over its consecutive rows ("C100Aux"): codes of the last row, sums of the values.
 struct TAcumuladoC100 {
     std::string indEmit, codMod, ser, chvNfe, dtDoc, dtES, indPgto, indFrt;
+    bool temIndFrt = false; // a row of a regular situation gave the freight modality
     int codSit = 0;
     int64_t numDoc = 0;
     ks::Variant codPart;
@@ -55,9 +56,15 @@ struct TAcumuladoC100 {
 };
 
 // The C100 family: both sides, each with its datasets, records and date window.
+//
+// Two forms share the registers. The ranged form (the block's default) loads the items of one day at a time and
+// limits them to each document by a range. The in-memory form (`memoria`) loads the items of the whole period once
+// and reads them forward in step with the documents, which come in the same order; it also numbers the 0450 texts
+// while merging C110 (the numbering goes on from one establishment to the next), takes the freight modality of a
+// document's first regular row and writes the NFC-e revenue of C175 as stored.
 class TnFamiliaC100 : public TnFamiliaBlocoC {
 public:
-    using TnFamiliaBlocoC::TnFamiliaBlocoC;
+    TnFamiliaC100(TkDoxDPGerarSPEDPisCofinsBlocoC& bloco, bool memoria) : TnFamiliaBlocoC(bloco), memoria_(memoria) {}
 
     void CriarRecords(ks::TRecord& c010) override;
     void Carregar() override;
@@ -73,6 +80,7 @@ private:
         std::unique_ptr<ks::TnClientDataSet> c110; // one row per document and code
         std::vector<std::string> chave;            // the document key columns
         std::string ultimaChave;                   // of the document being accumulated
+        std::string chaveDoc;                      // of the document just written (the in-memory item walk)
         ks::TDateTime iniDados, fimDados;          // the day whose items are loaded
         TAcumuladoC100 acc;
         bool filho = false; // the written document carries children
@@ -102,9 +110,13 @@ private:
     void RecarregarItensDia(Lado& l, ks::TDateTime dia);
     void SetarDadosRecC170(Lado& l, ks::TRecord& r, ks::TnClientDataSet& ds);
     void SetarDadosRecC175(ks::TRecord& r, ks::TnClientDataSet& ds);
+    // The in-memory item walk: whether the item row at the cursor belongs to the document just written.
+    bool ItemDoDocumento(const Lado& l) const;
+    void ProximoItemMemoria(Lado& l, bool& mais);
     void SomarReceitaPisCofinsC175(Lado& l);
     ks::Currency CalcularRateioDespesasAcessoriasC175(const ks::Currency& valor) const;
 
+    const bool memoria_;
     Lado ent_, sai_;
     bool ratearDespesasC175_ = false;
     ks::Currency vlDocC175_, vlMercC175_, vlOutDaC175_;

@@ -5,6 +5,7 @@
 #include "shell/core/ValueRoutines.h"
 #include "shell/dataset/TnClientDataSet.h"
 #include "shell/db/SQLRotinas.h"
+#include "shell/files/LinhaRegistro.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC_C100.h"
 #include "sped/efdcontribuicoes/TnControleBloco0SPEDPisCofins.h"
 
@@ -79,18 +80,37 @@ void TnFamiliaC100::CriarRecordC170(ks::TRecord& pai, Lado& l) {
         .CreateFieldToString("Fim", 0);
     auto& r = pai.AddChild(std::move(rec));
     r.OnNeedData = [this, &l](ks::TRecord& rr, bool& skip) {
-        if (!l.filho || !TemLinha(l.c170.get())) {
+        if (!l.filho || !TemLinha(l.c170.get()) || (memoria_ && !ItemDoDocumento(l))) {
             skip = true;
             return;
         }
         SetarDadosRecC170(l, rr, *l.c170);
     };
-    r.OnNextRecord = [&l](ks::TRecord&, bool& mais) {
+    r.OnNextRecord = [this, &l](ks::TRecord&, bool& mais) {
+        if (memoria_) {
+            ProximoItemMemoria(l, mais);
+            return;
+        }
         if (!TemLinha(l.c170.get()))
             return;
         l.c170->Next();
         mais = !l.c170->Eof();
     };
+}
+
+bool TnFamiliaC100::ItemDoDocumento(const Lado& l) const {
+    return TemLinha(l.c170.get()) && ks::ChaveTexto(*l.c170, l.chave) == l.chaveDoc;
+}
+
+void TnFamiliaC100::ProximoItemMemoria(Lado& l, bool& mais) {
+    // Items and documents come in the same order, so each document's items are the rows at the cursor that carry
+    // its key: a written document consumes them line by line, one whose children are not written passes over
+    // them. A row of another key is left for the document it belongs to, so a document without items never takes
+    // the next one's first item.
+    if (!ItemDoDocumento(l))
+        return;
+    l.c170->Next();
+    mais = ItemDoDocumento(l);
 }
 
 void TnFamiliaC100::CriarRecordC175(ks::TRecord& pai, Lado& l) {
@@ -135,7 +155,8 @@ void TnFamiliaC100::CarregarItens(Lado& l, const TnParansBlocoC& p) {
     TnParansBlocoC dia = p;
     dia.DataFinal = dia.DataInicial;
     auto& repo = Bloco.GetRepositorioSpedPisCofins();
-    repo.CarregarDadosC170(l.c170, dia);
+    // The in-memory form holds the items of the whole period, read once and forward.
+    repo.CarregarDadosC170(l.c170, memoria_ ? p : dia);
     if (l.movimento == 1)
         repo.CarregarDadosC175(l.c175, dia);
 }
@@ -145,7 +166,7 @@ void TnFamiliaC100::RecarregarItensDia(Lado& l, ks::TDateTime dia) {
     const TnParansBlocoC p =
         (l.movimento == 0 && !Bloco.GerarC100C170Entrada) ? Bloco.ParametrosVazios(0) : Bloco.Parametros(l.movimento);
     const auto params = repo.ParametrosDia(p, dia);
-    for (auto* ds : {l.c170.get(), l.c175.get()}) {
+    for (auto* ds : {memoria_ ? nullptr : l.c170.get(), l.c175.get()}) {
         if (!ds)
             continue;
         ds->CancelRange();

@@ -1,6 +1,7 @@
 #include "sped/efdcontribuicoes/TkDoxGerarArqSPEDPisCofins.h"
 
 #include "shell/controls/ConfigEFDUnificado.h"
+#include "shell/controls/TnConfig.h"
 #include "shell/core/Errors.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
@@ -37,7 +38,8 @@ std::vector<std::string> TkDoxGerarArqSPEDPisCofins::ClassesBlocos() {
     std::vector<std::string> r;
     if (EscritLucroPresumido != 1 && EscritLucroPresumido != 2 && !financeira) {
         r.push_back("TkDoxDPGerarSPEDPisCofinsBlocoA");
-        r.push_back("TkDoxDPGerarSPEDPisCofinsBlocoC");
+        r.push_back(ks::TnConfig::GerarEFDMemoria(GetSession().Conexao()) ? "TkDoxDPGerarSPEDPisCofinsBlocoCMemoria"
+                                                                          : "TkDoxDPGerarSPEDPisCofinsBlocoC");
         r.push_back("TkDoxDPGerarSPEDPisCofinsBlocoD");
     }
     r.push_back("TkDoxDPGerarSPEDPisCofinsBlocoF");
