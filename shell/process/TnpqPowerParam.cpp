@@ -243,7 +243,13 @@ void TnpqPowerParam::AplicarExpressoes() {
             if (!e.ExpressaoValue.empty() && (e.forcarValor || Trim(novo).empty())) {
                 const Variant v = NaRegra(*item, [&] { return TnExpressao(e.ExpressaoValue).Avaliar(contexto); });
                 if (!v.IsNull())
-                    novo = NaRegra(*item, [&] { return ValorTextoPainel(v); });
+                    novo = NaRegra(*item, [&] {
+                        try {
+                            return ValorTextoPainel(v);
+                        } catch (const EExpressao& x) {
+                            throw EExpressao(fmt::format("Expressão \"{}\": {}", e.ExpressaoValue, x.what()));
+                        }
+                    });
             }
             if (!e.ExpressaoClear.empty() &&
                 NaRegra(*item, [&] { return TnExpressao(e.ExpressaoClear).AvaliarLogico(contexto); }))

@@ -111,6 +111,7 @@ TEST(PanelRules, FaultsOfARuleNameTheItem) {
         {{.ExpressaoEnabled = "IGUAL(PA, 1"}, "esperado ')'"},
         {{.ExpressaoValue = "EXTERNO(\"OPCAOEFD\", [PA])", .forcarValor = true}, "função não registrada: OPCAOEFD"},
         {{.ExpressaoClear = "PA"}, "o valor \"x\" não é lógico"},
+        {{.ExpressaoValue = "[PA, 1]"}, "uma lista não é valor de parâmetro"},
     };
     for (const auto& c : casos) {
         TnpqPowerParam p;
@@ -123,6 +124,7 @@ TEST(PanelRules, FaultsOfARuleNameTheItem) {
         } catch (const EnParam& e) {
             EXPECT_EQ(e.Alias(), "pB");
             EXPECT_NE(std::string(e.what()).find("Item B: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Expressão"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.trecho), std::string::npos) << e.what();
         }
     }
