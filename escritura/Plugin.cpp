@@ -11,6 +11,7 @@
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bH.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1bK.h"
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisv1.h"
+#include "shell/controls/FuncoesExpressao.h"
 #include "shell/registry/TClassRegistry.h"
 #include "shell/siblings/TkTalDPGerarLctoBemCretidoTotal.h"
 #include "shell/siblings/TkTalDeclaracoesICMS.h"
@@ -35,4 +36,7 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
         ks::RegistrarTkTalDPGerarLctoBemCretidoTotal(registry);
     // The state declarations block E's ST obligations are read from (RS, SC, PA).
     ks::RegistrarDeclaracoesICMSSeAusentes(registry);
+
+    // The functions that the EFD panels' formulas call by name, in this plug-in's panels and in others'.
+    ks::RegistrarFuncoesExpressaoEFD(registry);
 }

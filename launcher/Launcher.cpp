@@ -242,6 +242,16 @@ private:
             }
             out_ << "  Obrigatório: " << simNao(item->Obrigatorio()) << '\n';
             out_ << "  Oculto: " << simNao(item->Oculto()) << '\n';
+            // The rules are printed as written: evaluating them needs the database and the values of a run.
+            const auto& e = item->Expressoes();
+            for (const auto& [rotulo, regra] :
+                 {std::pair{"Obrigatório quando", &e.ExpressaoRequired},
+                  {"Visível quando", &e.ExpressaoVisible},
+                  {"Habilitado quando", &e.ExpressaoEnabled},
+                  {e.forcarValor ? "Valor forçado" : "Valor calculado", &e.ExpressaoValue},
+                  {"Limpo quando", &e.ExpressaoClear}})
+                if (!regra->empty())
+                    out_ << "  " << rotulo << ": " << *regra << '\n';
             if (!item->Hint().empty())
                 out_ << "  Dica: " << item->Hint() << '\n';
         }

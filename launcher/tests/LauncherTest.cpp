@@ -169,6 +169,10 @@ TEST(LauncherParams, PrintsThePanelOfAProcess) {
     EXPECT_TRUE(Contem(s.out, esperado)) << s.out;
     EXPECT_TRUE(Contem(s.out, "pOculto\n  Título: pOculto\n  Dicionário: DICSIMNAO\n")) << s.out;
     EXPECT_TRUE(Contem(s.out, "  Oculto: sim\n")) << s.out;
+    // A rule is shown as written.
+    EXPECT_TRUE(Contem(s.out, "pDetalhe\n  Título: Detalhe do texto\n  Obrigatório: não\n  Oculto: não\n"
+                              "  Visível quando: IGUAL(PRESULTADO, \"texto\")\n"))
+        << s.out;
 }
 
 // ---- Plug-in loading ----

@@ -1,5 +1,6 @@
 #include "shell/controls/OpcoesPisCofins.h"
 
+#include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 
@@ -15,14 +16,33 @@ bool Sim(const Variant& v) {
 
 void ControleOpcaoEFD::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data) {
     *this = ControleOpcaoEFD();
-    auto cur = conn.Abrir("select OPTANTE, PROPCUMULATIVA, RATEIOMANUAL from OPCAOEFD where CODIGOEMPRESA = :pEmp and "
-                          "DATAOPCAO <= :pData order by DATAOPCAO desc",
+    auto cur = conn.Abrir("select OPTANTE, PROPCUMULATIVA, RATEIOMANUAL, REGIMEAPURACAO, INCTRIBUTARIA, DETALHAITEM "
+                          "from OPCAOEFD where CODIGOEMPRESA = :pEmp and DATAOPCAO <= :pData order by DATAOPCAO desc",
                           {Variant(empresa), Variant(data)});
     if (!cur->Proximo())
         return;
     optante_ = Sim(cur->Valor(0));
     propCumulativa_ = Sim(cur->Valor(1));
     rateioManual_ = Sim(cur->Valor(2));
+    regimeApuracao_ = cur->Valor(3).AsIntegerDef(0);
+    incTributaria_ = cur->Valor(4).AsIntegerDef(0);
+    detalhaItem_ = Sim(cur->Valor(5));
+}
+
+Variant ControleOpcaoEFD::GetPropertyValue(std::string_view nome) const {
+    if (SameText(nome, "EhOptanteEFD"))
+        return Variant(optante_);
+    if (SameText(nome, "PropCumulativa"))
+        return Variant(propCumulativa_);
+    if (SameText(nome, "RateioManual"))
+        return Variant(rateioManual_);
+    if (SameText(nome, "DETALHAITEM"))
+        return Variant(detalhaItem_);
+    if (SameText(nome, "REGIMEAPURACAOEXP"))
+        return Variant(regimeApuracao_);
+    if (SameText(nome, "INCTRIBUTARIAEXP"))
+        return Variant(incTributaria_);
+    throw Exception("Propriedade desconhecida da opção EFD: " + std::string(nome));
 }
 
 void ControleLucro::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data) {

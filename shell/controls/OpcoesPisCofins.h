@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/core/DateTime.h"
+#include "shell/core/Variant.h"
 
 namespace ks {
 
@@ -20,9 +22,19 @@ public:
     bool GetPropCumulativa() const { return propCumulativa_; }
     // Whether the apportionment of credits is entered by hand (EFDCONTROLECREDITO).
     bool GetRateioManual() const { return rateioManual_; }
+    // The apuração regime and the tax incidence the option declares (REGIMEAPURACAO, INCTRIBUTARIA); 0 when none.
+    int64_t GetRegimeApuracao() const { return regimeApuracao_; }
+    int64_t GetIncTributaria() const { return incTributaria_; }
+    // Whether the option details the items of the bookkeeping.
+    bool GetDetalhaItem() const { return detalhaItem_; }
+    // A property by name, as panel formulas ask for it (ignoring case): "EhOptanteEFD", "PropCumulativa",
+    // "RateioManual", "DETALHAITEM" (logical values), "REGIMEAPURACAOEXP", "INCTRIBUTARIAEXP" (integers). Raises
+    // Exception naming the property when it is none of these.
+    Variant GetPropertyValue(std::string_view nome) const;
 
 private:
-    bool optante_ = false, propCumulativa_ = false, rateioManual_ = false;
+    bool optante_ = false, propCumulativa_ = false, rateioManual_ = false, detalhaItem_ = false;
+    int64_t regimeApuracao_ = 0, incTributaria_ = 0;
 };
 
 // The company's income-tax regime option in force at the end of a period (real or presumed profit): the row of

@@ -6,6 +6,8 @@
 #include "shell/msg/TnFraProgresso.h"
 #include "shell/msg/TnLogs.h"
 #include "shell/process/Session.h"
+#include "shell/process/TnExpressao.h"
+#include "shell/registry/TClassRegistry.h"
 
 namespace ks {
 
@@ -13,6 +15,14 @@ TnDMPowerParam::TnDMPowerParam(Session& session)
     : TnDataModule(session), tree_(std::make_shared<TnMsgTreeLista>()), controle_(tree_),
       inicio_(std::chrono::steady_clock::now()) {
     painel_.SetAoGravarSegredo([&logs = session.Logs()](const std::string& s) { logs.AdicionarSegredo(s); });
+    // Formulas reach the functions the plug-ins registered, found when called: a plug-in loaded later still counts.
+    painel_.SetFuncoesExternas([&session](std::string_view nome, const VariantArray& args) {
+        const TClassRegistry* r = session.Options().registry;
+        const TnFuncaoExpressao f = (r ? *r : TClassRegistry::Global()).EncontrarFuncao(nome);
+        if (!f)
+            throw EExpressao(fmt::format("função não registrada: {}", nome));
+        return f(session, args);
+    });
 }
 
 TnDMPowerParam::~TnDMPowerParam() = default;
@@ -26,6 +36,7 @@ void TnDMPowerParam::ValidarDado() {}
 void TnDMPowerParam::ValidarPainelEDado() {
     // The panel's own checks come first and do not depend on the subclass calling its parent: a date, a code or a
     // list value that is malformed never reaches the process's checks or its work.
+    painel_.AplicarExpressoes();
     painel_.Validar();
     ValidarDado();
 }

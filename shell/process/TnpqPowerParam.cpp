@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "shell/core/Errors.h"
+#include "shell/process/TnExpressao.h"
 
 namespace ks {
 
@@ -40,6 +41,36 @@ bool InteiroValido(const std::string& texto) {
 
 std::string Faltando(const TnpqParamItem& item) {
     return fmt::format("{} deve ser informado(a).", item.CaptionExibicao());
+}
+
+// The panel as formulas see it: each alias gives its item's text.
+class ContextoPainel : public TnContextoExpressao {
+public:
+    ContextoPainel(const TnpqPowerParam& painel, const TnpqPowerParam::TnFuncaoExterna& externas)
+        : painel_(painel), externas_(externas) {}
+    Variant Valor(std::string_view alias) const override {
+        if (const TnpqParamItem* item = painel_.Encontrar(alias))
+            return Variant(item->AsString());
+        throw EExpressao(fmt::format("parâmetro não encontrado: {}", alias));
+    }
+    Variant Externo(std::string_view nome, const VariantArray& argumentos) const override {
+        if (!externas_)
+            throw EExpressao(fmt::format("função não registrada: {}", nome));
+        return externas_(nome, argumentos);
+    }
+
+private:
+    const TnpqPowerParam& painel_;
+    const TnpqPowerParam::TnFuncaoExterna& externas_;
+};
+
+// A fault of an item's formula names the item, as any other fault of the panel.
+template <class F> auto NaRegra(const TnpqParamItem& item, F&& f) {
+    try {
+        return f();
+    } catch (const EExpressao& e) {
+        throw EnParam(item.Alias(), fmt::format("{}: {}", item.CaptionExibicao(), e.what()));
+    }
 }
 
 } // namespace
@@ -177,9 +208,67 @@ void TnpqPowerParam::DeclararPeriodo(std::string_view aliasInicial, std::string_
     periodos_.push_back({std::string(aliasInicial), std::string(aliasFinal), umMes});
 }
 
+bool TnpqPowerParam::Habilitado(const TnpqParamItem& item) const {
+    const std::string& regra = item.Expressoes().ExpressaoEnabled;
+    if (regra.empty())
+        return true;
+    return NaRegra(item, [&] { return TnExpressao(regra).AvaliarLogico(ContextoPainel(*this, externas_)); });
+}
+
+bool TnpqPowerParam::Visivel(const TnpqParamItem& item) const {
+    const std::string& regra = item.Expressoes().ExpressaoVisible;
+    if (regra.empty())
+        return !item.Oculto();
+    return NaRegra(item, [&] { return TnExpressao(regra).AvaliarLogico(ContextoPainel(*this, externas_)); });
+}
+
+bool TnpqPowerParam::Requerido(const TnpqParamItem& item) const {
+    if (!Visivel(item) || !Habilitado(item))
+        return false;
+    const std::string& regra = item.Expressoes().ExpressaoRequired;
+    if (regra.empty())
+        return item.Obrigatorio();
+    return NaRegra(item, [&] { return TnExpressao(regra).AvaliarLogico(ContextoPainel(*this, externas_)); });
+}
+
+void TnpqPowerParam::AplicarExpressoes() {
+    const ContextoPainel contexto(*this, externas_);
+    // Each round reads the values the rounds before it wrote; a panel whose rules feed each other in a circle never
+    // settles, and is reported rather than looped on.
+    for (size_t volta = 0; volta <= itens_.size(); ++volta) {
+        bool mudou = false;
+        for (const auto& item : itens_) {
+            const TnExpressoes& e = item->Expressoes();
+            std::string novo = item->AsString();
+            if (!e.ExpressaoValue.empty() && (e.forcarValor || Trim(novo).empty())) {
+                const Variant v = NaRegra(*item, [&] { return TnExpressao(e.ExpressaoValue).Avaliar(contexto); });
+                if (!v.IsNull())
+                    novo = NaRegra(*item, [&] {
+                        try {
+                            return ValorTextoPainel(v);
+                        } catch (const EExpressao& x) {
+                            throw EExpressao(fmt::format("Expressão \"{}\": {}", e.ExpressaoValue, x.what()));
+                        }
+                    });
+            }
+            if (!e.ExpressaoClear.empty() &&
+                NaRegra(*item, [&] { return TnExpressao(e.ExpressaoClear).AvaliarLogico(contexto); }))
+                novo.clear();
+            if (novo != item->AsString()) {
+                // The formula gives the code itself, never a name of the list.
+                item->Gravar(std::move(novo));
+                mudou = true;
+            }
+        }
+        if (!mudou)
+            return;
+    }
+    throw EnParam(itens_.front()->Alias(), "As regras do painel de parâmetros não se estabilizam.");
+}
+
 void TnpqPowerParam::Validar() const {
     for (const auto& item : itens_) {
-        if (item->Obrigatorio() && !item->Oculto() && Trim(item->AsString()).empty() && !item->GetObjeto())
+        if (Requerido(*item) && Trim(item->AsString()).empty() && !item->GetObjeto())
             throw EnParam(item->Alias(), Faltando(*item));
         item->Validar();
     }

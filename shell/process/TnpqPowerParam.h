@@ -10,6 +10,7 @@
 #include "shell/core/DateTime.h"
 #include "shell/core/Object.h"
 #include "shell/core/Text.h"
+#include "shell/core/Variant.h"
 
 namespace ks {
 
@@ -24,6 +25,18 @@ inline constexpr std::string_view DICINTEIRO4 = "DICINTEIRO4";
 
 // Whether items of the dictionary hold an integer (DICINTEIRO4 and the code dictionaries, ignoring case).
 bool DicionarioInteiro(std::string_view dicionario);
+
+// The rules of a panel item, each a formula of the panel's expression language (TnExpressao) over the panel's
+// aliases, "true" or "false"; an empty text is no rule. They are evaluated against the panel's current values
+// (TnpqPowerParam::AplicarExpressoes, Requerido, Habilitado, Visivel).
+struct TnExpressoes {
+    std::string ExpressaoRequired{}; // required when it holds; empty: the item's own `obrigatorio`
+    std::string ExpressaoVisible{};  // shown when it holds; empty: not `oculto`
+    std::string ExpressaoEnabled{};  // editable when it holds; empty: always
+    std::string ExpressaoValue{};    // the value that fills the item: only an empty one, or always with `forcarValor`
+    std::string ExpressaoClear{};    // the value is emptied when it holds
+    bool forcarValor = false;
+};
 
 // The declaration of one panel item, written as data by the process (designated initialisers):
 //   {.alias = "pGerarBlocoH", .caption = "Gera Registro de Inventário", .dicionario = "DICSIMNAO", .padrao = "0",
@@ -42,6 +55,7 @@ struct TnpqParamDef {
     // The list shows the usual values but others are accepted as well (the panel does not refuse a value outside
     // it). Only for items whose values are checked elsewhere; every other list is closed.
     bool listaAberta = false;
+    TnExpressoes expressoes{};
 };
 
 // A period of a panel: the aliases of its first and last days, and whether it may not leave one calendar month.
@@ -79,6 +93,9 @@ public:
     bool Secreto() const { return def_.secreto; }
     bool ListaAberta() const { return def_.listaAberta; }
     const std::string& CampoConsulta() const { return def_.campoConsulta; }
+    const TnExpressoes& Expressoes() const { return def_.expressoes; }
+    // A variant of a process may change the rules of an inherited item.
+    TnExpressoes& Expressoes() { return def_.expressoes; }
     void SetObrigatorio(bool v) { def_.obrigatorio = v; }
     void SetOculto(bool v) { def_.oculto = v; }
     // A variant of a process may narrow the list of values or reword the item.
@@ -155,9 +172,25 @@ public:
     // The periods declared, in declaration order.
     const std::vector<TnpqPeriodo>& Periodos() const { return periodos_; }
 
+    // The functions that formulas call through EXTERNO (or by their own name): given the name and the arguments,
+    // the result; raises when the name is not registered. Without it every such call fails.
+    using TnFuncaoExterna = std::function<Variant(std::string_view nome, const VariantArray& argumentos)>;
+    void SetFuncoesExternas(TnFuncaoExterna f) { externas_ = std::move(f); }
+
+    // Whether the item is editable, shown, and required now, by its rules over the current values. A disabled or
+    // hidden item is never required. Raise EnParam naming the item when one of its formulas fails (EExpressao's text).
+    bool Habilitado(const TnpqParamItem& item) const;
+    bool Visivel(const TnpqParamItem& item) const;
+    bool Requerido(const TnpqParamItem& item) const;
+    // Applies the value and clear rules, in panel order, until no value changes (one item's new value may change
+    // another's rule): a value rule fills an empty item, or any item when forced, unless its result is null; a clear
+    // rule that holds empties the item. Raises EnParam naming the item whose formula fails, or when the values do not
+    // settle after as many rounds as there are items.
+    void AplicarExpressoes();
+
     // The shell's checks of the values, before any work of a run; stops at the first fault with EnParam naming the
-    // item. In panel order, each item: a visible required item whose value is empty (and carries no object) raises
-    // "<caption> deve ser informado(a)."; hidden items are not required; then TnpqParamItem::Validar. Then each
+    // item. In panel order, each item: a required item (Requerido) whose value is empty (and carries no object)
+    // raises "<caption> deve ser informado(a)."; then TnpqParamItem::Validar. Then each
     // period: an empty day raises "<caption> deve ser informado(a)."; a last day before the first names the last
     // day; with the one-month rule, a last day outside the first day's month names the last day. Changes nothing.
     void Validar() const;
@@ -174,6 +207,7 @@ private:
     std::vector<TnpqPeriodo> periodos_;
     uint64_t versao_ = 0;
     std::function<void(const std::string&)> aoGravarSegredo_;
+    TnFuncaoExterna externas_;
 };
 
 } // namespace ks

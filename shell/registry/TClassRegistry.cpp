@@ -42,4 +42,20 @@ std::vector<const TClassInfo*> TClassRegistry::Todas() const {
     return out;
 }
 
+void TClassRegistry::RegistrarFuncao(std::string nome, TnFuncaoExpressao f) {
+    if (nome.empty() || !f)
+        throw Exception("Registro de função de expressão sem nome ou sem corpo");
+    std::lock_guard lock(mutex_);
+    auto [it, novo] = funcoes_.try_emplace(nome);
+    if (!novo)
+        throw Exception("Função de expressão já registrada: " + nome);
+    it->second = std::move(f);
+}
+
+TnFuncaoExpressao TClassRegistry::EncontrarFuncao(std::string_view nome) const {
+    std::lock_guard lock(mutex_);
+    auto it = funcoes_.find(nome);
+    return it == funcoes_.end() ? TnFuncaoExpressao() : it->second;
+}
+
 } // namespace ks

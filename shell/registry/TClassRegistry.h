@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/core/Text.h"
+#include "shell/core/Variant.h"
 #include "shell/process/TnAction.h"
 
 namespace ks {
@@ -25,6 +26,11 @@ struct TClassInfo {
     // The selections a menu entry requires ("CodigoEmpresa;CodigoEstab"); empty function: none.
     std::function<std::string()> pegarVerificaSelecao{};
 };
+
+// A function that panel formulas call by name (EXTERNO("NAME", [args])): the arguments as the formula gives them
+// (texts of panel items, numbers, texts), the Session of the process whose panel is evaluated; the result takes
+// part in the formula. Raises on arguments it cannot read.
+using TnFuncaoExpressao = std::function<Variant(Session&, const VariantArray&)>;
 
 // The registry of classes created by name. One per process: Global() is a function-local static inside the kshell
 // library, so the executable and every plug-in see the same one. Lookups ignore ASCII case.
@@ -48,9 +54,16 @@ public:
     // Every registered class, sorted by name ignoring case.
     std::vector<const TClassInfo*> Todas() const;
 
+    // Registers a function for the panels' formulas, which may belong to another plug-in than the panel calling it.
+    // Raises Exception when the name is empty or already registered (ignoring case).
+    void RegistrarFuncao(std::string nome, TnFuncaoExpressao f);
+    // A copy of the function of that name (ignoring case); an empty function when none is registered.
+    TnFuncaoExpressao EncontrarFuncao(std::string_view nome) const;
+
 private:
     mutable std::mutex mutex_;
     std::map<std::string, TClassInfo, CaseInsensitiveLess> classes_;
+    std::map<std::string, TnFuncaoExpressao, CaseInsensitiveLess> funcoes_;
 };
 
 // Registers class T under `nome`. T must be constructible from Session&. When T declares the static class methods

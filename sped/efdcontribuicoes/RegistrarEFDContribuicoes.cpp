@@ -1,5 +1,6 @@
 #include "sped/efdcontribuicoes/RegistrarEFDContribuicoes.h"
 
+#include "shell/controls/FuncoesExpressao.h"
 #include "shell/registry/TClassRegistry.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarArqSPEDPisCofins.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC.h"
@@ -11,6 +12,8 @@ void RegistrarEFDContribuicoes(ks::TClassRegistry& r) {
     RegistrarkDoxDPGerarArqSPEDPisCofins(r);
     RegistrarkDoxDPGerarSPEDPisCofinsBlocoC(r);
     RegistrarkDoxDPGerarSPEDPisCofinsBlocoCMemoria(r);
+    // The functions the panel's rules call; the bookkeeping plug-in registers the same set, whichever loads first.
+    ks::RegistrarFuncoesExpressaoEFD(r);
 }
 
 } // namespace kdox

@@ -24,6 +24,52 @@ void TkDoxDPGerarArqSPEDPisCofins::GerarPrincAction(ks::TnActionList& l, const k
             a->ControlaDireito = false;
 }
 
+namespace {
+
+// Whether the cumulative bookkeeping may be chosen: for a company opting for the EFD, cumulative incidence with the
+// option's regime 2, incidence 2 and item detail; otherwise cumulative incidence from July 2012 on under presumed
+// profit.
+constexpr const char* kEscritCumulativaHabilitada =
+    "IF(EXTERNO(\"OPCAOEFD\",[PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, \"EhOptanteEFD\"]), AND([ "
+    "IGUAL(PCODIGOINDICADORTRIBUT,2), IGUAL( EXTERNO(\"OPCAOEFD\",[ PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, "
+    "\"REGIMEAPURACAOEXP\"]), 2), IGUAL( EXTERNO(\"OPCAOEFD\",[ PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, "
+    "\"INCTRIBUTARIAEXP\"]), 2), EXTERNO(\"OPCAOEFD\", [ PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, "
+    "\"DETALHAITEM\"])]), AND([ IGUAL(PCODIGOINDICADORTRIBUT, 2), MAIORIGUAL( PDATAFINAL, \"01/07/2012\"), "
+    "EXTERNO( \"OPCAOLUCROPRESUMIDO\",[ PCODIGOEMPRESA, PDATAINICIAL, PDATAFINAL] )])) ";
+
+// The cumulative bookkeeping the options impose, else the user's choice.
+constexpr const char* kEscritCumulativaValor =
+    "IF(EXTERNO(\"OPCAOEFD\",[PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, \"EhOptanteEFD\"]), IF( AND([ "
+    "IGUAL(PCODIGOINDICADORTRIBUT,2), IGUAL( EXTERNO(\"OPCAOEFD\",[ PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, "
+    "\"INCTRIBUTARIAEXP\"]), 2), IGUAL( EXTERNO(\"OPCAOEFD\",[ PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, "
+    "\"REGIMEAPURACAOEXP\"]), 2), NOT(EXTERNO(\"OPCAOEFD\", [ PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, "
+    "\"DETALHAITEM\"]))]), \"2\", IF( AND([ IGUAL(PCODIGOINDICADORTRIBUT,2), IGUAL( "
+    "EXTERNO(\"OPCAOEFD\",[ PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, \"INCTRIBUTARIAEXP\"]), 2), IGUAL( "
+    "EXTERNO(\"OPCAOEFD\",[ PCODIGOEMPRESA, PCODIGOESTAB, PDATAFINAL, \"REGIMEAPURACAOEXP\"]), 1)]), \"1\", "
+    "IF( NOT ( AND([ IGUAL(PCODIGOINDICADORTRIBUT,2), IGUAL( EXTERNO(\"OPCAOEFD\",[ PCODIGOEMPRESA, "
+    "PCODIGOESTAB, PDATAFINAL, \"REGIMEAPURACAOEXP\"]), 2), IGUAL( EXTERNO(\"OPCAOEFD\",[ PCODIGOEMPRESA, "
+    "PCODIGOESTAB, PDATAFINAL, \"INCTRIBUTARIAEXP\"]), 2), EXTERNO(\"OPCAOEFD\", [ PCODIGOEMPRESA, "
+    "PCODIGOESTAB, PDATAFINAL, \"DETALHAITEM\"])])), \"9\", PESCRITLUCROPRESUMIDO ) ) ), IF(NOT ( AND( "
+    "[MAIORIGUAL( PDATAFINAL, \"01/07/2012\"), IGUAL( PCODIGOINDICADORTRIBUT, 2), EXTERNO( "
+    "\"OPCAOLUCROPRESUMIDO\",[ PCODIGOEMPRESA, PDATAINICIAL, PDATAFINAL])]) ), \"9\", PESCRITLUCROPRESUMIDO ) ) ";
+
+// The account is asked for a consolidated cumulative bookkeeping (F500 or F550) of a month without revenue
+// operations.
+std::string ContaCtbHabilitada() {
+    return std::string("AND ( [ ") + kEscritCumulativaHabilitada + ", " +
+           "OR( [ IGUAL( PESCRITLUCROPRESUMIDO, 1), IGUAL( PESCRITLUCROPRESUMIDO, 2)]), " +
+           "IGUAL( PREALIZOUOPERECEITACREDITO, 0)]) ";
+}
+
+// The apportionment of common credits applies to a non-cumulative or a mixed incidence (1 or 3).
+constexpr const char* kApropriacaoHabilitada =
+    "OR([ IGUAL( PCODIGOINDICADORTRIBUT, 1), IGUAL( PCODIGOINDICADORTRIBUT, 3)])";
+
+// December closes the year: the month's operations question does not apply and counts as "Não".
+constexpr const char* kMesNaoDezembro = "DIFERENTE(EXTERNO(\"MONTHOF\", [PDATAFINAL]), 12)";
+
+} // namespace
+
 void TkDoxDPGerarArqSPEDPisCofins::DataModuleCreate() {
     SetMsgTreeExibir(true);
     auto& p = PowerParam();
@@ -35,7 +81,9 @@ void TkDoxDPGerarArqSPEDPisCofins::DataModuleCreate() {
            .caption = "Tipo Escrituração",
            .valores = "Original=0;Retificadora=1",
            .padrao = "0"});
-    p.Add({.alias = "pNumRecAnterior", .caption = "Recibo Escrituração Anterior"});
+    p.Add({.alias = "pNumRecAnterior",
+           .caption = "Recibo Escrituração Anterior",
+           .expressoes = {.ExpressaoRequired = "IGUAL(PTIPOESCRIT, 1)", .ExpressaoEnabled = "IGUAL(PTIPOESCRIT, 1)"}});
     p.Add({.alias = "pIndSitEsp",
            .caption = "Situação Especial",
            .valores = "Abertura=0;Cisão=1;Fusão=2;Incorporação=3;Encerramento=4;Nenhuma=9",
@@ -51,7 +99,11 @@ void TkDoxDPGerarArqSPEDPisCofins::DataModuleCreate() {
            .valores = "Não=0;Regime de Caixa - Escrituração Consolidada (Registro F500)=1;Regime de Competência - "
                       "Escrituração Consolidada (Registro F550)=2;Regime de Competência - Escrituração Detalhada, "
                       "com Base nos Registros dos Blocos \"A\", \"C\", \"D\" e \"F\"=9",
-           .padrao = "0"});
+           .padrao = "0",
+           .expressoes = {.ExpressaoRequired = kEscritCumulativaHabilitada,
+                          .ExpressaoEnabled = kEscritCumulativaHabilitada,
+                          .ExpressaoValue = kEscritCumulativaValor,
+                          .forcarValor = true}});
     p.Add({.alias = "pIndicadorTipoContribAp",
            .caption = "Indicador do Tipo de Contribuição Apurada",
            .valores = "Apuração da Contribuição Exclusivamente a Alíquota Básica=1;Apuração da Contribuição a "
@@ -60,7 +112,8 @@ void TkDoxDPGerarArqSPEDPisCofins::DataModuleCreate() {
     p.Add({.alias = "pIndicadorAproprCredComun",
            .caption = "Indicador de Apropriação de Créditos Comuns",
            .valores = "Método de Apropriação Direta=1;Método de Rateio Proporcional (Receita Bruta)=2",
-           .padrao = "2"});
+           .padrao = "2",
+           .expressoes = {.ExpressaoRequired = kApropriacaoHabilitada, .ExpressaoEnabled = kApropriacaoHabilitada}});
     p.Add({.alias = "pGerarClassifApelido",
            .caption = "Gerar Classificação pelo Apelido",
            .dicionario = "DICSIMNAO",
@@ -72,7 +125,8 @@ void TkDoxDPGerarArqSPEDPisCofins::DataModuleCreate() {
     p.Add({.alias = "pGerarC100C170LctoEntrada",
            .caption = "Gerar Registro C100 e C170 para Lançamentos de Entrada",
            .dicionario = "DICSIMNAO",
-           .padrao = "0"});
+           .padrao = "0",
+           .expressoes = {.ExpressaoRequired = "IGUAL(PINDESCRI, 2)", .ExpressaoEnabled = "IGUAL(PINDESCRI, 2)"}});
     p.Add({.alias = "pGeraContribPrev",
            .caption = "Gerar Registros da Contribuição Previdenciária",
            .dicionario = "DICSIMNAO",
@@ -88,13 +142,27 @@ void TkDoxDPGerarArqSPEDPisCofins::DataModuleCreate() {
     p.Add({.alias = "pRealizouOpeReceitaCredito",
            .caption = "Empresa Realizou Operações Geradoras de Receitas e Créditos no Mês",
            .dicionario = "DICSIMNAO",
-           .padrao = "1"});
-    p.Add({.alias = "pInformacaoComplementar", .caption = "Informação Complementar", .padrao = "99"});
+           .padrao = "1",
+           .expressoes = {.ExpressaoRequired = kMesNaoDezembro,
+                          .ExpressaoEnabled = kMesNaoDezembro,
+                          .ExpressaoValue =
+                              std::string("IF(NOT(") + kMesNaoDezembro + "), \"0\", PREALIZOUOPERECEITACREDITO)",
+                          .forcarValor = true}});
+    p.Add({.alias = "pInformacaoComplementar",
+           .caption = "Informação Complementar",
+           .padrao = "99",
+           .expressoes = {.ExpressaoRequired = "IGUAL(PREALIZOUOPERECEITACREDITO, 0)",
+                          .ExpressaoEnabled = "IGUAL(PREALIZOUOPERECEITACREDITO, 0)"}});
     p.Add({.alias = "pInformarDispensa",
            .caption = "Informar Dispensa da Apresentação da EFD-Contribuições no Ano",
            .valores = "Selecione=0;Sim=1;Não=2",
            .padrao = "0"});
-    p.Add({.alias = "pContaCtbEFD", .caption = "Conta Contábil EFD Contribuições", .dicionario = "CONTACTB"});
+    p.Add({.alias = "pContaCtbEFD",
+           .caption = "Conta Contábil EFD Contribuições",
+           .dicionario = "CONTACTB",
+           .expressoes = {.ExpressaoRequired = ContaCtbHabilitada(),
+                          .ExpressaoEnabled = ContaCtbHabilitada(),
+                          .ExpressaoClear = "NOT (" + ContaCtbHabilitada() + ")"}});
     p.Add({.alias = "pCodigoContador", .caption = "Contador Pessoa Jurídica", .dicionario = "CODIGOCONT"});
     p.Add({.alias = "pPastaDestino", .caption = "Pasta", .dicionario = "DICDIRETORIO", .obrigatorio = true});
     p.Add({.alias = "pRepositorioTeste",

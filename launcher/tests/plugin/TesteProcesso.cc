@@ -38,6 +38,9 @@ public:
         PowerParam().Add({.alias = "pTexto", .caption = "Texto repetido na árvore"});
         PowerParam().Add({.alias = "pArquivo", .caption = "Arquivo gravado"});
         PowerParam().Add({.alias = "pSinal", .caption = "Sinal enviado a si mesmo durante a gravação", .padrao = "0"});
+        PowerParam().Add({.alias = "pDetalhe",
+                          .caption = "Detalhe do texto",
+                          .expressoes = {.ExpressaoVisible = "IGUAL(PRESULTADO, \"texto\")"}});
     }
 
     void Executar() override {

@@ -168,6 +168,12 @@ protected:
         ks::ExecutarProcesso(p);
         return p;
     }
+    // For `Rodar`: keeps the panel's "Não" (0) of the cumulative bookkeeping, which the panel's rule turns into "9"
+    // for a company without an EFD or presumed-profit option; the runs that check the generator's branches for 0 on
+    // the plain test company use it.
+    static void ManterEscrituracaoNao(TkDoxDPGerarArqSPEDPisCofins& p) {
+        p.PowerParam().Param("pEscritLucroPresumido").Expressoes() = {};
+    }
     TkDoxDPGerarArqSPEDPisCofins& Processo() { return dynamic_cast<TkDoxDPGerarArqSPEDPisCofins&>(*processo_); }
 
     // Every node of the process's tree as "kind:text", depth first.

@@ -108,7 +108,7 @@ protected:
 
 TEST_P(ProcessoContribuicoes, MesVazioTemBloco0EBloco9) {
     Fx().Empresa();
-    Rodar(Painel(Data(1, 3, 2024)));
+    Rodar(Painel(Data(1, 3, 2024)), ManterEscrituracaoNao);
     const auto linhas = LinhasGeradas();
     EXPECT_EQ(linhas,
               (std::vector<std::string>{
@@ -247,7 +247,7 @@ TEST_P(ProcessoContribuicoes, EstabelecimentoInativoNoPeriodoFalhaNaMontagem) {
     // The establishment closed before the period: Bloco 0 has no 0140 of it to receive the run's establishment.
     Conn().Executar("update ESTAB set DATAINICIOATIV = :pIni, DATAENCERATIV = :pFim",
                     {ks::Variant(Data(1, 1, 2020)), ks::Variant(Data(31, 12, 2020))});
-    Rodar(Painel(Data(1, 3, 2024)));
+    Rodar(Painel(Data(1, 3, 2024)), ManterEscrituracaoNao);
     const auto arvore = Arvore();
     const auto no = std::find(arvore.begin(), arvore.end(), "4:Bloco 0 - Identificação e Referências");
     ASSERT_NE(no, arvore.end());
@@ -670,7 +670,12 @@ TEST_P(ProcessoContribuicoes, ConferenciasDoExecutorDeJobs) {
         painel["pTipoEscrit"] = "0";
         painel["pNumRecAnterior"] = "999";
         try {
-            Rodar(painel);
+            Rodar(painel, [&](TkDoxDPGerarArqSPEDPisCofins& p) {
+                // The panel's own rule already turns a consolidated bookkeeping into "9" for a company with
+                // neither option; the check still stops a run whose panel lost that rule.
+                if (!c.presumido && !c.optante)
+                    p.PowerParam().Param("pEscritLucroPresumido").Expressoes() = {};
+            });
             EXPECT_EQ(c.alias, "");
             EXPECT_EQ(Processo().NumRecAnterior, "");
             EXPECT_EQ(Processo().CodigoContador, 1); // the head office's responsible accountant
