@@ -1,6 +1,10 @@
 // Entry point of the kDoxSped plug-in: the launcher opens the library and calls kdox_plugin_register once, with the
 // process's class registry.
 #include "shell/registry/TClassRegistry.h"
+#include "sped/configimportacao/kDoxDMTabelaImportacao.h"
+#include "sped/configimportacao/kDoxDPConfiguracaoImportacao.h"
+#include "sped/configimportacao/kDoxDPDuplicarCfgNfe.h"
+#include "sped/configimportacao/kDoxDPDuplicarRelacProdutoFornec.h"
 #include "sped/efdcontribuicoes/RegistrarEFDContribuicoes.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPEDVesk.h"
@@ -11,4 +15,9 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     kdox::RegistrarkDoxDPImportarArqSPEDVesk(registry);
     // EFD Contribuições.
     kdox::RegistrarEFDContribuicoes(registry);
+    // Import configurations: PIS/COFINS tables, the hub, the duplications.
+    kdox::RegistrarkDoxDMTabelaImportacao(registry);
+    kdox::RegistrarkDoxDPConfiguracaoImportacao(registry);
+    kdox::RegistrarkDoxDPDuplicarCfgNfe(registry);
+    kdox::RegistrarkDoxDPDuplicarRelacProdutoFornec(registry);
 }
