@@ -1,6 +1,9 @@
 // Entry point of the kDoxSped plug-in: the launcher opens the library and calls kdox_plugin_register once, with the
 // process's class registry.
 #include "shell/registry/TClassRegistry.h"
+#include "sped/configimportacao/kDoxDMCFGCat102.h"
+#include "sped/configimportacao/kDoxDMCfgCAT52.h"
+#include "sped/configimportacao/kDoxDMCfgNFe.h"
 #include "sped/configimportacao/kDoxDMTabelaImportacao.h"
 #include "sped/configimportacao/kDoxDPConfiguracaoImportacao.h"
 #include "sped/configimportacao/kDoxDPDuplicarCfgNfe.h"
@@ -15,7 +18,10 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     kdox::RegistrarkDoxDPImportarArqSPEDVesk(registry);
     // EFD Contribuições.
     kdox::RegistrarEFDContribuicoes(registry);
-    // Import configurations: PIS/COFINS tables, the hub, the duplications.
+    // Import configurations: PIS/COFINS tables, the NF-e, CT-e, CAT 52 and CAT 102 editors, the hub, the duplications.
+    kdox::RegistrarkDoxDMCfgNFe(registry);
+    kdox::RegistrarkDoxDMCfgCAT52(registry);
+    kdox::RegistrarkDoxDMCFGCat102(registry);
     kdox::RegistrarkDoxDMTabelaImportacao(registry);
     kdox::RegistrarkDoxDPConfiguracaoImportacao(registry);
     kdox::RegistrarkDoxDPDuplicarCfgNfe(registry);

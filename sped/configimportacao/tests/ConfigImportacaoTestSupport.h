@@ -16,6 +16,9 @@
 #include "shell/process/TnDMManager.h"
 #include "shell/process/TnDMPowerParam.h"
 #include "shell/process/tests/ProcessTestSupport.h"
+#include "sped/configimportacao/kDoxDMCFGCat102.h"
+#include "sped/configimportacao/kDoxDMCfgCAT52.h"
+#include "sped/configimportacao/kDoxDMCfgNFe.h"
 #include "sped/configimportacao/kDoxDMTabelaImportacao.h"
 #include "sped/configimportacao/kDoxDPConfiguracaoImportacao.h"
 #include "sped/configimportacao/kDoxDPDuplicarCfgNfe.h"
@@ -29,6 +32,9 @@ protected:
     void Preparar() override {
         sessao_ = std::make_unique<ks::teste::SessaoTeste>();
         RegistrarkDoxDMTabelaImportacao(sessao_->registry);
+        RegistrarkDoxDMCfgNFe(sessao_->registry);
+        RegistrarkDoxDMCfgCAT52(sessao_->registry);
+        RegistrarkDoxDMCFGCat102(sessao_->registry);
         RegistrarkDoxDPConfiguracaoImportacao(sessao_->registry);
         RegistrarkDoxDPDuplicarCfgNfe(sessao_->registry);
         RegistrarkDoxDPDuplicarRelacProdutoFornec(sessao_->registry);
