@@ -109,9 +109,11 @@ TEST_P(CfgNFeTest, CelulaDeCSTSoDaListaDoEditor) {
     };
     for (const auto& [classe, cst] : casos) {
         try {
-            std::map<std::string, std::string> painel = {
-                {"pCODIGOEMPRESA", "1"}, {"pCODIGOESTAB", "1"}, {"pOperacao", "1"}, {"pDETALHARPRODUTO", "0"},
-                {"pCST", cst}};
+            std::map<std::string, std::string> painel = {{"pCODIGOEMPRESA", "1"},
+                                                         {"pCODIGOESTAB", "1"},
+                                                         {"pOperacao", "1"},
+                                                         {"pDETALHARPRODUTO", "0"},
+                                                         {"pCST", cst}};
             if (std::string_view(classe) == TkDoxDMCfgNFe::kNomeClasse)
                 painel["pPESSOASPED"] = "1";
             Rodar(classe, painel);
