@@ -1,6 +1,7 @@
 // Entry point of the kDoxSped plug-in: the launcher opens the library and calls kdox_plugin_register once, with the
 // process's class registry.
 #include "shell/registry/TClassRegistry.h"
+#include "shell/siblings/TkTalConfiguracoesImportacao.h"
 #include "sped/configimportacao/kDoxDMCFGCat102.h"
 #include "sped/configimportacao/kDoxDMCfgCAT52.h"
 #include "sped/configimportacao/kDoxDMCfgNFe.h"
@@ -26,4 +27,6 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     kdox::RegistrarkDoxDPConfiguracaoImportacao(registry);
     kdox::RegistrarkDoxDPDuplicarCfgNfe(registry);
     kdox::RegistrarkDoxDPDuplicarRelacProdutoFornec(registry);
+    // The fiscal module's editors that the hub places on its pages, when that module has not registered them.
+    ks::RegistrarConfiguracoesImportacaoSeAusentes(registry);
 }

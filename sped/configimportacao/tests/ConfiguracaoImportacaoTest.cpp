@@ -2,26 +2,17 @@
 
 #include "shell/core/Errors.h"
 #include "shell/registry/TClassRegistry.h"
+#include "shell/siblings/TkTalConfiguracoesImportacao.h"
 #include "sped/configimportacao/tests/ConfigImportacaoTestSupport.h"
 
 namespace kdox {
 namespace {
 
-// Stands in for the editors and processes of other modules that the hub places on its pages.
-class ModuloQualquer : public ks::TnDMPowerParam {
-public:
-    using ks::TnDMPowerParam::TnDMPowerParam;
-};
-
 class ConfiguracaoImportacaoTest : public teste::ConfigImportacaoTeste {
 protected:
     void Preparar() override {
         ConfigImportacaoTeste::Preparar();
-        for (const char* c :
-             {"TkTalDMCFGImpSPEDFis", "TkTalDPDuplicarCFGImpSPEDFis", "TkTalDPConfigRelacPisCofinsTabSPED",
-              "TkTalDPDuplicarCfgRelacPisCofinsTabSPED", "TkTalDMCFGImpCTE", "TkTalDPDuplicarCfgImpCTE",
-              "TkTalDMCFGImpNFE", "TkTalDPDuplicarCfgImpNfe", "TkDoxDMCfgCAT102"})
-            ks::nRegisterClass<ModuloQualquer>(Registro(), c);
+        ks::RegistrarConfiguracoesImportacaoSeAusentes(Registro());
     }
     TkDoxDPConfiguracaoImportacao& Hub() { return dynamic_cast<TkDoxDPConfiguracaoImportacao&>(Processo()); }
     // Each visible page's caption followed by the classes on it.
@@ -53,7 +44,14 @@ TEST_P(ConfiguracaoImportacaoTest, CadaTipoMontaSuasPaginas) {
           "Relacionamento Pis/Cofins - Configuração: TkTalDPConfigRelacPisCofinsTabSPED",
           "Relacionamento Pis/Cofins - Duplicar Configuração: TkTalDPDuplicarCfgRelacPisCofinsTabSPED"}},
         {"4", {"Configuração Importação: TkTalDMCFGImpCTE", "Duplicar Configuração: TkTalDPDuplicarCfgImpCTE"}},
-        {"8", {"Configuração Importação: TkDoxDMCfgCAT102"}},
+        {"8", {"Configuração Importação: TkDoxDMCFGCat102"}},
+        {"2", {"Configuração Importação: TkDoxDMCfgCAT52"}},
+        {"3",
+         {"Configuração Importação: TkTalDMCFGImpNFE", "Duplicar Configuração: TkTalDPDuplicarCfgImpNfe",
+          "Configurador por Naturezas - Configuração: TkTalDPCFGImpNFeRegraCFOP",
+          "Configurador por Naturezas - Duplicar Configuração: TkTalDPDuplicarCfgImpNFeRegraCFOP",
+          "Relacionamento Pis/Cofins - Configuração: TkTalDPConfigRelacPisCofinsTabSPED",
+          "Relacionamento Pis/Cofins - Duplicar Configuração: TkTalDPDuplicarCfgRelacPisCofinsTabSPED"}},
         {"9", {"Configuração Importação:"}},
         {"x", {"Configuração Importação:"}},
     };
@@ -86,7 +84,8 @@ TEST_P(ConfiguracaoImportacaoTest, MesmoCodigoNaoRecriaOutroLiberaOsAnteriores) 
 }
 
 TEST_P(ConfiguracaoImportacaoTest, ClasseDesconhecidaParaOTipoEMantemOsCriados) {
-    // SINTEGRA's editor and CAT 52's are not in this registry; NF-e's nature rules neither.
+    // SINTEGRA's editor and SEF PE's are not in this registry; NF-e's nature rules are taken out of it.
+    ks::nUnRegisterClass(Registro(), "TkTalDPCFGImpNFeRegraCFOP");
     struct Caso {
         const char* codigo;
         const char* erro;
@@ -94,7 +93,7 @@ TEST_P(ConfiguracaoImportacaoTest, ClasseDesconhecidaParaOTipoEMantemOsCriados) 
     };
     const Caso casos[] = {
         {"1", "0:Classe TkDoxDMCfgSINTEGRA não registrada.", 0},
-        {"2", "0:Classe TkDoxDMCfgCAT52 não registrada.", 0},
+        {"6", "0:Classe TkDoxDMCfgSefPE não registrada.", 0},
         {"3", "0:Classe TkTalDPCFGImpNFeRegraCFOP não registrada.", 2},
     };
     for (const auto& c : casos) {
