@@ -7,6 +7,8 @@
 #include "sped/configimportacao/kDoxDMCfgNFe.h"
 #include "sped/configimportacao/kDoxDMTabelaImportacao.h"
 #include "sped/configimportacao/kDoxDPConfiguracaoImportacao.h"
+#include "sped/configimportacao/kDoxDPDANFE.h"
+#include "sped/configimportacao/kDoxDPDANFES.h"
 #include "sped/configimportacao/kDoxDPDuplicarCfgNfe.h"
 #include "sped/configimportacao/kDoxDPDuplicarRelacProdutoFornec.h"
 #include "sped/efdcontribuicoes/RegistrarEFDContribuicoes.h"
@@ -27,6 +29,9 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     kdox::RegistrarkDoxDPConfiguracaoImportacao(registry);
     kdox::RegistrarkDoxDPDuplicarCfgNfe(registry);
     kdox::RegistrarkDoxDPDuplicarRelacProdutoFornec(registry);
+    // The DANFE batch download and, unless the portal processes are installed, the least portal process it drives.
+    kdox::RegistrarkDoxDPDANFES(registry);
+    kdox::RegistrarkDoxDPDANFESeAusente(registry);
     // The fiscal module's editors that the hub places on its pages, when that module has not registered them.
     ks::RegistrarConfiguracoesImportacaoSeAusentes(registry);
 }

@@ -283,3 +283,10 @@ CREATE TABLE CFGCAT102 (
     IMPORTARVALORES SMALLINT,
     PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB)
 );
+
+-- The kinds of captcha solver the NF-e portal consultation can use, by index (the batch download lists them).
+CREATE TABLE CAPTCHATIPO (
+    INDICE SMALLINT NOT NULL,
+    NOME VARCHAR(60) NOT NULL,
+    PRIMARY KEY (INDICE)
+);

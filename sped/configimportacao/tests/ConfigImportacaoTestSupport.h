@@ -21,6 +21,7 @@
 #include "sped/configimportacao/kDoxDMCfgNFe.h"
 #include "sped/configimportacao/kDoxDMTabelaImportacao.h"
 #include "sped/configimportacao/kDoxDPConfiguracaoImportacao.h"
+#include "sped/configimportacao/kDoxDPDANFES.h"
 #include "sped/configimportacao/kDoxDPDuplicarCfgNfe.h"
 #include "sped/configimportacao/kDoxDPDuplicarRelacProdutoFornec.h"
 #include "spedbase/tests/EsquemaTestSupport.h"
@@ -38,6 +39,7 @@ protected:
         RegistrarkDoxDPConfiguracaoImportacao(sessao_->registry);
         RegistrarkDoxDPDuplicarCfgNfe(sessao_->registry);
         RegistrarkDoxDPDuplicarRelacProdutoFornec(sessao_->registry);
+        RegistrarkDoxDPDANFES(sessao_->registry);
     }
     void TearDown() override {
         if (processo_)
