@@ -5,39 +5,15 @@
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
+#include "sped/configimportacao/LinhaConfiguracao.h"
 
 namespace kdox {
-
-namespace {
-
-std::string Texto(const ks::Variant& v) {
-    return v.IsNull() ? std::string() : v.AsString();
-}
-
-ks::Variant Valor(const TColunaCfgEstab& c, const std::string& texto, const std::string& alias) {
-    if (texto.empty())
-        return {};
-    if (c.texto)
-        return ks::Variant(texto);
-    int64_t n = 0;
-    if (!ks::TryStrToInt(texto, n))
-        throw ks::EnParam(alias, c.rotulo + ": \"" + texto + "\" não é um número.");
-    return ks::Variant(n);
-}
-
-} // namespace
 
 void TkDoxDMCfgEstab::DataModuleCreate() {
     ks::TnDMPowerParam::DataModuleCreate();
     SetMsgTreeExibir(true);
     auto& p = PowerParam();
-    p.Add({.alias = "pCODIGOEMPRESA", .dicionario = "CodigoEmpresa", .obrigatorio = true});
-    p.Add({.alias = "pCODIGOESTAB", .dicionario = "CodigoEstab", .obrigatorio = true});
-    p.Add({.alias = "pOperacao",
-           .caption = "Operação",
-           .valores = "Gravar=1;Consultar=2",
-           .padrao = "2",
-           .obrigatorio = true});
+    DeclararChaveConfig(p);
     for (const auto& c : Colunas())
         p.Add({.alias = "p" + c.nome, .caption = c.rotulo, .valores = c.valores});
 }
@@ -46,65 +22,33 @@ void TkDoxDMCfgEstab::Executar() {
     ks::TnDMPowerParam::Executar();
     auto& conn = GetSession().Conexao();
     const auto colunas = Colunas();
-    const ks::Variant empresa(ks::StrToIntDef(Param("pCODIGOEMPRESA"), 0));
-    const ks::Variant estab(ks::StrToIntDef(Param("pCODIGOESTAB"), 0));
-    const std::string tabela = Tabela();
-
-    std::string lista;
+    std::vector<std::string> nomes;
     for (const auto& c : colunas)
-        lista += (lista.empty() ? "" : ", ") + c.nome;
-    std::map<std::string, ks::Variant> linha;
-    bool existe = false;
-    {
-        auto cur =
-            conn.Abrir("select " + lista + " from " + tabela + " where CODIGOEMPRESA = :p1 and CODIGOESTAB = :p2",
-                       {empresa, estab});
-        if (cur->Proximo()) {
-            existe = true;
-            for (size_t i = 0; i < colunas.size(); ++i)
-                linha[colunas[i].nome] = cur->Valor(static_cast<int>(i));
-        }
-    }
+        nomes.push_back(c.nome);
+    const TChaveConfig chave = {{"CODIGOEMPRESA", ks::Variant(ks::StrToIntDef(Param("pCODIGOEMPRESA"), 0))},
+                                {"CODIGOESTAB", ks::Variant(ks::StrToIntDef(Param("pCODIGOESTAB"), 0))}};
+    TLinhaConfig linha;
+    const bool existe = LerLinhaConfig(conn, Tabela(), nomes, chave, linha);
     if (Param("pOperacao") == "1") {
         for (const auto& c : colunas) {
             const std::string alias = "p" + c.nome, v = ks::Trim(Param(alias));
             if (!v.empty())
-                linha[c.nome] = Valor(c, v, alias);
+                linha[c.nome] = ValorConfig(c.texto, c.rotulo, v, alias);
             else if (!existe)
-                linha[c.nome] = Valor(c, c.padrao, alias);
+                linha[c.nome] = ValorConfig(c.texto, c.rotulo, c.padrao, alias);
         }
         Ajustar(conn, linha);
         for (const auto& c : colunas)
             if (linha[c.nome].IsNull())
                 throw ks::EnField(c.nome, c.rotulo + " deve ser informado(a).");
-        std::vector<ks::Variant> valores;
-        std::string sql;
-        if (existe) {
-            sql = "update " + tabela + " set ";
-            for (size_t i = 0; i < colunas.size(); ++i) {
-                sql += (i ? ", " : "") + colunas[i].nome + " = :" + colunas[i].nome;
-                valores.push_back(linha[colunas[i].nome]);
-            }
-            sql += " where CODIGOEMPRESA = :pEmpresa and CODIGOESTAB = :pEstab";
-            valores.push_back(empresa);
-            valores.push_back(estab);
-        } else {
-            sql = "insert into " + tabela + " (CODIGOEMPRESA, CODIGOESTAB, " + lista + ") values (:pEmpresa, :pEstab";
-            valores = {empresa, estab};
-            for (const auto& c : colunas) {
-                sql += ", :" + c.nome;
-                valores.push_back(linha[c.nome]);
-            }
-            sql += ")";
-        }
-        conn.Executar(sql, valores);
+        GravarLinhaConfig(conn, Tabela(), nomes, chave, linha, existe);
         ControleMensagem().AddConfirmacao(existe ? "Configuração alterada." : "Configuração incluída.");
     } else if (!existe) {
         ControleMensagem().AddAviso("Não há configuração para a Empresa/Filial informada.");
         return;
     }
     for (const auto& c : colunas)
-        MsgTree(nullptr, c.rotulo + ": " + Texto(linha[c.nome]), ks::kMsgGrupo);
+        MsgTree(nullptr, c.rotulo + ": " + TextoConfig(linha[c.nome]), ks::kMsgGrupo);
 }
 
 std::vector<TColunaCfgEstab> TkDoxDMCfgCAT52::Colunas() const {

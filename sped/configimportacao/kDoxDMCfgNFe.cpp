@@ -5,6 +5,7 @@
 #include "shell/db/TnSQLConnection.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
+#include "sped/configimportacao/LinhaConfiguracao.h"
 
 namespace kdox {
 
@@ -213,18 +214,11 @@ std::string NomeCST(const Familia& f, const char* cc) {
 }
 
 std::string Texto(const ks::Variant& v) {
-    return v.IsNull() ? std::string() : v.AsString();
+    return TextoConfig(v);
 }
 
 ks::Variant Valor(const TColunaCfgNfe& c, const std::string& texto, const std::string& alias) {
-    if (texto.empty())
-        return {};
-    if (c.texto)
-        return ks::Variant(texto);
-    int64_t n = 0;
-    if (!ks::TryStrToInt(texto, n))
-        throw ks::EnParam(alias, c.rotulo + ": \"" + texto + "\" não é um número.");
-    return ks::Variant(n);
+    return ValorConfig(c.texto, c.rotulo, texto, alias);
 }
 
 const TColunaCfgNfe* Procurar(const std::vector<TColunaCfgNfe>& colunas, std::string_view nome) {
@@ -259,13 +253,7 @@ void TkDoxDMCfgBase::DataModuleCreate() {
     ks::TnDMPowerParam::DataModuleCreate();
     SetMsgTreeExibir(true);
     auto& p = PowerParam();
-    p.Add({.alias = "pCODIGOEMPRESA", .dicionario = "CodigoEmpresa", .obrigatorio = true});
-    p.Add({.alias = "pCODIGOESTAB", .dicionario = "CodigoEstab", .obrigatorio = true});
-    p.Add({.alias = "pOperacao",
-           .caption = "Operação",
-           .valores = "Gravar=1;Consultar=2",
-           .padrao = "2",
-           .obrigatorio = true});
+    DeclararChaveConfig(p);
     for (const auto& s : ColunasSimples()) {
         if (!NFe() && s.soNFe)
             continue;
@@ -319,27 +307,14 @@ void TkDoxDMCfgBase::Executar() {
     ks::TnDMPowerParam::Executar();
     auto& conn = GetSession().Conexao();
     const auto colunas = Colunas();
-    const ks::Variant empresa(ks::StrToIntDef(Param("pCODIGOEMPRESA"), 0));
-    const ks::Variant estab(ks::StrToIntDef(Param("pCODIGOESTAB"), 0));
-    const ks::Variant tipo(static_cast<int64_t>(Tipo()));
-
-    // The column names come from the list above, never from the panel.
-    std::string lista;
+    std::vector<std::string> nomes;
     for (const auto& c : colunas)
-        lista += (lista.empty() ? "" : ", ") + c.nome;
-    std::map<std::string, ks::Variant> linha;
-    bool existe = false;
-    {
-        auto cur = conn.Abrir("select " + lista +
-                                  " from CFGNFE where CODIGOEMPRESA = :p1 and CODIGOESTAB = :p2 and "
-                                  "TIPOCONFIGURACAO = :p3",
-                              {empresa, estab, tipo});
-        if (cur->Proximo()) {
-            existe = true;
-            for (size_t i = 0; i < colunas.size(); ++i)
-                linha[colunas[i].nome] = cur->Valor(static_cast<int>(i));
-        }
-    }
+        nomes.push_back(c.nome);
+    const TChaveConfig chave = {{"CODIGOEMPRESA", ks::Variant(ks::StrToIntDef(Param("pCODIGOEMPRESA"), 0))},
+                                {"CODIGOESTAB", ks::Variant(ks::StrToIntDef(Param("pCODIGOESTAB"), 0))},
+                                {"TIPOCONFIGURACAO", ks::Variant(static_cast<int64_t>(Tipo()))}};
+    TLinhaConfig linha;
+    const bool existe = LerLinhaConfig(conn, "CFGNFE", nomes, chave, linha);
     if (Param("pOperacao") != "1") {
         if (!existe) {
             ControleMensagem().AddAviso("Não há configuração para a Empresa/Filial informada.");
@@ -364,30 +339,7 @@ void TkDoxDMCfgBase::Executar() {
         linha[c->nome] = Valor(*c, ks::Trim(par.substr(eq + 1)), "pCST");
     }
     ValidarGrupo(conn, linha);
-
-    std::vector<ks::Variant> valores;
-    std::string sql;
-    if (existe) {
-        sql = "update CFGNFE set ";
-        for (size_t i = 0; i < colunas.size(); ++i) {
-            sql += (i ? ", " : "") + colunas[i].nome + " = :" + colunas[i].nome;
-            valores.push_back(linha[colunas[i].nome]);
-        }
-        sql += " where CODIGOEMPRESA = :pEmpresa and CODIGOESTAB = :pEstab and TIPOCONFIGURACAO = :pTipo";
-    } else {
-        sql = "insert into CFGNFE (CODIGOEMPRESA, CODIGOESTAB, TIPOCONFIGURACAO, " + lista +
-              ") values (:pEmpresa, :pEstab, :pTipo";
-        valores = {empresa, estab, tipo};
-        for (const auto& c : colunas) {
-            sql += ", :" + c.nome;
-            valores.push_back(linha[c.nome]);
-        }
-        sql += ")";
-    }
-    if (existe)
-        for (const auto& v : {empresa, estab, tipo})
-            valores.push_back(v);
-    conn.Executar(sql, valores);
+    GravarLinhaConfig(conn, "CFGNFE", nomes, chave, linha, existe);
     ControleMensagem().AddConfirmacao(existe ? "Configuração alterada." : "Configuração incluída.");
     Listar(linha);
 }
