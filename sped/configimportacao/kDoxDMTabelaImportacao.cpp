@@ -188,12 +188,84 @@ void TkDoxDCRegraFunrural::GerarPrincAction(ks::TnActionList& lista, const ks::T
         a->ControlaDireito = false;
 }
 
+void TkDoxDCDicRegraBaseCalculoICMSSC::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
+    if (auto* a = ks::GerarPrincAction(lista, modulos, {0, 1, 2, 4, 6, 7, 12}, "Consultas",
+                                       "Regra para Receita e Base de Cálculo de Pis e Cofins", kNomeClasse))
+        a->ControlaDireito = false;
+}
+
+void TkDoxDCTabelaImportacao::DataModuleCreate() {
+    ks::TnDMPowerParam::DataModuleCreate();
+    SetMsgTreeExibir(true);
+    SetNaoCriarTrans(true);
+    PowerParam().Add({.alias = "pDESCRTABIMPORT", .caption = "Descrição"});
+}
+
+void TkDoxDCTabelaImportacao::Executar() {
+    ks::TnDMPowerParam::Executar();
+    const std::string filtro = ks::UpperCase(ks::Trim(Param("pDESCRTABIMPORT")));
+    auto cur =
+        GetSession().Conexao().Abrir("select SEQTABIMPORT, DESCRTABIMPORT from TABELAIMPORTACAO order by SEQTABIMPORT");
+    while (cur->Proximo()) {
+        const std::string d = Texto(cur->Valor(1));
+        if (filtro.empty() || ks::UpperCase(d).find(filtro) != std::string::npos)
+            MsgTree(nullptr, Texto(cur->Valor(0)) + " - " + d, ks::kMsgGrupo);
+    }
+}
+
+void TkDoxDCTabelaImportacao::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
+    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kTal}, "10 Configurações", kCaptionMenu, kNomeClasse, 9))
+        a->ControlaDireito = false;
+    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kDox}, "01 Cadastros", kCaptionMenu, kNomeClasse, 100))
+        a->ControlaDireito = false;
+}
+
+void TkDoxDCTabelaImportacaoEFD::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
+    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kTal}, "03 Impostos\\01 Federais\\08 EFD Contribuições",
+                                       kCaptionMenu, kNomeClasse, 30))
+        a->ControlaDireito = false;
+}
+
+void TkDoxDCTabelaImportacaoRegra::DataModuleCreate() {
+    ks::TnDMPowerParam::DataModuleCreate();
+    SetMsgTreeExibir(true);
+    SetNaoCriarTrans(true);
+    PowerParam().Add({.alias = "pSEQTABIMPORT", .caption = kTitulo, .dicionario = std::string(ks::DICINTEIRO4)});
+}
+
+void TkDoxDCTabelaImportacaoRegra::Executar() {
+    ks::TnDMPowerParam::Executar();
+    const std::string seq = ks::Trim(Param("pSEQTABIMPORT"));
+    auto cur = GetSession().Conexao().Abrir(
+        "select SEQTABIMPORT, SEQTABIMPORTREGRA, CSTPISCOFINS, REGRARECEITA, REGRABASECALCULO from "
+        "TABELAIMPORTACAOREGRA where (:p1 = 0 or SEQTABIMPORT = :p2) order by SEQTABIMPORT, SEQTABIMPORTREGRA",
+        {ks::Variant(int64_t{seq.empty() ? 0 : 1}), ks::Variant(ks::StrToIntDef(seq, -1))});
+    while (cur->Proximo())
+        MsgTree(nullptr,
+                Texto(cur->Valor(0)) + " - Regra " + Texto(cur->Valor(1)) + " - CST " + Texto(cur->Valor(2)) +
+                    " - Regra Receita: " + Texto(cur->Valor(3)) + " - Regra Base Calculo: " + Texto(cur->Valor(4)),
+                ks::kMsgGrupo);
+}
+
+void TkDoxDCTabelaImportacaoRegra::GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos) {
+    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kDox}, "01 Cadastros", "Tabela Importação Regra",
+                                       kNomeClasse, 10))
+        a->ControlaDireito = false;
+    if (auto* a = ks::GerarPrincAction(lista, modulos, {ks::kTal}, "10 Configurações", "Tabela Importação Regra",
+                                       kNomeClasse, 10))
+        a->ControlaDireito = false;
+}
+
 void RegistrarkDoxDMTabelaImportacao(ks::TClassRegistry& registro) {
     ks::nRegisterClass<TkDoxDMTabelaImportacao>(registro, TkDoxDMTabelaImportacao::kNomeClasse);
     ks::nRegisterClass<TkDoxDMTabelaImportacaoEFD>(registro, TkDoxDMTabelaImportacaoEFD::kNomeClasse);
     ks::nRegisterClass<TkDoxDMTabelaImportacaoRegra>(registro, TkDoxDMTabelaImportacaoRegra::kNomeClasse);
     ks::nRegisterClass<TkDoxDCDicRegraBaseCalculoPISCOFINS>(registro, TkDoxDCDicRegraBaseCalculoPISCOFINS::kNomeClasse);
     ks::nRegisterClass<TkDoxDCRegraFunrural>(registro, TkDoxDCRegraFunrural::kNomeClasse);
+    ks::nRegisterClass<TkDoxDCDicRegraBaseCalculoICMSSC>(registro, TkDoxDCDicRegraBaseCalculoICMSSC::kNomeClasse);
+    ks::nRegisterClass<TkDoxDCTabelaImportacao>(registro, TkDoxDCTabelaImportacao::kNomeClasse);
+    ks::nRegisterClass<TkDoxDCTabelaImportacaoEFD>(registro, TkDoxDCTabelaImportacaoEFD::kNomeClasse);
+    ks::nRegisterClass<TkDoxDCTabelaImportacaoRegra>(registro, TkDoxDCTabelaImportacaoRegra::kNomeClasse);
 }
 
 } // namespace kdox

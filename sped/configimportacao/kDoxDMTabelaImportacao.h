@@ -68,6 +68,47 @@ protected:
     const char* Lista() const override { return "FUNRURAL"; }
 };
 
+// The same for the ICMS SC formulas' variables.
+class TkDoxDCDicRegraBaseCalculoICMSSC : public TkDoxDCDicRegraBaseCalculoPISCOFINS {
+public:
+    static constexpr const char* kNomeClasse = "TkDoxDCDicRegraBaseCalculoICMSSC";
+    using TkDoxDCDicRegraBaseCalculoPISCOFINS::TkDoxDCDicRegraBaseCalculoPISCOFINS;
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
+
+protected:
+    const char* Lista() const override { return "ICMSSC"; }
+};
+
+// Consult of the tables: one node per table, "code - description", in code order; "pDESCRTABIMPORT" keeps the
+// tables whose description holds that text (without case).
+class TkDoxDCTabelaImportacao : public ks::TnDMPowerParam {
+public:
+    static constexpr const char* kNomeClasse = "TkDoxDCTabelaImportacao";
+    using ks::TnDMPowerParam::TnDMPowerParam;
+
+    void DataModuleCreate() override;
+    void Executar() override;
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
+};
+
+class TkDoxDCTabelaImportacaoEFD : public TkDoxDCTabelaImportacao {
+public:
+    static constexpr const char* kNomeClasse = "TkDoxDCTabelaImportacaoEFD";
+    using TkDoxDCTabelaImportacao::TkDoxDCTabelaImportacao;
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
+};
+
+// Consult of the rules of one table ("pSEQTABIMPORT"; blank: every table), in table and rule order.
+class TkDoxDCTabelaImportacaoRegra : public ks::TnDMPowerParam {
+public:
+    static constexpr const char* kNomeClasse = "TkDoxDCTabelaImportacaoRegra";
+    using ks::TnDMPowerParam::TnDMPowerParam;
+
+    void DataModuleCreate() override;
+    void Executar() override;
+    static void GerarPrincAction(ks::TnActionList& lista, const ks::TnPerModulos& modulos);
+};
+
 void RegistrarkDoxDMTabelaImportacao(ks::TClassRegistry& registro);
 
 } // namespace kdox

@@ -71,6 +71,24 @@ TEST_P(TabelaImportacaoProcessoTest, RecusasNomeiamOParametro) {
               std::vector<std::string>{"33"});
 }
 
+TEST_P(TabelaImportacaoProcessoTest, ConsultasFiltramPorDescricaoEPorTabela) {
+    Rodar(TkDoxDMTabelaImportacao::kNomeClasse,
+          {{"pOperacao", "1"}, {"pSEQTABIMPORT", "3"}, {"pDESCRTABIMPORT", "LUCRO REAL"}});
+    Rodar(TkDoxDMTabelaImportacao::kNomeClasse,
+          {{"pOperacao", "1"}, {"pSEQTABIMPORT", "5"}, {"pDESCRTABIMPORT", "Lucro Presumido"}});
+    Rodar(TkDoxDCTabelaImportacaoEFD::kNomeClasse, {{"pDESCRTABIMPORT", "lucro"}});
+    EXPECT_EQ(Arvore(), (std::vector<std::string>{"4:3 - LUCRO REAL", "4:5 - Lucro Presumido"}));
+    Rodar(TkDoxDCTabelaImportacao::kNomeClasse, {{"pDESCRTABIMPORT", "presum"}});
+    EXPECT_EQ(Arvore(), std::vector<std::string>{"4:5 - Lucro Presumido"});
+
+    Rodar(TkDoxDCTabelaImportacaoRegra::kNomeClasse, {{"pSEQTABIMPORT", "5"}});
+    auto a = Arvore();
+    ASSERT_EQ(a.size(), 33u);
+    EXPECT_EQ(a[0], "4:5 - Regra 1 - CST 1 - Regra Receita: vlrProduto - Regra Base Calculo: vlrProduto");
+    Rodar(TkDoxDCTabelaImportacaoRegra::kNomeClasse, {});
+    EXPECT_EQ(Arvore().size(), 66u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TabelaImportacaoProcessoTest, KDOX_DB_DRIVERS);
 
 } // namespace
