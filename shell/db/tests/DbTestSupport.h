@@ -19,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "shell/core/Errors.h"
 #include "shell/db/TnSQLConnection.h"
@@ -150,6 +151,21 @@ inline void CriarTabelaFalhaNaSegundaLinha(TnSQLConnection& conn) {
     conn.ExecuteDirect("CREATE TABLE FALHA (B BIGINT)");
     conn.Executar("INSERT INTO FALHA (B) VALUES (1)");
     conn.Executar("INSERT INTO FALHA (B) VALUES (:B)", {Variant(std::numeric_limits<int64_t>::min())});
+}
+
+// The rows of a query, each as its values' texts joined by "|" (null as "").
+inline std::vector<std::string> LinhasSQL(TnSQLConnection& conn, const std::string& sql) {
+    std::vector<std::string> r;
+    auto cur = conn.Abrir(sql);
+    while (cur->Proximo()) {
+        std::string l;
+        for (size_t i = 0; i < cur->Colunas().size(); ++i) {
+            const auto v = cur->Valor(static_cast<int>(i));
+            l += (i ? "|" : "") + (v.IsNull() ? std::string() : v.AsString());
+        }
+        r.push_back(l);
+    }
+    return r;
 }
 
 } // namespace ks::teste

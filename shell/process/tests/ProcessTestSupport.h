@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "shell/msg/TnFraProgresso.h"
+#include "shell/msg/TnMsgTreeLista.h"
 #include "shell/process/Session.h"
 #include "shell/registry/TClassRegistry.h"
 
@@ -53,5 +55,18 @@ struct SessaoTeste {
     }
     Session& S() { return *session; }
 };
+
+// "kind:text" of every node of the tree, depth first, children indented by two blanks.
+inline std::vector<std::string> ArvoreTexto(const TnMsgTreeLista& tree) {
+    std::vector<std::string> r;
+    std::function<void(const TnMsgTreeNode&, int)> visitar = [&](const TnMsgTreeNode& n, int nivel) {
+        r.push_back(std::string(static_cast<size_t>(nivel * 2), ' ') + std::to_string(n.Tipo()) + ":" + n.Texto());
+        for (const auto& f : n.Filhos())
+            visitar(*f, nivel + 1);
+    };
+    for (const auto& n : tree.Raizes())
+        visitar(*n, 0);
+    return r;
+}
 
 } // namespace ks::teste

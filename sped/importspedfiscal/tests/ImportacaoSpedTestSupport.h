@@ -62,19 +62,7 @@ protected:
     const std::filesystem::path& Pasta() const { return pasta_; }
 
     // The rows of a query, each as its values' texts joined by "|" (null as "").
-    std::vector<std::string> Linhas(const std::string& sql) {
-        std::vector<std::string> r;
-        auto cur = Conn().Abrir(sql);
-        while (cur->Proximo()) {
-            std::string l;
-            for (size_t i = 0; i < cur->Colunas().size(); ++i) {
-                const auto v = cur->Valor(static_cast<int>(i));
-                l += (i ? "|" : "") + (v.IsNull() ? std::string() : v.AsString());
-            }
-            r.push_back(l);
-        }
-        return r;
-    }
+    std::vector<std::string> Linhas(const std::string& sql) { return ks::teste::LinhasSQL(Conn(), sql); }
 
     // The opening line of a file of establishment `cnpj` for March 2024.
     static std::string Linha0000(const std::string& cnpj = kCnpj) {
