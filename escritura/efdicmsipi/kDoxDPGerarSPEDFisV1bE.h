@@ -531,6 +531,20 @@ private:
     void CarregarDIMEE250();
     void CarregarDIEFE250();
     void CarregarICMSMA250(const std::string& uf);
+    // PR, any state: the ST of its exits of 11402 ("002") and, for its own apuração, of 11403 ("999") to the
+    // participants of `uf`, less that state's returned and refunded ST totals (1007 + 1011 - 1019) and an equal
+    // share of its 1075 total, with the remaining balance (65095) of its own apuração; due on the 10th.
+    void CarregarDFCE250(const std::string& uf);
+    // Over the ST totals `totais` (state order): those of `uf` of 1007 and 1011 less those of 1019.
+    static double GetTotaisSubTributPR(ks::TnClientDataSet& totais, const std::string& uf);
+    // RN, its own apuração: its GIM debits, the ST of its exits of 11402 per day and the GNRE of other states in its
+    // favour, each with the month of its own date.
+    void CarregarICMSRNE250(const std::string& uf);
+    // SP, any state: the ST of 11471 (tax 63-2), and for its own apuração the remaining balance (65095) and the
+    // totals of 17615; then the GNRE in favour of `uf`.
+    void CarregarGIASPE250(const std::string& uf);
+    // "005" for 11471, "999" for 11403, "002" for any other.
+    static std::string GetCodORGIASP(int64_t operacao);
     void CarregarGNRESTADUALE250(const std::string& uf);
     void PopularE250PB(const std::string& uf);
     void PopularE250SE(const std::string& uf);
