@@ -212,11 +212,11 @@ public:
     void SomarComplementaresPorCampo(TnValoresE110& v);
     // RJ's FOT (total 79549): an E111 "RJ050019" for a positive value in periods starting up to 31/03/2026.
     void InserirFOTRJ(ks::TnClientDataSet& totais, TnValoresE110& v);
-    // The RJ entries of other ICMS operations by SPED operation with their E112 rows; up to 31/03/2026 an entry
-    // coded RJ050019 is left out.
+    // The RJ entries of other ICMS operations by SPED operation with their E112 and E113 rows; up to 31/03/2026 an
+    // entry coded RJ050019 is left out and only the entries of SPED operation 36522 list their documents.
     void PopulaE111RJ(TnValoresE110& v);
-    // The MG entries (E112 only for the SPED operations of LstOperE112MG), then the MG totals of E111, then the
-    // complements of LstOperacaoE113MG.
+    // The MG entries with their documents (E112 only for the SPED operations of LstOperE112MG), then the MG totals
+    // of E111, then the complements of LstOperacaoE113MG.
     void PopulaE111MG(TnValoresE110& v);
 
     // ---- E110 and E111 of SC ----
