@@ -227,7 +227,8 @@ public:
     // or 651), totals, other operations with their E112 (regime 3 adds those of 15014 to `debitoEspecial`).
     void PopulaE111SC(bool confrontoValores, TnValoresE110& v, double& debitoEspecial);
     // The code SC reports for an operation: 571/572 by the ICMS and DIFAL taxes, 660/661 for other debits (`tipo`
-    // -1), 770 by its origin 1-4; any other `codigo`.
+    // -1), 770 by its origin 1-4, 15241 under a shared ICMS and DIFAL tax by AJUSTEE111DIFALESTADO; any other
+    // `codigo`.
     std::string GetCodigoAjusteE111SC(int64_t operacao, const std::string& codigo, int tipo);
     static std::string GetDescricaoE111SCOrigem(int tipo);
     // Whether the SC option books the DIFAL under its ICMS tax (a DIFAL tax other than 0).

@@ -341,6 +341,17 @@ std::string TkDoxDPGerarSPEDFisV1bE::GetCodigoAjusteE111SC(int64_t operacao, con
         static constexpr const char* codigos[] = {"020056", "020025", "020026", "020024"};
         return tipo >= 1 && tipo <= 4 ? uf + codigos[tipo - 1] : codigo;
     }
+    case 15241: {
+        // Its code under a shared ICMS and DIFAL tax is the office's data.
+        if (!OpcaoICMSSCCodigoImpostoICMSIgualDIFA())
+            return codigo;
+        auto c = GetSession().Conexao().Abrir("select CODIGOAJUSTE from AJUSTEE111DIFALESTADO where SIGLAESTADO = :pUF "
+                                              "and CODIGOOPERACAOFIS = :pOperacao",
+                                              {ks::Variant(uf), ks::Variant(operacao)});
+        if (!c->Proximo() || c->Valor(0).IsNull())
+            return codigo;
+        return uf + ks::Trim(c->Valor(0).AsString());
+    }
     default:
         return codigo;
     }
