@@ -166,7 +166,7 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250PRTotalSubTribut() {
 }
 
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250RN() {
-    return "select ORDEM, COD_OR, VL_OR, DT_VCTO, COD_REC, DATALCTOFIS from (select 1 ORDEM, cast('001' as "
+    return "select ORDEM, COD_OR, VL_OR, DT_VCTO, COD_REC, DATALCTOFIS, SEQ from (select 1 ORDEM, cast('001' as "
            "varchar(3)) COD_OR, cast(D.VALORDEBITO as numeric(14,2)) VL_OR, D.DATAVENCIMENTO DT_VCTO, "
            "{IFNULL(D.CODIGOIMPOSTO, 0)} COD_REC, D.DATALCTOCTR DATALCTOFIS, D.SEQ SEQ from DEBITOESTADUAL D where "
            "D.CODIGOEMPRESA = :pCodigoEmpresa and D.CODIGOESTAB = :pCodigoEstab and D.DATALCTOCTR between "
