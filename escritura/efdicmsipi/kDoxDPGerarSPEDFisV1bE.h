@@ -212,11 +212,11 @@ public:
     void SomarComplementaresPorCampo(TnValoresE110& v);
     // RJ's FOT (total 79549): an E111 "RJ050019" for a positive value in periods starting up to 31/03/2026.
     void InserirFOTRJ(ks::TnClientDataSet& totais, TnValoresE110& v);
-    // The RJ entries of other ICMS operations by SPED operation with their E112 rows; up to 31/03/2026 an entry
-    // coded RJ050019 is left out.
+    // The RJ entries of other ICMS operations by SPED operation with their E112 and E113 rows; up to 31/03/2026 an
+    // entry coded RJ050019 is left out and only the entries of SPED operation 36522 list their documents.
     void PopulaE111RJ(TnValoresE110& v);
-    // The MG entries (E112 only for the SPED operations of LstOperE112MG), then the MG totals of E111, then the
-    // complements of LstOperacaoE113MG.
+    // The MG entries with their documents (E112 only for the SPED operations of LstOperE112MG), then the MG totals
+    // of E111, then the complements of LstOperacaoE113MG.
     void PopulaE111MG(TnValoresE110& v);
 
     // ---- E110 and E111 of SC ----
@@ -227,7 +227,8 @@ public:
     // or 651), totals, other operations with their E112 (regime 3 adds those of 15014 to `debitoEspecial`).
     void PopulaE111SC(bool confrontoValores, TnValoresE110& v, double& debitoEspecial);
     // The code SC reports for an operation: 571/572 by the ICMS and DIFAL taxes, 660/661 for other debits (`tipo`
-    // -1), 770 by its origin 1-4; any other `codigo`.
+    // -1), 770 by its origin 1-4, 15241 under a shared ICMS and DIFAL tax by AJUSTEE111DIFALESTADO; any other
+    // `codigo`.
     std::string GetCodigoAjusteE111SC(int64_t operacao, const std::string& codigo, int tipo);
     static std::string GetDescricaoE111SCOrigem(int tipo);
     // Whether the SC option books the DIFAL under its ICMS tax (a DIFAL tax other than 0).
@@ -531,6 +532,20 @@ private:
     void CarregarDIMEE250();
     void CarregarDIEFE250();
     void CarregarICMSMA250(const std::string& uf);
+    // PR, any state: the ST of its exits of 11402 ("002") and, for its own apuração, of 11403 ("999") to the
+    // participants of `uf`, less that state's returned and refunded ST totals (1007 + 1011 - 1019) and an equal
+    // share of its 1075 total, with the remaining balance (65095) of its own apuração; due on the 10th.
+    void CarregarDFCE250(const std::string& uf);
+    // Over the ST totals `totais` (state order): those of `uf` of 1007 and 1011 less those of 1019.
+    static double GetTotaisSubTributPR(ks::TnClientDataSet& totais, const std::string& uf);
+    // RN, its own apuração: its GIM debits, the ST of its exits of 11402 per day and the GNRE of other states in its
+    // favour, each with the month of its own date.
+    void CarregarICMSRNE250(const std::string& uf);
+    // SP, any state: the ST of 11471 (tax 63-2), and for its own apuração the remaining balance (65095) and the
+    // totals of 17615; then the GNRE in favour of `uf`.
+    void CarregarGIASPE250(const std::string& uf);
+    // "005" for 11471, "999" for 11403, "002" for any other.
+    static std::string GetCodORGIASP(int64_t operacao);
     void CarregarGNRESTADUALE250(const std::string& uf);
     void PopularE250PB(const std::string& uf);
     void PopularE250SE(const std::string& uf);

@@ -52,17 +52,22 @@ double Numero(ks::TnClientDataSet& ds, const char* campo) {
 }
 
 // The E111 row of the current other operation of `ds` when its value is above 0, with its E112 row when the state
-// writes one for it (`comE112`); `numDA` names the column of its document number.
+// writes one for it (`comE112`) and the E113 rows of its documents in `infAdic` when given; `numDA` names the
+// column of its document number.
 void InserirOutraOperacao(TkDoxDPGerarSPEDFisV1bE& m, int& chave, ks::TnClientDataSet& ds, TnValoresE110& v,
-                          bool comE112, const char* numDA = "NUMERODOCUMENTO") {
+                          bool comE112, const char* numDA = "NUMERODOCUMENTO", ks::TnClientDataSet* infAdic = nullptr) {
     const double valor = Numero(ds, "VALOROUTRAOPERACAOFIS");
     if (!(valor > 0))
         return;
     const int antes = chave;
     m.InserirE111(chave, Texto(ds, "CODIGOAJUSTE"), Texto(ds, "OBSERVOUTRAOPERACAOFIS"), valor, v);
-    if (comE112 && chave != antes)
+    if (chave == antes)
+        return;
+    if (comE112)
         m.InserirE112(chave, Texto(ds, "NUMEROPROCESSO"), Texto(ds, "ORIGEMPROCESSO"), Texto(ds, "COMPLEMENTO"),
                       Texto(ds, numDA), Texto(ds, "DESCRPROCESSO"));
+    if (infAdic)
+        m.GerarE113(chave, *infAdic, ds);
 }
 
 } // namespace
@@ -180,13 +185,21 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111RJ(TnValoresE110& v) {
     const bool comFOTPropria = GetDataInicial() <= kFimFOTRJ;
     int chave = 1;
     auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, {}, true), RetornaParansEmpresaEstabDataIniFim());
-    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    auto infAdic = CarregarDadosE113Estado();
+    ks::TAoSair liberar([&] {
+        DestruirSQL(ds);
+        infAdic->CancelRange();
+        DestruirSQL(infAdic);
+    });
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const std::string codigo = Texto(*ds, "CODIGOAJUSTE");
-        // Up to March 2026 the FOT comes from the totals, never from an entry.
+        // Up to March 2026 the FOT comes from the totals, never from an entry, and only the entries of SPED
+        // operation 36522 list their documents.
         if (comFOTPropria && codigo == "RJ050019")
             continue;
-        InserirOutraOperacao(*this, chave, *ds, v, true);
+        const bool comE113 =
+            !comFOTPropria || ds->FieldByName("CODIGOOPERACAOFISSPED").Value().AsIntegerDef(0) == 36522;
+        InserirOutraOperacao(*this, chave, *ds, v, true, "NUMERODOCUMENTO", comE113 ? infAdic.get() : nullptr);
     }
 }
 
@@ -195,11 +208,18 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111MG(TnValoresE110& v) {
     int chave = 1;
     {
         auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, {}, true), RetornaParansEmpresaEstabDataIniFim());
-        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        auto infAdic = CarregarDadosE113Estado();
+        ks::TAoSair liberar([&] {
+            DestruirSQL(ds);
+            infAdic->CancelRange();
+            DestruirSQL(infAdic);
+        });
+        // E112 only for the SPED operations of the list; the documents of every entry written.
         for (ds->First(); !ds->Eof(); ds->Next()) {
             const int64_t sped = ds->FieldByName("CODIGOOPERACAOFISSPED").Value().AsIntegerDef(0);
             InserirOutraOperacao(*this, chave, *ds, v,
-                                 std::find(listaE112.begin(), listaE112.end(), sped) != listaE112.end());
+                                 std::find(listaE112.begin(), listaE112.end(), sped) != listaE112.end(),
+                                 "NUMERODOCUMENTO", infAdic.get());
         }
     }
     {
@@ -321,6 +341,17 @@ std::string TkDoxDPGerarSPEDFisV1bE::GetCodigoAjusteE111SC(int64_t operacao, con
         static constexpr const char* codigos[] = {"020056", "020025", "020026", "020024"};
         return tipo >= 1 && tipo <= 4 ? uf + codigos[tipo - 1] : codigo;
     }
+    case 15241: {
+        // Its code under a shared ICMS and DIFAL tax is the office's data.
+        if (!OpcaoICMSSCCodigoImpostoICMSIgualDIFA())
+            return codigo;
+        auto c = GetSession().Conexao().Abrir("select CODIGOAJUSTE from AJUSTEE111DIFALESTADO where SIGLAESTADO = :pUF "
+                                              "and CODIGOOPERACAOFIS = :pOperacao",
+                                              {ks::Variant(uf), ks::Variant(operacao)});
+        if (!c->Proximo() || c->Valor(0).IsNull())
+            return codigo;
+        return uf + ks::Trim(c->Valor(0).AsString());
+    }
     default:
         return codigo;
     }
@@ -395,7 +426,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111SC(bool confrontoValores, TnValoresE110&
                         Texto(ds, "NUMERODOCUMENTO"), Texto(ds, "DESCRPROCESSO"));
             // The documents of the entry.
             if (!infAdic) {
-                infAdic = CarregarDadosE113Outros();
+                infAdic = CarregarDadosE113Estado();
                 infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
             }
             PopulaE113DaEntrada(chave, *infAdic, ds);
@@ -437,9 +468,17 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111EntradasEstado(TnValoresE110& v) {
                           : uf == "SE" ? Repo::GetSQLE111SE()
                                        : Repo::GetSqlE111ROOutrasOperacoes(),
                           RetornaParansEmpresaEstabDataIniFim());
-    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    // RO's entries give their E112 and E113 rows.
+    std::shared_ptr<ks::TnClientDataSet> infAdic = uf == "RO" ? CarregarDadosE113Estado() : nullptr;
+    ks::TAoSair liberar([&] {
+        DestruirSQL(ds);
+        if (infAdic) {
+            infAdic->CancelRange();
+            DestruirSQL(infAdic);
+        }
+    });
     for (ds->First(); !ds->Eof(); ds->Next())
-        InserirOutraOperacao(*this, chave, *ds, v, uf == "RO", "NUMERODOCUMENTOAJUSTE");
+        InserirOutraOperacao(*this, chave, *ds, v, uf == "RO", "NUMERODOCUMENTOAJUSTE", infAdic.get());
 }
 
 void TkDoxDPGerarSPEDFisV1bE::PopulaE111DemaisFontes(int& chave, TnValoresE110& v) {
@@ -609,15 +648,18 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111GO(TnValoresE110& v) {
     const std::vector<int32_t> listaE112 = ListaOperacoesFis("LstOperE112GO");
     std::map<std::string, TDadoE111> dados;
     std::vector<std::string> ordem; // keys in creation order: each key's row takes the next CHAVE
+    // The other operation (operation, date, sequence) that created each key: its documents are the key's E113 rows.
+    std::map<std::string, std::vector<ks::Variant>> entradas;
     auto somar = [&](const std::string& chave, TDadoE111 novo) {
         const auto it = dados.find(chave);
         if (it != dados.end()) {
             it->second.Valor += novo.Valor;
-            return;
+            return false;
         }
         novo.Chave = static_cast<int>(dados.size()) + 1;
         dados.emplace(chave, std::move(novo));
         ordem.push_back(chave);
+        return true;
     };
     {
         auto ds = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, {}, false), RetornaParansEmpresaEstabDataIniFim());
@@ -640,7 +682,9 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111GO(TnValoresE110& v) {
                 operacao == 39792
                     ? d.CodigoAJuste + "_" + ds->FieldByName("DATALCTOFIS").AsDateTime().Format("yyyymmdd")
                     : d.CodigoAJuste;
-            somar(chave, std::move(d));
+            if (somar(chave, std::move(d)))
+                entradas[chave] = {ds->FieldByName("CODIGOOPERACAOFIS").Value(), ds->FieldByName("DATALCTOFIS").Value(),
+                                   ds->FieldByName("SEQ").Value()};
         }
     }
     {
@@ -679,12 +723,25 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111GO(TnValoresE110& v) {
         ks::TAoSair liberar([&] { DestruirSQL(ciap); });
         somarTotais(*ciap, "DESCROPERACAOFIS", "VALORTOTAL");
     }
+    auto infAdic = CarregarDadosE113Estado();
+    ks::TAoSair liberar([&] {
+        infAdic->CancelRange();
+        DestruirSQL(infAdic);
+    });
+    infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
     for (const auto& chaveMapa : ordem) {
         const TDadoE111& d = dados.at(chaveMapa);
         int chave = d.Chave - 1;
         InserirE111(chave, d.CodigoAJuste, d.Descricao, d.Valor, v);
-        if (chave == d.Chave && !(d.NumProc.empty() && d.NumDoc.empty()))
+        if (chave != d.Chave)
+            continue;
+        if (!(d.NumProc.empty() && d.NumDoc.empty()))
             InserirE112(d.Chave, d.NumProc, d.IndProc, d.ComplProc, d.NumDoc, d.DescrProc);
+        if (const auto e = entradas.find(chaveMapa); e != entradas.end()) {
+            infAdic->SetRange(e->second, e->second);
+            PopulaE113OutrasOperacoes(d.Chave, *infAdic);
+            infAdic->CancelRange();
+        }
     }
     const std::vector<int32_t> e113 = ListaOperacoesFis("LstOperE113GO");
     if (!e113.empty())

@@ -169,7 +169,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PE(TnValoresE110& v) {
             mapa.Somar(codigo, Dado(codigo, Texto(*ciap, "DESCROPERACAOFIS"), Numero(*ciap, "VALORTOTAL")));
         }
     }
-    auto infAdic = CarregarDadosE113Outros();
+    auto infAdic = CarregarDadosE113Estado();
     ks::TAoSair liberar([&] {
         infAdic->CancelRange();
         DestruirSQL(infAdic);
@@ -202,7 +202,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111MT(TnValoresE110& v) {
     });
     // The other operations by SPED operation, per code; all the entries of a code give its E113 rows.
     auto outras = ExecutarSQL(Repo::GetSQLOutraOpeICMS(contexto_, {}, true), params);
-    auto infAdic = CarregarDadosE113Outros();
+    auto infAdic = CarregarDadosE113Estado();
     ks::TAoSair liberar([&] {
         DestruirSQL(outras);
         infAdic->CancelRange();

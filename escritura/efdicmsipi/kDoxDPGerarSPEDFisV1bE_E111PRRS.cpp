@@ -114,7 +114,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PR(TnValoresE110& v) {
     {
         TnAdrcstOperacaoHandler adrcst(GetSession().Conexao(), GetCodigoEmpresa(), GetCodigoEstab(), GetDataInicial(),
                                        GetDataFinal());
-        auto infAdic = CarregarDadosE113Outros();
+        auto infAdic = CarregarDadosE113Estado();
         ks::TAoSair liberar([&] {
             infAdic->CancelRange();
             DestruirSQL(infAdic);
@@ -174,7 +174,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111RS(TnValoresE110& v) {
     const auto params = RetornaParansEmpresaEstabDataIniFim();
     // RS runs once per sub-period: the keys go on from the rows already written.
     int chave = MaiorChaveE111();
-    auto infAdic = CarregarDadosE113Outros();
+    auto infAdic = CarregarDadosE113Estado();
     ks::TAoSair liberar([&] {
         infAdic->CancelRange();
         DestruirSQL(infAdic);

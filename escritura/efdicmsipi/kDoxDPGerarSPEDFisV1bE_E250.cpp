@@ -1,5 +1,5 @@
-// E250 of the establishments whose ST obligations come from their state's declarations (RS, SC, PA), from MA's
-// apuração and from the GNRE.
+// E250 of the establishments whose ST obligations come from their state's declarations (RS, SC, PA), from the ST
+// of their exits and their totals (PR, RN, SP, MA) and from the GNRE.
 #include <algorithm>
 #include <map>
 
@@ -227,6 +227,111 @@ void TkDoxDPGerarSPEDFisV1bE::CarregarICMSMA250(const std::string& uf) {
     const double retido = ValorOperacaoST(uf, op11403, true);
     if (retido != 0 && uf == "MA")
         AdicionarE250(uf, "999", ks::Variant(retido), vencimento, receita);
+}
+
+// ---- PR ----
+
+double TkDoxDPGerarSPEDFisV1bE::GetTotaisSubTributPR(ks::TnClientDataSet& totais, const std::string& uf) {
+    double r = 0;
+    for (totais.First(); !totais.Eof(); totais.Next()) {
+        if (totais.FieldByName("SIGLAESTADO").AsString() != uf)
+            continue;
+        const int64_t operacao = totais.FieldByName("CODIGOOPERACAOFIS").AsInteger();
+        const double v = Valor(totais.FieldByName("VALORTOTAL"));
+        if (operacao == 1007 || operacao == 1011)
+            r += v;
+        else if (operacao == 1019)
+            r -= v;
+    }
+    return r;
+}
+
+void TkDoxDPGerarSPEDFisV1bE::CarregarDFCE250(const std::string& uf) {
+    std::vector<ks::Variant> params = RetornaParansEmpresaEstabDataIniFim();
+    params.emplace_back(uf);
+    auto saidas = ExecutarSQLCache(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250PR(), params);
+    std::shared_ptr<ks::TnClientDataSet> totais;
+    ks::TAoSair liberar([&] {
+        DestruirSQL(saidas);
+        if (totais)
+            DestruirSQL(totais);
+    });
+    totais = ExecutarSQL(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250PRTotalSubTribut(),
+                         RetornaParansEmpresaEstabDataIniFim());
+    const ks::TDateTime vencimento = DiaDezDoMesSeguinte(GetDataInicial());
+    const std::string receita = std::to_string(ImpostosEstado("PR").codigo);
+    auto linha = [&](const char* codOr, double valor) {
+        if (valor != 0)
+            AdicionarE250(uf, codOr, ks::Variant(valor), vencimento, receita);
+    };
+    const bool proprio = uf == "PR";
+    double parcela = 0;
+    if (proprio) {
+        linha("999", GetValorSubTributOperacao(65095, uf));
+        if (saidas->RecordCount() > 0)
+            parcela = GetValorSubTributOperacao(1075, uf) / saidas->RecordCount();
+    }
+    for (saidas->First(); !saidas->Eof(); saidas->Next()) {
+        const int64_t operacao = saidas->FieldByName("CODIGOOPERACAOFIS").AsInteger();
+        if (operacao != 11402 && !(operacao == 11403 && proprio))
+            continue;
+        const double valor = Valor(saidas->FieldByName("VALOR")) -
+                             GetTotaisSubTributPR(*totais, saidas->FieldByName("SIGLAESTADO").AsString()) - parcela;
+        linha(operacao == 11402 ? "002" : "999", valor);
+    }
+}
+
+// ---- RN ----
+
+void TkDoxDPGerarSPEDFisV1bE::CarregarICMSRNE250(const std::string& uf) {
+    std::vector<ks::Variant> params = RetornaParansEmpresaEstabDataIniFim();
+    params.emplace_back(uf);
+    auto ds = ExecutarSQLCache(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250RN(), params);
+    ks::TAoSair liberar([&] { DestruirSQL(ds); });
+    const std::string receitaST = std::to_string(ImpostosEstado("RN").codigoST);
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const ks::TDateTime data = ds->FieldByName("DATALCTOFIS").AsDateTime();
+        const ks::TField& vencimento = ds->FieldByName("DT_VCTO");
+        const int64_t receita = ds->FieldByName("COD_REC").Value().AsIntegerDef(0);
+        cdsE250_->AppendRecord(
+            {ks::Variant(uf), ks::Variant("E250"), ds->FieldByName("COD_OR").Value(), ds->FieldByName("VL_OR").Value(),
+             ks::Variant(!vencimento.IsNull() && vencimento.AsDateTime().Value() > 0 ? vencimento.AsDateTime()
+                                                                                     : DiaDezDoMesSeguinte(data)),
+             ks::Variant(receita > 0 ? std::to_string(receita) : receitaST), ks::Variant(), ks::Variant(),
+             ks::Variant(), ks::Variant(), ks::Variant(data.Format("mmyyyy"))});
+    }
+}
+
+// ---- SP ----
+
+std::string TkDoxDPGerarSPEDFisV1bE::GetCodORGIASP(int64_t operacao) {
+    return operacao == 11471 ? "005" : operacao == 11403 ? "999" : "002";
+}
+
+void TkDoxDPGerarSPEDFisV1bE::CarregarGIASPE250(const std::string& uf) {
+    const auto sp = ImpostosEstado("SP");
+    auto linha = [&](double valor, int64_t operacao) {
+        if (valor == 0)
+            return;
+        // The ST of 11471 is paid under its own tax.
+        const int32_t codigo = operacao == 11471 ? 63 : sp.codigoST;
+        const int32_t variacao = operacao == 11471 ? 2 : sp.variacaoST;
+        AdicionarE250(uf, GetCodORGIASP(operacao), ks::Variant(valor), GetDataVencimento(codigo, variacao),
+                      ks::PreencherEsquerda(std::to_string(codigo), 3, '0') + "-" + std::to_string(variacao));
+    };
+    static constexpr int32_t op11471[] = {11471};
+    for (const auto& [operacao, valor] : CarregarValorOperacaoST(uf, op11471, true, true))
+        linha(valor, operacao);
+    if (uf == "SP") {
+        linha(GetValorSubTributOperacao(65095, uf), 65095);
+        std::vector<ks::Variant> params = RetornaParansEmpresaEstabDataIniFim();
+        params.emplace_back(17615);
+        auto ds = ExecutarSQLCache(TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250SP(contexto_), params);
+        ks::TAoSair liberar([&] { DestruirSQL(ds); });
+        for (ds->First(); !ds->Eof(); ds->Next())
+            linha(Valor(ds->FieldByName("VALORTOTAL")), ds->FieldByName("CODIGOOPERACAOFIS").AsInteger());
+    }
+    CarregarGNRESTADUALE250(uf);
 }
 
 // ---- States read from the ST values by operation ----

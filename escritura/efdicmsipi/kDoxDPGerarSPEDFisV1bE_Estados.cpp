@@ -398,7 +398,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE111PorEntrada(TnValoresE110& v) {
         if (regra->listaE112)
             continue;
         if (!infAdic) {
-            infAdic = CarregarDadosE113Outros();
+            infAdic = CarregarDadosE113Estado();
             infAdic->SetIndexFieldNames("CODIGOOPERACAOFIS;DATALCTOFIS;SEQ");
         }
         PopulaE113DaEntrada(chave, *infAdic, *ds);

@@ -527,8 +527,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
     cdsE250_->FieldByName("MES_REF").SetTag(GetDataInicial() < ks::TDateTime::EncodeDate(2011, 1, 1) ? kTagNaoGravar
                                                                                                      : kTagGravar);
     // One routine, chosen by the establishment's state (not the apuração's); SC, PA and RN take their own only
-    // for their own state and the GNRE for any other. PR, SP and RN's own state have no routine of their own here
-    // yet and write no rows before the FCP-ST ones.
+    // for their own state and the GNRE for any other.
     const std::string& proprio = contexto_.UF;
     if (proprio == "RS")
         CarregarICMSRSE250(uf);
@@ -536,6 +535,12 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
         CarregarDIMEE250();
     else if (proprio == "PA" && uf == "PA")
         CarregarDIEFE250();
+    else if (proprio == "PR")
+        CarregarDFCE250(uf);
+    else if (proprio == "RN" && uf == "RN")
+        CarregarICMSRNE250(uf);
+    else if (proprio == "SP")
+        CarregarGIASPE250(uf);
     else if (proprio == "MA")
         CarregarICMSMA250(uf);
     else if (proprio == "AC" || proprio == "TO" || proprio == "PI")
@@ -552,7 +557,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE250(const std::string& uf) {
         PopularE250CE(uf);
     else if ((proprio == "SC" || proprio == "PA" || proprio == "RN") && uf != proprio)
         CarregarGNRESTADUALE250(uf);
-    else if (proprio != "RN" && proprio != "PR" && proprio != "SP" && !PopularE250Estado(uf))
+    else if (!PopularE250Estado(uf))
         CarregarGNRESTADUALE250(uf);
     PopularE250FCPST(uf);
 }

@@ -333,6 +333,19 @@ public:
     // The GNRE of the period: SIGLAESTADOFAVORECIDO, COD_OR ('999'), VL_OR, DT_VCTO, COD_REC (the tax, 0 when
     // none), DATALCTOFIS; by receiving state, date and sequence.
     static std::string GetSQLE250GNREstadual();
+    // PR: per operation (11402, 11403) and participant state, the ST of the period's exits to participants of a
+    // state (:pSiglaEstado, fifth): CODIGOOPERACAOFIS, SIGLAESTADO, VALOR.
+    static std::string GetSQLE250PR();
+    // SIGLAESTADO, CODIGOOPERACAOFIS, VALORTOTAL of the ST totals of operations 1007, 1011 and 1019 of the period,
+    // all states, in state order.
+    static std::string GetSQLE250PRTotalSubTribut();
+    // RN's ST obligations of the state (:pUF, fifth): COD_OR, VL_OR, DT_VCTO, COD_REC, DATALCTOFIS of its GIM
+    // debits ('001'), of the ST of its exits of 11402 per day ('002', no due date, revenue 0) and of the GNRE issued
+    // by another state in its favour ('999'); in that order, each by date.
+    static std::string GetSQLE250RN();
+    // The sum of the state's ICMS apuração totals of one operation (:pOper, fifth) of the period:
+    // CODIGOOPERACAOFIS, VALORTOTAL.
+    static std::string GetSQLE250SP(const TContextoBlocoE& ctx);
 
     // ---- IPI apuração (E510 to E531) ----
     // IPI items of the period per CFOP and IPI situation: CODIGOCFOP, CSTIPI, BASE, IMPOSTO, VLCONT. With

@@ -150,6 +150,44 @@ std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250GNREstadual() {
            ":pDataFinal order by GE.SIGLAESTADOFAVORECIDO, GE.DATALCTOFIS, GE.SEQ";
 }
 
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250PR() {
+    return "select S.CODIGOOPERACAOFIS, P.SIGLAESTADO, cast(sum(S.VALORSUBTRIBUT) as numeric(16,2)) VALOR from "
+           "LCTOFISSAISUBTRIBUT S join LCTOFISSAI L on L.CODIGOEMPRESA = S.CODIGOEMPRESA and L.CODIGOESTAB = "
+           "S.CODIGOESTAB and L.CHAVELCTOFISSAI = S.CHAVELCTOFISSAI join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA "
+           "where S.CODIGOEMPRESA = :pCodigoEmpresa and S.CODIGOESTAB = :pCodigoEstab and S.DATALCTOFIS between "
+           ":pDataInicial and :pDataFinal and S.CODIGOOPERACAOFIS in (11402, 11403) and P.SIGLAESTADO = "
+           ":pSiglaEstado group by S.CODIGOOPERACAOFIS, P.SIGLAESTADO order by S.CODIGOOPERACAOFIS, P.SIGLAESTADO";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250PRTotalSubTribut() {
+    return "select SIGLAESTADO, CODIGOOPERACAOFIS, VALORTOTAL from TOTALSUBTRIBUT where CODIGOEMPRESA = "
+           ":pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATAINICIAL between :pDataInicial and :pDataFinal "
+           "and CODIGOOPERACAOFIS in (1007, 1011, 1019) order by SIGLAESTADO, CODIGOOPERACAOFIS";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250RN() {
+    return "select ORDEM, COD_OR, VL_OR, DT_VCTO, COD_REC, DATALCTOFIS, SEQ from (select 1 ORDEM, cast('001' as "
+           "varchar(3)) COD_OR, cast(D.VALORDEBITO as numeric(14,2)) VL_OR, D.DATAVENCIMENTO DT_VCTO, "
+           "{IFNULL(D.CODIGOIMPOSTO, 0)} COD_REC, D.DATALCTOCTR DATALCTOFIS, D.SEQ SEQ from DEBITOESTADUAL D where "
+           "D.CODIGOEMPRESA = :pCodigoEmpresa and D.CODIGOESTAB = :pCodigoEstab and D.DATALCTOCTR between "
+           ":pDataInicial and :pDataFinal and D.CHAVEORIGEM = 'FI-ICMSRNGIM' union all select 2 ORDEM, cast('002' as "
+           "varchar(3)) COD_OR, cast(sum({IFNULL(S.VALORSUBTRIBUT, 0)}) as numeric(14,2)) VL_OR, null DT_VCTO, 0 "
+           "COD_REC, S.DATALCTOFIS, 0 SEQ from LCTOFISSAISUBTRIBUT S where S.CODIGOEMPRESA = :pCodigoEmpresa and "
+           "S.CODIGOESTAB = :pCodigoEstab and S.DATALCTOFIS between :pDataInicial and :pDataFinal and "
+           "S.CODIGOOPERACAOFIS = 11402 group by S.DATALCTOFIS union all select 3 ORDEM, cast('999' as varchar(3)) "
+           "COD_OR, cast(GE.VALORGNRE as numeric(14,2)) VL_OR, GE.DATAVENCIMENTO DT_VCTO, "
+           "{IFNULL(GE.CODIGOIMPOSTO, 0)} COD_REC, GE.DATALCTOFIS, GE.SEQ SEQ from GNRESTADUAL GE where "
+           "GE.CODIGOEMPRESA = :pCodigoEmpresa and GE.CODIGOESTAB = :pCodigoEstab and GE.DATALCTOFIS between "
+           ":pDataInicial and :pDataFinal and GE.SIGLAESTADO <> :pUF and GE.SIGLAESTADOFAVORECIDO = :pUF) R order by "
+           "ORDEM, DATALCTOFIS, SEQ";
+}
+
+std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLE250SP(const TContextoBlocoE& ctx) {
+    return "select CODIGOOPERACAOFIS, sum(VALORTOTAL) VALORTOTAL from TOTALICMS" + SufixoTabelaOpcaoICMS(ctx) +
+           " where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATATOTAL between :pDataIni "
+           "and :pDataFim and CODIGOOPERACAOFIS = :Oper group by CODIGOOPERACAOFIS";
+}
+
 std::string TkDoxRepositorioSPEDFiscalBlocoE::GetSQLValorOperacaoST(bool saida, std::span<const int32_t> operacoes) {
     const std::string lado = saida ? "SAI" : "ENT";
     const std::string chave = "CHAVELCTOFIS" + lado;

@@ -165,7 +165,7 @@ TEST_P(BlocoEE111PRRS, PE) {
     OutraICMS(Data(5, 3, 2024), 1, 35600, 0, 8, "A", "P1");
     OutraICMS(Data(6, 3, 2024), 2, 35600, 0, 2, "B");
     Conn().Executar("update OUTRAOPERACAOICMS set CODIGOAPURACAO = '3' where SEQ = 2");
-    E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 35600}, 1, "55", 77, 8);
+    E().Documento("INFADICAPURACAOICMSPE", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 35600}, 1, "55", 77, 8);
     F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
     E().Complemento(false, 1, 1, Data(5, 3, 2024), 35095, 3).Complemento(false, 1, 2, Data(5, 3, 2024), 35095, 4);
     OpcaoCIAP(2);
@@ -189,8 +189,8 @@ TEST_P(BlocoEE111PRRS, MT) {
         .Operacao(29762, "FETHAB");
     OutraICMS(Data(5, 3, 2024), 1, 1, 29800, 10, "A", "P9");
     OutraICMS(Data(6, 3, 2024), 2, 1, 29800, 5, "B");
-    E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 1}, 1, "55", 71, 10)
-        .Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(6, 3, 2024), .seq = 2, .operacao = 1}, 1, "55", 72, 5);
+    E().Documento("INFADICAPURACAOICMSMT", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 1}, 1, "55", 71, 10)
+        .Documento("INFADICAPURACAOICMSMT", {.data = Data(6, 3, 2024), .seq = 2, .operacao = 1}, 1, "55", 72, 5);
     F().Lancamento({.chave = 1, .data = Data(5, 3, 2024)});
     E().Complemento(false, 1, 1, Data(5, 3, 2024), 29900, 7, "X").Complemento(false, 1, 2, Data(5, 3, 2024), 29900, 2);
     EXPECT_EQ(Registros("MT", {"E111", "E112", "E113"}),
@@ -328,8 +328,7 @@ TEST_P(BlocoEE111PRRS, MSE113ECIAP) {
         .Ajuste(50060, 2, "MS", "020002")
         .Operacao(50060, "CIAP MS");
     OutraICMS(Data(5, 3, 2024), 1, 53000, 0, 12, "OBS", "P5");
-    E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 53000}, 1, "55", 81,
-                  12);
+    E().Documento("INFADICAPURACAOICMSMS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 53000}, 1, "55", 81, 12);
     OpcaoCIAP(2);
     EXPECT_EQ(Registros("MS", {"E111", "E112", "E113"}),
               (std::vector<std::string>{"|E111|MS020001|OBS|12|", "|E112||P5||||",
@@ -341,10 +340,64 @@ TEST_P(BlocoEE111PRRS, SCE113) {
     E().Total("TOTALICMS", Data(31, 3, 2024), 570, 1000);
     E().Ajuste(15007, 2, "SC", "020003").Operacao(15007, "OUTRA SC");
     OutraICMS(Data(5, 3, 2024), 1, 15007, 0, 9, "OBS", "P7");
-    E().Documento("INFADICAPURACAOICMSOUTROS", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 15007}, 1, "55", 91, 9);
+    E().Documento("INFADICAPURACAOICMSSC", {.data = Data(5, 3, 2024), .seq = 1, .operacao = 15007}, 1, "55", 91, 9);
     EXPECT_EQ(
         Registros("SC", {"E111", "E112", "E113"}),
         (std::vector<std::string>{"|E111|SC020003|OBS|9|", "|E112||P7||||", "|E113|100|55|1||91|05032024|P10|9||"}));
+}
+
+// The documents behind an entry come from the state's own table, not from the other states' one; GO takes those of
+// the entry that opened its code. Up to March 2026 RJ lists only the documents of its entries of SPED operation
+// 36522; from April 2026 those of every entry.
+TEST_P(BlocoEE111PRRS, E113DaTabelaDoEstado) {
+    E().Operacao(960, "OP").Operacao(36522, "OP RJ");
+    E().Ajuste(960, 2, "RJ;RO;MG;CE;GO", "000001").Ajuste(36522, 2, "RJ", "000002");
+    struct Caso {
+        const char* uf;
+        ks::TDateTime inicio;
+        std::vector<std::string> esperado; // E111 and E113
+    };
+    auto e113 = [](int numero, ks::TDateTime data, int valor) {
+        return "|E113|100|55|1||" + std::to_string(numero) + "|" + data.Format("ddmmyyyy") + "|P10|" +
+               std::to_string(valor) + "||";
+    };
+    const auto mar24 = Data(1, 3, 2024), mar26 = Data(1, 3, 2026), abr26 = Data(1, 4, 2026);
+    const Caso casos[] = {
+        {"RJ", mar26, {"|E111|RJ000001|A|10|", "|E111|RJ000002|B|7|", e113(72, mar26.IncDay(5), 7)}},
+        {"RJ",
+         abr26,
+         {"|E111|RJ000001|A|10|", e113(71, abr26.IncDay(4), 10), "|E111|RJ000002|B|7|", e113(72, abr26.IncDay(5), 7)}},
+        {"RO", mar24, {"|E111|RO000001|A|10|", e113(71, mar24.IncDay(4), 10)}},
+        {"MG", mar24, {"|E111|MG000001|A|10|", e113(71, mar24.IncDay(4), 10)}},
+        {"CE", mar24, {"|E111|CE000001|A|10|", e113(71, mar24.IncDay(4), 10)}},
+        {"GO", mar24, {"|E111|GO000001|A|13|", e113(71, mar24.IncDay(4), 10)}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.uf) + " " + c.inicio.ToString());
+        const std::string tabela = std::string("INFADICAPURACAOICMS") + c.uf;
+        for (const std::string& t :
+             {std::string("OUTRAOPERACAOICMS"), tabela, std::string("INFADICAPURACAOICMSOUTROS")})
+            Conn().Executar("delete from " + t);
+        const TOutraOperacaoE a{.data = c.inicio.IncDay(4), .seq = 1, .operacao = 960};
+        const TOutraOperacaoE b{.data = c.inicio.IncDay(5), .seq = 2, .operacao = 961};
+        const TOutraOperacaoE a2{.data = c.inicio.IncDay(6), .seq = 3, .operacao = 960};
+        OutraICMS(a.data, a.seq, 960, 960, 10, "A");
+        OutraICMS(b.data, b.seq, 961, 36522, 7, "B");
+        OutraICMS(a2.data, a2.seq, 960, 960, 3, "A2"); // GO merges it into the code of the first
+        if (std::string(c.uf) != "GO")
+            Conn().Executar("delete from OUTRAOPERACAOICMS where SEQ = 3");
+        E().Documento(tabela, a, 1, "55", 71, 10)
+            .Documento(tabela, b, 1, "55", 72, 7)
+            .Documento(tabela, a2, 1, "55", 73, 3);
+        E().Documento("INFADICAPURACAOICMSOUTROS", a, 1, "55", 99, 10);
+        Estado(c.uf);
+        auto e = RodarE(c.inicio);
+        std::vector<std::string> r;
+        for (const auto& l : Linhas(*e, c.inicio))
+            if (l.rfind("|E111|", 0) == 0 || l.rfind("|E113|", 0) == 0)
+                r.push_back(l);
+        EXPECT_EQ(r, c.esperado);
+    }
 }
 
 // RS annexes: the balance of 1522, the credits of annex 14, the debits of annex 15 (code 8 never; code 7 without an

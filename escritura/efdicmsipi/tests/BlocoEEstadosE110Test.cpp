@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "escritura/efdicmsipi/tests/BlocoETestSupport.h"
+#include "shell/db/SQLRotinas.h"
 
 namespace kdox::teste {
 namespace {
@@ -283,6 +284,28 @@ TEST_P(BlocoEEstadosE110, E111DeSC) {
                                         "|E111|SC050001|Ajuste|11|"}));
     EXPECT_EQ(LinhasDe(linhas, "E112"), std::vector<std::string>{"|E112||P1||||"});
     EXPECT_EQ(LinhasDe(linhas, "E110"), std::vector<std::string>{"|E110|100|0|34|0|0|0|31|0|0|103|0|103|0|21|"});
+}
+
+// SC's ICMS due on imports (15241) keeps its adjustment's code unless the ICMS and the DIFAL share one tax; then it
+// takes the code the office keeps for it (seeded with the state's published one).
+TEST_P(BlocoEEstadosE110, E111DeSC15241) {
+    Estado("SC");
+    E().Operacao(15241, "ICMS IMPORTACAO").Ajuste(15241, 2, "SC", "050007");
+    // Its other operations reach E111 through the fiscal module's SC list.
+    F().Linha("LISTAOPERACAOFIS", {{"NOMELISTA", "LstSPED_FIS_SC_E111_5_1_1"}, {"CODIGOOPERACAOFIS", 15241}});
+    E().Total("TOTALICMS", Data(1, 3, 2024), 877, 100);
+    E().OutraICMS(Data(12, 3, 2024), 1, 15241, 0, 5, "IMP");
+    const auto semeado = ks::PegarValorCampo(Conn(), "AJUSTEE111DIFALESTADO", "CODIGOAJUSTE",
+                                             "SIGLAESTADO = 'SC' and CODIGOOPERACAOFIS = 15241", {});
+    EXPECT_EQ(semeado.AsString(), "70000999");
+    Conn().Executar("update AJUSTEE111DIFALESTADO set CODIGOAJUSTE = '050099' where CODIGOOPERACAOFIS = 15241");
+    for (const auto& [difal, e111] : {std::pair{46, "|E111|SC050099|IMP|5|"}, std::pair{47, "|E111|SC050007|IMP|5|"}}) {
+        SCOPED_TRACE(difal);
+        Conn().Executar("delete from OPCAOICMSSC");
+        OpcaoSC(F(), 1, difal);
+        auto e = RodarE(Data(1, 3, 2024));
+        EXPECT_EQ(LinhasDe(Linhas(*e, Data(1, 3, 2024)), "E111"), std::vector<std::string>{e111});
+    }
 }
 
 // PB writes an entry once per operation of it that carries a PB code (its own and its SPED operation); RO writes
