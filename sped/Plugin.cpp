@@ -4,6 +4,7 @@
 #include "sped/efdcontribuicoes/RegistrarEFDContribuicoes.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPEDVesk.h"
+#include "sped/relacoes/RegistrarRelacoes.h"
 
 extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::TClassRegistry& registry) {
     // EFD ICMS/IPI import.
@@ -11,4 +12,6 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     kdox::RegistrarkDoxDPImportarArqSPEDVesk(registry);
     // EFD Contribuições.
     kdox::RegistrarEFDContribuicoes(registry);
+    // Supplier relations and the cloud document portal consultations.
+    kdox::RegistrarRelacoes(registry);
 }
