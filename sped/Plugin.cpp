@@ -4,6 +4,7 @@
 #include "sped/efdcontribuicoes/RegistrarEFDContribuicoes.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPEDVesk.h"
+#include "sped/lumo/RegistrarConsultasLumo.h"
 #include "sped/relacoes/RegistrarRelacoes.h"
 
 extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::TClassRegistry& registry) {
@@ -14,4 +15,5 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     kdox::RegistrarEFDContribuicoes(registry);
     // Supplier relations and the cloud document portal consultations.
     kdox::RegistrarRelacoes(registry);
+    kdox::RegistrarConsultasLumo(registry);
 }

@@ -45,6 +45,11 @@ public:
     // The movement filter text of the body.
     virtual std::string GetTipoMovimentoFiltro() const = 0;
 
+    // Replaces the HTTP transport (the seam tests use; nullptr: the libcurl one).
+    void SetTransporte(std::shared_ptr<IHttpTransporte> http) {
+        deps_.http = http ? std::move(http) : CriarTransporteHTTP();
+    }
+
     // Loads the query list and takes its first name (NovoWebServiceLumo calls it once created).
     void CarregarMetodos();
 
