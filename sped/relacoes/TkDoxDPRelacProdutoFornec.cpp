@@ -386,6 +386,10 @@ void TkDoxDPRelacProdutoFornec::nActExcluirTodosServico(bool nbs) {
     SalvarServicos();
 }
 
+std::shared_ptr<ks::TnDataModule> TkDoxDPRelacProdutoFornec::nActDuplicarRelac() {
+    return CriarDM("TkDoxDPDuplicarRelacProdutoFornec");
+}
+
 void TkDoxDPRelacProdutoFornec::ReplicarProduto(const std::string& campo) {
     auto& g = *cdsRelacProdutoFornec_;
     PostarSeEditando(g);

@@ -51,6 +51,9 @@ public:
     void nActExcluirTodosProduto();
     void nActExcluirRegistroServico(bool nbs);
     void nActExcluirTodosServico(bool nbs);
+    // Opens the duplication of product relations between establishments (created by class name; it takes nothing
+    // from this process). Returns it, or nullptr when that process is not registered.
+    std::shared_ptr<ks::TnDataModule> nActDuplicarRelac();
     // Replicate actions of the product grid: the current row's value of the field (with its companions) goes to
     // every row whose stored copy differs from it. `campo` is one of CODIGOCFOPORIGEM, CODIGOCFOP, CSTICMS, CSTIPI,
     // CODIGOPESSOA, CODIGOPRODUTO.

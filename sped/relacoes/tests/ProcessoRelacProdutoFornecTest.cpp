@@ -198,6 +198,29 @@ TEST_P(ProcessoRelacProdutoFornecTest, ServicosENBS) {
     EXPECT_EQ(Linhas("SELECT CODIGONBS FROM PRODUTO WHERE CODIGOPRODUTO = 100"), (std::vector<std::string>{""}));
 }
 
+TEST_P(ProcessoRelacProdutoFornecTest, ReplicarCamposDosServicos) {
+    Conn().Executar("INSERT INTO RELACSERVICONATUREZA (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, CODIGOCFOPRET, "
+                    "TIPOMOV, IDSERVICOMUNICIPAL, TIPOSERVICOMUNICIPAL, SEQ, CODIGOPESSOA) VALUES "
+                    "(1, 1, 1102, 1949, 0, 9, 0, 1, 20)");
+    auto& p = Rodar(2);
+    auto& g = p.GradeServicos();
+    Ir(g, "CODIGOPESSOA", "10");
+    p.EditarCampo(g, "CODIGOPRODUTO", 100);
+    p.EditarCampo(g, "CODIGOIMPOSTOIRRF", 1708);
+    // The current row's CFOPs, product and taxes go to every row; the person and service stay.
+    p.ReplicarCampos(false);
+    EXPECT_EQ(g.FieldByName("CODIGOPESSOA").AsInteger(), 10);
+    EXPECT_EQ(Grade(g, {"IDSERVICOMUNICIPAL", "CODIGOPESSOA", "CODIGOCFOP", "CODIGOPRODUTO", "CODIGOIMPOSTOIRRF",
+                        "TIPOALTERACAO"}),
+              (std::vector<std::string>{"5|10|1933|100|1708|2", "9|20|1933|100|1708|2"}));
+    p.actAtualizarDados();
+    EXPECT_EQ(Arvore(), "");
+    EXPECT_EQ(Linhas("SELECT IDSERVICOMUNICIPAL, CODIGOPESSOA, CODIGOCFOP, CODIGOPRODUTO FROM RELACSERVICONATUREZA"),
+              (std::vector<std::string>{"5|10|1933|100", "9|20|1933|100"}));
+    // Without the duplication process in this build, its action opens nothing.
+    EXPECT_EQ(p.nActDuplicarRelac(), nullptr);
+}
+
 TEST_P(ProcessoRelacProdutoFornecTest, ItensExigidosPelaOperacao) {
     for (auto [op, alias] : {std::pair{1, "pPessoa"}, {3, "pPessoa"}, {4, "pNBS"}}) {
         try {
