@@ -14,6 +14,8 @@
 #include "sped/efdcontribuicoes/RegistrarEFDContribuicoes.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPED.h"
 #include "sped/importspedfiscal/kDoxDPImportarArqSPEDVesk.h"
+#include "sped/lumo/RegistrarConsultasLumo.h"
+#include "sped/relacoes/RegistrarRelacoes.h"
 
 extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::TClassRegistry& registry) {
     // EFD ICMS/IPI import.
@@ -34,4 +36,7 @@ extern "C" __attribute__((visibility("default"))) void kdox_plugin_register(ks::
     kdox::RegistrarkDoxDPDANFESeAusente(registry);
     // The fiscal module's editors that the hub places on its pages, when that module has not registered them.
     ks::RegistrarConfiguracoesImportacaoSeAusentes(registry);
+    // Supplier relations and the cloud document portal consultations.
+    kdox::RegistrarRelacoes(registry);
+    kdox::RegistrarConsultasLumo(registry);
 }

@@ -245,9 +245,9 @@ CREATE TABLE CFGNFE (
     PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, TIPOCONFIGURACAO)
 );
 
--- A supplier's item reference mapped to the establishment's own product, nature and tax codes. The supplier-relation
--- editors keep the same table: whichever file comes first creates it.
-CREATE TABLE IF NOT EXISTS RELACPRODUTOFORNEC (
+-- A supplier's (or customer's) item reference mapped to the establishment's own product, nature and tax codes; the
+-- supplier-relation editors keep it too. STATUS: 0 imported, 1 in editing, 2 audited.
+CREATE TABLE RELACPRODUTOFORNEC (
     CODIGOEMPRESA INTEGER NOT NULL,
     CODIGOESTAB INTEGER NOT NULL,
     CODIGOPESSOA INTEGER NOT NULL,

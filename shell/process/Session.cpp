@@ -112,4 +112,16 @@ std::filesystem::path Session::NovaPastaTemp(const std::string& name) {
     return p;
 }
 
+std::string Session::ChaveAcessoPortal() {
+    if (chavePortal_.empty())
+        if (const char* env = std::getenv("KDOX_PORTAL_KEY"))
+            SetChaveAcessoPortal(env);
+    return chavePortal_;
+}
+
+void Session::SetChaveAcessoPortal(std::string chave) {
+    chavePortal_ = std::move(chave);
+    Logs().AdicionarSegredo(chavePortal_);
+}
+
 } // namespace ks

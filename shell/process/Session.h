@@ -63,6 +63,16 @@ public:
     const std::filesystem::path& LogDir() const { return logDir_; }
     bool EhExecutorJobs() const { return opts_.jobsMode; }
 
+    // The import-source setting an importer shares with the consultation it creates (`LumoImportacao`): the kind
+    // of the import location; 15 is the cloud portal's new API. 0 until set.
+    int LumoImportacao() const { return lumoImportacao_; }
+    void SetLumoImportacao(int tipo) { lumoImportacao_ = tipo; }
+    // The logged user's access key of the cloud document portal: the one set for the run, else the environment
+    // variable KDOX_PORTAL_KEY; empty when neither. Never printed nor remembered: setting it (or reading it from the
+    // environment) registers it with the logs as a secret.
+    std::string ChaveAcessoPortal();
+    void SetChaveAcessoPortal(std::string chave);
+
 private:
     SessionOptions opts_;
     TnCancelamento cancelamento_; // before the frame, which points to it
@@ -71,6 +81,8 @@ private:
     std::unique_ptr<TnFraProgresso> progresso_;
     std::unique_ptr<TnLogs> logs_;
     std::unique_ptr<TnDMManager> dms_;
+    int lumoImportacao_ = 0;
+    std::string chavePortal_;
 };
 
 } // namespace ks
