@@ -491,7 +491,10 @@ void TkDoxDPImportarLctoFisNFE::AjustarIsentasOutrasNegativas(TLado lado) {
             if (isentas >= zero && outras >= zero)
                 break;
             const bool paraIsentas = d.Destino == 0 || d.Destino == 2;
-            const Currency soma = paraIsentas ? isentas + std::min(outras, zero) : outras + std::min(isentas, zero);
+            Currency soma = paraIsentas ? isentas + std::min(outras, zero) : outras + std::min(isentas, zero);
+            // A sum below a cent rounds to nothing: it must not leave the row with a negative fraction.
+            if (soma < zero && soma.Round(2) == zero)
+                soma = zero;
             if (soma.Round(2) < zero) {
                 c->IsentasImposto = zero;
                 c->OutrasImposto = zero;

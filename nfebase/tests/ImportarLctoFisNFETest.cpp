@@ -400,6 +400,74 @@ TEST_P(ImportarLctoFisNFETest, DocumentosReferenciados) {
               1);
 }
 
+TEST_P(ImportarLctoFisNFETest, OpcoesDaExecucaoEConsultas) {
+    auto m = NovaBase();
+    for (const char* alias : {"pPermitirErros", "pDeletarAnteriores", "pValidaEstab", "pVersao"})
+        m->PowerParam().Add({.alias = alias});
+    struct Caso {
+        const char *permitir, *deletar;
+        bool permitirErro, deletarAnteriores;
+    } casos[] = {{"2", "2", true, true}, {"1", "1", false, false}, {"", "", false, false}, {"x", "2 ", false, true}};
+    for (const auto& c : casos) {
+        m->PowerParam().Param("pPermitirErros").SetValue(c.permitir);
+        m->PowerParam().Param("pDeletarAnteriores").SetValue(c.deletar);
+        m->PowerParam().Param("pValidaEstab").SetValue("1");
+        m->PowerParam().Param("pVersao").SetValue("4.00");
+        m->Executar();
+        EXPECT_EQ(m->GetPermitirErro(), c.permitirErro) << c.permitir;
+        EXPECT_EQ(m->GetDeletarAnteriores(), c.deletarAnteriores) << c.deletar;
+        EXPECT_TRUE(m->FValidaEstab);
+        EXPECT_FALSE(m->FImportarEmitidaTerceiro); // not on the panel: 0
+        EXPECT_EQ(m->FVersao, "4.00");
+        EXPECT_TRUE(m->GetContabiliza());
+    }
+    Db().Executar("update CFGESTABFIS set CONTABILIZA = 0");
+    m->Executar();
+    EXPECT_FALSE(m->GetContabiliza());
+
+    // The establishment by its registration, masked or not; the issuer of an incoming note.
+    EXPECT_TRUE(m->ProcurarEstab(1, 1, "11222333000181", false));
+    EXPECT_TRUE(m->ProcurarEstab(1, 1, "11.222.333/0001-81", false));
+    EXPECT_FALSE(m->ProcurarEstab(1, 1, "22333444000155", false));
+    m->SetMovimento(1);
+    EXPECT_EQ(m->PegarTipoEmitente("11222333000181"), "P");
+    EXPECT_EQ(m->PegarTipoEmitente("22333444000155"), "T");
+    m->SetMovimento(2);
+    EXPECT_EQ(m->PegarTipoEmitente("11222333000181"), "");
+    Db().Executar("update ESTAB set INSCRFEDERAL = null");
+    m->SetMovimento(1);
+    EXPECT_EQ(m->PegarTipoEmitente("0"), "T");
+
+    // Item type of a destination CFOP from the establishment's table.
+    Db().Executar("update CFGESTABFIS set CODIGOTABRIPOITEM = 3");
+    Db().Executar("insert into TABELARELACCFOPDESTITEM (CODIGOTABRELACCFOPTIPITEM, CODIGOCFOPDESTINO, TIPOITEM) "
+                  "values (3, 1556, 7)");
+    m->CriarEstrturasCDS();
+    EXPECT_EQ(m->GetIndicadorTipo("1556"), "7");
+    EXPECT_EQ(m->GetIndicadorTipo("1102"), "0");
+}
+
+TEST_P(ImportarLctoFisNFETest, NotaJaNoBanco) {
+    {
+        auto m = NovaBase();
+        Encenar(*m, {TLado::Sai, 456, K2, "P", 9, {{5102, "10", "10", "18", "1.8"}}});
+        Gravar(*m);
+    }
+    auto m = NovaBase();
+    EXPECT_TRUE(m->VerificarNotaExisteBanco(1, 1, 2, K2));
+    EXPECT_FALSE(m->VerificarNotaExisteBanco(1, 1, 1, K2));
+    m->SetMovimento(2);
+    m->SetNFNumero(456);
+    m->SetNFEspecie("NFE");
+    m->SetNFSerie("1");
+    m->SetDataLctoFis(TDateTime::EncodeDate(2024, 3, 10));
+    m->FLctoFisSai.ChaveNFe = K2;
+    EXPECT_TRUE(m->ProcurarNotaFiscal());
+    m->SetNFNumero(457);
+    m->FLctoFisSai.ChaveNFe = K1;
+    EXPECT_FALSE(m->ProcurarNotaFiscal());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ImportarLctoFisNFETest, KDOX_DB_DRIVERS);
 
 TEST(ImportarLctoFisNFE, DataDocumentoReferenciado) {
