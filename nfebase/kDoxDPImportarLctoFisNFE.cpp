@@ -73,6 +73,42 @@ std::string DataSetDoLado(TLado l) {
 TkDoxDPImportarLctoFisNFE::TkDoxDPImportarLctoFisNFE(ks::Session& session) : TkTalDPImportarLctoFis(session) {
     LimparDadosAnteriores();
     LimparDadosComplementar();
+    CarregarCDSImportaLctoFisXMLCompl();
+}
+
+void TkDoxDPImportarLctoFisNFE::CarregarCDSImportaLctoFisXMLCompl() {
+    for (TLado lado : {TLado::Ent, TLado::Sai}) {
+        const std::string nome = std::string("cdsLctoFis") + (lado == TLado::Ent ? "Ent" : "Sai");
+        auto entrada = [this, lado]() -> ks::TLctoFis* {
+            return LctoEncenado(lado, lado == TLado::Ent ? ChaveLctoFisEnt() : ChaveLctoFisSai());
+        };
+        // The last row of a list of the entry being staged.
+        auto ultima = [entrada](auto membro) {
+            return [entrada, membro]() -> ks::TRegistroImport* {
+                ks::TLctoFis* l = entrada();
+                if (!l || (l->*membro).empty())
+                    return nullptr;
+                return (l->*membro).back().get();
+            };
+        };
+        FLctoFisXMLCompl.AdicionarDataSet(nome, [entrada]() -> ks::TRegistroImport* { return entrada(); });
+        FLctoFisXMLCompl.AdicionarDataSet(nome + "Produto", ultima(&ks::TLctoFis::LctoFisProdutoList));
+        FLctoFisXMLCompl.AdicionarDataSet(nome + "PisCofins", ultima(&ks::TLctoFis::LctoFisPISCOFINS));
+        FLctoFisXMLCompl.AdicionarDataSet(nome + "Compl", ultima(&ks::TLctoFis::LctoFisComplementarList));
+        FLctoFisXMLCompl.AdicionarDataSet(nome + "SubTribut", ultima(&ks::TLctoFis::LctoFisSubTributList));
+        FLctoFisXMLCompl.AdicionarDataSet(nome + "CFOP",
+                                          [this, lado]() -> ks::TRegistroImport* { return UltimaLinhaCFOP(lado); });
+    }
+}
+
+void TkDoxDPImportarLctoFisNFE::AplicarXMLComplementar(bool item, int64_t seq) {
+    FLctoFisXMLCompl.SetTipoMovimento(GetMovimento());
+    if (item)
+        FLctoFisXMLCompl.ProcessarTabelasNotaItem(seq);
+    else
+        FLctoFisXMLCompl.ProcessarTabelasNota();
+    for (const auto& campo : FLctoFisXMLCompl.Avisos())
+        MsgTree(GetItemPai(), "Arquivo complementar: o campo " + campo + " não pode ser alterado e foi ignorado.", 1);
 }
 
 TkDoxDPImportarLctoFisNFE::~TkDoxDPImportarLctoFisNFE() = default;
@@ -184,6 +220,7 @@ void TkDoxDPImportarLctoFisNFE::ProcessarItensProd() {
             ProcessarICMSISSEnt(FLctoFisEntCFOP);
         if (ImportarPisCofins)
             ProcessarPISCOFINSEnt(FPisCofinsEnt);
+        AplicarXMLComplementar(true, FItensEnt.Seq.Value());
         LimparDadosItensEnt();
         LimparDadosLctoFisEntCFOP();
         LimparDadosPisCofins();
@@ -200,6 +237,7 @@ void TkDoxDPImportarLctoFisNFE::ProcessarItensProd() {
             ProcessarICMSISSSai(FLctoFisSaiCFOP);
         if (ImportarPisCofins)
             ProcessarPISCOFINSSai(FPisCofinsSai);
+        AplicarXMLComplementar(true, FItemNFSA.Seq.Value());
         LimparDadosItemNFSA();
         LimparDadosLctoFisSaiCFOP();
         LimparDadosPisCofins();
@@ -252,6 +290,7 @@ void TkDoxDPImportarLctoFisNFE::ProcessarLctos() {
             docRef(FLctoFisSai, 2, GetDataLctoFis(), ChaveLctoFisSai());
         ProcessarLctoFisSai(FLctoFisSai);
     }
+    AplicarXMLComplementar(false, 0);
     LimparDadosAnteriores();
 }
 

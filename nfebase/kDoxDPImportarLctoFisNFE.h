@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nfebase/kDoxImportarLctoFisXMLComplementar.h"
 #include "shell/core/Currency.h"
 #include "shell/core/DateTime.h"
 #include "shell/fiscal/TReferenciaImport.h"
@@ -142,6 +143,11 @@ public:
     bool FImportarEmitidaTerceiro = false;
     int FTipoProcessamento = 0;
     double FCreditoIMOB = 0, FTransfCredito = 0;
+    // The reader of the note's complementary XML: the core gives it the note's identity and document; the flushes
+    // write its tables into the rows just staged.
+    TkDoxImportarLctoFisXMLComplementar& LctoFisXMLCompl() { return FLctoFisXMLCompl; }
+    // Registers the staged rows the complementary XML may write (done at creation; the core may call it again).
+    void CarregarCDSImportaLctoFisXMLCompl();
     // The establishment's NF-e import configuration (read on first use).
     ks::TnUtilCFGImpNFE& CfgImpNFE() { return cfg_; }
 
@@ -266,7 +272,10 @@ private:
     // Looks a referenced document up in the database, in the direction of the referencing note's side first.
     bool ProcurarReferenciaBanco(const TnRegistroSpedC113& r, ks::TLctoFisSPEDC113& c113, std::string& indOper);
 
+    void AplicarXMLComplementar(bool item, int64_t seq);
+
     ks::TnUtilCFGImpNFE cfg_;
+    TkDoxImportarLctoFisXMLComplementar FLctoFisXMLCompl;
     struct TCfgCFOP {
         bool icms = false, iss = false;
     };

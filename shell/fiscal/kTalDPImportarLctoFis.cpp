@@ -128,7 +128,10 @@ void TkTalDPImportarLctoFis::ProcessarItemNFSA(const TLctoFisProduto& r) {
 
 void TkTalDPImportarLctoFis::ProcessarCFOP(TLado lado, const TLctofisCFOP& r) {
     auto& lista = Atual(lado).LctoFisCFOPList;
-    for (auto& c : lista)
+    auto& ultima = ultimaCFOP_[lado == TLado::Ent ? 0 : 1];
+    ultima = {lado == TLado::Ent ? chaveEnt_ : chaveSai_, lista.size(), true};
+    for (size_t i = 0; i < lista.size(); ++i) {
+        auto& c = lista[i];
         if (c->CodigoCFOP == r.CodigoCFOP && c->TipoImposto == r.TipoImposto && c->AliqImposto == r.AliqImposto) {
             Somar(c->ValorContabilImposto, r.ValorContabilImposto);
             Somar(c->BaseCalculoImposto, r.BaseCalculoImposto);
@@ -136,9 +139,19 @@ void TkTalDPImportarLctoFis::ProcessarCFOP(TLado lado, const TLctofisCFOP& r) {
             Somar(c->IsentasImposto, r.IsentasImposto);
             Somar(c->OutrasImposto, r.OutrasImposto);
             Somar(c->ValorExValorAdicional, r.ValorExValorAdicional);
+            ultima.indice = i;
             return;
         }
+    }
     lista.push_back(Copia(r));
+}
+
+TLctofisCFOP* TkTalDPImportarLctoFis::UltimaLinhaCFOP(TLado lado) {
+    const auto& ultima = ultimaCFOP_[lado == TLado::Ent ? 0 : 1];
+    TLctoFis* l = ultima.valida ? LctoEncenado(lado, ultima.chave) : nullptr;
+    if (!l || ultima.indice >= l->LctoFisCFOPList.size())
+        return nullptr;
+    return l->LctoFisCFOPList[ultima.indice].get();
 }
 
 void TkTalDPImportarLctoFis::ProcessarICMSISSEnt(const TLctofisCFOP& r) {

@@ -123,6 +123,8 @@ public:
     // yet holds only rows (TemCabecalho false).
     TLctoFis* LctoEncenado(TLado lado, int64_t chave) const;
     bool TemCabecalho(TLado lado, int64_t chave) const;
+    // The CFOP row the side's last ICMSISS call staged or summed into, while its entry is staged; nullptr otherwise.
+    TLctofisCFOP* UltimaLinhaCFOP(TLado lado);
     // The side's staged keys in staging order.
     std::vector<int64_t> ChavesEncenadas(TLado lado) const;
     size_t QuantidadeEncenados() const { return ent_.size() + sai_.size(); }
@@ -195,6 +197,11 @@ private:
     int64_t ultimaChave_ = 0;
     int64_t chaveEnt_ = 0, chaveSai_ = 0;
     std::vector<TEncenado> ent_, sai_;
+    struct TUltimaCFOP {
+        int64_t chave = 0;
+        size_t indice = 0;
+        bool valida = false;
+    } ultimaCFOP_[2];
 
     TControleTrocaChave troca_;
     std::set<std::string> naoGravadas_;
