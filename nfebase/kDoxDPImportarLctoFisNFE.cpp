@@ -571,6 +571,62 @@ std::string TkDoxDPImportarLctoFisNFE::GetIndicadorTipo(const std::string& cfop)
     return "0";
 }
 
+// --- Supplier relation of an item ----------------------------------------------------------------------------------
+
+void TkDoxDPImportarLctoFisNFE::CarregarProdutoRefer() {
+    relacBanco_.clear();
+    auto cur = GetSession().Conexao().Abrir(
+        "SELECT R.CODIGOPESSOA, R.REFERITEMFORNEC, R.CODIGOCFOPORIGEM, R.CODIGOPRODUTO, R.CODIGOCFOP, R.CSTICMS, "
+        "R.CSTIPI, R.STATUS FROM RELACPRODUTOFORNEC R JOIN PRODUTO P ON P.CODIGOEMPRESA = R.CODIGOEMPRESA AND "
+        "P.CODIGOPRODUTO = R.CODIGOPRODUTO WHERE R.CODIGOEMPRESA = :pCODIGOEMPRESA AND R.CODIGOESTAB = :pCODIGOESTAB "
+        "ORDER BY R.CODIGOPESSOA, R.REFERITEMFORNEC, R.CODIGOCFOPORIGEM, R.SEQ",
+        {GetCodigoEmpresa(), GetCodigoEstab()});
+    auto texto = [&](int i) { return cur->Valor(i).IsNull() ? std::string() : ks::Trim(cur->Valor(i).AsString()); };
+    while (cur->Proximo())
+        relacBanco_.push_back({cur->Valor(0).AsIntegerDef(0), texto(1), texto(2), cur->Valor(3).AsIntegerDef(0),
+                               texto(4), texto(5), texto(6), texto(7)});
+    relacBancoCarregada_ = true;
+}
+
+void TkDoxDPImportarLctoFisNFE::LimparRelacProdFornec() {
+    const bool origem = FRelacProdFornec.ORIGEMBANCO;
+    FRelacProdFornec = {};
+    FRelacProdFornec.ORIGEMBANCO = origem;
+}
+
+void TkDoxDPImportarLctoFisNFE::ProcesarProdutoRefer(const std::string& referencia, const std::string& cfopOrigem,
+                                                     const std::string& notaMaster, const std::string& cstCsosn) {
+    LimparRelacProdFornec();
+    const std::string cst = cstCsosn == "0" ? std::string() : cstCsosn;
+    const int64_t pessoa = static_cast<int64_t>(GetCodigoPessoaLctoFis());
+    auto aplicar = [&](int64_t produto, const std::string& origem, const std::string& cfop, const std::string& icms,
+                       const std::string& ipi, const std::string& status) {
+        SetCodigoProdutoLctoFis(produto);
+        FRelacProdFornec.CodigoCFOPOrigem = origem;
+        FRelacProdFornec.CodigoCFOP = cfop;
+        FRelacProdFornec.CSTICMS = icms;
+        FRelacProdFornec.CSTIPI = ipi;
+        FRelacProdFornec.STATUS = status;
+        FRelacProdFornec.CSTCSOSN = cst;
+    };
+    for (const std::string& origem : {cfopOrigem, std::string()})
+        for (const auto& r : relacEncenadas_)
+            if (r.CodigoPessoa == pessoa && r.ReferItemFornec == referencia && r.CodigoCFOPOrigem == origem &&
+                (notaMaster.empty() || r.NotaMaster == notaMaster)) {
+                aplicar(r.CodigoProduto, r.CodigoCFOPOrigem, r.CodigoCFOP, r.CSTICMS, r.CSTIPI, r.STATUS);
+                return;
+            }
+    if (!relacBancoCarregada_)
+        CarregarProdutoRefer();
+    for (const std::string& origem : {cfopOrigem, std::string()})
+        for (const auto& r : relacBanco_)
+            if (r.pessoa == pessoa && r.referencia == referencia && r.cfopOrigem == origem) {
+                aplicar(r.produto, r.cfopOrigem, r.cfop, r.csticms, r.cstipi, r.status);
+                return;
+            }
+    SetCodigoProdutoLctoFis(0);
+}
+
 // --- The note and earlier entries -----------------------------------------------------------------------------------
 
 bool TkDoxDPImportarLctoFisNFE::ProcurarEstab(int64_t empresa, int64_t estab, const std::string& inscrFederal,

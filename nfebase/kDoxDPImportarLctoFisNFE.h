@@ -68,6 +68,22 @@ struct TnRegistroSpedC113 {
     std::string ChaveNFeRef, CodigoInfCompl, ComplInfCompl;
 };
 
+// What the supplier relation gives for the current item. ORIGEMBANCO: the relation came from the database.
+struct TnRelacProdFornec {
+    std::string CodigoCFOPOrigem, CodigoCFOP, CSTICMS, CSTIPI, STATUS;
+    bool ORIGEMBANCO = false;
+    std::string CSTCSOSN;
+};
+
+// A supplier relation staged by the import's own relation pass, not yet in the database. An empty CFOP of origin
+// serves any CFOP of origin; an empty master note, any note.
+struct TRelacProdFornecEncenada {
+    int64_t CodigoPessoa = 0;
+    std::string ReferItemFornec, CodigoCFOPOrigem, NotaMaster;
+    int64_t CodigoProduto = 0;
+    std::string CodigoCFOP, CSTICMS, CSTIPI, STATUS;
+};
+
 // The note data of a cancelled note from the small-business product's database.
 struct TRecDadosNota {
     int16_t CodigoEmpresa = 0;
@@ -213,6 +229,19 @@ public:
         cdsCFOPTipItem, CdsCFOPRelacCFOPNCM;
     const std::vector<std::string>& ModelosDocSPED() const { return FLstModeloDocSPED; }
 
+    // --- Supplier relation of an item.
+    TnRelacProdFornec FRelacProdFornec;
+    // Reads (again) the establishment's supplier relations from the database.
+    void CarregarProdutoRefer();
+    void AdicionarRelacaoEncenada(TRelacProdFornecEncenada r) { relacEncenadas_.push_back(std::move(r)); }
+    // Finds the current item's supplier relation by the supplier's reference and the CFOP of origin (then without
+    // CFOP of origin), first among the relations staged in the run (with the master note when one is given), then
+    // in the database; sets the item's product (0 when none) and FRelacProdFornec. A CST/CSOSN of "0" or "" is
+    // kept empty.
+    void ProcesarProdutoRefer(const std::string& referencia, const std::string& cfopOrigem,
+                              const std::string& notaMaster, const std::string& cstCsosn);
+    void LimparRelacProdFornec();
+
     // --- The note and earlier entries.
     // Whether ESTAB holds the establishment with that federal registration (with the rural-producer forms when
     // asked).
@@ -273,6 +302,16 @@ private:
     bool ProcurarReferenciaBanco(const TnRegistroSpedC113& r, ks::TLctoFisSPEDC113& c113, std::string& indOper);
 
     void AplicarXMLComplementar(bool item, int64_t seq);
+
+    struct TRelacBanco {
+        int64_t pessoa;
+        std::string referencia, cfopOrigem;
+        int64_t produto;
+        std::string cfop, csticms, cstipi, status;
+    };
+    std::vector<TRelacBanco> relacBanco_;
+    bool relacBancoCarregada_ = false;
+    std::vector<TRelacProdFornecEncenada> relacEncenadas_;
 
     ks::TnUtilCFGImpNFE cfg_;
     TkDoxImportarLctoFisXMLComplementar FLctoFisXMLCompl;

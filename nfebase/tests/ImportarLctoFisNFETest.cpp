@@ -468,6 +468,48 @@ TEST_P(ImportarLctoFisNFETest, NotaJaNoBanco) {
     EXPECT_FALSE(m->ProcurarNotaFiscal());
 }
 
+// The relation of a supplier's item: staged ones first (with the master note when given), then the database's,
+// each by the CFOP of origin and then by a relation without one.
+TEST_P(ImportarLctoFisNFETest, RelacaoDoProdutoDoFornecedor) {
+    // The supplier-relation register belongs to the relation modules; created here when this schema lacks it.
+    Db().Executar("CREATE TABLE IF NOT EXISTS RELACPRODUTOFORNEC (CODIGOEMPRESA INTEGER NOT NULL, CODIGOESTAB "
+                  "INTEGER NOT NULL, CODIGOPESSOA INTEGER NOT NULL, REFERITEMFORNEC VARCHAR(60) NOT NULL, SEQ INTEGER "
+                  "NOT NULL, CODIGOPRODUTO BIGINT, CODIGOCFOP INTEGER, CODIGOCFOPORIGEM INTEGER, CSTICMS SMALLINT, "
+                  "CSTIPI SMALLINT, STATUS SMALLINT, PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CODIGOPESSOA, "
+                  "REFERITEMFORNEC, SEQ))");
+    for (int p : {10, 11, 12})
+        Db().Executar("insert into PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO) values (1, :pP)", {int64_t(p)});
+    Db().Executar("insert into RELACPRODUTOFORNEC (CODIGOEMPRESA, CODIGOESTAB, CODIGOPESSOA, REFERITEMFORNEC, SEQ, "
+                  "CODIGOPRODUTO, CODIGOCFOP, CODIGOCFOPORIGEM, CSTICMS, STATUS) values (1, 1, 7, 'P10', 1, 10, 1102, "
+                  "5102, 0, 2)");
+    Db().Executar("insert into RELACPRODUTOFORNEC (CODIGOEMPRESA, CODIGOESTAB, CODIGOPESSOA, REFERITEMFORNEC, SEQ, "
+                  "CODIGOPRODUTO, CODIGOCFOP) values (1, 1, 7, 'P10', 2, 11, 1403)");
+    auto m = NovaBase();
+    m->SetCodigoPessoaLctoFis(7);
+    struct Caso {
+        const char *referencia, *cfopOrigem, *cst;
+        int64_t produto;
+        const char *cfop, *cstCsosn;
+    } casos[] = {
+        {"P10", "5102", "0", 10, "1102", ""},
+        {"P10", "6102", "102", 11, "1403", "102"}, // a relation without CFOP of origin serves any
+        {"P99", "5102", "", 0, "", ""},
+    };
+    for (const auto& c : casos) {
+        m->ProcesarProdutoRefer(c.referencia, c.cfopOrigem, "", c.cst);
+        EXPECT_EQ(m->GetCodigoProdutoLctoFis(), c.produto) << c.referencia << " " << c.cfopOrigem;
+        EXPECT_EQ(m->FRelacProdFornec.CodigoCFOP, c.cfop) << c.referencia << " " << c.cfopOrigem;
+        EXPECT_EQ(m->FRelacProdFornec.CSTCSOSN, c.cstCsosn) << c.referencia << " " << c.cfopOrigem;
+    }
+    m->AdicionarRelacaoEncenada({7, "P10", "5102", "nota A", 12, "1556", "", "", ""});
+    m->ProcesarProdutoRefer("P10", "5102", "nota A", "");
+    EXPECT_EQ(m->GetCodigoProdutoLctoFis(), 12);
+    m->ProcesarProdutoRefer("P10", "5102", "nota B", "");
+    EXPECT_EQ(m->GetCodigoProdutoLctoFis(), 10);
+    m->ProcesarProdutoRefer("P10", "5102", "", "");
+    EXPECT_EQ(m->GetCodigoProdutoLctoFis(), 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ImportarLctoFisNFETest, KDOX_DB_DRIVERS);
 
 TEST(ImportarLctoFisNFE, DataDocumentoReferenciado) {
