@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/controls/ControleIPI.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -558,6 +559,10 @@ void TkDoxDPImportarLctoFisNFE::AjustarIsentasOutrasNegativasEnt() {
 
 void TkDoxDPImportarLctoFisNFE::AjustarIsentasOutrasNegativasSai() {
     AjustarIsentasOutrasNegativas(TLado::Sai);
+}
+
+bool TkDoxDPImportarLctoFisNFE::ApuraIPI() const {
+    return ks::GetApuraIPI(GetSession().Conexao(), GetCodigoEmpresa(), GetCodigoEstab(), GetDataFinal());
 }
 
 std::string TkDoxDPImportarLctoFisNFE::GetIndicadorTipo(const std::string& cfop) const {

@@ -222,6 +222,8 @@ public:
     void AjustarIsentasOutrasNegativasEnt();
     void AjustarIsentasOutrasNegativasSai();
     static std::string ChaveDestinoCFOP(double chave, double cfop, int tipoImposto, double aliquota);
+    // Whether the establishment apurates IPI at the end of the import period.
+    bool ApuraIPI() const;
     // The item type configured for a destination CFOP; "0" when none.
     std::string GetIndicadorTipo(const std::string& cfop) const;
     // Configuration datasets (null before CriarEstrturasCDS).

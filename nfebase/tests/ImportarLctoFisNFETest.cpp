@@ -445,6 +445,16 @@ TEST_P(ImportarLctoFisNFETest, OpcoesDaExecucaoEConsultas) {
     m->CriarEstrturasCDS();
     EXPECT_EQ(m->GetIndicadorTipo("1556"), "7");
     EXPECT_EQ(m->GetIndicadorTipo("1102"), "0");
+
+    // The IPI option in force at the end of the period.
+    EXPECT_FALSE(m->ApuraIPI());
+    Db().Executar("insert into OPCAOIPI (CODIGOEMPRESA, CODIGOESTAB, DATAIPI, APURAIPI) values (1, 1, :pD, 1)",
+                  {TDateTime::EncodeDate(2024, 1, 1)});
+    Db().Executar("insert into OPCAOIPI (CODIGOEMPRESA, CODIGOESTAB, DATAIPI, APURAIPI) values (1, 1, :pD, 0)",
+                  {TDateTime::EncodeDate(2024, 4, 1)});
+    EXPECT_TRUE(m->ApuraIPI());
+    m->SetDataFinal(TDateTime::EncodeDate(2024, 4, 30));
+    EXPECT_FALSE(m->ApuraIPI());
 }
 
 TEST_P(ImportarLctoFisNFETest, NotaJaNoBanco) {
