@@ -1050,6 +1050,12 @@ bool TkDoxDPImportarLctoFisNFE::ProcessarCanceladasEncenadas(TLado lado) {
     for (size_t i = 0; i < cdsNotaCanc.size();) {
         const TNotaCanc n = cdsNotaCanc[i];
         std::vector<int64_t> chaves;
+        // A note listed without access key (one of the small-business integration) is settled in the database only:
+        // a blank key would match every staged note that has none.
+        if (ks::Trim(n.ChaveNotaCanc).empty()) {
+            ++i;
+            continue;
+        }
         for (int64_t k : ChavesEncenadas(lado))
             if (TemCabecalho(lado, k) && LctoEncenado(lado, k)->ChaveNFe == n.ChaveNotaCanc)
                 chaves.push_back(k);

@@ -46,6 +46,7 @@ struct Nota {
     std::string emitente = "T";
     int64_t pessoa = 7;
     std::vector<Item> itens;
+    std::string serie = "1";
 };
 
 class ImportarLctoFisNFETest : public ks::teste::DbTeste {
@@ -86,7 +87,7 @@ protected:
         const int64_t chave = ent ? m.CarregarChaveLctoFisEnt() : m.CarregarChaveLctoFisSai();
         m.SetNFNumero(n.numero);
         m.SetNFEspecie("NFE");
-        m.SetNFSerie("1");
+        m.SetNFSerie(n.serie);
         m.SetCodigoPessoaLctoFis(static_cast<double>(n.pessoa));
         m.SetDataLctoFisSaiEnt(TDateTime::EncodeDate(2024, 3, 6));
         m.SetDataLctoFis(TDateTime::EncodeDate(2024, 3, 5));
@@ -94,7 +95,7 @@ protected:
         h.CodigoPessoa = n.pessoa;
         h.NumeroNF = n.numero;
         h.EspecieNF = "NFE";
-        h.SerieNF = "1";
+        h.SerieNF = n.serie;
         h.CdModelo = "55";
         h.ChaveNFe = n.chave;
         h.EmitenteNF = n.emitente;
@@ -203,6 +204,17 @@ TEST_P(ImportarLctoFisNFETest, NotaGravadaComLinhasPorCFOP) {
               1);
     EXPECT_EQ(m->QuantidadeEncenados(), 0u);
     EXPECT_TRUE(m->ChavesNaoGravadas().empty());
+
+    // A note dropped after its items were staged never reached its header: its rows are not written.
+    m->SetMovimento(1);
+    const int64_t largada = m->CarregarChaveLctoFisEnt();
+    m->FItensEnt.Seq = 1;
+    m->FItensEnt.ValorTotal = C("5");
+    m->ProcessarItensProd();
+    m->LimparDadosAnteriores();
+    Gravar(*m);
+    EXPECT_EQ(m->ChavesNaoGravadas(), std::set<std::string>{"CHAVELCTOFISENT|" + std::to_string(largada)});
+    EXPECT_EQ(Contar("select count(*) from LCTOFISENTPRODUTO"), 3);
 }
 
 // The same note read twice in a run keeps only the later copy; a later run replacing earlier imports reuses the
@@ -226,7 +238,7 @@ TEST_P(ImportarLctoFisNFETest, SegundaImportacaoSubstituiAPrimeira) {
     auto m2 = NovaBase();
     m2->SetDeletarAnteriores(true);
     // The replacing copy is booked under another series: the access key finds the earlier import.
-    Nota n{TLado::Ent, 123, K1, "T", 7, {{1102, "130", "130", "18", "23.4"}}};
+    Nota n{TLado::Ent, 123, K1, "T", 7, {{1102, "130", "130", "18", "23.4"}}, "2"};
     m2->SetMovimento(1);
     const int64_t k4 = Encenar(*m2, n);
     Gravar(*m2);
@@ -518,6 +530,37 @@ TEST_P(ImportarLctoFisNFETest, RelacaoDoProdutoDoFornecedor) {
     EXPECT_EQ(m->GetCodigoProdutoLctoFis(), 10);
     m->ProcesarProdutoRefer("P10", "5102", "", "");
     EXPECT_EQ(m->GetCodigoProdutoLctoFis(), 12);
+}
+
+// A model 2 note of the small-business integration is found by person, number, species and series; an empty
+// sub-series accepts a null one.
+TEST_P(ImportarLctoFisNFETest, CanceladaDaIntegracaoPorDadosDaNota) {
+    {
+        auto m = NovaBase();
+        Encenar(*m, {TLado::Sai, 60, "", "P", 9, {{5102, "20", "20", "18", "3.6"}}});
+        Encenar(*m, {TLado::Sai, 61, "", "P", 9, {{5102, "20", "20", "18", "3.6"}}});
+        Gravar(*m);
+    }
+    auto m = NovaBase();
+    m->IntegracaoVNB = true;
+    TRecDadosNota d;
+    d.CodigoEmpresa = 1;
+    d.CodigoPessoa = 9;
+    d.CDModelo = "2";
+    d.NumeroNF = 60;
+    d.EspecieNF = "NFE";
+    d.SerieNF = "1";
+    // A staged note without access key is not that note.
+    const int64_t semChave = Encenar(*m, {TLado::Sai, 62, "", "P", 9, {{5102, "20", "20", "18", "3.6"}}});
+    m->IncluirNotaCancelada("", d);
+    const TFiltroSQL f = m->MontarFiltroNotaCancelada(m->NotasCanceladas().front());
+    EXPECT_NE(f.sql.find("SUBSERIENF is null"), std::string::npos);
+    Gravar(*m);
+    EXPECT_EQ(Contar("select count(*) from LCTOFISSAI where NUMERONF = 60 and CDSITUACAO = 2"), 1);
+    EXPECT_EQ(Contar("select count(*) from LCTOFISSAI where NUMERONF = 61 and CDSITUACAO = 0"), 1);
+    EXPECT_EQ(Contar("select count(*) from LCTOFISSAI where CHAVELCTOFISSAI = :pK and CDSITUACAO = 0",
+                     {m->ChaveGravada(TLado::Sai, semChave)}),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ImportarLctoFisNFETest, KDOX_DB_DRIVERS);
