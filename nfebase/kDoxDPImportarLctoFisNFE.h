@@ -114,10 +114,21 @@ struct TFiltroSQL {
 // cancelled and denied notes. It reads no XML itself: the NF-e XML import process derives from it, declares the
 // parameter panel and runs the document loop.
 //
-// A run: company, establishment, period, movement and PossuiSPED set; ValidarDado; CriarEstrturasCDS; Executar;
-// then per note: CarregarChaveLctoFis..., the records filled, per item ProcessarCFOPICMS/ISS,
-// RegistrarDestinoIsentasOutras... and ProcessarItensProd, after the items AjustarIsentasOutrasNegativas..., then
-// ProcessarLctos; before each write ProcessarNotaCancelada and ProcessarDocFisReferenciado, then GravarRegistrosBD.
+// A run, as the NF-e XML process drives it:
+// - company, establishment, period, movement and PossuiSPED set; ValidarDado; CriarEstrturasCDS; Executar (the panel
+//   declares "pPermitirErros", "pDeletarAnteriores", "pValidaEstab", "pImportarEmitidaTerceiro", "pVersao");
+// - per note: CarregarChaveLctoFisEnt/Sai; the note's identity (SetNFNumero..., SetCodigoPessoaLctoFis, the dates);
+//   ProcurarNotaFiscal (already stored: skip it) and ProcurarNotaFiscalLocal (drops an earlier staged copy); the
+//   complementary XML through LctoFisXMLCompl(); the header record filled;
+// - per item: the item and CFOP records filled, ProcessarCFOPICMS or ProcessarCFOPISS,
+//   RegistrarDestinoIsentasOutrasEnt/Sai, ProcessarItensProd; other rows of the note through the staging base's
+//   Processar... operations (ST, complements, any detail row) under the current key;
+// - after the items AjustarIsentasOutrasNegativasEnt/Sai, then ProcessarLctos;
+// - a note dropped half-way: LimparDadosAnteriores and ExcluirLctoEncenado with its key (rows staged under a key
+//   whose header never came are not written anyway);
+// - each write, inside the caller's transaction 1: ProcessarNotaCancelada, ProcessarDocFisReferenciado,
+//   GravarRegistrosBD; then the original-document store takes ControleTrocaChave() and ChavesNaoGravadas(), and the
+//   keys reported to LctoRemovidoLocal (MarcarChaveRemovida).
 // Not thread-safe.
 class TkDoxDPImportarLctoFisNFE : public ks::TkTalDPImportarLctoFis {
 public:
