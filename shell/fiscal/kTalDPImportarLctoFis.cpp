@@ -41,17 +41,20 @@ int64_t TkTalDPImportarLctoFis::CarregarChaveLctoFisSai() {
     return chaveSai_ = --ultimaChave_;
 }
 
+// The entry being staged is almost always the last one: the search runs from the end.
 TkTalDPImportarLctoFis::TEncenado* TkTalDPImportarLctoFis::Encontrar(TLado lado, int64_t chave) {
-    for (auto& e : Lista(lado))
-        if (e.chave == chave)
-            return &e;
+    auto& l = Lista(lado);
+    for (auto it = l.rbegin(); it != l.rend(); ++it)
+        if (it->chave == chave)
+            return &*it;
     return nullptr;
 }
 
 TLctoFis* TkTalDPImportarLctoFis::LctoEncenado(TLado lado, int64_t chave) const {
-    for (const auto& e : Lista(lado))
-        if (e.chave == chave)
-            return e.lcto.get();
+    const auto& l = Lista(lado);
+    for (auto it = l.rbegin(); it != l.rend(); ++it)
+        if (it->chave == chave)
+            return it->lcto.get();
     return nullptr;
 }
 
