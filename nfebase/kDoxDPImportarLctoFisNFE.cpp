@@ -14,7 +14,6 @@
 #include "shell/db/TSavepoint.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/fiscal/InscricaoFederal.h"
-#include "shell/fiscal/TCadastrosImport.h"
 #include "shell/fiscal/TControleGravador.h"
 #include "shell/fiscal/TnProcurarNotaFiscalDB.h"
 #include "shell/msg/TnMsgTreeLista.h"
@@ -914,7 +913,7 @@ void TkDoxDPImportarLctoFisNFE::ProcessarDocFisReferenciado() {
             c113->CodigoInfCompl = ks::StrToIntDef(ks::Trim(r.CodigoInfCompl), 0);
         } else {
             c113->CodigoInfCompl = 999999;
-            temCodigo999999_ = true;
+            ProcessarSpedFis0450(999999, "Documento Referenciado");
         }
         c113->ComplInfCompl = r.ComplInfCompl;
         c113Pendentes_.push_back(std::move(c113));
@@ -926,7 +925,7 @@ void TkDoxDPImportarLctoFisNFE::ProcessarDocFisReferenciado() {
 void TkDoxDPImportarLctoFisNFE::AposGravarLctosFiscais(const ks::TControleTrocaChave& troca,
                                                        const std::set<std::string>& naoGravadas) {
     TkTalDPImportarLctoFis::AposGravarLctosFiscais(troca, naoGravadas);
-    if (c113Pendentes_.empty() && !temCodigo999999_)
+    if (c113Pendentes_.empty())
         return;
     const std::string empresa = std::to_string(GetCodigoEmpresa());
     // A staged key becomes the key it was saved under; a row whose entry, or whose referenced staged entry, was not
@@ -942,13 +941,6 @@ void TkDoxDPImportarLctoFisNFE::AposGravarLctosFiscais(const ks::TControleTrocaC
         return true;
     };
     ks::TListaImport lista;
-    if (temCodigo999999_) {
-        auto reg = std::make_unique<ks::TSPEDFIS0450>();
-        reg->CodigoEmpresa = GetCodigoEmpresa();
-        reg->CodigoInfCompl = 999999;
-        reg->DescrInfCompl = "Documento Referenciado";
-        lista.push_back(std::move(reg));
-    }
     for (auto& c : c113Pendentes_) {
         const TLado lado = dynamic_cast<ks::TLctoFisEntSPEDC113*>(c.get()) ? TLado::Ent : TLado::Sai;
         if (!trocar(lado, c->ChaveLctoFis) || !trocar(TLado::Ent, c->ChaveLctoFisEntRef) ||
@@ -957,7 +949,6 @@ void TkDoxDPImportarLctoFisNFE::AposGravarLctosFiscais(const ks::TControleTrocaC
         lista.push_back(std::move(c));
     }
     c113Pendentes_.clear();
-    temCodigo999999_ = false;
     ks::TControleGravador gravador(GetSession().Conexao(), GetCodigoEmpresa(), GetPermitirErro());
     gravador.GravarListaLancamento(lista);
 }

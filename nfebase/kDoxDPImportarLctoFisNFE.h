@@ -340,7 +340,6 @@ private:
     std::vector<TnRegistroSpedC113> FLstRegSpedC113;
     // C113 rows resolved before a write, keyed by their referencing entry's side, written after it.
     std::vector<std::unique_ptr<ks::TLctoFisSPEDC113>> c113Pendentes_;
-    bool temCodigo999999_ = false;
     int64_t canceladasBanco_ = 0;
 };
 

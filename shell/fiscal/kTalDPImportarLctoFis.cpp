@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/fiscal/TCadastrosImport.h"
 #include "shell/process/Session.h"
 
 namespace ks {
@@ -84,6 +85,7 @@ bool TkTalDPImportarLctoFis::ExcluirLctoEncenado(TLado lado, int64_t chave) {
 void TkTalDPImportarLctoFis::LimparClients() {
     ent_.clear();
     sai_.clear();
+    registros_.clear();
 }
 
 TLctoFis& TkTalDPImportarLctoFis::Atual(TLado lado) {
@@ -194,6 +196,31 @@ void TkTalDPImportarLctoFis::ProcessarDetalhe(TLado lado, std::unique_ptr<TRegis
         Atual(lado).LctoFisDetalhes.push_back(std::move(r));
 }
 
+void TkTalDPImportarLctoFis::ProcessarRegistro(std::unique_ptr<TRegistroImport> r) {
+    if (r)
+        registros_.push_back(std::move(r));
+}
+
+void TkTalDPImportarLctoFis::ProcessarSpedFis0450(int64_t codigo, const std::string& texto) {
+    if (!codigos0450_.insert(codigo).second)
+        return;
+    auto r = std::make_unique<TSPEDFIS0450>();
+    r->CodigoEmpresa = empresa_;
+    r->CodigoInfCompl = codigo;
+    r->DescrInfCompl = texto;
+    registros_.push_back(std::move(r));
+}
+
+void TkTalDPImportarLctoFis::ProcessarSpedFis0460(const std::string& codigo, const std::string& texto) {
+    if (!codigos0460_.insert(codigo).second)
+        return;
+    auto r = std::make_unique<TSPEDFIS0460>();
+    r->CodigoEmpresa = empresa_;
+    r->CodigoObs = codigo;
+    r->DescrObs = texto;
+    registros_.push_back(std::move(r));
+}
+
 void TkTalDPImportarLctoFis::GravarRegistrosBD() {
     troca_.Limpar();
     naoGravadas_.clear();
@@ -206,7 +233,8 @@ void TkTalDPImportarLctoFis::GravarRegistrosBD() {
         std::shared_ptr<TRegistroReferenciado> ref;
     };
     std::vector<TPendente> pendentes;
-    TListaImport lista;
+    TListaImport lista = std::move(registros_);
+    registros_.clear();
     for (TLado lado : {TLado::Ent, TLado::Sai}) {
         for (auto& e : Lista(lado)) {
             if (!e.cabecalho) {

@@ -117,6 +117,13 @@ public:
     void ProcessarComplementarSai(const TLctoFisComplementar& r);
     // Any other detail row of the side's tables, taken over.
     void ProcessarDetalhe(TLado lado, std::unique_ptr<TRegistroImport> r);
+    // A register the entries rely on (a product, a process, a code of TCadastrosImport.h), taken over and written
+    // before the entries of the next write.
+    void ProcessarRegistro(std::unique_ptr<TRegistroImport> r);
+    // A complementary-information (0450) or observation (0460) code of the company, staged once per run; the write
+    // inserts it only when the company lacks it.
+    void ProcessarSpedFis0450(int64_t codigo, const std::string& texto);
+    void ProcessarSpedFis0460(const std::string& codigo, const std::string& texto);
 
     // --- Staged entries.
     // The entry staged under that key (its header and rows); nullptr when none. An entry whose header has not come
@@ -197,6 +204,9 @@ private:
     int64_t ultimaChave_ = 0;
     int64_t chaveEnt_ = 0, chaveSai_ = 0;
     std::vector<TEncenado> ent_, sai_;
+    TListaImport registros_;
+    std::set<int64_t> codigos0450_;
+    std::set<std::string> codigos0460_;
     struct TUltimaCFOP {
         int64_t chave = 0;
         size_t indice = 0;
