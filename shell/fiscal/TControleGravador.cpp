@@ -30,6 +30,10 @@ const char* const TabelasFilhasSai[] = {"SPEDC160",       "SPEDC165", "SPEDC115"
 const char* const TabelasFilhasDocumentoD[] = {"SPEDD500"};
 const char* const TabelasFilhasDocumentoDSai[] = {"SPEDD130", "CONFRETE", "DETMUNICIPIOORIGEM", "PRODUTOSPEDD510",
                                                   "SPEDD530"};
+// The document's own fields as imported (header, items, references, payments, events): a replaced entry's go with
+// it, so that the import replacing it, which takes its key, attaches its own.
+const char* const TabelasFilhasOriginais[] = {"ORIGINAL", "ITEMORIGINAL", "ORIGINALREF", "PGTOORIGINAL",
+                                              "EVENTOORIGINAL"};
 
 // Gives each row of `lista` a Seq unused among its siblings: the importer's number is kept unless null or repeated.
 template <class T> void NumerarSeq(std::vector<std::unique_ptr<T>>& lista) {
@@ -220,6 +224,8 @@ void TControleGravador::Excluir(TLado lado, int64_t estab, int64_t chave, TConta
         excluir(filha);
     for (const char* filha : TabelasFilhasDocumentoD)
         excluir(filha);
+    for (const char* filha : TabelasFilhasOriginais)
+        excluir(filha);
     if (lado == TLado::Sai)
         for (const char* filha : TabelasFilhasDocumentoDSai)
             excluir(filha);
@@ -230,6 +236,10 @@ void TControleGravador::Excluir(TLado lado, int64_t estab, int64_t chave, TConta
         for (const char* filha : TabelasFilhasSai)
             excluir(filha);
     cont[base].substituidos += conn_.Executar("DELETE FROM " + base + onde, params);
+}
+
+void TControleGravador::ExcluirLancamento(TLado lado, int64_t estab, int64_t chave) {
+    Excluir(lado, estab, chave, movimento_);
 }
 
 void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {

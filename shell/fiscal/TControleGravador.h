@@ -53,6 +53,10 @@ public:
     // when the write raises.
     TListaImport GravarListaLancamento(TListaImport& lista);
 
+    // Deletes a stored entry of the writer's company with every row hanging on it (counted as replaced), inside the
+    // caller's transaction: the same deletion as a replacement makes.
+    void ExcluirLancamento(TLado lado, int64_t estab, int64_t chave);
+
     // Rows written per table: inserted, and deleted because an import replaced them.
     struct TMovimento {
         int64_t incluidos = 0, substituidos = 0, alterados = 0;
