@@ -15,7 +15,8 @@ bool Sim(const Variant& v) {
 
 void ControleOpcaoEFD::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data) {
     *this = ControleOpcaoEFD();
-    auto cur = conn.Abrir("select OPTANTE, PROPCUMULATIVA, RATEIOMANUAL from OPCAOEFD where CODIGOEMPRESA = :pEmp and "
+    auto cur = conn.Abrir("select OPTANTE, PROPCUMULATIVA, RATEIOMANUAL, CONTROLADIFERIMENTO from OPCAOEFD where "
+                          "CODIGOEMPRESA = :pEmp and "
                           "DATAOPCAO <= :pData order by DATAOPCAO desc",
                           {Variant(empresa), Variant(data)});
     if (!cur->Proximo())
@@ -23,6 +24,7 @@ void ControleOpcaoEFD::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTim
     optante_ = Sim(cur->Valor(0));
     propCumulativa_ = Sim(cur->Valor(1));
     rateioManual_ = Sim(cur->Valor(2));
+    controlaDiferimento_ = Sim(cur->Valor(3));
 }
 
 void ControleLucro::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data) {

@@ -20,9 +20,11 @@ public:
     bool GetPropCumulativa() const { return propCumulativa_; }
     // Whether the apportionment of credits is entered by hand (EFDCONTROLECREDITO).
     bool GetRateioManual() const { return rateioManual_; }
+    // Whether the taxes on sales to public bodies are deferred until they are received.
+    bool GetControlaDiferimento() const { return controlaDiferimento_; }
 
 private:
-    bool optante_ = false, propCumulativa_ = false, rateioManual_ = false;
+    bool optante_ = false, propCumulativa_ = false, rateioManual_ = false, controlaDiferimento_ = false;
 };
 
 // The company's income-tax regime option in force at the end of a period (real or presumed profit): the row of

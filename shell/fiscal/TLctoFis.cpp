@@ -245,6 +245,145 @@ const TDescricaoImport& TLctoFisSaiProdutoSPEDC179::Descricao() const {
     return d;
 }
 
+const TDescricaoImport& TLctoFisEntProdutoSPEDC180::Descricao() const {
+    using R = TLctoFisEntProdutoSPEDC180;
+    static const TDescricaoImport d{"TLctoFisEntProdutoSPEDC180",
+                                    "LCTOFISENTPRODUTOSPEDC180",
+                                    {KS_CAMPO(R, Item), KS_CAMPO(R, CodRespRet), KS_CAMPO(R, QuantConv),
+                                     KS_CAMPO(R, Unid), KS_CAMPO(R, VlUnitConv), KS_CAMPO(R, VlUnitICMSOpConv),
+                                     KS_CAMPO(R, VlUnitBCICMSSTConv), KS_CAMPO(R, VlUnitICMSSTConv),
+                                     KS_CAMPO(R, VlUnitFCPSTConv)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntProdutoSPEDC181::Descricao() const {
+    using R = TLctoFisEntProdutoSPEDC181;
+    static const TDescricaoImport d{"TLctoFisEntProdutoSPEDC181",
+                                    "LCTOFISENTPRODUTOSPEDC181",
+                                    {KS_CAMPO(R, Item),
+                                     KS_CAMPO(R, QuantConv),
+                                     KS_CAMPO(R, Unid),
+                                     KS_CAMPO(R, CodModSaida),
+                                     KS_CAMPO(R, SerieSaida),
+                                     KS_CAMPO(R, EcfFabSaida),
+                                     KS_CAMPO(R, NumDocSaida),
+                                     KS_CAMPO(R, ChvDfeSaida),
+                                     KS_CAMPO(R, DtDocSaida),
+                                     KS_CAMPO(R, SeqSaida),
+                                     KS_CAMPO(R, VlUnConvSaida),
+                                     KS_CAMPO(R, VlUnICMSOpEstConvSaida),
+                                     KS_CAMPO(R, VlUnICMSSTEstConvSaida),
+                                     KS_CAMPO(R, VlUnFCPICMSSTEstConvSaida),
+                                     KS_CAMPO(R, VlUnICMSNaOperacaoConvSaida),
+                                     KS_CAMPO(R, VlUnICMSOpConvSaida),
+                                     KS_CAMPO(R, VlUnICMSSTConvRest),
+                                     KS_CAMPO(R, VlUnFCPSTConvRest),
+                                     KS_CAMPO(R, VlUnICMSSTConvCompl),
+                                     KS_CAMPO(R, VlUnFCPSTConvCompl),
+                                     KS_CAMPO(R, CodMotivoRestComplSped),
+                                     KS_CAMPO(R, OrigemDado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC185::Descricao() const {
+    using R = TLctoFisSaiProdutoSPEDC185;
+    static const TDescricaoImport d{
+        "TLctoFisSaiProdutoSPEDC185",
+        "LCTOFISSAIPRODUTOSPEDC185",
+        {KS_CAMPO(R, Item), KS_CAMPO(R, CodigoProdutoC185), KS_CAMPO(R, NumItem), KS_CAMPO(R, CSTICMS),
+         KS_CAMPO(R, CFOP), KS_CAMPO(R, QuantConv), KS_CAMPO(R, Unid), KS_CAMPO(R, VlUnConv),
+         KS_CAMPO(R, VlUnICMSNaOperacaoConv), KS_CAMPO(R, VlUnICMSOpConv), KS_CAMPO(R, VlUnICMSOpEstConv),
+         KS_CAMPO(R, VlUnICMSSTEstConv), KS_CAMPO(R, VlUnFCPICMSSTEstConv), KS_CAMPO(R, VlUnICMSSTConvRest),
+         KS_CAMPO(R, VlUnFCPSTConvRest), KS_CAMPO(R, VlUnICMSSTConvCompl), KS_CAMPO(R, VlUnFCPSTConvCompl),
+         KS_CAMPO(R, CodMotivoRestComplSped), KS_CAMPO(R, OrigemDado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC186::Descricao() const {
+    using R = TLctoFisSaiProdutoSPEDC186;
+    static const TDescricaoImport d{"TLctoFisSaiProdutoSPEDC186",
+                                    "LCTOFISSAIPRODUTOSPEDC186",
+                                    {KS_CAMPO(R, Item),
+                                     KS_CAMPO(R, CodigoProdutoC186),
+                                     KS_CAMPO(R, NumItem),
+                                     KS_CAMPO(R, CSTICMS),
+                                     KS_CAMPO(R, CFOP),
+                                     KS_CAMPO(R, QuantConv),
+                                     KS_CAMPO(R, Unid),
+                                     KS_CAMPO(R, CodModEntrada),
+                                     KS_CAMPO(R, SerieEntrada),
+                                     KS_CAMPO(R, NumDocEntrada),
+                                     KS_CAMPO(R, ChvDfeEntrada),
+                                     KS_CAMPO(R, DtDocEntrada),
+                                     KS_CAMPO(R, SeqEntrada),
+                                     KS_CAMPO(R, VlUnConvEntrada),
+                                     KS_CAMPO(R, VlUnICMSOpConvEntrada),
+                                     KS_CAMPO(R, VlUnBCICMSSTConvEntrada),
+                                     KS_CAMPO(R, VlUnICMSSTConvEntrada),
+                                     KS_CAMPO(R, VlUntFCPSTConvEntrada),
+                                     KS_CAMPO(R, CodMotivoRestComplSped),
+                                     KS_CAMPO(R, OrigemDado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntGnre::Descricao() const {
+    using R = TLctoFisEntGnre;
+    static const TDescricaoImport d{
+        "TLctoFisEntGnre", "LCTOFISENTPRODUTOGNRE", {KS_CAMPO(R, Item), KS_CAMPO(R, COD_DA), KS_CAMPO(R, NUM_DA)}};
+    return d;
+}
+
+const TDescricaoImport& TDuplicataParcela::Descricao() const {
+    using R = TDuplicataParcela;
+    static const TDescricaoImport d{"TDuplicataParcela",
+                                    "DUPLICATA%PARCELA",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, NumeroParcela), KS_CAMPO(R, ValorParcela),
+                                     KS_CAMPO(R, DataVencimento), KS_CAMPO(R, Situacao),
+                                     CampoImport("ValorParcelaSai", &R::ValorParcelaSai, {}, false, true)}};
+    return d;
+}
+
+const TDescricaoImport& TDuplicata::Descricao() const {
+    using R = TDuplicata;
+    static const TDescricaoImport d{"TDuplicata",
+                                    "DUPLICATA%",
+                                    {KS_CAMPO(R, CodigoPessoa),
+                                     CampoImport("ChaveDuplicata", &R::ChaveDuplicata, "CHAVEDUPLICATA%"),
+                                     CampoImport("NumeroDuplicata", &R::NumeroDuplicata, "NUMERODUPLICATA%"),
+                                     CampoImport("NumeroTitulo", &R::NumeroTitulo, "NUMERODUPLICATA"),
+                                     CampoImport("SerieDuplicata", &R::SerieDuplicata, "SERIEDUPLICATA%"),
+                                     KS_CAMPO(R, IndTitulo), KS_CAMPO(R, ObservDuplicata), KS_CAMPO(R, CodigoUsuario),
+                                     KS_CAMPO(R, DataHoraLctoFis), KS_CAMPO(R, OrigemDado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiRetido::Descricao() const {
+    using R = TLctoFisSaiRetido;
+    static const TDescricaoImport d{
+        "TLctoFisSaiRetido",
+        "LCTOFISSAIRETIDO",
+        {KS_CAMPO(R, BaseCalculoINSS),     KS_CAMPO(R, ValorINSS),       KS_CAMPO(R, AliqINSS),
+         KS_CAMPO(R, BaseCalculoISSQN),    KS_CAMPO(R, ValorISSQN),      KS_CAMPO(R, AliqISSQN),
+         KS_CAMPO(R, BaseCalculoIRRF),     KS_CAMPO(R, ValorIRRF),       KS_CAMPO(R, AliqIRRF),
+         KS_CAMPO(R, BaseCalculoPis),      KS_CAMPO(R, ValorPis),        KS_CAMPO(R, BaseCalculoCofins),
+         KS_CAMPO(R, ValorCofins),         KS_CAMPO(R, BaseCalculoCSLL), KS_CAMPO(R, ValorCSLL),
+         KS_CAMPO(R, BaseCalculoIRPJ),     KS_CAMPO(R, ValorIRPJ),       KS_CAMPO(R, CodigoImpostoIRRF),
+         KS_CAMPO(R, VariacaoImpostoIRRF), KS_CAMPO(R, SituacaoPis),     KS_CAMPO(R, SituacaoCofins),
+         KS_CAMPO(R, SituacaoCSLL),        KS_CAMPO(R, SituacaoIRPJ),    KS_CAMPO(R, SituacaoIRRF),
+         KS_CAMPO(R, SituacaoISSQN),       KS_CAMPO(R, TipoRetencao),    KS_CAMPO(R, CodigoUsuario),
+         KS_CAMPO(R, DataHoraLctoFis)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiRetidoPagamento::Descricao() const {
+    using R = TLctoFisSaiRetidoPagamento;
+    static const TDescricaoImport d{"TLctoFisSaiRetidoPagamento",
+                                    "LCTOFISSAIRETIDOPAGAMENTO",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, TipoImposto), KS_CAMPO(R, DataPagamento),
+                                     KS_CAMPO(R, BaseCalculo), KS_CAMPO(R, Valor)}};
+    return d;
+}
+
 template <class R> std::vector<TCampoImport> TLctoFis::CamposComuns() {
     return {KS_CAMPO(R, CodigoEmpresa),
             KS_CAMPO(R, CodigoEstab),

@@ -6,6 +6,7 @@
 #include "shell/fiscal/InscricaoFederal.h"
 #include "shell/fiscal/TImpFabrica.h"
 #include "shell/msg/TnControleMensagem.h"
+#include "shell/siblings/TkTalFuncoes.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC171.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC172.h"
@@ -16,6 +17,9 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC177.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC178.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC179.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC180.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC181.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC185.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC190.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
@@ -49,6 +53,16 @@ TImpSpedFisC170::TImpSpedFisC170(ks::TImporterFile& arquivo, ks::TRecords& regis
     complementos_.push_back(std::make_unique<TImpSpedFisC177>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC178>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC179>(arquivo, r.GetRecords(), config));
+    // The ST restitution registers are read only where the establishment reports them.
+    if (config.ImportaRegC18x != 0 && config.Conexao &&
+        ks::TkTalFuncoes::DeveGerarRegistrosC18XSpedFis(*config.Conexao, static_cast<int>(config.GetCodigoEmpresa()),
+                                                        static_cast<int>(config.GetCodigoEstab()),
+                                                        config.DataInicial)) {
+        complementos_.push_back(std::make_unique<TImpSpedFisC180>(arquivo, r.GetRecords(), config));
+        complementos_.push_back(std::make_unique<TImpSpedFisC181>(arquivo, r.GetRecords(), config));
+        complementos_.push_back(std::make_unique<TImpSpedFisC185>(arquivo, r.GetRecords(), config));
+        complementos_.push_back(std::make_unique<TImpSpedFisC186>(arquivo, r.GetRecords(), config));
+    }
     auto cur = Conexao().Abrir("SELECT CODIGOCFOP, APURAIPI FROM CFOP WHERE CODIGOEMPRESA = :pCodigoEmpresa AND "
                                "CODIGOESTAB = :pCodigoEstab",
                                {config.GetCodigoEmpresa(), config.GetCodigoEstab()});

@@ -36,7 +36,7 @@ private:
     void PisCofins(const ks::TRecord& r, ks::TLctoFis& e, const ks::TLctoFisProduto& i);
 
     TImpSpedFisC100& c100_;
-    std::vector<std::unique_ptr<TImpSpedFisDetalheItem>> complementos_; // C171 to C179
+    std::vector<std::unique_ptr<TImpSpedFisDetalheItem>> complementos_; // C171 to C179, C180 to C186
     std::map<int64_t, bool> cfops_; // the establishment's CFOPs and their APURAIPI flag
     int icmsDesonerado_ = 0;
 };
