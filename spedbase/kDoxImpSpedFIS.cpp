@@ -299,6 +299,47 @@ int TImpSpedFis::GetOpeFisSaiSubTribut(int64_t cfop) {
     return !s.empty() && s[0] == '6' ? 11403 : 11402;
 }
 
+int TImpSpedFis::GetOpeFisEntSubTribut(int64_t cfop, const std::string& uf) {
+    if (!listasCFOPLidas_) {
+        auto cur = Conexao().Abrir("SELECT LISTA, CODIGOCFOP FROM CFOPLISTAIMPORTACAO");
+        while (cur->Proximo())
+            listasCFOP_[ks::UpperCase(ks::Trim(cur->Valor(0).AsString()))].insert(cur->Valor(1).AsInteger());
+        listasCFOPLidas_ = true;
+    }
+    const int64_t cfop4 = ks::StrToIntDef(std::to_string(cfop).substr(0, 4), 0);
+    auto contem = [&](const char* lista) {
+        auto it = listasCFOP_.find(lista);
+        return it != listasCFOP_.end() && it->second.count(cfop4) > 0;
+    };
+    if (contem("DEVOLUCAOSUBTRIBUT"))
+        return 11404;
+    if (contem("RESSARCIMENTO"))
+        return 11406;
+    return ks::UpperCase(uf) == "PA" ? 11415 : 11400;
+}
+
+ks::TLctoFisSubTribut* TImpSpedFis::NovaSubTributItem(const ks::TLctoFisProduto& item, ks::TLctoFis& lcto) {
+    if (Vl(item.ValorSubTribut) == ks::Currency() && Vl(item.BaseCalculoSubTribut) == ks::Currency())
+        return nullptr;
+    auto& cfg = ConfigImpSpedFis();
+    const int64_t cfop = item.CodigoCFOP.ValueOr(0);
+    VerificaAvisoConfigNatureza("APURASUBTRIBUT", cfop);
+    const bool saida = lcto.Lado() == ks::TLado::Sai;
+    auto novo = std::make_unique<ks::TLctoFisSubTribut>();
+    novo->ZerarValores();
+    ks::TLctoFisSubTribut& s = *novo;
+    lcto.LctoFisSubTributList.push_back(std::move(novo));
+    s.Seq = item.Seq;
+    s.CodigoCFOP = cfop;
+    s.CodigoAntecipacao = 0;
+    s.BaseCalculoSubTribut = Vl(item.BaseCalculoSubTribut);
+    s.ValorSubTribut = Vl(item.ValorSubTribut);
+    s.AliqImpostoCFOP = Vl(item.AliqICMS);
+    s.CodigoProduto = item.CodigoProduto;
+    s.CodigoOperacaoFis = saida ? GetOpeFisSaiSubTribut(cfop) : GetOpeFisEntSubTribut(cfop, cfg.SiglaEstadoEmpOri);
+    return &s;
+}
+
 std::string TImpSpedFis::RetornarCdModelo(const std::string& modelo, bool sintegra, int padraoSintegra) {
     const int padrao = sintegra ? padraoSintegra : 1;
     const bool temLetra = std::any_of(modelo.begin(), modelo.end(),

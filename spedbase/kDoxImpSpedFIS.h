@@ -81,6 +81,14 @@ public:
     int64_t PegarNaturezaNotaFiscalCancelada();
     // 11402 for a CFOP beginning with 5 (and any other), 11403 with 6.
     static int GetOpeFisSaiSubTribut(int64_t cfop);
+    // The operation of an incoming ST row by its CFOP (its first four digits) and the company's state: 11404 for a
+    // CFOP of ST returns, 11406 for one of reimbursements (the lists "DEVOLUCAOSUBTRIBUT" and "RESSARCIMENTO" of
+    // CFOPLISTAIMPORTACAO, read once per importer), 11415 in PA, 11400 otherwise.
+    int GetOpeFisEntSubTribut(int64_t cfop, const std::string& uf);
+    // The tax-substitution row of an item (its Seq, CFOP, product, ST base and value, and its ICMS rate), operation
+    // by the entry's movement; a warning first when the CFOP is not set to apurate ST. Nothing when the item has
+    // neither ST base nor ST value. Returns the row (nullptr when none was made).
+    ks::TLctoFisSubTribut* NovaSubTributItem(const ks::TLctoFisProduto& item, ks::TLctoFis& lcto);
     // The model as the books keep it: digits lose their leading zeros ("01" -> "1"); a text with letters stays (or
     // becomes the SINTEGRA default); empty or not a number gives the default (1). In SINTEGRA mode 28 and 29 are 1.
     static std::string RetornarCdModelo(const std::string& modelo, bool sintegra = false, int padraoSintegra = 1);
@@ -145,6 +153,8 @@ private:
     std::set<int64_t> listaCFOPNaoCadastrada_;
     std::set<int64_t> listaCFOPProcessada_;
     std::vector<std::string> listaCamposObrigatorios_;
+    std::map<std::string, std::set<int64_t>> listasCFOP_; // CFOPLISTAIMPORTACAO, once read
+    bool listasCFOPLidas_ = false;
 };
 
 } // namespace kdox

@@ -243,6 +243,9 @@ void TControleGravador::Excluir(TLado lado, int64_t estab, int64_t chave, TConta
             " = :pCHAVE)",
         params);
     cont[dup].substituidos += conn_.Executar("DELETE FROM " + dup + onde, params);
+    // The goods of the fixed assets that an incoming document brought.
+    if (lado == TLado::Ent)
+        cont["LCTOBEM"].substituidos += conn_.Executar("DELETE FROM LCTOBEM" + onde, params);
     cont[base].substituidos += conn_.Executar("DELETE FROM " + base + onde, params);
 }
 

@@ -59,13 +59,17 @@ const TDescricaoImport& TLctoFisProduto::Descricao() const {
 
 const TDescricaoImport& TLctoFisPISCOFINS::Descricao() const {
     using R = TLctoFisPISCOFINS;
-    static const TDescricaoImport d{"TLctoFisPISCOFINS",
-                                    "LCTOFIS%PISCOFINS",
-                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoProduto), KS_CAMPO(R, CodigoCFOP),
-                                     KS_CAMPO(R, CdSituaTributPis), KS_CAMPO(R, CdSituaTributCofins),
-                                     KS_CAMPO(R, BaseCalculoPisCofins), KS_CAMPO(R, ReceitaPisCofins),
-                                     KS_CAMPO(R, AliqPis), KS_CAMPO(R, ValorPis), KS_CAMPO(R, AliqCofins),
-                                     KS_CAMPO(R, ValorCofins), KS_CAMPO(R, Quantidade)}};
+    static const TDescricaoImport d{
+        "TLctoFisPISCOFINS",
+        "LCTOFIS%PISCOFINS",
+        {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoProduto), KS_CAMPO(R, CodigoCFOP), KS_CAMPO(R, CdSituaTributPis),
+         KS_CAMPO(R, CdSituaTributCofins), KS_CAMPO(R, BaseCalculoPisCofins), KS_CAMPO(R, ReceitaPisCofins),
+         KS_CAMPO(R, AliqPis), KS_CAMPO(R, ValorPis), KS_CAMPO(R, AliqCofins), KS_CAMPO(R, ValorCofins),
+         KS_CAMPO(R, Quantidade), CampoImport("ContaCtbEFD", &R::ContaCtbEFD, "CONTACTBEFD"),
+         CampoImport("TipoCreditoPis", &R::TipoCreditoPis, {}, true, false),
+         CampoImport("TipoCredito", &R::TipoCredito, {}, true, false),
+         CampoImport("TipoDebitoPis", &R::TipoDebitoPis, {}, false, true),
+         CampoImport("TipoDebito", &R::TipoDebito, {}, false, true)}};
     return d;
 }
 
@@ -381,6 +385,36 @@ const TDescricaoImport& TLctoFisSaiRetidoPagamento::Descricao() const {
                                     "LCTOFISSAIRETIDOPAGAMENTO",
                                     {KS_CAMPO(R, Seq), KS_CAMPO(R, TipoImposto), KS_CAMPO(R, DataPagamento),
                                      KS_CAMPO(R, BaseCalculo), KS_CAMPO(R, Valor)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoBem::Descricao() const {
+    using R = TLctoBem;
+    static const TDescricaoImport d{"TLctoBem",
+                                    "LCTOBEM",
+                                    {KS_CAMPO(R, ChaveLctoBem),
+                                     KS_CAMPO(R, DescrBem),
+                                     KS_CAMPO(R, DescrisaoFuncaoBem),
+                                     KS_CAMPO(R, TipoBem),
+                                     KS_CAMPO(R, IdentificacaoMercadoria),
+                                     KS_CAMPO(R, UtilizacaoBem),
+                                     KS_CAMPO(R, RegraCalculo),
+                                     KS_CAMPO(R, VidaUtil),
+                                     KS_CAMPO(R, ValorContabil),
+                                     KS_CAMPO(R, ValorCreditoICMS),
+                                     KS_CAMPO(R, DataLimiteCalculo),
+                                     KS_CAMPO(R, CodigoProduto),
+                                     KS_CAMPO(R, SeqProduto),
+                                     KS_CAMPO(R, ValorICMSProprio),
+                                     KS_CAMPO(R, ValorICMSST),
+                                     KS_CAMPO(R, ValorICMSFrete),
+                                     KS_CAMPO(R, ValorICMSDifAliquota),
+                                     KS_CAMPO(R, EmitenteNF),
+                                     KS_CAMPO(R, CodigoPessoa),
+                                     KS_CAMPO(R, CdModelo),
+                                     KS_CAMPO(R, SerieNF),
+                                     KS_CAMPO(R, NumeroNF),
+                                     KS_CAMPO(R, ChaveNFeEnt)}};
     return d;
 }
 

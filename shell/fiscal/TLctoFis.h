@@ -86,6 +86,10 @@ public:
     Nullable<Currency> AliqCofins;
     Nullable<Currency> ValorCofins;
     Nullable<Decimal> Quantidade;
+    std::string ContaCtbEFD; // CONTACTBEFD: the account the EFD Contribuições reports
+    // The credit (incoming) or debit (outgoing) type of the PIS and of the COFINS.
+    std::string TipoCreditoPis, TipoCredito; // incoming side only
+    std::string TipoDebitoPis, TipoDebito;   // outgoing side only
 };
 
 // A complement row of an entry (LCTOFISENTCOMPL / LCTOFISSAICOMPL): an observation of the document, or an ICMS
@@ -495,6 +499,36 @@ public:
     Nullable<TDateTime> DataPagamento;
     Nullable<Currency> BaseCalculo;
     Nullable<Currency> Valor;
+};
+
+// A good of the fixed assets (LCTOBEM) bought by an incoming document, a detail row of its entry: the CIAP
+// appropriates its ICMS credit. Its key is reserved by the importer. Owned by its entry.
+class TLctoBem : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> ChaveLctoBem;
+    std::string DescrBem;
+    std::string DescrisaoFuncaoBem;
+    Nullable<int64_t> TipoBem;
+    Nullable<int64_t> IdentificacaoMercadoria;
+    Nullable<int64_t> UtilizacaoBem;
+    Nullable<int64_t> RegraCalculo;
+    Nullable<int64_t> VidaUtil;
+    Nullable<Currency> ValorContabil;
+    Nullable<Currency> ValorCreditoICMS;
+    Nullable<TDateTime> DataLimiteCalculo;
+    Nullable<int64_t> CodigoProduto;
+    Nullable<int64_t> SeqProduto;
+    Nullable<Currency> ValorICMSProprio;
+    Nullable<Currency> ValorICMSST;
+    Nullable<Currency> ValorICMSFrete;
+    Nullable<Currency> ValorICMSDifAliquota;
+    std::string EmitenteNF;
+    Nullable<int64_t> CodigoPessoa;
+    std::string CdModelo;
+    std::string SerieNF;
+    Nullable<int64_t> NumeroNF;
+    std::string ChaveNFeEnt;
 };
 
 // A register of the file that refers to the entry holding it and is resolved after the file is written (a utility

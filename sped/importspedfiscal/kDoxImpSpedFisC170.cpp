@@ -247,8 +247,14 @@ void TImpSpedFisC170::Linha(const ks::TRecord& r, ks::TLctoFis& e) {
 
     if (cfg.ImportaRegC100 != 6)
         Dobrar(r, e, i);
-    if ((cfg.ImportaRegC100 == 2 || cfg.ImportaRegC100 == 4) && cfg.ImportarPISCOFINS)
+    const bool detalhado = cfg.ImportaRegC100 == 2 || cfg.ImportaRegC100 == 4;
+    if (detalhado)
+        NovaSubTributItem(i, e);
+    if (detalhado && cfg.ImportarPISCOFINS)
         PisCofins(r, e, i);
+    if (const int64_t base = codigo >= 10000 ? codigo / 1000 : codigo;
+        detalhado && !saida && (base == 1551 || base == 2551))
+        BemDoAtivo(e, i, *produto);
 
     cfg.ValorTotalMercadorias += Vl(i.ValorTotal).ToDouble();
     cfg.ValorTotalDescontoMercadorias += Vl(i.ValorDesconto).ToDouble();
@@ -366,7 +372,37 @@ void TImpSpedFisC170::PisCofins(const ks::TRecord& r, ks::TLctoFis& e, const ks:
     if (cfg.ImportarPisCofinsPelaConfig) {
         p.BaseCalculoPisCofins = valor("VL_ITEM");
         p.ReceitaPisCofins = acrescimos + valor("VL_ITEM");
+    } else {
+        p.ContaCtbEFD = r.FieldByName("COD_CTA").GetAsString().substr(0, 10);
     }
+}
+
+void TImpSpedFisC170::BemDoAtivo(ks::TLctoFis& e, const ks::TLctoFisProduto& i, const ks::TProduto& produto) {
+    auto& cfg = ConfigImpSpedFis();
+    auto& b = cfg.ImpFabrica->NovoLctoFisDetalhe<ks::TLctoBem>(e.Lado());
+    if (!codigosBem_)
+        codigosBem_ = std::make_unique<ks::TProximoCodigo>(Conexao());
+    b.ChaveLctoBem = codigosBem_->Reservar("LCTOBEM", "CHAVELCTOBEM", cfg.GetCodigoEmpresa());
+    b.DescrBem = b.DescrisaoFuncaoBem = produto.DescrProduto;
+    b.TipoBem = 1;
+    b.IdentificacaoMercadoria = 1;
+    b.UtilizacaoBem = 3;
+    b.RegraCalculo = 2;
+    b.VidaUtil = 120;
+    b.ValorContabil = Vl(i.ValorTotal);
+    // The credit of the good is the item's ICMS (its base would overstate the CIAP credit by the rate), and the
+    // good points at its own item of the document.
+    b.ValorCreditoICMS = Vl(i.ValorICMS);
+    if (!e.DataLctoFis.IsNull())
+        b.DataLimiteCalculo = e.DataLctoFis.Value().IncMonth(47);
+    b.CodigoProduto = produto.CodigoProduto;
+    b.SeqProduto = i.Seq;
+    b.EmitenteNF = e.EmitenteNF;
+    b.CodigoPessoa = e.CodigoPessoa;
+    b.CdModelo = e.CdModelo;
+    b.SerieNF = e.SerieNF;
+    b.NumeroNF = e.NumeroNF;
+    b.ChaveNFeEnt = e.ChaveNFe;
 }
 
 } // namespace kdox

@@ -177,6 +177,8 @@ void TImpSpedFisC190::ItemDaLinha(const ks::TRecord& r, ks::TLctoFis& e, int64_t
         i.ValorUnitario = ks::Decimal();
         e.ValorContabil = e.VlrDesc = e.VlrAbatNTrib = e.VlrFrete = e.VlrSeguro = e.VlrOutrDesp = zero;
     }
+    if (!(cfgImp && cfgImp->GetDetalharProduto()))
+        NovaSubTributItem(i, e);
 }
 
 void TImpSpedFisC190::RatearDesconto(ks::TLctoFis& e) {

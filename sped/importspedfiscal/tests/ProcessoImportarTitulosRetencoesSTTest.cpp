@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shell/core/Text.h"
+
 #include "sped/importspedfiscal/tests/ImportacaoSpedTestSupport.h"
 
 namespace kdox {
@@ -12,13 +14,14 @@ protected:
     void Preparar() override {
         ProcessoSpedTeste::Preparar();
         auto& c = Conn();
-        for (int cfop : {5102, 1102, 5405, 1411})
+        for (int cfop : {5102, 1102, 5405, 1411, 1551})
             c.Executar("INSERT INTO CFOP (CODIGOEMPRESA, CODIGOESTAB, CODIGOCFOP, APURAICMS) VALUES (1, 1, :c, '1')",
                        {cfop});
         c.Executar("INSERT INTO PRODUTO (CODIGOEMPRESA, CODIGOPRODUTO, REFERENPRODUTO, DESCRPRODUTO, UNIDADEMEDIDA) "
                    "VALUES (1, 900, 'GENERICO', 'PRODUTO GENERICO', 'UN')");
         c.Executar("UPDATE CFGIMPSPEDFIS SET CODIGOPRODUTOC100 = 900");
-        for (auto [tipo, cst, classe] : {std::tuple{"ICMSSAI", "000", 1}, {"ICMSENT", "000", 1}})
+        for (auto [tipo, cst, classe] :
+             {std::tuple{"ICMSSAI", "000", 1}, {"ICMSENT", "000", 1}, {"ICMSENT", "010", 0}, {"STENT", "010", 1}})
             c.Executar("INSERT INTO CFGIMPSPEDFISCST (CODIGOCFGIMPSPEDFIS, TIPO, CST, CLASSE) VALUES (1, :t, :c, :k)",
                        {tipo, cst, classe});
     }
@@ -215,6 +218,71 @@ TEST_P(ProcessoImportarTitulosRetencoesSTTest, C185DeProdutoDesconhecidoPerdeODo
         erro |= t.starts_with("0:Linha 8. Erro ao processar registro C185: ") &&
                 t.find("X-9 não encontrado no registro 0200") != std::string::npos;
     EXPECT_TRUE(erro);
+}
+
+// Items with ST get their tax-substitution row (operation by movement, state and the CFOP lists), also the item a
+// document without items becomes; an incoming item bought for the fixed assets becomes a good of the CIAP.
+TEST_P(ProcessoImportarTitulosRetencoesSTTest, SubstituicaoTributariaEBemDoAtivoDosItens) {
+    auto& c = Conn();
+    c.Executar("INSERT INTO CFOPLISTAIMPORTACAO (LISTA, CODIGOCFOP) VALUES ('DEVOLUCAOSUBTRIBUT', 1411)");
+    const std::string st = "|1200,00|18,00|36,00|0|||0|0|0|01|0|0|0|0|0|01|0|0|0|0|0||0|";
+    const std::string arquivo = ArquivoCom(
+        {Documento("1", 601, {"|C170|1|A-1|ITEM A|10,00000|UN|1000,00|0|0|000|5405||1000,00|18,00|180,00" + st}),
+         Documento("0", 602,
+                   {"|C170|1|A-1|ITEM A|10,00000|UN|1000,00|0|0|010|1411||1000,00|18,00|180,00" + st,
+                    "|C170|2|A-1|ITEM A|10,00000|UN|1000,00|0|0|000|1102||1000,00|18,00|180,00" + st}),
+         Documento("0", 603,
+                   {"|C170|1|A-1|ITEM A|1,00000|UN|5000,00|0|0|000|1551||5000,00|18,00|900,00|0|0|0|0|||0|0|"
+                    "0|01|0|0|0|0|0|01|0|0|0|0|0||0|"})});
+    const std::string a1 = "(SELECT CODIGOPRODUTO FROM PRODUTO WHERE REFERENPRODUTO = 'A-1')";
+    const std::string subTribut = "SELECT L.NUMERONF, S.SEQ, S.CODIGOCFOP, S.BASECALCULOSUBTRIBUT, S.VALORSUBTRIBUT, "
+                                  "S.ALIQIMPOSTOCFOP, S.CODIGOOPERACAOFIS, CASE WHEN S.CODIGOPRODUTO = " +
+                                  a1 +
+                                  " THEN 1 ELSE 0 END FROM LCTOFIS%SUBTRIBUT S JOIN LCTOFIS% L ON L.CODIGOEMPRESA = "
+                                  "S.CODIGOEMPRESA AND L.CHAVELCTOFIS% = S.CHAVELCTOFIS% ORDER BY L.NUMERONF, S.SEQ";
+    auto lado = [&](const char* l) { return Linhas(ks::StringReplace(subTribut, "%", l)); };
+    for (int vez = 0; vez < 2; ++vez) {
+        Rodar(arquivo);
+        EXPECT_EQ(lado("SAI"), (std::vector<std::string>{"601|1|5405|1200|36|18|11402|1"}));
+        // On incoming items only a CST of ST entries carries the ST: a return CFOP of the list, 11404.
+        EXPECT_EQ(lado("ENT"), (std::vector<std::string>{"602|1|1411|1200|36|18|11404|1"}));
+        EXPECT_EQ(Linhas("SELECT B.DESCRBEM, B.DESCRISAOFUNCAOBEM, B.TIPOBEM, B.IDENTIFICACAOMERCADORIA, "
+                         "B.UTILIZACAOBEM, B.REGRACALCULO, B.VIDAUTIL, B.VALORCONTABIL, B.VALORCREDITOICMS, "
+                         "B.DATALCTOFIS, B.DATALIMITECALCULO, B.SEQPRODUTO, B.NUMERONF, CASE WHEN B.CHAVELCTOFISENT = "
+                         "E.CHAVELCTOFISENT AND B.CODIGOPRODUTO = " +
+                         a1 + " THEN 1 ELSE 0 END FROM LCTOBEM B JOIN LCTOFISENT E ON E.NUMERONF = 603"),
+                  (std::vector<std::string>{"ITEM A|ITEM A|1|1|3|2|120|5000|900|05/03/2024|05/02/2028|1|603|1"}));
+    }
+
+    // A document without items (level 5) gives its analytic line's ST to the item it becomes, when products are
+    // not detailed.
+    c.Executar("UPDATE CFGIMPSPEDFIS SET DETALHARPRODUTO = '0'");
+    Rodar(Arquivo("total.txt",
+                  {Linha0000(), Cadastros()[1],
+                   "|C100|1|1|F1|01|00|1|604||05032024|05032024|1036,00|1|0|0|1000,00|0|0|0|0|1000,00|180,00|1200,00|"
+                   "36,00|0|0|0|0|0|",
+                   "|C190|000|5405|18,00|1036,00|1000,00|180,00|1200,00|36,00|0|0||", "|9999|5|"}),
+          {{"pImportaRegC100", "5"}});
+    EXPECT_EQ(Linhas("SELECT L.NUMERONF, S.SEQ, S.CODIGOCFOP, S.BASECALCULOSUBTRIBUT, S.VALORSUBTRIBUT, "
+                     "S.CODIGOOPERACAOFIS, S.CODIGOPRODUTO FROM LCTOFISSAISUBTRIBUT S JOIN LCTOFISSAI L ON "
+                     "L.CODIGOEMPRESA = S.CODIGOEMPRESA AND L.CHAVELCTOFISSAI = S.CHAVELCTOFISSAI WHERE L.NUMERONF = "
+                     "604"),
+              (std::vector<std::string>{"604|1|5405|1200|36|11402|900"}));
+}
+
+// The PIS/COFINS row of an item from the file keeps the account of COD_CTA (up to 10 characters); by the products'
+// setup it keeps none.
+TEST_P(ProcessoImportarTitulosRetencoesSTTest, ContaDoPisCofinsDoItem) {
+    const std::string arquivo =
+        ArquivoCom({Documento("1", 701,
+                              {"|C170|1|A-1|ITEM A|10,00000|UN|1000,00|0|0|000|5102||1000,00|18,00|180,00|0|"
+                               "0|0|0|||0|0|0|01|1000,00|1,6500|0|0|16,50|01|1000,00|7,6000|0|0|76,00|"
+                               "3.01.01.0001.99|0|"})});
+    Rodar(arquivo);
+    EXPECT_EQ(Linhas("SELECT CONTACTBEFD, TIPODEBITOPIS FROM LCTOFISSAIPISCOFINS"),
+              (std::vector<std::string>{"3.01.01.00|"}));
+    Rodar(arquivo, {{"pImportarPISeCOFINS", "2"}});
+    EXPECT_EQ(Linhas("SELECT CONTACTBEFD FROM LCTOFISSAIPISCOFINS"), (std::vector<std::string>{""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarTitulosRetencoesSTTest, KDOX_DB_DRIVERS);
