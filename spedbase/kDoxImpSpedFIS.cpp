@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shell/controls/ControleSPEDFis.h"
+#include "shell/controls/ControleSSIMPLESFederal.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/files/TFilerFile.h"
@@ -35,6 +36,8 @@ std::string Numero(const ks::Nullable<int64_t>& n) {
 } // namespace
 
 TImpSpedFis::TImpSpedFis(ks::TImporterFile& arquivo, TConfigImpSpedFis& config) : arquivo_(arquivo), config_(config) {}
+
+TImpSpedFis::~TImpSpedFis() = default;
 
 ks::TnSQLConnection& TImpSpedFis::Conexao() const {
     if (!config_.Conexao)
@@ -338,6 +341,18 @@ ks::TLctoFisSubTribut* TImpSpedFis::NovaSubTributItem(const ks::TLctoFisProduto&
     s.CodigoProduto = item.CodigoProduto;
     s.CodigoOperacaoFis = saida ? GetOpeFisSaiSubTribut(cfop) : GetOpeFisEntSubTribut(cfop, cfg.SiglaEstadoEmpOri);
     return &s;
+}
+
+void TImpSpedFis::AplicarOrigemSimples(ks::TLctoFisProduto& item, const std::string& cst, const ks::TLctoFis& lcto) {
+    if (lcto.DataLctoFis.IsNull())
+        return;
+    if (!simples_)
+        simples_ = std::make_unique<ks::ControleSSIMPLESFederal>(Conexao());
+    const ks::TDateTime data = lcto.DataLctoFis.Value();
+    if (!simples_->ProcurarDataOpcao(ConfigImpSpedFis().GetCodigoEmpresa(), data.StartOfMonth(), data.EndOfMonth()))
+        return;
+    const std::string c = ks::Trim(cst);
+    item.CodigoOrigemProduto = c == "900" || c.empty() || c[0] < '0' || c[0] > '9' ? 0 : c[0] - '0';
 }
 
 std::string TImpSpedFis::RetornarCdModelo(const std::string& modelo, bool sintegra, int padraoSintegra) {

@@ -52,6 +52,7 @@ const TDescricaoImport& TLctoFisProduto::Descricao() const {
                                      KS_CAMPO(R, ValorISS),
                                      KS_CAMPO(R, IsentasISS),
                                      KS_CAMPO(R, OutrasISS),
+                                     KS_CAMPO(R, CodigoOrigemProduto),
                                      CampoImport("DescricaoComplRegC170", &R::DescricaoComplRegC170, {}, true, false),
                                      CampoImport("QtdeSeloIPI", &R::QtdeSeloIPI, {}, false, true)}};
     return d;

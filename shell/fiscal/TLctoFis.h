@@ -62,7 +62,8 @@ public:
     Nullable<Currency> ValorISS;
     Nullable<Currency> IsentasISS;
     Nullable<Currency> OutrasISS;
-    std::string DescricaoComplRegC170; // incoming side only
+    Nullable<int64_t> CodigoOrigemProduto; // the origin digit of the ICMS CST, for Simples Nacional companies
+    std::string DescricaoComplRegC170;     // incoming side only
     Nullable<int64_t> QtdeSeloIPI;     // outgoing side only
     // The item's complement rows (fuel tanks, medicines, weapons, vehicles...), each of a table of the entry's side,
     // written after the item under its final Seq.

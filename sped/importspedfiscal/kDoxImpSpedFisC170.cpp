@@ -152,6 +152,7 @@ void TImpSpedFisC170::Linha(const ks::TRecord& r, ks::TLctoFis& e) {
     // ICMS.
     const int k = RetornarCfgCSTICMS(cstIcms);
     if (!cstIcms.empty() || cfg.PermitirErros) {
+        AplicarOrigemSimples(i, cstIcms, e);
         i.CodigoSituacaoTribut = ks::StrToIntDef(ks::Trim(cstIcms), 0);
         i.BaseCalculoICMS = valor("VL_BC_ICMS");
         i.AliqICMS = valor("ALIQ_ICMS");

@@ -111,6 +111,7 @@ void TImpSpedFisC190::ItemDaLinha(const ks::TRecord& r, ks::TLctoFis& e, int64_t
         i.UnidadeMedida = produto->UnidadeMedida;
     }
     i.Seq = static_cast<int64_t>(e.LctoFisProdutoList.size());
+    AplicarOrigemSimples(i, cst, e);
     i.CodigoSituacaoTribut = ks::StrToIntDef(ks::Trim(cst), 0);
     i.CodigoCFOP = cfop;
     i.AliqICMS = r.FieldByName("ALIQ_ICMS").GetAsCurrency();

@@ -285,6 +285,38 @@ TEST_P(ProcessoImportarTitulosRetencoesSTTest, ContaDoPisCofinsDoItem) {
     EXPECT_EQ(Linhas("SELECT CONTACTBEFD FROM LCTOFISSAIPISCOFINS"), (std::vector<std::string>{""}));
 }
 
+// A company of the Simples Nacional keeps the origin digit of each item's CST (0 for CST 900), also on the item a
+// document without items becomes; outside the Simples the items have none.
+TEST_P(ProcessoImportarTitulosRetencoesSTTest, OrigemDoItemNoSimplesNacional) {
+    auto& c = Conn();
+    const std::string linhaItem = "|C170|%|A-1|ITEM A|1,00000|UN|100,00|0|0|#|5102||0|0|0|0|0|0|0|||0|0|0|01|0|0|0|0|0|"
+                                  "01|0|0|0|0|0||0|";
+    auto item = [&](const char* n, const char* cst) {
+        return ks::StringReplace(ks::StringReplace(linhaItem, "%", n), "#", cst);
+    };
+    const std::string arquivo = ArquivoCom({Documento("1", 801, {item("1", "200"), item("2", "900")})});
+    const std::string origens = "SELECT CODIGOORIGEMPRODUTO FROM LCTOFISSAIPRODUTO ORDER BY SEQ";
+    Rodar(arquivo);
+    EXPECT_EQ(Linhas(origens), (std::vector<std::string>{"", ""}));
+    // Opting from April on does not reach March.
+    c.Executar("INSERT INTO OPCAOSSIMPLESFEDERAL (CODIGOEMPRESA, DATAOPCAO, OPTANTE) VALUES (1, :d, 1)",
+               {ks::TDateTime::EncodeDate(2024, 4, 1)});
+    Rodar(arquivo);
+    EXPECT_EQ(Linhas(origens), (std::vector<std::string>{"", ""}));
+    c.Executar("INSERT INTO OPCAOSSIMPLESFEDERAL (CODIGOEMPRESA, DATAOPCAO, OPTANTE) VALUES (1, :d, 1)",
+               {ks::TDateTime::EncodeDate(2024, 1, 1)});
+    Rodar(arquivo);
+    EXPECT_EQ(Linhas(origens), (std::vector<std::string>{"2", "0"}));
+    Rodar(Arquivo("total.txt", {Linha0000(), Cadastros()[1],
+                                "|C100|1|1|F1|01|00|1|802||05032024|05032024|100,00|1|0|0|100,00|0|0|0|0|0|0|0|0|0|0|0|"
+                                "0|0|",
+                                "|C190|100|5102|0|100,00|0|0|0|0|0|0||", "|9999|5|"}),
+          {{"pImportaRegC100", "5"}});
+    EXPECT_EQ(Linhas("SELECT P.CODIGOORIGEMPRODUTO FROM LCTOFISSAIPRODUTO P JOIN LCTOFISSAI L ON L.CODIGOEMPRESA = "
+                     "P.CODIGOEMPRESA AND L.CHAVELCTOFISSAI = P.CHAVELCTOFISSAI WHERE L.NUMERONF = 802"),
+              (std::vector<std::string>{"1"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProcessoImportarTitulosRetencoesSTTest, KDOX_DB_DRIVERS);
 
 } // namespace
