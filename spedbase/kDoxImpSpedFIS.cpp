@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shell/controls/ControleSPEDFis.h"
+#include "shell/controls/ControleSSIMPLESFederal.h"
 #include "shell/core/Text.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/files/TFilerFile.h"
@@ -35,6 +36,8 @@ std::string Numero(const ks::Nullable<int64_t>& n) {
 } // namespace
 
 TImpSpedFis::TImpSpedFis(ks::TImporterFile& arquivo, TConfigImpSpedFis& config) : arquivo_(arquivo), config_(config) {}
+
+TImpSpedFis::~TImpSpedFis() = default;
 
 ks::TnSQLConnection& TImpSpedFis::Conexao() const {
     if (!config_.Conexao)
@@ -297,6 +300,59 @@ int64_t TImpSpedFis::PegarNaturezaNotaFiscalCancelada() {
 int TImpSpedFis::GetOpeFisSaiSubTribut(int64_t cfop) {
     const std::string s = std::to_string(cfop);
     return !s.empty() && s[0] == '6' ? 11403 : 11402;
+}
+
+int TImpSpedFis::GetOpeFisEntSubTribut(int64_t cfop, const std::string& uf) {
+    if (!listasCFOPLidas_) {
+        auto cur = Conexao().Abrir("SELECT LISTA, CODIGOCFOP FROM CFOPLISTAIMPORTACAO");
+        while (cur->Proximo())
+            listasCFOP_[ks::UpperCase(ks::Trim(cur->Valor(0).AsString()))].insert(cur->Valor(1).AsInteger());
+        listasCFOPLidas_ = true;
+    }
+    const int64_t cfop4 = ks::StrToIntDef(std::to_string(cfop).substr(0, 4), 0);
+    auto contem = [&](const char* lista) {
+        auto it = listasCFOP_.find(lista);
+        return it != listasCFOP_.end() && it->second.count(cfop4) > 0;
+    };
+    if (contem("DEVOLUCAOSUBTRIBUT"))
+        return 11404;
+    if (contem("RESSARCIMENTO"))
+        return 11406;
+    return ks::UpperCase(uf) == "PA" ? 11415 : 11400;
+}
+
+ks::TLctoFisSubTribut* TImpSpedFis::NovaSubTributItem(const ks::TLctoFisProduto& item, ks::TLctoFis& lcto) {
+    if (Vl(item.ValorSubTribut) == ks::Currency() && Vl(item.BaseCalculoSubTribut) == ks::Currency())
+        return nullptr;
+    auto& cfg = ConfigImpSpedFis();
+    const int64_t cfop = item.CodigoCFOP.ValueOr(0);
+    VerificaAvisoConfigNatureza("APURASUBTRIBUT", cfop);
+    const bool saida = lcto.Lado() == ks::TLado::Sai;
+    auto novo = std::make_unique<ks::TLctoFisSubTribut>();
+    novo->ZerarValores();
+    ks::TLctoFisSubTribut& s = *novo;
+    lcto.LctoFisSubTributList.push_back(std::move(novo));
+    s.Seq = item.Seq;
+    s.CodigoCFOP = cfop;
+    s.CodigoAntecipacao = 0;
+    s.BaseCalculoSubTribut = Vl(item.BaseCalculoSubTribut);
+    s.ValorSubTribut = Vl(item.ValorSubTribut);
+    s.AliqImpostoCFOP = Vl(item.AliqICMS);
+    s.CodigoProduto = item.CodigoProduto;
+    s.CodigoOperacaoFis = saida ? GetOpeFisSaiSubTribut(cfop) : GetOpeFisEntSubTribut(cfop, cfg.SiglaEstadoEmpOri);
+    return &s;
+}
+
+void TImpSpedFis::AplicarOrigemSimples(ks::TLctoFisProduto& item, const std::string& cst, const ks::TLctoFis& lcto) {
+    if (lcto.DataLctoFis.IsNull())
+        return;
+    if (!simples_)
+        simples_ = std::make_unique<ks::ControleSSIMPLESFederal>(Conexao());
+    const ks::TDateTime data = lcto.DataLctoFis.Value();
+    if (!simples_->ProcurarDataOpcao(ConfigImpSpedFis().GetCodigoEmpresa(), data.StartOfMonth(), data.EndOfMonth()))
+        return;
+    const std::string c = ks::Trim(cst);
+    item.CodigoOrigemProduto = c == "900" || c.empty() || c[0] < '0' || c[0] > '9' ? 0 : c[0] - '0';
 }
 
 std::string TImpSpedFis::RetornarCdModelo(const std::string& modelo, bool sintegra, int padraoSintegra) {

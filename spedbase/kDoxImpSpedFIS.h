@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ class TImporterFile;
 class TRecord;
 } // namespace ks
 
+namespace ks {
+class ControleSSIMPLESFederal;
+} // namespace ks
+
 namespace kdox {
 
 // Result of VerificaAvisoConfigNatureza.
@@ -30,7 +35,7 @@ enum class TSituacaoCFOP { tsCFOPInvalida, tsCFOPValida };
 class TImpSpedFis {
 public:
     TImpSpedFis(ks::TImporterFile& arquivo, TConfigImpSpedFis& config);
-    virtual ~TImpSpedFis() = default;
+    virtual ~TImpSpedFis();
     TImpSpedFis(const TImpSpedFis&) = delete;
     TImpSpedFis& operator=(const TImpSpedFis&) = delete;
 
@@ -81,6 +86,17 @@ public:
     int64_t PegarNaturezaNotaFiscalCancelada();
     // 11402 for a CFOP beginning with 5 (and any other), 11403 with 6.
     static int GetOpeFisSaiSubTribut(int64_t cfop);
+    // The operation of an incoming ST row by its CFOP (its first four digits) and the company's state: 11404 for a
+    // CFOP of ST returns, 11406 for one of reimbursements (the lists "DEVOLUCAOSUBTRIBUT" and "RESSARCIMENTO" of
+    // CFOPLISTAIMPORTACAO, read once per importer), 11415 in PA, 11400 otherwise.
+    int GetOpeFisEntSubTribut(int64_t cfop, const std::string& uf);
+    // The tax-substitution row of an item (its Seq, CFOP, product, ST base and value, and its ICMS rate), operation
+    // by the entry's movement; a warning first when the CFOP is not set to apurate ST. Nothing when the item has
+    // neither ST base nor ST value. Returns the row (nullptr when none was made).
+    ks::TLctoFisSubTribut* NovaSubTributItem(const ks::TLctoFisProduto& item, ks::TLctoFis& lcto);
+    // For a company that opts for the Simples Nacional in the month of the entry's date, the item's origin code:
+    // the first digit of the ICMS CST (0 when it is not a digit), or 0 for CST "900". Nothing otherwise.
+    void AplicarOrigemSimples(ks::TLctoFisProduto& item, const std::string& cst, const ks::TLctoFis& lcto);
     // The model as the books keep it: digits lose their leading zeros ("01" -> "1"); a text with letters stays (or
     // becomes the SINTEGRA default); empty or not a number gives the default (1). In SINTEGRA mode 28 and 29 are 1.
     static std::string RetornarCdModelo(const std::string& modelo, bool sintegra = false, int padraoSintegra = 1);
@@ -145,6 +161,9 @@ private:
     std::set<int64_t> listaCFOPNaoCadastrada_;
     std::set<int64_t> listaCFOPProcessada_;
     std::vector<std::string> listaCamposObrigatorios_;
+    std::map<std::string, std::set<int64_t>> listasCFOP_; // CFOPLISTAIMPORTACAO, once read
+    bool listasCFOPLidas_ = false;
+    std::unique_ptr<ks::ControleSSIMPLESFederal> simples_;
 };
 
 } // namespace kdox

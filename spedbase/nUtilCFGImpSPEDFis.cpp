@@ -10,7 +10,8 @@ void TnUtilCFGImpSPEDFis::LimparChave() {
     pessoaSped_ = grupoProduto_ = produtoC100_ = produtoC500_ = -1;
     tabelaImportacao_ = 0;
     icmsDesonerado_ = indPgtoNatureza_ = extAvista_ = extAprazo_ = extOutras_ = 0;
-    impCFOP5929_ = false;
+    impCFOP5929_ = c130GravaISS_ = false;
+    c130CodIRRF_ = c130VarIRRF_ = 0;
     classes_.clear();
 }
 
@@ -19,7 +20,8 @@ void TnUtilCFGImpSPEDFis::SetChave(int64_t empresa, int64_t estab) {
     auto cur = conn_.Abrir("SELECT C.CODIGOCFGIMPSPEDFIS, C.PESSOASPED, C.DETALHARPRODUTO, C.CODIGOGRUPOPRODUTO, "
                            "C.VALIDARPARTICSPEDC113, C.TABELAIMPORTACAO, C.CODIGOPRODUTOC100, C.ICMSDESONERADO, "
                            "C.INDPGTONATUREZA, C.EXTNATUREZAAVISTA, C.EXTNATUREZAAPRAZO, C.EXTNATUREZAOUTRAS, "
-                           "C.IMPCFOP_5929_6929, C.CODIGOPRODUTOC500 "
+                           "C.IMPCFOP_5929_6929, C.CODIGOPRODUTOC500, C.C130GRAVAISSRETIDO, C.C130CODIMPOSTOIRRF, "
+                           "C.C130VARIMPOSTOIRRF "
                            "FROM CFGESTABFIS E JOIN CFGIMPSPEDFIS C ON C.CODIGOCFGIMPSPEDFIS = E.CODIGOCFGIMPSPEDFIS "
                            "WHERE E.CODIGOEMPRESA = :pEMPRESA AND E.CODIGOESTAB = :pESTAB",
                            {empresa, estab});
@@ -43,6 +45,9 @@ void TnUtilCFGImpSPEDFis::SetChave(int64_t empresa, int64_t estab) {
     extOutras_ = static_cast<int>(inteiro(11, 0));
     impCFOP5929_ = !cur->Valor(12).IsNull() && cur->Valor(12).AsString() == "1";
     produtoC500_ = inteiro(13, -1);
+    c130GravaISS_ = !cur->Valor(14).IsNull() && cur->Valor(14).AsString() == "1";
+    c130CodIRRF_ = inteiro(15, 0);
+    c130VarIRRF_ = inteiro(16, 0);
     cur.reset();
     auto cst =
         conn_.Abrir("SELECT TIPO, CST, CLASSE FROM CFGIMPSPEDFISCST WHERE CODIGOCFGIMPSPEDFIS = :pCODIGO", {codigo});

@@ -45,6 +45,11 @@ public:
     int GetExtNaturezaOutras() const { return extOutras_; }
     // Whether exits of CFOP 5929/6929 keep their values.
     bool GetImpCFOP59296929() const { return impCFOP5929_; }
+    // What the import of C130 records: the ISS withheld (C130GRAVAISSRETIDO "1"), and the IRRF tax code and
+    // variation (0 when not configured).
+    bool GetC130GravaISSRetido() const { return c130GravaISS_; }
+    int64_t GetC130CodImpostoIRRF() const { return c130CodIRRF_; }
+    int64_t GetC130VarImpostoIRRF() const { return c130VarIRRF_; }
     // The class of an ICMS CST on incoming and outgoing documents and of an IPI CST; -1 when not configured.
     int GetCstICMSEnt(const std::string& cst) const { return Classe("ICMSENT", cst); }
     int GetCstICMSSai(const std::string& cst) const { return Classe("ICMSSAI", cst); }
@@ -60,6 +65,8 @@ private:
     int64_t pessoaSped_ = -1, grupoProduto_ = -1, tabelaImportacao_ = 0, produtoC100_ = -1, produtoC500_ = -1;
     int icmsDesonerado_ = 0, indPgtoNatureza_ = 0, extAvista_ = 0, extAprazo_ = 0, extOutras_ = 0;
     bool impCFOP5929_ = false;
+    bool c130GravaISS_ = false;
+    int64_t c130CodIRRF_ = 0, c130VarIRRF_ = 0;
     std::map<std::string, int> classes_; // "TIPO|CST" -> class
 };
 

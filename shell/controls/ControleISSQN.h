@@ -21,13 +21,19 @@ public:
     // The tax code of the ISS of professional societies in force on `data`; 0 when there is none (no row in force,
     // or the column is null).
     int GetCodigoImpostoUniProf(TDateTime data);
+    // Whether the ISS of the establishment is controlled by receipt on `data` (CONTROLARECEBIMENTO = 1 in the row in
+    // force); false without a row in force.
+    bool ControlaRecebimento(TDateTime data);
 
 private:
+    // Reads the row in force on `data` unless it is the one last read.
+    void Ler(TDateTime data);
     TnSQLConnection& conn_;
     int empresa_ = 0;
     int estab_ = 0;
     std::optional<TDateTime> dataLida_;
     int codigoUniProf_ = 0;
+    bool controlaRecebimento_ = false;
 };
 
 } // namespace ks

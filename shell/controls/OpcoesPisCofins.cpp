@@ -16,8 +16,9 @@ bool Sim(const Variant& v) {
 
 void ControleOpcaoEFD::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTime data) {
     *this = ControleOpcaoEFD();
-    auto cur = conn.Abrir("select OPTANTE, PROPCUMULATIVA, RATEIOMANUAL, REGIMEAPURACAO, INCTRIBUTARIA, DETALHAITEM "
-                          "from OPCAOEFD where CODIGOEMPRESA = :pEmp and DATAOPCAO <= :pData order by DATAOPCAO desc",
+    auto cur = conn.Abrir("select OPTANTE, PROPCUMULATIVA, RATEIOMANUAL, REGIMEAPURACAO, INCTRIBUTARIA, DETALHAITEM, "
+                          "CONTROLADIFERIMENTO from OPCAOEFD where CODIGOEMPRESA = :pEmp and DATAOPCAO <= :pData "
+                          "order by DATAOPCAO desc",
                           {Variant(empresa), Variant(data)});
     if (!cur->Proximo())
         return;
@@ -27,6 +28,7 @@ void ControleOpcaoEFD::Carregar(TnSQLConnection& conn, int64_t empresa, TDateTim
     regimeApuracao_ = cur->Valor(3).AsIntegerDef(0);
     incTributaria_ = cur->Valor(4).AsIntegerDef(0);
     detalhaItem_ = Sim(cur->Valor(5));
+    controlaDiferimento_ = Sim(cur->Valor(6));
 }
 
 Variant ControleOpcaoEFD::GetPropertyValue(std::string_view nome) const {

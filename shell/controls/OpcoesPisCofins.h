@@ -31,9 +31,12 @@ public:
     // "RateioManual", "DETALHAITEM" (logical values), "REGIMEAPURACAOEXP", "INCTRIBUTARIAEXP" (integers). Raises
     // Exception naming the property when it is none of these.
     Variant GetPropertyValue(std::string_view nome) const;
+    // Whether the taxes on sales to public bodies are deferred until they are received.
+    bool GetControlaDiferimento() const { return controlaDiferimento_; }
 
 private:
-    bool optante_ = false, propCumulativa_ = false, rateioManual_ = false, detalhaItem_ = false;
+    bool optante_ = false, propCumulativa_ = false, rateioManual_ = false, detalhaItem_ = false,
+         controlaDiferimento_ = false;
     int64_t regimeApuracao_ = 0, incTributaria_ = 0;
 };
 

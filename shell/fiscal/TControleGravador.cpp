@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/core/Errors.h"
+#include "shell/core/Text.h"
 #include "shell/db/TSavepoint.h"
 #include "shell/db/TnSQLConnection.h"
 #include "shell/fiscal/TCadastrosImport.h"
@@ -23,9 +24,11 @@ const char* const TabelasFilhas[] = {"PRODUTO",  "CFOP",     "PISCOFINS",      "
                                      "DIFAL",    "SPEDC191", "SPEDC105",       "SPEDC500", "SPEDC113",
                                      "SPEDC114", "SPEDC116", "PRODUTOSPEDC176"};
 // Child tables that only one side has.
-const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
-const char* const TabelasFilhasSai[] = {"SPEDC160",       "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179",
-                                        "DETPESSOACUPOM", "ECF",      "ECFICMS",  "ECFISSQN"};
+const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171", "PRODUTOSPEDC180", "PRODUTOSPEDC181",
+                                        "PRODUTOGNRE"};
+const char* const TabelasFilhasSai[] = {
+    "SPEDC160", "SPEDC165", "SPEDC115",        "PRODUTOSPEDC174", "PRODUTOSPEDC179", "DETPESSOACUPOM", "ECF",
+    "ECFICMS",  "ECFISSQN", "PRODUTOSPEDC185", "PRODUTOSPEDC186", "RETIDO",          "RETIDOPAGAMENTO"};
 // The rows of the transport and communication documents of block D.
 const char* const TabelasFilhasDocumentoD[] = {"SPEDD500"};
 const char* const TabelasFilhasDocumentoDSai[] = {"SPEDD130", "CONFRETE", "DETMUNICIPIOORIGEM", "PRODUTOSPEDD510",
@@ -235,6 +238,20 @@ void TControleGravador::Excluir(TLado lado, int64_t estab, int64_t chave, TConta
     else
         for (const char* filha : TabelasFilhasSai)
             excluir(filha);
+    // The entry's bills, with their instalments first (an incoming bill's instalments are keyed by person too).
+    const std::string dup = std::string("DUPLICATA") + Sufixo(lado);
+    const std::string pessoa = lado == TLado::Ent ? " AND D.CODIGOPESSOA = P.CODIGOPESSOA" : "";
+    cont[dup + "PARCELA"].substituidos += conn_.Executar(
+        "DELETE FROM " + dup + "PARCELA WHERE EXISTS (SELECT 1 FROM " + dup + " D WHERE D.CODIGOEMPRESA = " + dup +
+            "PARCELA.CODIGOEMPRESA AND D.CODIGOESTAB = " + dup + "PARCELA.CODIGOESTAB" +
+            StringReplace(pessoa, "P.", dup + "PARCELA.") + " AND D.CHAVE" + dup + " = " + dup + "PARCELA.CHAVE" + dup +
+            " AND D.CODIGOEMPRESA = :pEMPRESA AND D.CODIGOESTAB = :pESTAB AND D.CHAVELCTOFIS" + Sufixo(lado) +
+            " = :pCHAVE)",
+        params);
+    cont[dup].substituidos += conn_.Executar("DELETE FROM " + dup + onde, params);
+    // The goods of the fixed assets that an incoming document brought.
+    if (lado == TLado::Ent)
+        cont["LCTOBEM"].substituidos += conn_.Executar("DELETE FROM LCTOBEM" + onde, params);
     cont[base].substituidos += conn_.Executar("DELETE FROM " + base + onde, params);
 }
 
@@ -298,13 +315,39 @@ void TControleGravador::GravarLcto(TLctoFis& e, TContagem& cont) {
     inserirNumerados(e.LctoFisComplementarList);
     inserirNumerados(e.LctoFisSubTributList);
     inserirNumerados(e.LctoFisSPEDC191List);
-    for (const auto& r : e.LctoFisDetalhes)
+    for (const auto& r : e.LctoFisDetalhes) {
+        auto* dup = dynamic_cast<TDuplicata*>(r.get());
+        if (dup) {
+            const std::string tabela = std::string("DUPLICATA") + Sufixo(lado);
+            if (dup->ChaveDuplicata.IsNull())
+                dup->ChaveDuplicata = codigos_.Reservar(tabela, "CHAVE" + tabela, e.CodigoEmpresa.Value());
+            if (dup->CodigoPessoa.IsNull())
+                dup->CodigoPessoa = e.CodigoPessoa;
+        }
         Inserir(*r, lado, colunasPai, valoresPai, cont);
+        if (dup)
+            GravarParcelas(*dup, e, cont);
+    }
     gravadas_.insert({static_cast<int>(lado), e.ChaveLctoFis.Value()});
     for (const auto& r : e.Referencias) {
         r->ChaveLctoFis = e.ChaveLctoFis;
         r->DataLctoFis = e.DataLctoFis;
     }
+}
+
+void TControleGravador::GravarParcelas(TDuplicata& d, const TLctoFis& e, TContagem& cont) {
+    const TLado lado = e.Lado();
+    std::vector<std::string> colunas{"CODIGOEMPRESA", "CODIGOESTAB"};
+    std::vector<Variant> valores{e.CodigoEmpresa.Value(), e.CodigoEstab.Value()};
+    if (lado == TLado::Ent) {
+        colunas.emplace_back("CODIGOPESSOA");
+        valores.emplace_back(d.CodigoPessoa.IsNull() ? Variant() : Variant(d.CodigoPessoa.Value()));
+    }
+    colunas.push_back(std::string("CHAVEDUPLICATA") + Sufixo(lado));
+    valores.emplace_back(d.ChaveDuplicata.Value());
+    NumerarSeq(d.Parcelas);
+    for (const auto& p : d.Parcelas)
+        Inserir(*p, lado, colunas, valores, cont);
 }
 
 void TControleGravador::GravarReducaoZ(TLctoFisSaiReducaoZ& z, TContagem& cont) {

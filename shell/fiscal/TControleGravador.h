@@ -83,6 +83,8 @@ private:
     // A reduction Z with its ISSQN rows; with DeletarAnterior the earlier ones matching its CamposSubstituicao go
     // first, with their ICMS and ISSQN rows (never one this writer wrote).
     void GravarReducaoZ(TLctoFisSaiReducaoZ& z, TContagem& cont);
+    // The instalments of bill `d` of entry `e`, under the bill's key (written just before).
+    void GravarParcelas(TDuplicata& d, const TLctoFis& e, TContagem& cont);
     std::string Descrever(const TRegistroImport& obj) const;
 
     TnSQLConnection& conn_;

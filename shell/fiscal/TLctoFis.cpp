@@ -52,6 +52,7 @@ const TDescricaoImport& TLctoFisProduto::Descricao() const {
                                      KS_CAMPO(R, ValorISS),
                                      KS_CAMPO(R, IsentasISS),
                                      KS_CAMPO(R, OutrasISS),
+                                     KS_CAMPO(R, CodigoOrigemProduto),
                                      CampoImport("DescricaoComplRegC170", &R::DescricaoComplRegC170, {}, true, false),
                                      CampoImport("QtdeSeloIPI", &R::QtdeSeloIPI, {}, false, true)}};
     return d;
@@ -59,13 +60,17 @@ const TDescricaoImport& TLctoFisProduto::Descricao() const {
 
 const TDescricaoImport& TLctoFisPISCOFINS::Descricao() const {
     using R = TLctoFisPISCOFINS;
-    static const TDescricaoImport d{"TLctoFisPISCOFINS",
-                                    "LCTOFIS%PISCOFINS",
-                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoProduto), KS_CAMPO(R, CodigoCFOP),
-                                     KS_CAMPO(R, CdSituaTributPis), KS_CAMPO(R, CdSituaTributCofins),
-                                     KS_CAMPO(R, BaseCalculoPisCofins), KS_CAMPO(R, ReceitaPisCofins),
-                                     KS_CAMPO(R, AliqPis), KS_CAMPO(R, ValorPis), KS_CAMPO(R, AliqCofins),
-                                     KS_CAMPO(R, ValorCofins), KS_CAMPO(R, Quantidade)}};
+    static const TDescricaoImport d{
+        "TLctoFisPISCOFINS",
+        "LCTOFIS%PISCOFINS",
+        {KS_CAMPO(R, Seq), KS_CAMPO(R, CodigoProduto), KS_CAMPO(R, CodigoCFOP), KS_CAMPO(R, CdSituaTributPis),
+         KS_CAMPO(R, CdSituaTributCofins), KS_CAMPO(R, BaseCalculoPisCofins), KS_CAMPO(R, ReceitaPisCofins),
+         KS_CAMPO(R, AliqPis), KS_CAMPO(R, ValorPis), KS_CAMPO(R, AliqCofins), KS_CAMPO(R, ValorCofins),
+         KS_CAMPO(R, Quantidade), CampoImport("ContaCtbEFD", &R::ContaCtbEFD, "CONTACTBEFD"),
+         CampoImport("TipoCreditoPis", &R::TipoCreditoPis, {}, true, false),
+         CampoImport("TipoCredito", &R::TipoCredito, {}, true, false),
+         CampoImport("TipoDebitoPis", &R::TipoDebitoPis, {}, false, true),
+         CampoImport("TipoDebito", &R::TipoDebito, {}, false, true)}};
     return d;
 }
 
@@ -242,6 +247,175 @@ const TDescricaoImport& TLctoFisSaiProdutoSPEDC179::Descricao() const {
                                     {KS_CAMPO(R, BaseCalcSubTribOrigDest), KS_CAMPO(R, ValorICMSSubTribRep),
                                      KS_CAMPO(R, ValorICMSSubTribCompl), KS_CAMPO(R, BaseCalcRet),
                                      KS_CAMPO(R, ValorICMSRet)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntProdutoSPEDC180::Descricao() const {
+    using R = TLctoFisEntProdutoSPEDC180;
+    static const TDescricaoImport d{"TLctoFisEntProdutoSPEDC180",
+                                    "LCTOFISENTPRODUTOSPEDC180",
+                                    {KS_CAMPO(R, Item), KS_CAMPO(R, CodRespRet), KS_CAMPO(R, QuantConv),
+                                     KS_CAMPO(R, Unid), KS_CAMPO(R, VlUnitConv), KS_CAMPO(R, VlUnitICMSOpConv),
+                                     KS_CAMPO(R, VlUnitBCICMSSTConv), KS_CAMPO(R, VlUnitICMSSTConv),
+                                     KS_CAMPO(R, VlUnitFCPSTConv)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntProdutoSPEDC181::Descricao() const {
+    using R = TLctoFisEntProdutoSPEDC181;
+    static const TDescricaoImport d{"TLctoFisEntProdutoSPEDC181",
+                                    "LCTOFISENTPRODUTOSPEDC181",
+                                    {KS_CAMPO(R, Item),
+                                     KS_CAMPO(R, QuantConv),
+                                     KS_CAMPO(R, Unid),
+                                     KS_CAMPO(R, CodModSaida),
+                                     KS_CAMPO(R, SerieSaida),
+                                     KS_CAMPO(R, EcfFabSaida),
+                                     KS_CAMPO(R, NumDocSaida),
+                                     KS_CAMPO(R, ChvDfeSaida),
+                                     KS_CAMPO(R, DtDocSaida),
+                                     KS_CAMPO(R, SeqSaida),
+                                     KS_CAMPO(R, VlUnConvSaida),
+                                     KS_CAMPO(R, VlUnICMSOpEstConvSaida),
+                                     KS_CAMPO(R, VlUnICMSSTEstConvSaida),
+                                     KS_CAMPO(R, VlUnFCPICMSSTEstConvSaida),
+                                     KS_CAMPO(R, VlUnICMSNaOperacaoConvSaida),
+                                     KS_CAMPO(R, VlUnICMSOpConvSaida),
+                                     KS_CAMPO(R, VlUnICMSSTConvRest),
+                                     KS_CAMPO(R, VlUnFCPSTConvRest),
+                                     KS_CAMPO(R, VlUnICMSSTConvCompl),
+                                     KS_CAMPO(R, VlUnFCPSTConvCompl),
+                                     KS_CAMPO(R, CodMotivoRestComplSped),
+                                     KS_CAMPO(R, OrigemDado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC185::Descricao() const {
+    using R = TLctoFisSaiProdutoSPEDC185;
+    static const TDescricaoImport d{
+        "TLctoFisSaiProdutoSPEDC185",
+        "LCTOFISSAIPRODUTOSPEDC185",
+        {KS_CAMPO(R, Item), KS_CAMPO(R, CodigoProdutoC185), KS_CAMPO(R, NumItem), KS_CAMPO(R, CSTICMS),
+         KS_CAMPO(R, CFOP), KS_CAMPO(R, QuantConv), KS_CAMPO(R, Unid), KS_CAMPO(R, VlUnConv),
+         KS_CAMPO(R, VlUnICMSNaOperacaoConv), KS_CAMPO(R, VlUnICMSOpConv), KS_CAMPO(R, VlUnICMSOpEstConv),
+         KS_CAMPO(R, VlUnICMSSTEstConv), KS_CAMPO(R, VlUnFCPICMSSTEstConv), KS_CAMPO(R, VlUnICMSSTConvRest),
+         KS_CAMPO(R, VlUnFCPSTConvRest), KS_CAMPO(R, VlUnICMSSTConvCompl), KS_CAMPO(R, VlUnFCPSTConvCompl),
+         KS_CAMPO(R, CodMotivoRestComplSped), KS_CAMPO(R, OrigemDado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiProdutoSPEDC186::Descricao() const {
+    using R = TLctoFisSaiProdutoSPEDC186;
+    static const TDescricaoImport d{"TLctoFisSaiProdutoSPEDC186",
+                                    "LCTOFISSAIPRODUTOSPEDC186",
+                                    {KS_CAMPO(R, Item),
+                                     KS_CAMPO(R, CodigoProdutoC186),
+                                     KS_CAMPO(R, NumItem),
+                                     KS_CAMPO(R, CSTICMS),
+                                     KS_CAMPO(R, CFOP),
+                                     KS_CAMPO(R, QuantConv),
+                                     KS_CAMPO(R, Unid),
+                                     KS_CAMPO(R, CodModEntrada),
+                                     KS_CAMPO(R, SerieEntrada),
+                                     KS_CAMPO(R, NumDocEntrada),
+                                     KS_CAMPO(R, ChvDfeEntrada),
+                                     KS_CAMPO(R, DtDocEntrada),
+                                     KS_CAMPO(R, SeqEntrada),
+                                     KS_CAMPO(R, VlUnConvEntrada),
+                                     KS_CAMPO(R, VlUnICMSOpConvEntrada),
+                                     KS_CAMPO(R, VlUnBCICMSSTConvEntrada),
+                                     KS_CAMPO(R, VlUnICMSSTConvEntrada),
+                                     KS_CAMPO(R, VlUntFCPSTConvEntrada),
+                                     KS_CAMPO(R, CodMotivoRestComplSped),
+                                     KS_CAMPO(R, OrigemDado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisEntGnre::Descricao() const {
+    using R = TLctoFisEntGnre;
+    static const TDescricaoImport d{
+        "TLctoFisEntGnre", "LCTOFISENTPRODUTOGNRE", {KS_CAMPO(R, Item), KS_CAMPO(R, COD_DA), KS_CAMPO(R, NUM_DA)}};
+    return d;
+}
+
+const TDescricaoImport& TDuplicataParcela::Descricao() const {
+    using R = TDuplicataParcela;
+    static const TDescricaoImport d{"TDuplicataParcela",
+                                    "DUPLICATA%PARCELA",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, NumeroParcela), KS_CAMPO(R, ValorParcela),
+                                     KS_CAMPO(R, DataVencimento), KS_CAMPO(R, Situacao),
+                                     CampoImport("ValorParcelaSai", &R::ValorParcelaSai, {}, false, true)}};
+    return d;
+}
+
+const TDescricaoImport& TDuplicata::Descricao() const {
+    using R = TDuplicata;
+    static const TDescricaoImport d{"TDuplicata",
+                                    "DUPLICATA%",
+                                    {KS_CAMPO(R, CodigoPessoa),
+                                     CampoImport("ChaveDuplicata", &R::ChaveDuplicata, "CHAVEDUPLICATA%"),
+                                     CampoImport("NumeroDuplicata", &R::NumeroDuplicata, "NUMERODUPLICATA%"),
+                                     CampoImport("NumeroTitulo", &R::NumeroTitulo, "NUMERODUPLICATA"),
+                                     CampoImport("SerieDuplicata", &R::SerieDuplicata, "SERIEDUPLICATA%"),
+                                     KS_CAMPO(R, IndTitulo), KS_CAMPO(R, ObservDuplicata), KS_CAMPO(R, CodigoUsuario),
+                                     KS_CAMPO(R, DataHoraLctoFis), KS_CAMPO(R, OrigemDado)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiRetido::Descricao() const {
+    using R = TLctoFisSaiRetido;
+    static const TDescricaoImport d{
+        "TLctoFisSaiRetido",
+        "LCTOFISSAIRETIDO",
+        {KS_CAMPO(R, BaseCalculoINSS),     KS_CAMPO(R, ValorINSS),       KS_CAMPO(R, AliqINSS),
+         KS_CAMPO(R, BaseCalculoISSQN),    KS_CAMPO(R, ValorISSQN),      KS_CAMPO(R, AliqISSQN),
+         KS_CAMPO(R, BaseCalculoIRRF),     KS_CAMPO(R, ValorIRRF),       KS_CAMPO(R, AliqIRRF),
+         KS_CAMPO(R, BaseCalculoPis),      KS_CAMPO(R, ValorPis),        KS_CAMPO(R, BaseCalculoCofins),
+         KS_CAMPO(R, ValorCofins),         KS_CAMPO(R, BaseCalculoCSLL), KS_CAMPO(R, ValorCSLL),
+         KS_CAMPO(R, BaseCalculoIRPJ),     KS_CAMPO(R, ValorIRPJ),       KS_CAMPO(R, CodigoImpostoIRRF),
+         KS_CAMPO(R, VariacaoImpostoIRRF), KS_CAMPO(R, SituacaoPis),     KS_CAMPO(R, SituacaoCofins),
+         KS_CAMPO(R, SituacaoCSLL),        KS_CAMPO(R, SituacaoIRPJ),    KS_CAMPO(R, SituacaoIRRF),
+         KS_CAMPO(R, SituacaoISSQN),       KS_CAMPO(R, TipoRetencao),    KS_CAMPO(R, CodigoUsuario),
+         KS_CAMPO(R, DataHoraLctoFis)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoFisSaiRetidoPagamento::Descricao() const {
+    using R = TLctoFisSaiRetidoPagamento;
+    static const TDescricaoImport d{"TLctoFisSaiRetidoPagamento",
+                                    "LCTOFISSAIRETIDOPAGAMENTO",
+                                    {KS_CAMPO(R, Seq), KS_CAMPO(R, TipoImposto), KS_CAMPO(R, DataPagamento),
+                                     KS_CAMPO(R, BaseCalculo), KS_CAMPO(R, Valor)}};
+    return d;
+}
+
+const TDescricaoImport& TLctoBem::Descricao() const {
+    using R = TLctoBem;
+    static const TDescricaoImport d{"TLctoBem",
+                                    "LCTOBEM",
+                                    {KS_CAMPO(R, ChaveLctoBem),
+                                     KS_CAMPO(R, DescrBem),
+                                     KS_CAMPO(R, DescrisaoFuncaoBem),
+                                     KS_CAMPO(R, TipoBem),
+                                     KS_CAMPO(R, IdentificacaoMercadoria),
+                                     KS_CAMPO(R, UtilizacaoBem),
+                                     KS_CAMPO(R, RegraCalculo),
+                                     KS_CAMPO(R, VidaUtil),
+                                     KS_CAMPO(R, ValorContabil),
+                                     KS_CAMPO(R, ValorCreditoICMS),
+                                     KS_CAMPO(R, DataLimiteCalculo),
+                                     KS_CAMPO(R, CodigoProduto),
+                                     KS_CAMPO(R, SeqProduto),
+                                     KS_CAMPO(R, ValorICMSProprio),
+                                     KS_CAMPO(R, ValorICMSST),
+                                     KS_CAMPO(R, ValorICMSFrete),
+                                     KS_CAMPO(R, ValorICMSDifAliquota),
+                                     KS_CAMPO(R, EmitenteNF),
+                                     KS_CAMPO(R, CodigoPessoa),
+                                     KS_CAMPO(R, CdModelo),
+                                     KS_CAMPO(R, SerieNF),
+                                     KS_CAMPO(R, NumeroNF),
+                                     KS_CAMPO(R, ChaveNFeEnt)}};
     return d;
 }
 

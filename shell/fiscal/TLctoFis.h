@@ -62,7 +62,8 @@ public:
     Nullable<Currency> ValorISS;
     Nullable<Currency> IsentasISS;
     Nullable<Currency> OutrasISS;
-    std::string DescricaoComplRegC170; // incoming side only
+    Nullable<int64_t> CodigoOrigemProduto; // the origin digit of the ICMS CST, for Simples Nacional companies
+    std::string DescricaoComplRegC170;     // incoming side only
     Nullable<int64_t> QtdeSeloIPI;     // outgoing side only
     // The item's complement rows (fuel tanks, medicines, weapons, vehicles...), each of a table of the entry's side,
     // written after the item under its final Seq.
@@ -86,6 +87,10 @@ public:
     Nullable<Currency> AliqCofins;
     Nullable<Currency> ValorCofins;
     Nullable<Decimal> Quantidade;
+    std::string ContaCtbEFD; // CONTACTBEFD: the account the EFD Contribuições reports
+    // The credit (incoming) or debit (outgoing) type of the PIS and of the COFINS.
+    std::string TipoCreditoPis, TipoCredito; // incoming side only
+    std::string TipoDebitoPis, TipoDebito;   // outgoing side only
 };
 
 // A complement row of an entry (LCTOFISENTCOMPL / LCTOFISSAICOMPL): an observation of the document, or an ICMS
@@ -331,6 +336,200 @@ public:
     Nullable<Currency> ValorICMSSubTribCompl;
     Nullable<Currency> BaseCalcRet;
     Nullable<Currency> ValorICMSRet;
+};
+
+// The ST restitution and complement rows of an item (C180 and C181 of an incoming item, C185 and C186 of an outgoing
+// one), written under the item's Seq; `Item` numbers the rows of one kind inside the item. Unit values keep six
+// places. Owned by their item.
+class TLctoFisEntProdutoSPEDC180 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Item;
+    Nullable<int64_t> CodRespRet;
+    Nullable<Decimal> QuantConv;
+    std::string Unid;
+    Nullable<Decimal> VlUnitConv;
+    Nullable<Decimal> VlUnitICMSOpConv;
+    Nullable<Decimal> VlUnitBCICMSSTConv;
+    Nullable<Decimal> VlUnitICMSSTConv;
+    Nullable<Decimal> VlUnitFCPSTConv;
+};
+
+class TLctoFisEntProdutoSPEDC181 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Item;
+    Nullable<Decimal> QuantConv;
+    std::string Unid;
+    std::string CodModSaida;
+    std::string SerieSaida;
+    std::string EcfFabSaida;
+    Nullable<int64_t> NumDocSaida;
+    std::string ChvDfeSaida;
+    Nullable<TDateTime> DtDocSaida;
+    Nullable<int64_t> SeqSaida;
+    Nullable<Decimal> VlUnConvSaida;
+    Nullable<Decimal> VlUnICMSOpEstConvSaida;
+    Nullable<Decimal> VlUnICMSSTEstConvSaida;
+    Nullable<Decimal> VlUnFCPICMSSTEstConvSaida;
+    Nullable<Decimal> VlUnICMSNaOperacaoConvSaida;
+    Nullable<Decimal> VlUnICMSOpConvSaida;
+    Nullable<Decimal> VlUnICMSSTConvRest;
+    Nullable<Decimal> VlUnFCPSTConvRest;
+    Nullable<Decimal> VlUnICMSSTConvCompl;
+    Nullable<Decimal> VlUnFCPSTConvCompl;
+    std::string CodMotivoRestComplSped;
+    Nullable<int64_t> OrigemDado;
+};
+
+// C185 and C186 keep the file's NUM_ITEM in NumItem beside the item's own Seq.
+class TLctoFisSaiProdutoSPEDC185 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Item;
+    Nullable<int64_t> CodigoProdutoC185;
+    Nullable<int64_t> NumItem;
+    Nullable<int64_t> CSTICMS;
+    Nullable<int64_t> CFOP;
+    Nullable<Decimal> QuantConv;
+    std::string Unid;
+    Nullable<Decimal> VlUnConv;
+    Nullable<Decimal> VlUnICMSNaOperacaoConv;
+    Nullable<Decimal> VlUnICMSOpConv;
+    Nullable<Decimal> VlUnICMSOpEstConv;
+    Nullable<Decimal> VlUnICMSSTEstConv;
+    Nullable<Decimal> VlUnFCPICMSSTEstConv;
+    Nullable<Decimal> VlUnICMSSTConvRest;
+    Nullable<Decimal> VlUnFCPSTConvRest;
+    Nullable<Decimal> VlUnICMSSTConvCompl;
+    Nullable<Decimal> VlUnFCPSTConvCompl;
+    std::string CodMotivoRestComplSped;
+    Nullable<int64_t> OrigemDado;
+};
+
+class TLctoFisSaiProdutoSPEDC186 : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Item;
+    Nullable<int64_t> CodigoProdutoC186;
+    Nullable<int64_t> NumItem;
+    Nullable<int64_t> CSTICMS;
+    Nullable<int64_t> CFOP;
+    Nullable<Decimal> QuantConv;
+    std::string Unid;
+    std::string CodModEntrada;
+    std::string SerieEntrada;
+    Nullable<int64_t> NumDocEntrada;
+    std::string ChvDfeEntrada;
+    Nullable<TDateTime> DtDocEntrada;
+    Nullable<int64_t> SeqEntrada;
+    Nullable<Decimal> VlUnConvEntrada;
+    Nullable<Decimal> VlUnICMSOpConvEntrada;
+    Nullable<Decimal> VlUnBCICMSSTConvEntrada;
+    Nullable<Decimal> VlUnICMSSTConvEntrada;
+    Nullable<Decimal> VlUntFCPSTConvEntrada;
+    std::string CodMotivoRestComplSped;
+    Nullable<int64_t> OrigemDado;
+};
+
+// The collection document (GNRE) of an incoming item's ST (LCTOFISENTPRODUTOGNRE). Owned by its item.
+class TLctoFisEntGnre : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Item;
+    std::string COD_DA;
+    std::string NUM_DA;
+};
+
+// An instalment of a bill (DUPLICATAENTPARCELA / DUPLICATASAIPARCELA), written under its bill's key. Owned by its
+// bill.
+class TDuplicataParcela : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> NumeroParcela;
+    Nullable<Currency> ValorParcela;
+    Nullable<TDateTime> DataVencimento;
+    Nullable<int64_t> Situacao;
+    Nullable<Currency> ValorParcelaSai; // outgoing side only
+};
+
+// The bill of a document bought or sold on credit (DUPLICATAENT / DUPLICATASAI), a detail row of its entry. The
+// writer gives it the next ChaveDuplicata of the company when it has none and writes its instalments after it.
+// NumeroDuplicata is the number as the book keeps it (padded); NumeroTitulo the same number trimmed, as the EFD
+// generation reads it. Owned by its entry.
+class TDuplicata : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> CodigoPessoa;
+    Nullable<int64_t> ChaveDuplicata;
+    std::string NumeroDuplicata;
+    std::string NumeroTitulo;
+    std::string SerieDuplicata;
+    Nullable<int64_t> IndTitulo;
+    std::string ObservDuplicata;
+    Nullable<int64_t> CodigoUsuario;
+    Nullable<TDateTime> DataHoraLctoFis;
+    Nullable<int64_t> OrigemDado;
+    std::vector<std::unique_ptr<TDuplicataParcela>> Parcelas;
+};
+
+// The taxes withheld on an outgoing document (LCTOFISSAIRETIDO), one per entry; the rates are in percent. Owned by
+// its entry.
+class TLctoFisSaiRetido : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<Currency> BaseCalculoINSS, ValorINSS, AliqINSS;
+    Nullable<Currency> BaseCalculoISSQN, ValorISSQN, AliqISSQN;
+    Nullable<Currency> BaseCalculoIRRF, ValorIRRF, AliqIRRF;
+    Nullable<Currency> BaseCalculoPis, ValorPis, BaseCalculoCofins, ValorCofins, BaseCalculoCSLL, ValorCSLL;
+    Nullable<Currency> BaseCalculoIRPJ, ValorIRPJ;
+    Nullable<int64_t> CodigoImpostoIRRF, VariacaoImpostoIRRF;
+    Nullable<int64_t> SituacaoPis, SituacaoCofins, SituacaoCSLL, SituacaoIRPJ, SituacaoIRRF, SituacaoISSQN;
+    Nullable<int64_t> TipoRetencao;
+    Nullable<int64_t> CodigoUsuario;
+    Nullable<TDateTime> DataHoraLctoFis;
+};
+
+// A payment of a tax withheld on an outgoing document (LCTOFISSAIRETIDOPAGAMENTO), by tax code. Owned by its entry.
+class TLctoFisSaiRetidoPagamento : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> Seq;
+    Nullable<int64_t> TipoImposto;
+    Nullable<TDateTime> DataPagamento;
+    Nullable<Currency> BaseCalculo;
+    Nullable<Currency> Valor;
+};
+
+// A good of the fixed assets (LCTOBEM) bought by an incoming document, a detail row of its entry: the CIAP
+// appropriates its ICMS credit. Its key is reserved by the importer. Owned by its entry.
+class TLctoBem : public TRegistroImport {
+public:
+    const TDescricaoImport& Descricao() const override;
+    Nullable<int64_t> ChaveLctoBem;
+    std::string DescrBem;
+    std::string DescrisaoFuncaoBem;
+    Nullable<int64_t> TipoBem;
+    Nullable<int64_t> IdentificacaoMercadoria;
+    Nullable<int64_t> UtilizacaoBem;
+    Nullable<int64_t> RegraCalculo;
+    Nullable<int64_t> VidaUtil;
+    Nullable<Currency> ValorContabil;
+    Nullable<Currency> ValorCreditoICMS;
+    Nullable<TDateTime> DataLimiteCalculo;
+    Nullable<int64_t> CodigoProduto;
+    Nullable<int64_t> SeqProduto;
+    Nullable<Currency> ValorICMSProprio;
+    Nullable<Currency> ValorICMSST;
+    Nullable<Currency> ValorICMSFrete;
+    Nullable<Currency> ValorICMSDifAliquota;
+    std::string EmitenteNF;
+    Nullable<int64_t> CodigoPessoa;
+    std::string CdModelo;
+    std::string SerieNF;
+    Nullable<int64_t> NumeroNF;
+    std::string ChaveNFeEnt;
 };
 
 // A register of the file that refers to the entry holding it and is resolved after the file is written (a utility

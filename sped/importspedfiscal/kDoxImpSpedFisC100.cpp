@@ -9,6 +9,8 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC105.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC110.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC120.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC130.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC140.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC160.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC165.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC170.h"
@@ -39,9 +41,12 @@ TImpSpedFisC100::TImpSpedFisC100(ks::TImporterFile& arquivo, TConfigImpSpedFis& 
         detalhes_.push_back(std::make_unique<TImpSpedFisC105>(arquivo, r.GetRecords(), config, *this));
         c110_ = std::make_unique<TImpSpedFisC110>(arquivo, r.GetRecords(), config, *this);
         detalhes_.push_back(std::make_unique<TImpSpedFisC120>(arquivo, r.GetRecords(), config, *this));
+        detalhes_.push_back(std::make_unique<TImpSpedFisC130>(arquivo, r.GetRecords(), config, *this));
         detalhes_.push_back(std::make_unique<TImpSpedFisC160>(arquivo, r.GetRecords(), config, *this));
         detalhes_.push_back(std::make_unique<TImpSpedFisC165>(arquivo, r.GetRecords(), config, *this));
     }
+    if (config.ImportaRegC100 == 4 || config.ImportaRegC100 == 3)
+        detalhes_.push_back(std::make_unique<TImpSpedFisC140>(arquivo, r.GetRecords(), config, *this));
     c190_ = std::make_unique<TImpSpedFisC190>(arquivo, r.GetRecords(), config, *this);
     if (config.ImportaRegC100 != 5)
         c170_ = std::make_unique<TImpSpedFisC170>(arquivo, r.GetRecords(), config, *this);

@@ -44,7 +44,8 @@ private:
     std::unique_ptr<TImpSpedFisC170> c170_; // none at level 5 (document totals only)
     std::unique_ptr<TImpSpedFisC195> c195_;
     std::unique_ptr<TImpSpedFisC110> c110_;                         // level 4 only
-    std::vector<std::unique_ptr<TImpSpedFisDetalheC100>> detalhes_; // C101, and at level 4 C105, C120, C160, C165
+    std::vector<std::unique_ptr<TImpSpedFisDetalheC100>> detalhes_; // C101; at level 4 C105, C120, C130, C160,
+                                                                    // C165; at levels 3 and 4 C140
 };
 
 } // namespace kdox

@@ -6,6 +6,7 @@
 #include "shell/fiscal/InscricaoFederal.h"
 #include "shell/fiscal/TImpFabrica.h"
 #include "shell/msg/TnControleMensagem.h"
+#include "shell/siblings/TkTalFuncoes.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC100.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC171.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC172.h"
@@ -16,6 +17,9 @@
 #include "sped/importspedfiscal/kDoxImpSpedFisC177.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC178.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC179.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC180.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC181.h"
+#include "sped/importspedfiscal/kDoxImpSpedFisC185.h"
 #include "sped/importspedfiscal/kDoxImpSpedFisC190.h"
 #include "sped/importspedfiscal/kDoxSpedFisBlocoCFactory.h"
 #include "spedbase/nUtilCFGImpSPEDFis.h"
@@ -49,6 +53,16 @@ TImpSpedFisC170::TImpSpedFisC170(ks::TImporterFile& arquivo, ks::TRecords& regis
     complementos_.push_back(std::make_unique<TImpSpedFisC177>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC178>(arquivo, r.GetRecords(), config));
     complementos_.push_back(std::make_unique<TImpSpedFisC179>(arquivo, r.GetRecords(), config));
+    // The ST restitution registers are read only where the establishment reports them.
+    if (config.ImportaRegC18x != 0 && config.Conexao &&
+        ks::TkTalFuncoes::DeveGerarRegistrosC18XSpedFis(*config.Conexao, static_cast<int>(config.GetCodigoEmpresa()),
+                                                        static_cast<int>(config.GetCodigoEstab()),
+                                                        config.DataInicial)) {
+        complementos_.push_back(std::make_unique<TImpSpedFisC180>(arquivo, r.GetRecords(), config));
+        complementos_.push_back(std::make_unique<TImpSpedFisC181>(arquivo, r.GetRecords(), config));
+        complementos_.push_back(std::make_unique<TImpSpedFisC185>(arquivo, r.GetRecords(), config));
+        complementos_.push_back(std::make_unique<TImpSpedFisC186>(arquivo, r.GetRecords(), config));
+    }
     auto cur = Conexao().Abrir("SELECT CODIGOCFOP, APURAIPI FROM CFOP WHERE CODIGOEMPRESA = :pCodigoEmpresa AND "
                                "CODIGOESTAB = :pCodigoEstab",
                                {config.GetCodigoEmpresa(), config.GetCodigoEstab()});
@@ -138,6 +152,7 @@ void TImpSpedFisC170::Linha(const ks::TRecord& r, ks::TLctoFis& e) {
     // ICMS.
     const int k = RetornarCfgCSTICMS(cstIcms);
     if (!cstIcms.empty() || cfg.PermitirErros) {
+        AplicarOrigemSimples(i, cstIcms, e);
         i.CodigoSituacaoTribut = ks::StrToIntDef(ks::Trim(cstIcms), 0);
         i.BaseCalculoICMS = valor("VL_BC_ICMS");
         i.AliqICMS = valor("ALIQ_ICMS");
@@ -233,8 +248,14 @@ void TImpSpedFisC170::Linha(const ks::TRecord& r, ks::TLctoFis& e) {
 
     if (cfg.ImportaRegC100 != 6)
         Dobrar(r, e, i);
-    if ((cfg.ImportaRegC100 == 2 || cfg.ImportaRegC100 == 4) && cfg.ImportarPISCOFINS)
+    const bool detalhado = cfg.ImportaRegC100 == 2 || cfg.ImportaRegC100 == 4;
+    if (detalhado)
+        NovaSubTributItem(i, e);
+    if (detalhado && cfg.ImportarPISCOFINS)
         PisCofins(r, e, i);
+    if (const int64_t base = codigo >= 10000 ? codigo / 1000 : codigo;
+        detalhado && !saida && (base == 1551 || base == 2551))
+        BemDoAtivo(e, i, *produto);
 
     cfg.ValorTotalMercadorias += Vl(i.ValorTotal).ToDouble();
     cfg.ValorTotalDescontoMercadorias += Vl(i.ValorDesconto).ToDouble();
@@ -352,7 +373,37 @@ void TImpSpedFisC170::PisCofins(const ks::TRecord& r, ks::TLctoFis& e, const ks:
     if (cfg.ImportarPisCofinsPelaConfig) {
         p.BaseCalculoPisCofins = valor("VL_ITEM");
         p.ReceitaPisCofins = acrescimos + valor("VL_ITEM");
+    } else {
+        p.ContaCtbEFD = r.FieldByName("COD_CTA").GetAsString().substr(0, 10);
     }
+}
+
+void TImpSpedFisC170::BemDoAtivo(ks::TLctoFis& e, const ks::TLctoFisProduto& i, const ks::TProduto& produto) {
+    auto& cfg = ConfigImpSpedFis();
+    auto& b = cfg.ImpFabrica->NovoLctoFisDetalhe<ks::TLctoBem>(e.Lado());
+    if (!codigosBem_)
+        codigosBem_ = std::make_unique<ks::TProximoCodigo>(Conexao());
+    b.ChaveLctoBem = codigosBem_->Reservar("LCTOBEM", "CHAVELCTOBEM", cfg.GetCodigoEmpresa());
+    b.DescrBem = b.DescrisaoFuncaoBem = produto.DescrProduto;
+    b.TipoBem = 1;
+    b.IdentificacaoMercadoria = 1;
+    b.UtilizacaoBem = 3;
+    b.RegraCalculo = 2;
+    b.VidaUtil = 120;
+    b.ValorContabil = Vl(i.ValorTotal);
+    // The credit of the good is the item's ICMS (its base would overstate the CIAP credit by the rate), and the
+    // good points at its own item of the document.
+    b.ValorCreditoICMS = Vl(i.ValorICMS);
+    if (!e.DataLctoFis.IsNull())
+        b.DataLimiteCalculo = e.DataLctoFis.Value().IncMonth(47);
+    b.CodigoProduto = produto.CodigoProduto;
+    b.SeqProduto = i.Seq;
+    b.EmitenteNF = e.EmitenteNF;
+    b.CodigoPessoa = e.CodigoPessoa;
+    b.CdModelo = e.CdModelo;
+    b.SerieNF = e.SerieNF;
+    b.NumeroNF = e.NumeroNF;
+    b.ChaveNFeEnt = e.ChaveNFe;
 }
 
 } // namespace kdox

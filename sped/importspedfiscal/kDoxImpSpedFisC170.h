@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/core/Currency.h"
+#include "shell/fiscal/TProximoCodigo.h"
 #include "spedbase/kDoxImpSpedFIS.h"
 
 namespace ks {
@@ -34,11 +35,14 @@ private:
     int64_t CodigoOperacao(const ks::TRecord& r, const ks::TLctoFis& e);
     void Dobrar(const ks::TRecord& r, ks::TLctoFis& e, ks::TLctoFisProduto& i);
     void PisCofins(const ks::TRecord& r, ks::TLctoFis& e, const ks::TLctoFisProduto& i);
+    // The fixed-asset good (CIAP) of an incoming item bought for the assets (CFOP 1551, 2551).
+    void BemDoAtivo(ks::TLctoFis& e, const ks::TLctoFisProduto& i, const ks::TProduto& produto);
 
     TImpSpedFisC100& c100_;
-    std::vector<std::unique_ptr<TImpSpedFisDetalheItem>> complementos_; // C171 to C179
+    std::vector<std::unique_ptr<TImpSpedFisDetalheItem>> complementos_; // C171 to C179, C180 to C186
     std::map<int64_t, bool> cfops_; // the establishment's CFOPs and their APURAIPI flag
     int icmsDesonerado_ = 0;
+    std::unique_ptr<ks::TProximoCodigo> codigosBem_;
 };
 
 } // namespace kdox

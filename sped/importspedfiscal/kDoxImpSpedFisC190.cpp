@@ -111,6 +111,7 @@ void TImpSpedFisC190::ItemDaLinha(const ks::TRecord& r, ks::TLctoFis& e, int64_t
         i.UnidadeMedida = produto->UnidadeMedida;
     }
     i.Seq = static_cast<int64_t>(e.LctoFisProdutoList.size());
+    AplicarOrigemSimples(i, cst, e);
     i.CodigoSituacaoTribut = ks::StrToIntDef(ks::Trim(cst), 0);
     i.CodigoCFOP = cfop;
     i.AliqICMS = r.FieldByName("ALIQ_ICMS").GetAsCurrency();
@@ -177,6 +178,8 @@ void TImpSpedFisC190::ItemDaLinha(const ks::TRecord& r, ks::TLctoFis& e, int64_t
         i.ValorUnitario = ks::Decimal();
         e.ValorContabil = e.VlrDesc = e.VlrAbatNTrib = e.VlrFrete = e.VlrSeguro = e.VlrOutrDesp = zero;
     }
+    if (!(cfgImp && cfgImp->GetDetalharProduto()))
+        NovaSubTributItem(i, e);
 }
 
 void TImpSpedFisC190::RatearDesconto(ks::TLctoFis& e) {

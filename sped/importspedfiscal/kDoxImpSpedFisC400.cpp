@@ -716,6 +716,7 @@ void TImpSpedFisC400CompletoCumpoFiscal::Item(const ks::TRecord& r) {
         p.ReceitaPisCofins = p.BaseCalculoPisCofins = vlItem;
         p.Quantidade = ks::Decimal();
         p.CdSituaTributPis = p.CdSituaTributCofins = "01";
+        p.TipoDebitoPis = p.TipoDebito = "4.3.05.00";
         const Currency cem = Currency::FromInt(100);
         p.ValorPis = Vlr(r, "VL_PIS");
         p.AliqPis =
@@ -968,6 +969,7 @@ void TImpSpedFisC400PerfilB::Item(const ks::TRecord& r) {
             p->CodigoProduto = i.CodigoProduto;
             p->Seq = i.Seq;
             p->CdSituaTributPis = p->CdSituaTributCofins = "01";
+            p->TipoDebitoPis = p->TipoDebito = "4.3.05.00";
         }
         p->ReceitaPisCofins = p->BaseCalculoPisCofins = Vl(i.ValorTotal);
         p->Quantidade = ks::Decimal();

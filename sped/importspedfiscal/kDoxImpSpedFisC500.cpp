@@ -242,6 +242,18 @@ void TImpSpedFisC590::Linha(const ks::TRecord& r, ks::TLctoFis& e) {
         p.Quantidade = ks::Decimal();
         p.ValorPis = p.AliqPis = p.ValorCofins = p.AliqCofins = Currency();
         p.CdSituaTributPis = p.CdSituaTributCofins = "00";
+        // The credit or debit types of the configured product when the import follows the products' setup.
+        auto tipo = [&](const std::string& doProduto) {
+            return cfg.ImportarPisCofinsPelaConfig && !ks::Trim(doProduto).empty() ? doProduto
+                                                                                   : std::string("4.3.07.00");
+        };
+        if (saida) {
+            p.TipoDebitoPis = tipo(produto->TipoDebito);
+            p.TipoDebito = tipo(produto->TipoDebitoCofins);
+        } else {
+            p.TipoCreditoPis = tipo(produto->TipoCredito);
+            p.TipoCredito = tipo(produto->TipoCreditoCofins);
+        }
     }
 }
 

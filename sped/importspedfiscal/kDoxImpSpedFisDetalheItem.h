@@ -1,5 +1,9 @@
 #pragma once
+#include <initializer_list>
 #include <string>
+
+#include "shell/core/Decimal.h"
+#include "shell/core/Nullable.h"
 
 #include "spedbase/kDoxImpSpedFIS.h"
 
@@ -20,8 +24,9 @@ public:
     enum class TMovimentos { Ambos, Entradas, Saidas };
 
 protected:
+    // With `avancarProgresso` false a line does not advance the progress bar (the ST complements do not).
     TImpSpedFisDetalheItem(ks::TImporterFile& arquivo, ks::TRecord& registro, TConfigImpSpedFis& config,
-                           std::string prefixoErro, TMovimentos movimentos);
+                           std::string prefixoErro, TMovimentos movimentos, bool avancarProgresso = true);
     virtual void Preencher(const ks::TRecord& r, ks::TLctoFis& e, ks::TLctoFisProduto& item) = 0;
     // The number of complement rows of kind T the item holds.
     template <class T> static int64_t Quantidade(const ks::TLctoFisProduto& item) {
@@ -31,11 +36,20 @@ protected:
         return n;
     }
 
+    // Whether the text of column `campo` of the line is empty (blanks only); every named column for Vazios.
+    static bool Vazio(const ks::TRecord& r, const char* campo);
+    static bool Vazios(const ks::TRecord& r, std::initializer_list<const char*> campos);
+    // Copies column `campo` of the line to `destino` only when its text is not empty (otherwise `destino` keeps its
+    // initial value).
+    static void CopiarValor(const ks::TRecord& r, const char* campo, ks::Nullable<ks::Decimal>& destino);
+    static void CopiarValor(const ks::TRecord& r, const char* campo, ks::Nullable<int64_t>& destino);
+
 private:
     void ProcessarLinha(const ks::TRecord& r);
 
     std::string prefixoErro_;
     TMovimentos movimentos_;
+    bool avancarProgresso_;
 };
 
 } // namespace kdox

@@ -525,4 +525,103 @@ void TkDoxSpedFisBlocoCFactory::CriarRegistroC490(ks::TRecords& r, const std::ve
     CriarRegistroLayout(r, "C490", campos);
 }
 
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC130(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{
+        {"VL_SERV_NT", 'N', 16, 2}, {"VL_BC_ISSQN", 'N', 16, 2}, {"VL_ISSQN", 'N', 16, 2}, {"VL_BC_IRRF", 'N', 16, 2},
+        {"VL_IRRF", 'N', 16, 2},    {"VL_BC_PREV", 'N', 16, 2},  {"VL_PREV", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C130", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC140(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"IND_EMIT", 'T', 1},  {"IND_TIT", 'T', 2},  {"DESC_TIT", 'T', 100},
+                                                  {"NUM_TIT", 'T', 100}, {"QTD_PARC", 'N', 2}, {"VL_TIT", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C140", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC141(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_PARC", 'N', 2}, {"DT_VCTO", 'D', 8}, {"VL_PARC", 'N', 16, 2}};
+    return CriarRegistroLayout(r, "C141", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC180(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_RESP_RET", 'N', 1},
+                                                  {"QUANT_CONV", 'N', 12, 6},
+                                                  {"UNID", 'T', 6},
+                                                  {"VL_UNIT_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_OP_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_BC_ICMS_ST_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_ST_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_FCP_ST_CONV", 'N', 12, 6},
+                                                  {"COD_DA", 'T', 1},
+                                                  {"NUM_DA", 'T', 100}};
+    return CriarRegistroLayout(r, "C180", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC181(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"COD_MOT_REST_COMPL", 'T', 5},
+                                                  {"QUANT_CONV", 'N', 12, 6},
+                                                  {"UNID", 'T', 6},
+                                                  {"COD_MOD_SAIDA", 'T', 2},
+                                                  {"SERIE_SAIDA", 'T', 3},
+                                                  {"ECF_FAB_SAIDA", 'T', 21},
+                                                  {"NUM_DOC_SAIDA", 'N', 9},
+                                                  {"CHV_DFE_SAIDA", 'T', 44},
+                                                  {"DT_DOC_SAIDA", 'D', 8},
+                                                  {"NUM_ITEM_SAIDA", 'N', 3},
+                                                  {"VL_UNIT_CONV_SAIDA", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_OP_ESTOQUE_CONV_SAIDA", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_ST_ESTOQUE_CONV_SAIDA", 'N', 12, 6},
+                                                  {"VL_UNIT_FCP_ICMS_ST_ESTOQUE_CONV_SAIDA", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_NA_OPERACAO_CONV_SAIDA", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_OP_CONV_SAIDA", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_ST_CONV_REST", 'N', 12, 6},
+                                                  {"VL_UNIT_FCP_ST_CONV_REST", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_ST_CONV_COMPL", 'N', 12, 6},
+                                                  {"VL_UNIT_FCP_ST_CONV_COMPL", 'N', 12, 6}};
+    return CriarRegistroLayout(r, "C181", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC185(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_ITEM", 'N', 3},
+                                                  {"COD_ITEM", 'T', 60},
+                                                  {"CST_ICMS", 'N', 3},
+                                                  {"CFOP", 'N', 4},
+                                                  {"COD_MOT_REST_COMPL", 'T', 5},
+                                                  {"QUANT_CONV", 'N', 12, 6},
+                                                  {"UNID", 'T', 6},
+                                                  {"VL_UNIT_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_NA_OPERACAO_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_OP_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_OP_ESTOQUE_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_ST_ESTOQUE_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_FCP_ICMS_ST_ESTOQUE_CONV", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_ST_CONV_REST", 'N', 12, 6},
+                                                  {"VL_UNIT_FCP_ST_CONV_REST", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_ST_CONV_COMPL", 'N', 12, 6},
+                                                  {"VL_UNIT_FCP_ST_CONV_COMPL", 'N', 12, 6}};
+    return CriarRegistroLayout(r, "C185", campos);
+}
+
+ks::TRecord& TkDoxSpedFisBlocoCFactory::CriarRegistroC186(ks::TRecords& r) {
+    static const std::vector<TCampoLayout> campos{{"NUM_ITEM", 'N', 3},
+                                                  {"COD_ITEM", 'T', 60},
+                                                  {"CST_ICMS", 'N', 3},
+                                                  {"CFOP", 'N', 4},
+                                                  {"COD_MOT_REST_COMPL", 'T', 5},
+                                                  {"QUANT_CONV", 'N', 12, 6},
+                                                  {"UNID", 'T', 6},
+                                                  {"COD_MOD_ENTRADA", 'T', 2},
+                                                  {"SERIE_ENTRADA", 'T', 3},
+                                                  {"NUM_DOC_ENTRADA", 'N', 9},
+                                                  {"CHV_DFE_ENTRADA", 'T', 44},
+                                                  {"DT_DOC_ENTRADA", 'D', 8},
+                                                  {"NUM_ITEM_ENTRADA", 'N', 3},
+                                                  {"VL_UNIT_CONV_ENTRADA", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_OP_CONV_ENTRADA", 'N', 12, 6},
+                                                  {"VL_UNIT_BC_ICMS_ST_CONV_ENTRADA", 'N', 12, 6},
+                                                  {"VL_UNIT_ICMS_ST_CONV_ENTRADA", 'N', 12, 6},
+                                                  {"VL_UNIT_FCP_ST_CONV_ENTRADA", 'N', 12, 6}};
+    return CriarRegistroLayout(r, "C186", campos);
+}
+
 } // namespace kdox

@@ -24,6 +24,9 @@ public:
     static ks::TRecord& CriarRegistroC115(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC116(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC120(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC130(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC140(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC141(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC160(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC165(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC170(ks::TRecords& r);
@@ -36,6 +39,10 @@ public:
     static ks::TRecord& CriarRegistroC177(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC178(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC179(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC180(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC181(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC185(ks::TRecords& r);
+    static ks::TRecord& CriarRegistroC186(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC190(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC191(ks::TRecords& r);
     static ks::TRecord& CriarRegistroC195(ks::TRecords& r);

@@ -171,6 +171,17 @@ TEST_P(ProcessoImportarC500Test, ContasDeConsumoComDocumentoSubstituido) {
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISENTSPEDC500"), (Linhas_{"2"}));
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAISPEDC500"), (Linhas_{"1"}));
     EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISENT"), (Linhas_{"2"}));
+    // PIS/COFINS from the file: the default credit and debit types.
+    EXPECT_EQ(Linhas("SELECT DISTINCT TIPOCREDITOPIS, TIPOCREDITO FROM LCTOFISENTPISCOFINS"),
+              (Linhas_{"4.3.07.00|4.3.07.00"}));
+    EXPECT_EQ(Linhas("SELECT TIPODEBITOPIS, TIPODEBITO FROM LCTOFISSAIPISCOFINS"), (Linhas_{"4.3.07.00|4.3.07.00"}));
+    // By the products' setup: the configured product's types, where it has them.
+    Conn().Executar("UPDATE PRODUTO SET TIPOCREDITO = '4.3.01.00', TIPODEBITOCOFINS = '4.3.05.54' WHERE "
+                    "CODIGOPRODUTO = 900");
+    Rodar(arquivo, {{"pImportarPISeCOFINS", "2"}});
+    EXPECT_EQ(Linhas("SELECT DISTINCT TIPOCREDITOPIS, TIPOCREDITO FROM LCTOFISENTPISCOFINS"),
+              (Linhas_{"4.3.01.00|4.3.07.00"}));
+    EXPECT_EQ(Linhas("SELECT TIPODEBITOPIS, TIPODEBITO FROM LCTOFISSAIPISCOFINS"), (Linhas_{"4.3.07.00|4.3.05.54"}));
 }
 
 TEST_P(ProcessoImportarC500Test, LinhaAnaliticaRuimNosDoisModosDeErro) {
