@@ -1,0 +1,28 @@
+-- What the CT-e import configuration (CFGNFE, TIPOCONFIGURACAO 2) relates by operation code, per establishment.
+-- The operation code that an incoming CT-e's code (with its payment extension) becomes.
+CREATE TABLE CFGCTECFOPRELAC (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CFOP VARCHAR(10) NOT NULL,
+    CFOPEXT VARCHAR(10) NOT NULL,
+    CFOPRELAC VARCHAR(10),
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CFOP, CFOPEXT)
+);
+
+-- The operation codes whose CT-e entries get their tax-substitution rows.
+CREATE TABLE CFGCTECFOPST (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CFOP VARCHAR(10) NOT NULL,
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CFOP)
+);
+
+-- The ICMS CST that an incoming CT-e of an operation code books in place of the CST of its document.
+CREATE TABLE CFGCTEICMSRELAC (
+    CODIGOEMPRESA INTEGER NOT NULL,
+    CODIGOESTAB INTEGER NOT NULL,
+    CFOP VARCHAR(10) NOT NULL,
+    CST VARCHAR(3) NOT NULL,
+    CSTRELAC VARCHAR(3),
+    PRIMARY KEY (CODIGOEMPRESA, CODIGOESTAB, CFOP, CST)
+);
