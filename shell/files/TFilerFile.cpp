@@ -150,6 +150,17 @@ TRecord* TImporterFile::Procurar(const std::string& linha) {
     }
 }
 
+const TRecord* TImporterFile::ProcurarEmTodos(const TRecords& col, const std::string& linha) const {
+    for (int i = 0; i < col.Count(); ++i) {
+        const TRecord& r = col.GetItem(i);
+        if (Casa(r, linha))
+            return &r;
+        if (const TRecord* f = ProcurarEmTodos(r.GetRecords(), linha))
+            return f;
+    }
+    return nullptr;
+}
+
 void TImporterFile::Preencher(TRecord& r, const std::string& linha) {
     TColunas& campos = r.GetFields();
     const bool ascii = tipoLayout_ == TTipoLayout::tpFixed && EhAscii(linha);
@@ -216,11 +227,27 @@ void TImporterFile::Execute() {
             progresso_->IncProgressoParcial("Lendo arquivo...");
 
         TRecord* r = Procurar(linha);
-        if (!r)
+        if (!r) {
+            // A register of the layouts out of its place would otherwise be dropped without a word.
+            const TRecord* fora =
+                estrita_ && tipoLayout_ == TTipoLayout::tpVariable ? ProcurarEmTodos(records_, linha) : nullptr;
+            if (!fora || !fora->GetParent())
+                continue;
+            try {
+                throw EConvertError(Local() + "registro " + fora->GetName() + " sem o registro " +
+                                    fora->GetParent()->GetName() + " que o antecede");
+            } catch (const std::exception& e) {
+                if (!onErro_)
+                    throw;
+                onErro_(*this, e);
+            }
             continue;
+        }
         ultimo_ = r;
         bool continuar = true;
         try {
+            if (estrita_ && tipoLayout_ == TTipoLayout::tpVariable && !partes_.empty() && !Trim(partes_.back()).empty())
+                throw EConvertError(Local() + "linha incompleta, sem o \"" + std::string(1, delimitador_) + "\" final");
             Preencher(*r, linha);
             r->ExecutarAposLeitura();
             if (r->OnImportAfterData)

@@ -105,6 +105,14 @@ public:
     // The encoding in use: after Execute, Utf8 or Windows1252 as decided for the file (Automatica while undecided).
     TCodificacaoArq GetCodificacao() const { return codificacaoLida_; }
 
+    // Stricter reading of a "|"-delimited file, for formats where every line closes with the delimiter and a child
+    // register always follows its parent. With it on, a matched line that does not end with the delimiter (a line
+    // cut short) fails with EConvertError "...: linha incompleta, sem o \"|\" final", and a line that matches no
+    // layout where it stands but matches one elsewhere in the tree (a child whose parent is missing) fails with
+    // EConvertError "...: registro <nome> sem o registro <pai> que o antecede" instead of being skipped. Both go to
+    // the error hook as any failing line. Off by default.
+    void SetLeituraEstrita(bool v) { estrita_ = v; }
+
     // Reads the whole file. Raises Exception naming the file when it cannot be opened or read, or when a layout
     // names an identifying field it lacks; a line's failure as described above.
     void Execute();
@@ -119,6 +127,7 @@ private:
     void PrepararIds(TRecords& col);
     bool Casa(const TRecord& r, const std::string& linha) const;
     TRecord* Procurar(const std::string& linha);
+    const TRecord* ProcurarEmTodos(const TRecords& col, const std::string& linha) const;
     void Preencher(TRecord& r, const std::string& linha);
     // Leaves the line's UTF-8 text in linha_.
     void Decodificar(std::string& bruto);
@@ -126,6 +135,7 @@ private:
 
     TOnErroImportacao onErro_;
     bool cancelar_ = false;
+    bool estrita_ = false;
     int64_t linhaAtual_ = 0;
     TRecord* ultimo_ = nullptr;
     TCodificacaoArq codificacao_ = TCodificacaoArq::Automatica;

@@ -183,13 +183,27 @@ std::vector<TkDoxDPImportarArqSPED::TEstab> TkDoxDPImportarArqSPED::CriarListaEs
     return r;
 }
 
-std::string TkDoxDPImportarArqSPED::InscricaoDoArquivo(const fs::path& arquivo) {
+namespace {
+
+// The first line of the file, without a UTF-8 byte-order mark; empty when the file cannot be read.
+std::string PrimeiraLinha(const fs::path& arquivo) {
     std::ifstream in(arquivo, std::ios::binary);
     std::string linha;
     if (!in || !std::getline(in, linha))
         return {};
     if (linha.starts_with("\xEF\xBB\xBF"))
         linha.erase(0, 3);
+    return linha;
+}
+
+bool ComecaPor0000(const fs::path& arquivo) {
+    return ks::Trim(PrimeiraLinha(arquivo)).starts_with("|0000|");
+}
+
+} // namespace
+
+std::string TkDoxDPImportarArqSPED::InscricaoDoArquivo(const fs::path& arquivo) {
+    const std::string linha = PrimeiraLinha(arquivo);
     if (!ks::Trim(linha).starts_with("|0000|"))
         return {};
     const auto partes = ks::Split(linha, '|');
@@ -323,6 +337,11 @@ void TkDoxDPImportarArqSPED::Executar() {
     std::map<std::pair<int64_t, int64_t>, std::vector<std::string>> arquivosFilial;
     for (const auto& arquivo : ListarArquivos()) {
         const std::string inscr = InscricaoDoArquivo(arquivo);
+        if (!ComecaPor0000(arquivo)) {
+            msg.AddErro("Arquivo \"" + arquivo.string() +
+                        "\", linha 1: não é um arquivo da EFD ICMS/IPI (a primeira linha não é o registro 0000).");
+            continue;
+        }
         auto it = std::find_if(estabs.begin(), estabs.end(),
                                [&](const TEstab& e) { return !inscr.empty() && e.inscrFederal == inscr; });
         if (it == estabs.end()) {

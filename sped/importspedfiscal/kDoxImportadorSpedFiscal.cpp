@@ -211,6 +211,7 @@ TResultadoImportacao TImportadorSpedFiscal::Importar() {
     arquivo_->SetProgresso(config_.Progresso);
     arquivo_->SetTipoLayout(ks::TTipoLayout::tpVariable);
     arquivo_->SetCaracterDelimitator('|');
+    arquivo_->SetLeituraEstrita(true);
     arquivo_->SetOnErro([this](ks::TImporterFile&, const std::exception& e) { ErroLinha(e); });
     arquivo_->SetCancelar(cancelar_);
 

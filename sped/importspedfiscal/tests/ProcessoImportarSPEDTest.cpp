@@ -46,7 +46,9 @@ TEST_P(ProcessoImportarSPEDTest, ArquivosDaPastaVaoParaOEstabelecimentoDo0000) {
     EXPECT_EQ(Processo().ArquivosImportados(), (std::vector<std::string>{nosso}));
     EXPECT_EQ(Arvore(), (std::vector<std::string>{
                             "0:" + outro + ": Empresa/Filial do arquivo digital não selecionada!",
-                            "0:" + vazio + ": Empresa/Filial do arquivo digital não selecionada!",
+                            "0:Arquivo \"" + vazio +
+                                "\", linha 1: não é um arquivo da EFD ICMS/IPI (a primeira linha não é o registro "
+                                "0000).",
                             "77:Empresa 1 - Estabelecimento 1",
                             "  1:Empresa/Filial não optante pelo SPED!",
                             "  5:" + nosso,
