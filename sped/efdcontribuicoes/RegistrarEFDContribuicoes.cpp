@@ -2,6 +2,8 @@
 
 #include "shell/registry/TClassRegistry.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarArqSPEDPisCofins.h"
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoA.h"
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoD.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC.h"
 
 namespace kdox {
@@ -9,6 +11,8 @@ namespace kdox {
 void RegistrarEFDContribuicoes(ks::TClassRegistry& r) {
     RegistrarkDoxDPGerarArqSPEDPisCofins(r);
     RegistrarkDoxDPGerarSPEDPisCofinsBlocoC(r);
+    RegistrarkDoxDPGerarSPEDPisCofinsBlocoA(r);
+    RegistrarkDoxDPGerarSPEDPisCofinsBlocoD(r);
 }
 
 } // namespace kdox

@@ -1,0 +1,507 @@
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoD.h"
+
+#include "shell/controls/OpcoesPisCofins.h"
+#include "shell/core/Errors.h"
+#include "shell/core/Text.h"
+#include "shell/core/ValueRoutines.h"
+#include "shell/dataset/TnClientDataSet.h"
+#include "shell/db/SQLRotinas.h"
+#include "shell/process/Session.h"
+#include "shell/siblings/TkTalControleModalidadeFrete.h"
+
+namespace kdox {
+
+namespace {
+
+const std::vector<std::string> kChaveD100 = {"DATALCTOFIS", "CODIGOPESSOA", "NUMERONF",
+                                             "ESPECIENF",   "SERIENF",      "SUBSERIENF"};
+
+// A code written with zeros on the left to `tamanho` characters; "" stays "".
+std::string ZerosEsquerda(const std::string& v, size_t tamanho) {
+    const std::string t = ks::Trim(v);
+    return t.empty() || t.size() >= tamanho ? t : std::string(tamanho - t.size(), '0') + t;
+}
+
+// The situations whose documents carry dates, amounts and details: regular, extemporaneous, complementary and
+// special-regime documents (99 is the books' regular one).
+bool SituacaoComValores(int64_t s) {
+    return s == 0 || s == 1 || s == 6 || s == 7 || s == 8 || s == 99;
+}
+
+// The situation code as the file numbers it ("99" becomes 0).
+int64_t CodSit(int64_t situacao) {
+    return ks::StrToIntDef(TkDoxDPGerarSPEDPisCofinsBlocoBase::RetornarCodSituacao(std::to_string(situacao)), 0);
+}
+
+// A filter condition of equality; an empty text or null matches only null, as the client dataset keeps an empty
+// text as null.
+std::string Igual(const std::string& campo, const ks::Variant& v) {
+    if (v.IsNull() || (v.Type() == ks::VarType::String && ks::Trim(v.AsString()).empty()))
+        return campo + " IS NULL";
+    return campo + " = " + ks::ValorParaFiltro(v);
+}
+
+std::unique_ptr<ks::TRecord> LayoutProcesso(const std::string& nome) {
+    return ks::TRecord::Declarar(nome, {{"NUM_PROC", 20}, {"IND_PROC", 1}});
+}
+
+} // namespace
+
+TkDoxDPGerarSPEDPisCofinsBlocoD::TkDoxDPGerarSPEDPisCofinsBlocoD(ks::Session& s)
+    : TkDoxDPGerarSPEDPisCofinsBlocoBase(s) {}
+
+TkDoxDPGerarSPEDPisCofinsBlocoD::~TkDoxDPGerarSPEDPisCofinsBlocoD() = default;
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::GerarPrincAction(ks::TnActionList& l, const ks::TnPerModulos& m) {
+    GerarPrincActionBloco(l, m, "D", kNomeClasse);
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::DataModuleCreate() {
+    CriarPainelBloco();
+}
+
+TkDoxRepositorioSPEDPisCofinsBlocoD& TkDoxDPGerarSPEDPisCofinsBlocoD::GetRepositorioSPEDPisCofins() {
+    if (!repositorio_) {
+        auto& conn = GetSession().Conexao();
+        if (EmpresaPossuiEstabSCP)
+            repositorio_ = std::make_unique<TkDoxRepositorioSPEDPisCofinsBlocoDConsiderarSCP>(conn);
+        else
+            repositorio_ = std::make_unique<TkDoxRepositorioSPEDPisCofinsBlocoD>(conn);
+    }
+    return *repositorio_;
+}
+
+TnParansBlocoD TkDoxDPGerarSPEDPisCofinsBlocoD::MontarParansBlocoD() const {
+    TnParansBlocoD p;
+    p.CodigoEmpresa = CodigoEmpresa;
+    const ks::TEstabAtivo* e = EstabAtual();
+    p.FiltroEstab = e ? std::to_string(e->CodigoEstab) : "0";
+    p.CodigoEstab = CodigoEstab;
+    p.DataInicial = DataInicial;
+    p.DataFinal = DataFinal;
+    p.AgruparFiliais = AgruparFiliais;
+    p.EstabSCP = EstabSCP;
+    return p;
+}
+
+// ---- Block hooks ----
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::AntesExecutarBloco() {
+    TkDoxDPGerarSPEDPisCofinsBlocoBase::AntesExecutarBloco();
+    CriarRecordD010();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ExecutarBloco() {
+    if (GerarBlocosPresumido())
+        return;
+    TkDoxDPGerarSPEDPisCofinsBlocoBase::ExecutarBloco();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::DepoisExecutarBloco() {
+    TkDoxDPGerarSPEDPisCofinsBlocoBase::DepoisExecutarBloco();
+    for (TDados* d : {&d100_, &d101_, &d105_, &d111_, &d200_, &d201_, &d205_, &d209_})
+        d->reset();
+    recD100Aux_.reset();
+    recD201Aux_.reset();
+}
+
+// ---- Record tree ----
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
+    if (!GeneratorFile().Records().empty())
+        return;
+    auto rec = ks::TRecord::Declarar("D010", {{"CNPJ", 14}});
+    rec->OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD010(r, skip); };
+    rec->OnNextRecord = [this](ks::TRecord& r, bool& mais) { ProximoEstab(r, mais); };
+    ixD010CNPJ = rec->Indice("CNPJ");
+    auto& d010 = GeneratorFile().AddRecord(std::move(rec));
+
+    // A child of a document writes one line per row of its dataset in the document's range.
+    auto filho = [this](ks::TRecord& pai, std::unique_ptr<ks::TRecord> layout, const bool& procesFilho, TDados& ds,
+                        auto preencher) {
+        auto& r = pai.AddChild(std::move(layout));
+        r.OnNeedData = [this, &procesFilho, &ds, preencher](ks::TRecord& rec, bool& skip) {
+            if (!procesFilho || !TemLinha(ds.get())) {
+                skip = true;
+                return;
+            }
+            preencher(rec, *ds);
+        };
+        r.OnNextRecord = [&ds](ks::TRecord&, bool& mais) { mais = Avancar(ds.get()); };
+        return &r;
+    };
+
+    // D100: freight taken.
+    auto& d100 = d010.AddChild(ks::TRecord::Declarar(
+        "D100", {{"IND_OPER", 1}, {"IND_EMIT", 1},    {"COD_PART", 60},      {"COD_MOD", 2},     {"COD_SIT", 2},
+                 {"SER", 4},      {"SUB", 3},         {"NUM_DOC", 9, 0},     {"CHV_CTE", 44},    {"DT_DOC", 8},
+                 {"DT_A_P", 8},   {"TP_CT-e", 1},     {"CHV_CTE_REF", 44},   {"VL_DOC", 15, 2},  {"VL_DESC", 15, 2},
+                 {"IND_FRT", 1},  {"VL_SERV", 15, 2}, {"VL_BC_ICMS", 15, 2}, {"VL_ICMS", 15, 2}, {"VL_NT", 15, 2},
+                 {"COD_INF", 6},  {"COD_CTA", 60}}));
+    d100.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD100(r, skip); };
+    d100.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        mais = TemLinha(d100_.get());
+        if (!mais)
+            LimparChavesAnteriores();
+    };
+    if (!recD100Aux_)
+        recD100Aux_ = std::make_unique<TRecD100Aux>();
+    recAuxIsClear_ = true;
+    for (bool pis : {true, false}) {
+        const std::string t = pis ? "PIS" : "COFINS";
+        filho(d100,
+              ks::TRecord::Declarar(pis ? "D101" : "D105", {{"IND_NAT_FRT", 1},
+                                                            {"VL_ITEM", 15, 2},
+                                                            {("CST_" + t).c_str(), 2},
+                                                            {"NAT_BC_CRED", 2},
+                                                            {("VL_BC_" + t).c_str(), 15, 2},
+                                                            {("ALIQ_" + t).c_str(), 8, 4},
+                                                            {("VL_" + t).c_str(), 15, 2},
+                                                            {"COD_CTA", 60}}),
+              procesD100Filho_, pis ? d101_ : d105_,
+              [this, pis](ks::TRecord& r, ks::TnClientDataSet& d) { SetarDadosRecD101D105(r, d, pis); });
+    }
+    filho(d100, LayoutProcesso("D111"), procesD100Filho_, d111_,
+          [this](ks::TRecord& r, ks::TnClientDataSet& d) { SetarDadosRecProcesso(r, d); });
+
+    // D200: transport rendered, consolidated.
+    auto& d200 = d010.AddChild(ks::TRecord::Declarar("D200", {{"COD_MOD", 2},
+                                                              {"COD_SIT", 2},
+                                                              {"SER", 4},
+                                                              {"SUB", 3},
+                                                              {"NUM_DOC_INI", 9, 0},
+                                                              {"NUM_DOC_FIN", 9, 0},
+                                                              {"CFOP", 4},
+                                                              {"DT_REF", 8},
+                                                              {"VL_DOC", 15, 2},
+                                                              {"VL_DESC", 15, 2}}));
+    d200.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD200(r, skip); };
+    d200.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        mais = Avancar(d200_.get());
+        if (!mais)
+            LimparChavesAnteriores();
+    };
+    if (!recD201Aux_)
+        recD201Aux_ = std::make_unique<TRecD201Aux>();
+    for (bool pis : {true, false}) {
+        const std::string t = pis ? "PIS" : "COFINS";
+        auto& r = d200.AddChild(ks::TRecord::Declarar(pis ? "D201" : "D205", {{("CST_" + t).c_str(), 2},
+                                                                              {"VL_ITEM", 15, 2},
+                                                                              {("VL_BC_" + t).c_str(), 15, 2},
+                                                                              {("ALIQ_" + t).c_str(), 8, 4},
+                                                                              {("VL_" + t).c_str(), 15, 2},
+                                                                              {"COD_CTA", 60}}));
+        r.OnNeedData = [this, pis](ks::TRecord& rec, bool& skip) { ProcessaRecordD201D205(rec, skip, pis); };
+        // The pass itself moves the rows it sums.
+        r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = TemLinha((pis ? d201_ : d205_).get()); };
+    }
+    auto* d209 =
+        filho(d200, LayoutProcesso("D209"), procesD200Filho_, d209_, [this](ks::TRecord& r, ks::TnClientDataSet& d) {
+            SetarDadosRecProcesso(r, d);
+            // One process per consolidation: the first of its range.
+            d.Last();
+        });
+    (void)d209;
+}
+
+// ---- D010 ----
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD010(ks::TRecord& r, bool& skip) {
+    const ks::TEstabAtivo* e = EstabAtual();
+    if (!e) {
+        skip = true;
+        return;
+    }
+    // Every establishment reloads the details of its first document.
+    iniD100_ = fimD100_ = iniD200_ = fimD200_ = ks::TDateTime();
+    AbrirDadosD100();
+    AbrirDadosD200();
+    if (!ExisteDadosBlocoD()) {
+        skip = true;
+        return;
+    }
+    SetarDadosRecX010(r, ixD010CNPJ);
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD100() {
+    auto& repo = GetRepositorioSPEDPisCofins();
+    const TnParansBlocoD p = MontarParansBlocoD();
+    repo.CarregarDadosD100(d100_, p);
+    LimparChavesAnteriores();
+    if (d100_->IsEmpty())
+        return;
+    chaveD100_.Mapear(*d100_, kChaveD100);
+    // The details are read one day at a time: opened empty, the first document's day loads them.
+    TnParansBlocoD nenhum = p;
+    nenhum.DataInicial = nenhum.DataFinal = ks::TDateTime();
+    repo.CarregarDadosD101(d101_, nenhum);
+    repo.CarregarDadosD105(d105_, nenhum);
+    repo.CarregarDadosD111(d111_, nenhum);
+    if (!tiposCredito_) {
+        tiposCredito_ = std::make_unique<ks::TabelaTipoCredito>();
+        tiposCredito_->Carregar(GetSession().Conexao());
+    }
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD200() {
+    auto& repo = GetRepositorioSPEDPisCofins();
+    const TnParansBlocoD p = MontarParansBlocoD();
+    repo.CarregarDadosD200(d200_, p);
+    if (d200_->IsEmpty())
+        return;
+    TnParansBlocoD nenhum = p;
+    nenhum.DataInicial = nenhum.DataFinal = ks::TDateTime();
+    repo.CarregarDadosD201(d201_, nenhum);
+    chaveD201_.Mapear(*d201_, {"CDSITUATRIBUTPIS", "ALIQPIS", "CONTACTB"});
+    repo.CarregarDadosD205(d205_, nenhum);
+    chaveD205_.Mapear(*d205_, {"CDSITUATRIBUTCOFINS", "ALIQCOFINS", "CONTACTB"});
+    repo.CarregarDadosD209(d209_, nenhum);
+}
+
+bool TkDoxDPGerarSPEDPisCofinsBlocoD::ExisteDadosBlocoD() const {
+    return TemRegistros(d100_.get()) || TemRegistros(d200_.get());
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::RecarregarDados(const TDados& ds, ks::TDateTime dia) {
+    ds->CancelRange();
+    ks::RefreshSQL(*ds, TkDoxRepositorioSPEDPisCofinsBlocoD::ParametrosDia(MontarParansBlocoD(), dia));
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::LimparChavesAnteriores() {
+    chaveD100_.Limpar();
+    chaveD201_.Limpar();
+    chaveD205_.Limpar();
+    recAuxIsClear_ = true;
+}
+
+// ---- D100 ----
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD100(ks::TRecord& r, bool& skip) {
+    if (!TemLinha(d100_.get())) {
+        skip = true;
+        return;
+    }
+    SetarDadosRecAuxD100();
+    if (!chaveD100_.ProximoRegVerifGera()) {
+        skip = true;
+        return;
+    }
+    SetarDadosRecD100(r);
+    const ks::TDateTime dia = chaveD100_.Chave(0).AsDateTime();
+    if (MudouPeriodo(dia, iniD100_, fimD100_))
+        for (const TDados* d : {&d101_, &d105_, &d111_})
+            RecarregarDados(*d, dia);
+    if (procesD100Filho_)
+        for (const TDados* d : {&d101_, &d105_, &d111_})
+            RangeChave(d->get(), chaveD100_.Chave());
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecAuxD100() {
+    auto& d = *d100_;
+    auto& a = *recD100Aux_;
+    const auto campo = [&d](const char* nome) -> const ks::TField& { return d.FieldByName(nome); };
+    a.indEmit = TextoCampo(campo("EMITENTENF")) == "P" ? "0" : "1";
+    a.codPart = campo("CODIGOPESSOA").IsNull() ? std::string() : std::to_string(InteiroCampo(campo("CODIGOPESSOA")));
+    a.codMod = TextoCampo(campo("CDMODELO"));
+    const int64_t situacao = InteiroCampo(campo("CDSITUACAO"));
+    a.codSit = CodSit(situacao);
+    if (TextoCampo(campo("CANCELADA")) == "1") {
+        a.ser.clear();
+        a.sub.clear();
+    } else if (campo("NUMERONF").IsNull()) {
+        a.ser = "U";
+        a.sub.clear();
+    } else {
+        a.ser = TextoCampo(campo("SERIENF"));
+        a.sub = TextoCampo(campo("SUBSERIENF"));
+    }
+    a.numDoc = InteiroCampo(campo("NUMERONF"));
+    a.indFrt = std::to_string(ks::TkTalControleModalidadeFrete::GetModFreteExportarConformeAno(
+        TextoCampo(campo("MODALIDADEFRETE")), DataFinal));
+    a.codInf = TextoCampo(campo("CODOBS0450"));
+    a.conta = campo("CONTACTB").Value();
+    a.tpCte = TextoCampo(campo("TPCTE"));
+    a.chvCte = ks::LimparStrToInteger(TextoCampo(campo("CHAVENFEENT")));
+    if (!SituacaoComValores(situacao))
+        return;
+    a.dtDoc = DataCampo(campo("DATAEMISSAO"));
+    a.dtAP = DataCampo(campo("DATALCTOFIS"));
+    const int64_t tipo = ks::StrToIntDef(ks::Trim(a.tpCte), -1);
+    if (tipo == 1 || tipo == 2)
+        a.chvCteRef = ks::LimparStrToInteger(TextoCampo(campo("CHAVENFEENTREF")));
+    a.comValores = true;
+    a.vlDoc += FloatCampo(campo("VALORCONTABIL"));
+    a.vlDesc += FloatCampo(campo("VLRDESC"));
+    a.vlServ += FloatCampo(campo("VALORTOTAL"));
+    a.vlBcIcms += FloatCampo(campo("BASECALCULOICMS"));
+    a.vlIcms += FloatCampo(campo("VALORICMS"));
+    a.vlNt += FloatCampo(campo("VLRABATNTRIB"));
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD100(ks::TRecord& r) {
+    auto& a = *recD100Aux_;
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("IND_OPER", "0");
+    r.Set("IND_EMIT", a.indEmit);
+    r.Set("COD_PART", a.codPart);
+    r.Set("COD_MOD", ZerosEsquerda(a.codMod, 2));
+    r.Set("COD_SIT", ZerosEsquerda(std::to_string(a.codSit), 2));
+    r.Set("SER", a.ser);
+    r.Set("SUB", a.sub);
+    r.SetNumero(r.Indice("NUM_DOC"), a.numDoc);
+    r.Set("CHV_CTE", a.chvCte);
+    r.Set("DT_DOC", a.dtDoc);
+    r.Set("DT_A_P", a.dtAP);
+    r.Set("TP_CT-e", a.tpCte);
+    r.Set("CHV_CTE_REF", a.chvCteRef);
+    if (a.comValores) {
+        r.SetValor(r.Indice("VL_DOC"), ValorFloat(a.vlDoc));
+        r.SetValor(r.Indice("VL_DESC"), ValorFloat(a.vlDesc));
+        r.SetValor(r.Indice("VL_SERV"), ValorFloat(a.vlServ));
+        r.SetValor(r.Indice("VL_BC_ICMS"), ValorFloat(a.vlBcIcms));
+        r.SetValor(r.Indice("VL_ICMS"), ValorFloat(a.vlIcms));
+        r.SetValor(r.Indice("VL_NT"), ValorFloat(a.vlNt));
+    }
+    r.Set("IND_FRT", a.indFrt);
+    r.Set("COD_INF", a.codInf);
+    r.Set("COD_CTA", ContaCtbArquivo(a.conta));
+    if (!a.codPart.empty())
+        AddRegistro0("0150", ks::Variant(a.codPart));
+    if (!a.codInf.empty())
+        AddRegistro0("0450", ks::Variant(a.codInf));
+    AddRegistro0("0500", a.conta);
+    IncRegistros9("D100");
+    procesD100Filho_ = a.codSit == 0 || a.codSit == 1 || a.codSit == 6 || a.codSit == 7 || a.codSit == 8;
+    a = TRecD100Aux{};
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD101D105(ks::TRecord& r, ks::TnClientDataSet& d, bool pis) {
+    const std::string t = pis ? "PIS" : "COFINS";
+    const ks::Variant conta = d.FieldByName("CONTACTB").Value();
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("IND_NAT_FRT", TextoCampo(d.FieldByName("INDNATFRT")));
+    r.SetValor(r.Indice("VL_ITEM"), ValorCampo(d.FieldByName("VALORTOTAL")));
+    r.Set("CST_" + t, ZerosEsquerda(TextoCampo(d.FieldByName("CDSITUATRIBUT" + t)), 2));
+    r.Set("NAT_BC_CRED", ZerosEsquerda(tiposCredito_->Codigo(TextoCampo(d.FieldByName("TIPOCREDITO"))), 2));
+    r.SetValor(r.Indice("VL_BC_" + t), ValorCampo(d.FieldByName("BASECALCULOPISCOFINS")));
+    r.SetValor(r.Indice("ALIQ_" + t), ValorCampo(d.FieldByName("ALIQ" + t)));
+    r.SetValor(r.Indice("VL_" + t), ValorCampo(d.FieldByName("VALOR" + t)));
+    r.Set("COD_CTA", ContaCtbArquivo(conta));
+    AddRegistro0("0500", conta);
+    IncRegistros9(r.Nome());
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecProcesso(ks::TRecord& r, ks::TnClientDataSet& d) {
+    const std::string numero = TextoCampo(d.FieldByName("NUMPROC"));
+    const int origem = static_cast<int>(InteiroCampo(d.FieldByName("INDPROCREF")));
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("NUM_PROC", numero);
+    r.Set("IND_PROC", RetornarIndProc(origem));
+    // Block 1 gets the origin as stored.
+    AddProcReferenc(numero, origem);
+    IncRegistros9(r.Nome());
+}
+
+// ---- D200 ----
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD200(ks::TRecord& r, bool& skip) {
+    if (!TemLinha(d200_.get())) {
+        skip = true;
+        return;
+    }
+    auto& d = *d200_;
+    const int64_t situacao = InteiroCampo(d.FieldByName("CDSITUACAO"));
+    const ks::TDateTime dia = d.FieldByName("DATALCTOFIS").AsDateTime();
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("COD_MOD", ZerosEsquerda(TextoCampo(d.FieldByName("CDMODELO")), 2));
+    r.Set("COD_SIT", ZerosEsquerda(std::to_string(CodSit(situacao)), 2));
+    r.Set("SER", TextoCampo(d.FieldByName("SERIENF")));
+    r.Set("SUB", TextoCampo(d.FieldByName("SUBSERIENF")));
+    r.SetNumero(r.Indice("NUM_DOC_INI"), InteiroCampo(d.FieldByName("NUMERONF")));
+    r.SetNumero(r.Indice("NUM_DOC_FIN"), InteiroCampo(d.FieldByName("NUMERONFFINAL")));
+    r.Set("CFOP", std::to_string(InteiroCampo(d.FieldByName("CODIGOCFOP"))));
+    r.Set("DT_REF", DataCampo(d.FieldByName("DATALCTOFIS")));
+    r.SetValor(r.Indice("VL_DOC"), ValorCampo(d.FieldByName("VALORTOTAL")));
+    r.SetValor(r.Indice("VL_DESC"), ValorCampo(d.FieldByName("VALORDESCONTO")));
+    procesD200Filho_ = SituacaoComValores(situacao);
+    IncRegistros9("D200");
+    if (MudouPeriodo(dia, iniD200_, fimD200_))
+        for (const TDados* c : {&d201_, &d205_, &d209_})
+            RecarregarDados(*c, dia);
+    RangeCdsFilhosD200();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::RangeCdsFilhosD200() {
+    if (!procesD200Filho_)
+        return;
+    auto& d = *d200_;
+    const auto valor = [&d](const char* nome) { return d.FieldByName(nome).Value(); };
+    const std::string filtro =
+        Igual("CDMODELO", valor("CDMODELO")) + " and " + Igual("CDSITUACAO", valor("CDSITUACAO")) + " and " +
+        Igual("SUBSERIENF", valor("SUBSERIENF")) + " and " + Igual("SERIENF", valor("SERIENF")) + " and " +
+        Igual("CODIGOCFOP", valor("CODIGOCFOP")) + " and " + Igual("DATALCTOFIS", valor("DATALCTOFIS")) +
+        " and NUMERONF >= " + ks::ValorParaFiltro(valor("NUMERONF")) +
+        " and NUMERONF <= " + ks::ValorParaFiltro(valor("NUMERONFFINAL"));
+    for (const TDados* c : {&d201_, &d205_}) {
+        (*c)->SetFiltered(false);
+        (*c)->SetFilter(filtro);
+        (*c)->SetFiltered(true);
+        (*c)->First();
+    }
+    d209_->CancelRange();
+    d209_->SetRange({valor("CDMODELO"), valor("CDSITUACAO"), valor("SERIENF"), valor("SUBSERIENF"),
+                     valor("DATALCTOFIS"), valor("NUMERONF")},
+                    {valor("CDMODELO"), valor("CDSITUACAO"), valor("SERIENF"), valor("SUBSERIENF"),
+                     valor("DATALCTOFIS"), valor("NUMERONFFINAL")});
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD201D205(ks::TRecord& r, bool& skip, bool pis) {
+    auto& d = *(pis ? d201_ : d205_);
+    auto& chave = pis ? chaveD201_ : chaveD205_;
+    const std::string t = pis ? "PIS" : "COFINS";
+    if (!procesD200Filho_ || !TemLinha(&d)) {
+        d.Next();
+        skip = true;
+        return;
+    }
+    auto& a = *recD201Aux_;
+    if (recAuxIsClear_) {
+        a.cst = d.FieldByName("CDSITUATRIBUT" + t).Value();
+        a.aliquota = d.FieldByName("ALIQ" + t).Value();
+        a.conta = d.FieldByName("CONTACTB").Value();
+        recAuxIsClear_ = false;
+    }
+    a.vlItem += FloatCampo(d.FieldByName("VALORTOTAL"));
+    a.vlBc += FloatCampo(d.FieldByName("BASECALCULOPISCOFINS"));
+    a.vl += FloatCampo(d.FieldByName("VALOR" + t));
+    if (!chave.ProximoRegVerifGera()) {
+        skip = true;
+        return;
+    }
+    const std::string cst = a.cst.IsNull() ? std::string() : ZerosEsquerda(a.cst.AsString(), 2);
+    const ks::Currency valorItem = ValorFloat(a.vlItem);
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("CST_" + t, cst);
+    r.SetValor(r.Indice("VL_ITEM"), valorItem);
+    r.SetValor(r.Indice("VL_BC_" + t), ValorFloat(a.vlBc));
+    r.SetValor(r.Indice("ALIQ_" + t), a.aliquota.IsNull() ? ks::Currency() : a.aliquota.AsCurrency());
+    r.SetValor(r.Indice("VL_" + t), ValorFloat(a.vl));
+    r.Set("COD_CTA", ContaCtbArquivo(a.conta));
+    AddRegistro0("0500", a.conta);
+    if (!pis)
+        Totalizar0900("D205", cst, valorItem);
+    IncRegistros9(r.Nome());
+    a = TRecD201Aux{};
+    recAuxIsClear_ = true;
+}
+
+void RegistrarkDoxDPGerarSPEDPisCofinsBlocoD(ks::TClassRegistry& r) {
+    ks::nRegisterClass<TkDoxDPGerarSPEDPisCofinsBlocoD>(r, TkDoxDPGerarSPEDPisCofinsBlocoD::kNomeClasse);
+}
+
+} // namespace kdox

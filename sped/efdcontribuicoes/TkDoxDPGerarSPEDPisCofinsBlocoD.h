@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/registry/TClassRegistry.h"
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
+#include "sped/efdcontribuicoes/TkDoxRepositorioSPEDPisCofinsBlocoD.h"
+#include "sped/efdcontribuicoes/TnDadosBloco.h"
+
+namespace ks {
+class TabelaTipoCredito;
+}
+
+namespace kdox {
+
+// Block D ("Serviços (ICMS)") of the EFD Contribuições file: for every establishment of the run with transport
+// documents in the period, one D010 line and under it the freight taken (D100, one per document summed over its
+// rows, with its PIS D101, COFINS D105 and processes D111) and the transport rendered, consolidated (D200, with
+// its PIS D201 and COFINS D205 summed by CST, rate and account, and one process D209). Amounts are summed as
+// floating-point numbers. Lines feed Bloco 9 (counts), Bloco 0 (participants, texts, accounts, revenue) and Bloco 1
+// (processes). Created by class name by the EFD Contribuições generator; one run per object; not thread-safe.
+class TkDoxDPGerarSPEDPisCofinsBlocoD : public TkDoxDPGerarSPEDPisCofinsBlocoBase {
+public:
+    static constexpr const char* kNomeClasse = "TkDoxDPGerarSPEDPisCofinsBlocoD";
+    explicit TkDoxDPGerarSPEDPisCofinsBlocoD(ks::Session& s);
+    ~TkDoxDPGerarSPEDPisCofinsBlocoD() override;
+
+    static void GerarPrincAction(ks::TnActionList& l, const ks::TnPerModulos& m);
+    static std::string PegarVerificaSelecao() { return "CodigoEmpresa;CodigoEstab"; }
+    void DataModuleCreate() override;
+
+    std::string GetNameBloco() const override { return "D"; }
+    std::string GetFileNameBloco() const override { return "D_TMP"; }
+    std::string GetTextoProgressoParcial() const override { return "Bloco D - Serviços (ICMS)"; }
+
+protected:
+    void AntesExecutarBloco() override;
+    void ExecutarBloco() override;
+    void DepoisExecutarBloco() override;
+
+private:
+    using TDados = TkDoxRepositorioSPEDPisCofinsBlocoD::TDados;
+
+    // A D100 being summed over the rows of its document (the auxiliary record).
+    struct TRecD100Aux {
+        std::string indEmit, codPart, codMod, ser, sub, chvCte, dtDoc, dtAP, tpCte, chvCteRef, indFrt, codInf;
+        ks::Variant conta;
+        int64_t codSit = 0, numDoc = 0;
+        bool comValores = false;
+        double vlDoc = 0, vlDesc = 0, vlServ = 0, vlBcIcms = 0, vlIcms = 0, vlNt = 0;
+    };
+    // A D201 or D205 line being summed over its rows of one CST, rate and account.
+    struct TRecD201Aux {
+        ks::Variant cst, aliquota, conta;
+        double vlItem = 0, vlBc = 0, vl = 0;
+    };
+
+    TkDoxRepositorioSPEDPisCofinsBlocoD& GetRepositorioSPEDPisCofins();
+    TnParansBlocoD MontarParansBlocoD() const;
+    void CriarRecordD010();
+    void ProcessaRecordD010(ks::TRecord& r, bool& skip);
+    void AbrirDadosD100();
+    void AbrirDadosD200();
+    bool ExisteDadosBlocoD() const;
+    void RecarregarDados(const TDados& ds, ks::TDateTime dia);
+    void LimparChavesAnteriores();
+
+    void ProcessaRecordD100(ks::TRecord& r, bool& skip);
+    void SetarDadosRecAuxD100();
+    void SetarDadosRecD100(ks::TRecord& r);
+    void SetarDadosRecD101D105(ks::TRecord& r, ks::TnClientDataSet& d, bool pis);
+    void SetarDadosRecProcesso(ks::TRecord& r, ks::TnClientDataSet& d);
+
+    void ProcessaRecordD200(ks::TRecord& r, bool& skip);
+    void RangeCdsFilhosD200();
+    void ProcessaRecordD201D205(ks::TRecord& r, bool& skip, bool pis);
+
+    std::unique_ptr<TkDoxRepositorioSPEDPisCofinsBlocoD> repositorio_;
+    std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
+    TDados d100_, d101_, d105_, d111_, d200_, d201_, d205_, d209_;
+    TnChaveGrupo chaveD100_, chaveD201_, chaveD205_;
+    std::unique_ptr<TRecD100Aux> recD100Aux_;
+    std::unique_ptr<TRecD201Aux> recD201Aux_;
+    bool recAuxIsClear_ = true; // FRecAuxIsClear
+    bool procesD100Filho_ = false, procesD200Filho_ = false;
+    // The day of the detail rows loaded, per family (0: none).
+    ks::TDateTime iniD100_, fimD100_, iniD200_, fimD200_;
+    int ixD010CNPJ = -1;
+};
+
+void RegistrarkDoxDPGerarSPEDPisCofinsBlocoD(ks::TClassRegistry& r);
+
+} // namespace kdox

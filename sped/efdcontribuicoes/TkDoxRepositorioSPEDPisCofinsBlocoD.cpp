@@ -1,0 +1,154 @@
+#include "sped/efdcontribuicoes/TkDoxRepositorioSPEDPisCofinsBlocoD.h"
+
+#include "shell/core/Text.h"
+#include "shell/db/SQLRotinas.h"
+#include "shell/db/TnSQLConnection.h"
+
+namespace kdox {
+
+namespace {
+
+// The transport documents in the company, establishment and period bound first.
+constexpr const char* kTransporte =
+    " L.CODIGOEMPRESA = :pEMPRESA AND L.CODIGOESTAB = :pESTAB AND L.DATALCTOFIS BETWEEN :pINI AND :pFIM AND "
+    "L.CDMODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') ";
+constexpr const char* kChaveD100 = "L.DATALCTOFIS AS DATALCTOFIS, L.CODIGOPESSOA AS CODIGOPESSOA, L.NUMERONF AS "
+                                   "NUMERONF, L.ESPECIENF AS ESPECIENF, L.SERIENF AS SERIENF, L.SUBSERIENF AS "
+                                   "SUBSERIENF";
+constexpr const char* kOrdemD100 = "DATALCTOFIS, CODIGOPESSOA, NUMERONF, ESPECIENF, SERIENF, SUBSERIENF";
+// A child of the incoming document joined to it.
+std::string JuntarEnt(const std::string& tabela, const std::string& alias) {
+    return " FROM " + tabela + " " + alias + " JOIN LCTOFISENT L ON L.CODIGOEMPRESA = " + alias +
+           ".CODIGOEMPRESA AND L.CODIGOESTAB = " + alias + ".CODIGOESTAB AND L.CHAVELCTOFISENT = " + alias +
+           ".CHAVELCTOFISENT ";
+}
+std::string Cfop4(const std::string& coluna) {
+    return "(CASE WHEN " + coluna + " >= 10000 THEN " + coluna + " / 1000 ELSE " + coluna + " END)";
+}
+// The items of the outgoing transport documents with their PIS/COFINS row and product.
+std::string ItensSai() {
+    return " FROM LCTOFISSAIPRODUTO I JOIN LCTOFISSAI L ON L.CODIGOEMPRESA = I.CODIGOEMPRESA AND L.CODIGOESTAB = "
+           "I.CODIGOESTAB AND L.CHAVELCTOFISSAI = I.CHAVELCTOFISSAI LEFT JOIN LCTOFISSAIPISCOFINS PC ON "
+           "PC.CODIGOEMPRESA = I.CODIGOEMPRESA AND PC.CODIGOESTAB = I.CODIGOESTAB AND PC.CHAVELCTOFISSAI = "
+           "I.CHAVELCTOFISSAI AND PC.SEQ = I.SEQ LEFT JOIN PRODUTO PR ON PR.CODIGOEMPRESA = I.CODIGOEMPRESA AND "
+           "PR.CODIGOPRODUTO = I.CODIGOPRODUTO WHERE" +
+           std::string(kTransporte);
+}
+constexpr const char* kConsolidacao = "L.CDMODELO AS CDMODELO, L.CDSITUACAO AS CDSITUACAO, L.SERIENF AS SERIENF, "
+                                      "L.SUBSERIENF AS SUBSERIENF";
+
+// The PIS or COFINS rows of the freight taken.
+std::string SQLCreditoD100(bool pis) {
+    const std::string cst = pis ? "CDSITUATRIBUTPIS" : "CDSITUATRIBUTCOFINS";
+    const std::string aliq = pis ? "ALIQPIS" : "ALIQCOFINS";
+    const std::string valor = pis ? "VALORPIS" : "VALORCOFINS";
+    // COFINS keeps its own credit type when the product has one.
+    const std::string tipo = pis ? "PR.TIPOCREDITO" : "COALESCE(PR.TIPOCREDITOCOFINS, PR.TIPOCREDITO)";
+    return std::string("SELECT ") + kChaveD100 + ", L.INDNATFRT, COALESCE(P.VALORTOTAL, PC.BASECALCULOPISCOFINS) AS " +
+           "VALORTOTAL, PC." + cst + ", " + tipo + " AS TIPOCREDITO, PC.BASECALCULOPISCOFINS, PC." + aliq + ", PC." +
+           valor + ", PR.CONTACTB" + JuntarEnt("LCTOFISENTPISCOFINS", "PC") +
+           "LEFT JOIN LCTOFISENTPRODUTO P ON P.CODIGOEMPRESA = PC.CODIGOEMPRESA AND P.CODIGOESTAB = PC.CODIGOESTAB "
+           "AND P.CHAVELCTOFISENT = PC.CHAVELCTOFISENT AND P.SEQ = PC.SEQ LEFT JOIN PRODUTO PR ON PR.CODIGOEMPRESA = "
+           "PC.CODIGOEMPRESA AND PR.CODIGOPRODUTO = COALESCE(P.CODIGOPRODUTO, PC.CODIGOPRODUTO) WHERE" +
+           kTransporte + "ORDER BY " + kOrdemD100 + ", L.CHAVELCTOFISENT, PC.SEQ";
+}
+
+// The PIS or COFINS rows of the transport rendered, one per item.
+std::string SQLDetalheD200(bool pis) {
+    const std::string cst = pis ? "CDSITUATRIBUTPIS" : "CDSITUATRIBUTCOFINS";
+    const std::string aliq = pis ? "ALIQPIS" : "ALIQCOFINS";
+    const std::string valor = pis ? "VALORPIS" : "VALORCOFINS";
+    return std::string("SELECT ") + kConsolidacao + ", " + Cfop4("I.CODIGOCFOP") +
+           " AS CODIGOCFOP, L.DATALCTOFIS AS DATALCTOFIS, L.NUMERONF AS NUMERONF, PC." + cst + " AS " + cst +
+           ", I.VALORTOTAL, PC.BASECALCULOPISCOFINS, PC." + aliq + " AS " + aliq + ", PC." + valor +
+           ", PR.CONTACTB AS CONTACTB" + ItensSai() + "AND PC." + cst +
+           " IS NOT NULL ORDER BY CDMODELO, CDSITUACAO, SERIENF, SUBSERIENF, CODIGOCFOP, DATALCTOFIS, " + cst + ", " +
+           aliq + ", CONTACTB, NUMERONF";
+}
+
+} // namespace
+
+std::vector<ks::Variant> TkDoxRepositorioSPEDPisCofinsBlocoD::ParametrosDia(const TnParansBlocoD& p,
+                                                                            ks::TDateTime dia) {
+    return {ks::Variant(p.CodigoEmpresa), ks::Variant(ks::StrToIntDef(ks::Trim(p.FiltroEstab), 0)), ks::Variant(dia),
+            ks::Variant(dia)};
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::Abrir(TDados& ds, const std::string& sql, const TnParansBlocoD& p) {
+    ds = ks::ExecutarSQL(conn_, sql,
+                         {ks::Variant(p.CodigoEmpresa), ks::Variant(ks::StrToIntDef(ks::Trim(p.FiltroEstab), 0)),
+                          ks::Variant(p.DataInicial), ks::Variant(p.DataFinal)});
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD100(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds,
+          std::string("SELECT ") + kChaveD100 +
+              ", L.CDMODELO, L.CDSITUACAO, L.CHAVENFEENT, L.DATAEMISSAO, L.TIPOCTE AS TPCTE, L.CHAVENFEENTREF, "
+              "L.VALORCONTABIL, L.VLRDESC, L.MODALIDADEFRETE, L.VLRABATNTRIB, L.EMITENTENF, L.CANCELADA, "
+              "(SELECT PR.CONTACTB FROM LCTOFISENTPRODUTO I JOIN PRODUTO PR ON PR.CODIGOEMPRESA = I.CODIGOEMPRESA AND "
+              "PR.CODIGOPRODUTO = I.CODIGOPRODUTO WHERE I.CODIGOEMPRESA = L.CODIGOEMPRESA AND I.CODIGOESTAB = "
+              "L.CODIGOESTAB AND I.CHAVELCTOFISENT = L.CHAVELCTOFISENT ORDER BY I.SEQ LIMIT 1) AS CONTACTB, "
+              "(SELECT X.CODOBS0450 FROM LCTOFISENTCOMPL X WHERE X.CODIGOEMPRESA = L.CODIGOEMPRESA AND "
+              "X.CODIGOESTAB = L.CODIGOESTAB AND X.CHAVELCTOFISENT = L.CHAVELCTOFISENT AND X.CODOBS0450 IS NOT NULL "
+              "ORDER BY X.SEQ LIMIT 1) AS CODOBS0450, (SELECT SUM(X.VALORTOTAL) FROM LCTOFISENTPRODUTO X WHERE "
+              "X.CODIGOEMPRESA = L.CODIGOEMPRESA AND X.CODIGOESTAB = L.CODIGOESTAB AND X.CHAVELCTOFISENT = "
+              "L.CHAVELCTOFISENT) AS VALORTOTAL, (SELECT SUM(X.BASECALCULOIMPOSTO) FROM LCTOFISENTCFOP X WHERE "
+              "X.CODIGOEMPRESA = L.CODIGOEMPRESA AND X.CODIGOESTAB = L.CODIGOESTAB AND X.CHAVELCTOFISENT = "
+              "L.CHAVELCTOFISENT AND X.TIPOIMPOSTO IN (1, 3)) AS BASECALCULOICMS, (SELECT SUM(X.VALORIMPOSTO) FROM "
+              "LCTOFISENTCFOP X WHERE X.CODIGOEMPRESA = L.CODIGOEMPRESA AND X.CODIGOESTAB = L.CODIGOESTAB AND "
+              "X.CHAVELCTOFISENT = L.CHAVELCTOFISENT AND X.TIPOIMPOSTO IN (1, 3)) AS VALORICMS FROM LCTOFISENT L "
+              "WHERE" +
+              kTransporte + "ORDER BY " + kOrdemD100 + ", L.CHAVELCTOFISENT",
+          p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD101(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLCreditoD100(true), p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD105(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLCreditoD100(false), p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD111(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds,
+          std::string("SELECT ") + kChaveD100 + ", C.NUMPROC, PR.INDPROCREF" + JuntarEnt("LCTOFISENTSPEDC111", "C") +
+              "LEFT JOIN PROCESREFERENC PR ON PR.CODIGOEMPRESA = C.CODIGOEMPRESA AND PR.NUMPROCREF = C.NUMPROC "
+              "WHERE" +
+              kTransporte + "AND C.NUMPROC IS NOT NULL ORDER BY " + kOrdemD100 + ", L.CHAVELCTOFISENT, C.SEQ",
+          p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD200(TDados& ds, const TnParansBlocoD& p) {
+    const std::string cfop = Cfop4("I.CODIGOCFOP");
+    Abrir(ds,
+          std::string("SELECT ") + kConsolidacao + ", " + cfop +
+              " AS CODIGOCFOP, L.DATALCTOFIS AS DATALCTOFIS, MIN(L.NUMERONF) AS NUMERONF, MAX(L.NUMERONF) AS "
+              "NUMERONFFINAL, SUM(I.VALORTOTAL) AS VALORTOTAL, SUM(I.VALORDESCONTO) AS VALORDESCONTO" +
+              ItensSai() + "GROUP BY L.CDMODELO, L.CDSITUACAO, L.SERIENF, L.SUBSERIENF, " + cfop +
+              ", L.DATALCTOFIS ORDER BY DATALCTOFIS, CDMODELO, CDSITUACAO, SERIENF, SUBSERIENF, CODIGOCFOP",
+          p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD201(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLDetalheD200(true), p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD205(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLDetalheD200(false), p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD209(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds,
+          std::string("SELECT ") + kConsolidacao +
+              ", L.DATALCTOFIS AS DATALCTOFIS, L.NUMERONF AS NUMERONF, C.NUMPROC, PR.INDPROCREF FROM "
+              "LCTOFISSAISPEDC111 C JOIN LCTOFISSAI L ON L.CODIGOEMPRESA = C.CODIGOEMPRESA AND L.CODIGOESTAB = "
+              "C.CODIGOESTAB AND L.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI LEFT JOIN PROCESREFERENC PR ON "
+              "PR.CODIGOEMPRESA = C.CODIGOEMPRESA AND PR.NUMPROCREF = C.NUMPROC WHERE" +
+              kTransporte +
+              "AND C.NUMPROC IS NOT NULL ORDER BY CDMODELO, CDSITUACAO, SERIENF, SUBSERIENF, DATALCTOFIS, NUMERONF, "
+              "C.SEQ",
+          p);
+}
+
+} // namespace kdox
