@@ -1,0 +1,271 @@
+// Blocks A (services) and D (transport) of the EFD Contribuições file: the process run by class name over a
+// database, on both drivers, with the blocks' lines compared and the file's counts checked.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/core/Text.h"
+#include "sped/efdcontribuicoes/tests/ContribuicoesTestSupport.h"
+
+namespace kdox::teste {
+namespace {
+
+std::vector<std::string> LinhasDe(const std::vector<std::string>& linhas, const std::string& prefixo) {
+    std::vector<std::string> r;
+    for (const auto& l : linhas)
+        if (l.rfind("|" + prefixo, 0) == 0)
+            r.push_back(l);
+    return r;
+}
+
+// Every 9900 against the lines, every X990 against its block, 9999 against the file.
+void ConferirContagens(const std::vector<std::string>& linhas) {
+    ASSERT_FALSE(linhas.empty());
+    std::map<std::string, int> porReg, porBloco;
+    for (const auto& l : linhas) {
+        const auto c = ks::Split(l, '|');
+        ASSERT_GE(c.size(), 3u) << l;
+        ++porReg[c[1]];
+        ++porBloco[c[1].substr(0, 1)];
+    }
+    for (const auto& l : linhas) {
+        const auto c = ks::Split(l, '|');
+        if (c[1] == "9900") {
+            EXPECT_EQ(std::to_string(porReg[c[2]]), c[3]) << l;
+        } else if (c[1].size() == 4 && c[1].substr(1) == "990" && c[1][0] != '9') {
+            EXPECT_EQ(std::to_string(porBloco[c[1].substr(0, 1)]), c[2]) << l;
+        } else if (c[1] == "9999") {
+            EXPECT_EQ(std::to_string(linhas.size()), c[2]) << l;
+        }
+    }
+}
+
+class BlocosADContribuicoes : public ContribuicoesTeste {
+protected:
+    // Company 1 with establishment 1, the supplier 100, the foreign supplier 300, the customer 200 without a
+    // registration, the service 10 (credit type of services taken, account 501) and the freight 20.
+    void Cadastros() {
+        Fx().Empresa();
+        Fx().Pessoa({.codigo = 100, .nome = "FORNECEDOR", .cnpj = "44.555.666/0001-81"});
+        Fx().Pessoa({.codigo = 200, .nome = "CLIENTE", .cnpj = ""});
+        Fx().Produto({.codigo = 10, .referencia = "S.10", .descricao = "SERVICO", .tipo = 9, .contaContabil = 501});
+        Fx().Produto({.codigo = 20, .referencia = "F.20", .descricao = "FRETE", .tipo = 9, .contaContabil = 502});
+        Conn().Executar("update PRODUTO set TIPOCREDITO = '4.3.07.03' where CODIGOPRODUTO = 10");
+        Conn().Executar("update PRODUTO set TIPOCREDITO = '14' where CODIGOPRODUTO = 20");
+        for (int conta : {501, 502})
+            Fx().Linha("PLANOESPEC", {{"CODIGOEMPRESA", 1},
+                                      {"CONTACTB", conta},
+                                      {"TIPOCONTA", 2},
+                                      {"CLASSIFCONTA", "4.1.01." + std::to_string(conta)},
+                                      {"DESCRCONTA", "CUSTO " + std::to_string(conta)},
+                                      {"DATAHORACADAST", Data(2, 1, 2024)}});
+    }
+
+    void PisCofins(bool saida, int64_t chave, int seq, int produto, const std::string& cst, double base, double aliqPis,
+                   double aliqCofins) {
+        const std::string lado = saida ? "SAI" : "ENT";
+        Fx().Linha("LCTOFIS" + lado + "PISCOFINS", {{"CODIGOEMPRESA", 1},
+                                                    {"CODIGOESTAB", 1},
+                                                    {"CHAVELCTOFIS" + lado, chave},
+                                                    {"SEQ", seq},
+                                                    {"CODIGOPRODUTO", produto},
+                                                    {"CDSITUATRIBUTPIS", cst},
+                                                    {"CDSITUATRIBUTCOFINS", cst},
+                                                    {"BASECALCULOPISCOFINS", Num(base)},
+                                                    {"ALIQPIS", Num(aliqPis, 4)},
+                                                    {"ALIQCOFINS", Num(aliqCofins, 4)},
+                                                    {"VALORPIS", Num(base * aliqPis / 100)},
+                                                    {"VALORCOFINS", Num(base * aliqCofins / 100)}});
+    }
+
+    std::vector<std::string> RodarMarco(const std::string& estabs = "1") {
+        auto painel = Painel(Data(1, 3, 2024), estabs);
+        painel["pEscritLucroPresumido"] = "9";
+        Rodar(painel);
+        if (!std::filesystem::exists(Saida() / Processo().NomeArquivoDownload))
+            for (const auto& n : Arvore())
+                ADD_FAILURE() << n;
+        auto linhas = LinhasGeradas();
+        ConferirContagens(linhas);
+        return linhas;
+    }
+};
+
+TEST_P(BlocosADContribuicoes, ServicosTomadosEPrestados) {
+    Cadastros();
+    // A service taken with ISS, credit at the basic rates, its import payment, text and process.
+    Fx().Lancamento({.chave = 1,
+                     .data = Data(5, 3, 2024),
+                     .dataEmissao = Data(4, 3, 2024),
+                     .pessoa = 100,
+                     .modelo = "99",
+                     .especie = "NFS",
+                     .serie = "A",
+                     .numero = 55,
+                     .itens = {{.produto = 10, .valorTotal = 1000, .cfop = 1933},
+                               {.produto = 10, .valorTotal = 200.5, .desconto = 0.5, .cfop = 1933}},
+                     .cfops = {{.cfop = 1933,
+                                .tipoImposto = 2,
+                                .aliquota = 5,
+                                .valorContabil = 1200.5,
+                                .base = 1200.5,
+                                .imposto = 60.03}}});
+    PisCofins(false, 1, 1, 10, "50", 1000, 1.65, 7.6);
+    PisCofins(false, 1, 2, 10, "50", 200, 1.65, 7.6);
+    Fx().Linha("LCTOFISENTSPEDA120", {{"CODIGOEMPRESA", 1},
+                                      {"CODIGOESTAB", 1},
+                                      {"CHAVELCTOFISENT", 1},
+                                      {"SEQ", 1},
+                                      {"VLTOTSER", Num(1200.5)},
+                                      {"VLBCPIS", Num(1200)},
+                                      {"VLPISIMP", Num(19.8)},
+                                      {"DTPAGPIS", Data(10, 3, 2024)},
+                                      {"VLBCCOFINS", Num(1200)},
+                                      {"VLCOFINSIMP", Num(91.2)},
+                                      {"DTPAGCOFINS", Data(11, 3, 2024)},
+                                      {"LOCEXESERV", "1"}});
+    Fx().Linha("LCTOFISENTCOMPL", {{"CODIGOEMPRESA", 1},
+                                   {"CODIGOESTAB", 1},
+                                   {"CHAVELCTOFISENT", 1},
+                                   {"SEQ", 1},
+                                   {"CODOBS0450", "7"},
+                                   {"COMPLOBS0450", "SERVICO IMPORTADO"}});
+    Fx().Linha("SPEDFIS0450", {{"CODIGOEMPRESA", 1}, {"CODIGOINFCOMPL", 7}, {"DESCRINFCOMPL", "OBSERVACAO SETE"}});
+    Fx().Linha("LCTOFISENTSPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISENT", 1}, {"SEQ", 1}, {"NUMPROC", "PROC123"}});
+    Fx().Linha("PROCESREFERENC", {{"CODIGOEMPRESA", 1}, {"NUMPROCREF", "PROC123"}, {"INDPROCREF", 4}});
+    // A service taken without items is outside the filter: no line at all.
+    Fx().Lancamento({.chave = 2,
+                     .data = Data(6, 3, 2024),
+                     .pessoa = 100,
+                     .modelo = "99",
+                     .especie = "NFS",
+                     .numero = 56,
+                     .valorContabil = 10,
+                     .cfops = {{.cfop = 1933, .tipoImposto = 2, .valorContabil = 10}}});
+    // A service rendered to a customer without registration, with PIS/COFINS and payment on term written as 9.
+    Fx().Lancamento({.saida = true,
+                     .chave = 3,
+                     .data = Data(20, 3, 2024),
+                     .pessoa = 200,
+                     .modelo = "99",
+                     .especie = "NFS",
+                     .serie = "1",
+                     .numero = 7,
+                     .emitente = "P",
+                     .itens = {{.produto = 10, .valorTotal = 500, .cfop = 5933}},
+                     .cfops = {{.cfop = 5933, .tipoImposto = 2, .valorContabil = 500, .base = 500, .imposto = 25}}});
+    Conn().Executar("update LCTOFISSAI set INDPAGTO = '2', DATAPRESTACAOSERVICO = :d where CHAVELCTOFISSAI = 3",
+                    {ks::Variant(Data(18, 3, 2024))});
+    PisCofins(true, 3, 1, 10, "01", 500, 0.65, 3);
+    Fx().Linha("LCTOFISSAIRETIDO", {{"CODIGOEMPRESA", 1},
+                                    {"CODIGOESTAB", 1},
+                                    {"CHAVELCTOFISSAI", 3},
+                                    {"VALORPIS", Num(3.25)},
+                                    {"VALORCOFINS", Num(15)}});
+    // A cancelled service rendered: only its identification.
+    Fx().Lancamento({.saida = true,
+                     .chave = 4,
+                     .data = Data(21, 3, 2024),
+                     .pessoa = 200,
+                     .modelo = "99",
+                     .especie = "NFS",
+                     .serie = "1",
+                     .numero = 8,
+                     .emitente = "P",
+                     .situacao = 2,
+                     .cancelada = "1",
+                     .itens = {{.produto = 10, .valorTotal = 90, .cfop = 5933}},
+                     .cfops = {{.cfop = 5933, .tipoImposto = 2, .valorContabil = 90}}});
+    PisCofins(true, 4, 1, 10, "01", 90, 0.65, 3);
+
+    const auto linhas = RodarMarco();
+    EXPECT_EQ(
+        LinhasDe(linhas, "A"),
+        (std::vector<std::string>{
+            "|A001|0|", "|A010|11222333000181|",
+            "|A100|0|1|100|00|A||55||04032024|05032024|1200,50||0,00|1200,00|19,80|1200,00|91,20|0,00|0,00|60,03|",
+            "|A110|7|SERVICO IMPORTADO|", "|A111|PROC123|1|",
+            "|A120|1200,50|1200,00|19,80|10032024|1200,00|91,20|11032024|1|",
+            "|A170|1|S.10||1000,00|0,00|03|0|50|1000,00|1,6500|16,50|50|1000,00|7,6000|76,00|501||",
+            "|A170|2|S.10||200,50|0,50|03|0|50|200,00|1,6500|3,30|50|200,00|7,6000|15,20|501||",
+            "|A100|1|0||00|1||7||18032024|20032024|500,00|9|0,00|500,00|3,25|500,00|15,00|3,25|15,00|25,00|",
+            "|A170|1|S.10||500,00|0,00|||01|500,00|0,6500|3,25|01|500,00|3,0000|15,00|501||",
+            "|A100|1|0||02|1||8||||||||||||||", "|A990|12|"}));
+    // The supplier is in 0150, the customer without registration is not; the service and its account in 0200 and
+    // 0500, the text in 0450.
+    EXPECT_EQ(LinhasDe(linhas, "0150").size(), 1u);
+    EXPECT_EQ(LinhasDe(linhas, "0150|100|").size(), 1u);
+    EXPECT_EQ(LinhasDe(linhas, "0200|S.10|").size(), 1u);
+    EXPECT_EQ(LinhasDe(linhas, "0500|").size(), 1u);
+    EXPECT_EQ(LinhasDe(linhas, "0450|7|").size(), 1u);
+}
+
+TEST_P(BlocosADContribuicoes, FreteTomadoETransportePrestado) {
+    Cadastros();
+    // A CT-e taken, with its PIS and COFINS credit and process.
+    Fx().Lancamento(
+        {.chave = 10,
+         .data = Data(6, 3, 2024),
+         .dataEmissao = Data(5, 3, 2024),
+         .pessoa = 100,
+         .modelo = "57",
+         .especie = "CTE",
+         .serie = "1",
+         .numero = 901,
+         .chaveNfe = "35240344555666000181570010000009011000009019",
+         .itens = {{.produto = 20, .valorTotal = 350, .cfop = 1353, .baseIcms = 350, .aliqIcms = 12, .icms = 42}}});
+    Conn().Executar(
+        "update LCTOFISENT set INDNATFRT = 2, TIPOCTE = 0, MODALIDADEFRETE = '1' where CHAVELCTOFISENT = 10");
+    PisCofins(false, 10, 1, 20, "50", 350, 1.65, 7.6);
+    Fx().Linha("LCTOFISENTSPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISENT", 10}, {"SEQ", 1}, {"NUMPROC", "P9"}});
+    Fx().Linha("PROCESREFERENC", {{"CODIGOEMPRESA", 1}, {"NUMPROCREF", "P9"}, {"INDPROCREF", 5}});
+    // A cancelled CT-e taken: its identification only, no details.
+    Fx().Lancamento({.chave = 11,
+                     .data = Data(7, 3, 2024),
+                     .pessoa = 100,
+                     .modelo = "57",
+                     .especie = "CTE",
+                     .serie = "1",
+                     .numero = 902,
+                     .situacao = 2,
+                     .cancelada = "1",
+                     .itens = {{.produto = 20, .valorTotal = 10, .cfop = 1353}}});
+    PisCofins(false, 11, 1, 20, "50", 10, 1.65, 7.6);
+    // Two CT-e issued on one day make one D200; their PIS and COFINS of one CST, rate and account sum into one line.
+    for (int i = 0; i < 2; ++i) {
+        Fx().Lancamento({.saida = true,
+                         .chave = 20 + i,
+                         .data = Data(21, 3, 2024),
+                         .pessoa = 200,
+                         .modelo = "57",
+                         .especie = "CTE",
+                         .serie = "1",
+                         .numero = 77 + i,
+                         .emitente = "P",
+                         .itens = {{.produto = 20, .valorTotal = i ? 80.0 : 100.0, .cfop = 5353}}});
+        PisCofins(true, 20 + i, 1, 20, "01", i ? 80 : 100, 1.65, 7.6);
+    }
+    Fx().Linha("LCTOFISSAISPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISSAI", 21}, {"SEQ", 1}, {"NUMPROC", "P7"}});
+
+    const auto linhas = RodarMarco();
+    EXPECT_EQ(LinhasDe(linhas, "D"),
+              (std::vector<std::string>{
+                  "|D001|0|", "|D010|11222333000181|",
+                  "|D100|0|1|100|57|00|1||901|35240344555666000181570010000009011000009019|05032024|06032024|0||350,00|"
+                  "0,00|1|350,00|350,00|42,00|0,00||502|",
+                  "|D101|2|350,00|50|14|350,00|1,6500|5,78|502|", "|D105|2|350,00|50|14|350,00|7,6000|26,60|502|",
+                  // The origin 5 is written 3.
+                  "|D111|P9|3|", "|D100|0|1|100|57|02|||902||||||||9||||||502|",
+                  "|D200|57|00|1||77|78|5353|21032024|180,00|0,00|", "|D201|01|180,00|180,00|1,6500|2,97|502|",
+                  "|D205|01|180,00|180,00|7,6000|13,68|502|", "|D209|P7|0|", "|D990|12|"}));
+    EXPECT_EQ(LinhasDe(linhas, "0150|100|").size(), 1u);
+    EXPECT_EQ(LinhasDe(linhas, "0500|").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BlocosADContribuicoes, KDOX_DB_DRIVERS);
+
+} // namespace
+} // namespace kdox::teste
