@@ -99,9 +99,10 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ExecutarBloco() {
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::DepoisExecutarBloco() {
     TkDoxDPGerarSPEDPisCofinsBlocoBase::DepoisExecutarBloco();
-    for (TDados* d : {&d100_, &d101_, &d105_, &d111_, &d200_, &d201_, &d205_, &d209_})
+    for (TDados* d : {&d100_, &d101_, &d105_, &d111_, &d200_, &d201_, &d205_, &d209_, &d500_, &d501_, &d505_, &d509_})
         d->reset();
     recD100Aux_.reset();
+    recD500Aux_.reset();
     recD201Aux_.reset();
 }
 
@@ -202,6 +203,41 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
             d.Last();
         });
     (void)d209;
+
+    // D500: communication services taken.
+    std::vector<ks::TRecord::TCampo> campos500 = {{"IND_OPER", 1},    {"IND_EMIT", 1},       {"COD_PART", 60},
+                                                  {"COD_MOD", 2},     {"COD_SIT", 2},        {"SER", 4},
+                                                  {"SUB", 3},         {"NUM_DOC", 9, 0},     {"DT_DOC", 8},
+                                                  {"DT_A_P", 8},      {"VL_DOC", 15, 2},     {"VL_DESC", 15, 2},
+                                                  {"VL_SERV", 15, 2}, {"VL_SERV_NT", 15, 2}, {"VL_TERC", 15, 2},
+                                                  {"VL_DA", 15, 2},   {"VL_BC_ICMS", 15, 2}, {"VL_ICMS", 15, 2},
+                                                  {"COD_INF", 6},     {"VL_PIS", 15, 2},     {"VL_COFINS", 15, 2}};
+    if (ComChaveDocE())
+        campos500.push_back({"CHV_DOC_E", 44});
+    auto& d500 = d010.AddChild(ks::TRecord::Declarar("D500", campos500));
+    d500.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD500(r, skip); };
+    d500.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        mais = TemLinha(d500_.get());
+        if (!mais)
+            LimparChavesAnteriores();
+    };
+    if (!recD500Aux_)
+        recD500Aux_ = std::make_unique<TRecD500Aux>();
+    for (bool pis : {true, false}) {
+        const std::string t = pis ? "PIS" : "COFINS";
+        filho(d500,
+              ks::TRecord::Declarar(pis ? "D501" : "D505", {{("CST_" + t).c_str(), 2},
+                                                            {"VL_ITEM", 15, 2},
+                                                            {"NAT_BC_CRED", 2},
+                                                            {("VL_BC_" + t).c_str(), 15, 2},
+                                                            {("ALIQ_" + t).c_str(), 8, 4},
+                                                            {("VL_" + t).c_str(), 15, 2},
+                                                            {"COD_CTA", 60}}),
+              procesD500Filho_, pis ? d501_ : d505_,
+              [this, pis](ks::TRecord& r, ks::TnClientDataSet& d) { SetarDadosRecD101D105(r, d, pis); });
+    }
+    filho(d500, LayoutProcesso("D509"), procesD500Filho_, d509_,
+          [this](ks::TRecord& r, ks::TnClientDataSet& d) { SetarDadosRecProcesso(r, d); });
 }
 
 // ---- D010 ----
@@ -213,9 +249,10 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD010(ks::TRecord& r, bool& s
         return;
     }
     // Every establishment reloads the details of its first document.
-    iniD100_ = fimD100_ = iniD200_ = fimD200_ = ks::TDateTime();
+    iniD100_ = fimD100_ = iniD200_ = fimD200_ = iniD500_ = fimD500_ = ks::TDateTime();
     AbrirDadosD100();
     AbrirDadosD200();
+    AbrirDadosD500();
     if (!ExisteDadosBlocoD()) {
         skip = true;
         return;
@@ -259,7 +296,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD200() {
 }
 
 bool TkDoxDPGerarSPEDPisCofinsBlocoD::ExisteDadosBlocoD() const {
-    return TemRegistros(d100_.get()) || TemRegistros(d200_.get());
+    return TemRegistros(d100_.get()) || TemRegistros(d200_.get()) || TemRegistros(d500_.get());
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::RecarregarDados(const TDados& ds, ks::TDateTime dia) {
@@ -269,6 +306,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::RecarregarDados(const TDados& ds, ks::TDat
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::LimparChavesAnteriores() {
     chaveD100_.Limpar();
+    chaveD500_.Limpar();
     chaveD201_.Limpar();
     chaveD205_.Limpar();
     recAuxIsClear_ = true;
@@ -381,7 +419,8 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD101D105(ks::TRecord& r, ks::
     const ks::Variant conta = d.FieldByName("CONTACTB").Value();
     r.Limpar();
     r.Set("REG", r.Nome());
-    r.Set("IND_NAT_FRT", TextoCampo(d.FieldByName("INDNATFRT")));
+    if (const int ix = r.IndexOf("IND_NAT_FRT"); ix >= 0)
+        r.Set(ix, TextoCampo(d.FieldByName("INDNATFRT")));
     r.SetValor(r.Indice("VL_ITEM"), ValorCampo(d.FieldByName("VALORTOTAL")));
     r.Set("CST_" + t, ZerosEsquerda(TextoCampo(d.FieldByName("CDSITUATRIBUT" + t)), 2));
     r.Set("NAT_BC_CRED", ZerosEsquerda(tiposCredito_->Codigo(TextoCampo(d.FieldByName("TIPOCREDITO"))), 2));
@@ -403,6 +442,125 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecProcesso(ks::TRecord& r, ks::
     // Block 1 gets the origin as stored.
     AddProcReferenc(numero, origem);
     IncRegistros9(r.Nome());
+}
+
+// ---- D500 ----
+
+bool TkDoxDPGerarSPEDPisCofinsBlocoD::ComChaveDocE() const {
+    return DataInicial.DateOf() >= ks::TDateTime::EncodeDate(2025, 4, 1);
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD500() {
+    auto& repo = GetRepositorioSPEDPisCofins();
+    const TnParansBlocoD p = MontarParansBlocoD();
+    repo.CarregarDadosD500(d500_, p);
+    chaveD500_.Limpar();
+    if (d500_->IsEmpty())
+        return;
+    chaveD500_.Mapear(*d500_, kChaveD100);
+    TnParansBlocoD nenhum = p;
+    nenhum.DataInicial = nenhum.DataFinal = ks::TDateTime();
+    repo.CarregarDadosD501(d501_, nenhum);
+    repo.CarregarDadosD505(d505_, nenhum);
+    repo.CarregarDadosD509(d509_, nenhum);
+    if (!tiposCredito_) {
+        tiposCredito_ = std::make_unique<ks::TabelaTipoCredito>();
+        tiposCredito_->Carregar(GetSession().Conexao());
+    }
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD500(ks::TRecord& r, bool& skip) {
+    if (!TemLinha(d500_.get())) {
+        skip = true;
+        return;
+    }
+    SetarDadosRecAuxD500();
+    if (!chaveD500_.ProximoRegVerifGera()) {
+        skip = true;
+        return;
+    }
+    SetarDadosRecD500(r);
+    const ks::TDateTime dia = chaveD500_.Chave(0).AsDateTime();
+    if (MudouPeriodo(dia, iniD500_, fimD500_))
+        for (const TDados* d : {&d501_, &d505_, &d509_})
+            RecarregarDados(*d, dia);
+    if (procesD500Filho_)
+        for (const TDados* d : {&d501_, &d505_, &d509_})
+            RangeChave(d->get(), chaveD500_.Chave());
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecAuxD500() {
+    auto& d = *d500_;
+    auto& a = *recD500Aux_;
+    const auto campo = [&d](const char* nome) -> const ks::TField& { return d.FieldByName(nome); };
+    a.indEmit = TextoCampo(campo("EMITENTENF")) == "P" ? "0" : "1";
+    a.codPart = campo("CODIGOPESSOA").IsNull() ? std::string() : std::to_string(InteiroCampo(campo("CODIGOPESSOA")));
+    a.codMod = TextoCampo(campo("CDMODELO"));
+    const int64_t situacao = InteiroCampo(campo("CDSITUACAO"));
+    a.codSit = CodSit(situacao);
+    if (TextoCampo(campo("CANCELADA")) == "1") {
+        a.ser.clear();
+        a.sub.clear();
+    } else if (campo("NUMERONF").IsNull()) {
+        a.ser = "U";
+        a.sub.clear();
+    } else {
+        a.ser = TextoCampo(campo("SERIENF"));
+        a.sub = ks::LimparStrToInteger(TextoCampo(campo("SUBSERIENF")));
+    }
+    a.numDoc = InteiroCampo(campo("NUMERONF"));
+    a.codInf = TextoCampo(campo("CODOBS0450"));
+    if (ComChaveDocE() && ks::Trim(a.codMod) == "62")
+        a.chvDocE = TextoCampo(campo("CHAVENFEENT"));
+    if (!SituacaoComValores(situacao))
+        return;
+    a.dtDoc = DataCampo(campo("DATAEMISSAO"));
+    a.dtAP = DataCampo(campo("DATALCTOFIS"));
+    a.comValores = true;
+    a.vlDoc += FloatCampo(campo("VALORCONTABIL"));
+    a.vlDesc += FloatCampo(campo("VLRDESC"));
+    a.vlServ += FloatCampo(campo("VALORTOTAL"));
+    a.vlServNt += FloatCampo(campo("VLRABATNTRIB"));
+    a.vlTerc += FloatCampo(campo("VALORTERCEIRO"));
+    a.vlDa += FloatCampo(campo("VLROUTRDESP"));
+    a.vlBcIcms += FloatCampo(campo("BASECALCULOICMS"));
+    a.vlIcms += FloatCampo(campo("VALORICMS"));
+    a.vlPis += FloatCampo(campo("VALORPIS"));
+    a.vlCofins += FloatCampo(campo("VALORCOFINS"));
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD500(ks::TRecord& r) {
+    auto& a = *recD500Aux_;
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("IND_OPER", "0");
+    r.Set("IND_EMIT", a.indEmit);
+    r.Set("COD_PART", a.codPart);
+    r.Set("COD_MOD", ZerosEsquerda(a.codMod, 2));
+    r.Set("COD_SIT", ZerosEsquerda(std::to_string(a.codSit), 2));
+    r.Set("SER", a.ser);
+    r.Set("SUB", a.sub);
+    r.SetNumero(r.Indice("NUM_DOC"), a.numDoc);
+    r.Set("DT_DOC", a.dtDoc);
+    r.Set("DT_A_P", a.dtAP);
+    if (a.comValores) {
+        const std::pair<const char*, double> valores[] = {
+            {"VL_DOC", a.vlDoc},   {"VL_DESC", a.vlDesc},    {"VL_SERV", a.vlServ},      {"VL_SERV_NT", a.vlServNt},
+            {"VL_TERC", a.vlTerc}, {"VL_DA", a.vlDa},        {"VL_BC_ICMS", a.vlBcIcms}, {"VL_ICMS", a.vlIcms},
+            {"VL_PIS", a.vlPis},   {"VL_COFINS", a.vlCofins}};
+        for (const auto& [campo, valor] : valores)
+            r.SetValor(r.Indice(campo), ValorFloat(valor));
+    }
+    r.Set("COD_INF", a.codInf);
+    if (ComChaveDocE() && ks::Trim(a.codMod) == "62")
+        r.Set("CHV_DOC_E", a.chvDocE);
+    if (!a.codPart.empty())
+        AddRegistro0("0150", ks::Variant(a.codPart));
+    if (!a.codInf.empty())
+        AddRegistro0("0450", ks::Variant(a.codInf));
+    IncRegistros9("D500");
+    procesD500Filho_ = a.codSit == 0 || a.codSit == 1 || a.codSit == 6 || a.codSit == 7 || a.codSit == 8;
+    a = TRecD500Aux{};
 }
 
 // ---- D200 ----

@@ -17,7 +17,8 @@ namespace kdox {
 // Block D ("Serviços (ICMS)") of the EFD Contribuições file: for every establishment of the run with transport
 // documents in the period, one D010 line and under it the freight taken (D100, one per document summed over its
 // rows, with its PIS D101, COFINS D105 and processes D111) and the transport rendered, consolidated (D200, with
-// its PIS D201 and COFINS D205 summed by CST, rate and account, and one process D209). Amounts are summed as
+// its PIS D201 and COFINS D205 summed by CST, rate and account, and one process D209) and the communication
+// services taken (D500, one per document, with its PIS D501, COFINS D505 and processes D509). Amounts are summed as
 // floating-point numbers. Lines feed Bloco 9 (counts), Bloco 0 (participants, texts, accounts, revenue) and Bloco 1
 // (processes). Created by class name by the EFD Contribuições generator; one run per object; not thread-safe.
 class TkDoxDPGerarSPEDPisCofinsBlocoD : public TkDoxDPGerarSPEDPisCofinsBlocoBase {
@@ -50,6 +51,14 @@ private:
         bool comValores = false;
         double vlDoc = 0, vlDesc = 0, vlServ = 0, vlBcIcms = 0, vlIcms = 0, vlNt = 0;
     };
+    // A D500 being summed over the rows of its document.
+    struct TRecD500Aux {
+        std::string indEmit, codPart, codMod, ser, sub, dtDoc, dtAP, codInf, chvDocE;
+        int64_t codSit = 0, numDoc = 0;
+        bool comValores = false;
+        double vlDoc = 0, vlDesc = 0, vlServ = 0, vlServNt = 0, vlTerc = 0, vlDa = 0, vlBcIcms = 0, vlIcms = 0,
+               vlPis = 0, vlCofins = 0;
+    };
     // A D201 or D205 line being summed over its rows of one CST, rate and account.
     struct TRecD201Aux {
         ks::Variant cst, aliquota, conta;
@@ -72,20 +81,28 @@ private:
     void SetarDadosRecD101D105(ks::TRecord& r, ks::TnClientDataSet& d, bool pis);
     void SetarDadosRecProcesso(ks::TRecord& r, ks::TnClientDataSet& d);
 
+    void AbrirDadosD500();
+    void ProcessaRecordD500(ks::TRecord& r, bool& skip);
+    void SetarDadosRecAuxD500();
+    void SetarDadosRecD500(ks::TRecord& r);
+    // Whether the period has the electronic communication document's key in D500 (from April 2025).
+    bool ComChaveDocE() const;
+
     void ProcessaRecordD200(ks::TRecord& r, bool& skip);
     void RangeCdsFilhosD200();
     void ProcessaRecordD201D205(ks::TRecord& r, bool& skip, bool pis);
 
     std::unique_ptr<TkDoxRepositorioSPEDPisCofinsBlocoD> repositorio_;
     std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
-    TDados d100_, d101_, d105_, d111_, d200_, d201_, d205_, d209_;
-    TnChaveGrupo chaveD100_, chaveD201_, chaveD205_;
+    TDados d100_, d101_, d105_, d111_, d200_, d201_, d205_, d209_, d500_, d501_, d505_, d509_;
+    TnChaveGrupo chaveD100_, chaveD201_, chaveD205_, chaveD500_;
     std::unique_ptr<TRecD100Aux> recD100Aux_;
+    std::unique_ptr<TRecD500Aux> recD500Aux_;
     std::unique_ptr<TRecD201Aux> recD201Aux_;
     bool recAuxIsClear_ = true; // FRecAuxIsClear
-    bool procesD100Filho_ = false, procesD200Filho_ = false;
+    bool procesD100Filho_ = false, procesD200Filho_ = false, procesD500Filho_ = false;
     // The day of the detail rows loaded, per family (0: none).
-    ks::TDateTime iniD100_, fimD100_, iniD200_, fimD200_;
+    ks::TDateTime iniD100_, fimD100_, iniD200_, fimD200_, iniD500_, fimD500_;
     int ixD010CNPJ = -1;
 };
 

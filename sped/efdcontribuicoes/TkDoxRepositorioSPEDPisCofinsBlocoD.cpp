@@ -8,10 +8,15 @@ namespace kdox {
 
 namespace {
 
-// The transport documents in the company, establishment and period bound first.
+// The documents of the company, establishment and period bound first, of the block's models: transport, and
+// communication and telecommunication.
+#define KDOX_DOCUMENTOS_D(modelos)                                                                                     \
+    " L.CODIGOEMPRESA = :pEMPRESA AND L.CODIGOESTAB = :pESTAB AND L.DATALCTOFIS BETWEEN :pINI AND :pFIM AND "          \
+    "L.CDMODELO IN (" modelos ") "
 constexpr const char* kTransporte =
-    " L.CODIGOEMPRESA = :pEMPRESA AND L.CODIGOESTAB = :pESTAB AND L.DATALCTOFIS BETWEEN :pINI AND :pFIM AND "
-    "L.CDMODELO IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') ";
+    KDOX_DOCUMENTOS_D("'07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67'");
+constexpr const char* kComunicacao = KDOX_DOCUMENTOS_D("'21', '22', '62'");
+#undef KDOX_DOCUMENTOS_D
 constexpr const char* kChaveD100 = "L.DATALCTOFIS AS DATALCTOFIS, L.CODIGOPESSOA AS CODIGOPESSOA, L.NUMERONF AS "
                                    "NUMERONF, L.ESPECIENF AS ESPECIENF, L.SERIENF AS SERIENF, L.SUBSERIENF AS "
                                    "SUBSERIENF";
@@ -37,8 +42,8 @@ std::string ItensSai() {
 constexpr const char* kConsolidacao = "L.CDMODELO AS CDMODELO, L.CDSITUACAO AS CDSITUACAO, L.SERIENF AS SERIENF, "
                                       "L.SUBSERIENF AS SUBSERIENF";
 
-// The PIS or COFINS rows of the freight taken.
-std::string SQLCreditoD100(bool pis) {
+// The PIS or COFINS rows of the documents taken of `documentos` (with the freight's nature for transport).
+std::string SQLCredito(bool pis, const std::string& documentos) {
     const std::string cst = pis ? "CDSITUATRIBUTPIS" : "CDSITUATRIBUTCOFINS";
     const std::string aliq = pis ? "ALIQPIS" : "ALIQCOFINS";
     const std::string valor = pis ? "VALORPIS" : "VALORCOFINS";
@@ -50,8 +55,28 @@ std::string SQLCreditoD100(bool pis) {
            "LEFT JOIN LCTOFISENTPRODUTO P ON P.CODIGOEMPRESA = PC.CODIGOEMPRESA AND P.CODIGOESTAB = PC.CODIGOESTAB "
            "AND P.CHAVELCTOFISENT = PC.CHAVELCTOFISENT AND P.SEQ = PC.SEQ LEFT JOIN PRODUTO PR ON PR.CODIGOEMPRESA = "
            "PC.CODIGOEMPRESA AND PR.CODIGOPRODUTO = COALESCE(P.CODIGOPRODUTO, PC.CODIGOPRODUTO) WHERE" +
-           kTransporte + "ORDER BY " + kOrdemD100 + ", L.CHAVELCTOFISENT, PC.SEQ";
+           documentos + "ORDER BY " + kOrdemD100 + ", L.CHAVELCTOFISENT, PC.SEQ";
 }
+
+// The process references of the documents taken of `documentos`.
+std::string SQLProcessosEnt(const std::string& documentos) {
+    return std::string("SELECT ") + kChaveD100 + ", C.NUMPROC, PR.INDPROCREF" + JuntarEnt("LCTOFISENTSPEDC111", "C") +
+           "LEFT JOIN PROCESREFERENC PR ON PR.CODIGOEMPRESA = C.CODIGOEMPRESA AND PR.NUMPROCREF = C.NUMPROC WHERE" +
+           documentos + "AND C.NUMPROC IS NOT NULL ORDER BY " + kOrdemD100 + ", L.CHAVELCTOFISENT, C.SEQ";
+}
+
+// A sum over the rows of a child table of the incoming document.
+std::string SomaEnt(const std::string& tabela, const std::string& coluna, const std::string& condicao = "") {
+    return "(SELECT SUM(X." + coluna + ") FROM " + tabela +
+           " X WHERE X.CODIGOEMPRESA = L.CODIGOEMPRESA AND X.CODIGOESTAB = L.CODIGOESTAB AND X.CHAVELCTOFISENT = "
+           "L.CHAVELCTOFISENT" +
+           condicao + ")";
+}
+// The first complementary code of the incoming document.
+constexpr const char* kObsEnt =
+    "(SELECT X.CODOBS0450 FROM LCTOFISENTCOMPL X WHERE X.CODIGOEMPRESA = L.CODIGOEMPRESA AND X.CODIGOESTAB = "
+    "L.CODIGOESTAB AND X.CHAVELCTOFISENT = L.CHAVELCTOFISENT AND X.CODOBS0450 IS NOT NULL ORDER BY X.SEQ LIMIT 1) AS "
+    "CODOBS0450";
 
 // The PIS or COFINS rows of the transport rendered, one per item.
 std::string SQLDetalheD200(bool pis) {
@@ -103,20 +128,15 @@ void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD100(TDados& ds, const Tn
 }
 
 void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD101(TDados& ds, const TnParansBlocoD& p) {
-    Abrir(ds, SQLCreditoD100(true), p);
+    Abrir(ds, SQLCredito(true, kTransporte), p);
 }
 
 void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD105(TDados& ds, const TnParansBlocoD& p) {
-    Abrir(ds, SQLCreditoD100(false), p);
+    Abrir(ds, SQLCredito(false, kTransporte), p);
 }
 
 void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD111(TDados& ds, const TnParansBlocoD& p) {
-    Abrir(ds,
-          std::string("SELECT ") + kChaveD100 + ", C.NUMPROC, PR.INDPROCREF" + JuntarEnt("LCTOFISENTSPEDC111", "C") +
-              "LEFT JOIN PROCESREFERENC PR ON PR.CODIGOEMPRESA = C.CODIGOEMPRESA AND PR.NUMPROCREF = C.NUMPROC "
-              "WHERE" +
-              kTransporte + "AND C.NUMPROC IS NOT NULL ORDER BY " + kOrdemD100 + ", L.CHAVELCTOFISENT, C.SEQ",
-          p);
+    Abrir(ds, SQLProcessosEnt(kTransporte), p);
 }
 
 void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD200(TDados& ds, const TnParansBlocoD& p) {
@@ -149,6 +169,33 @@ void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD209(TDados& ds, const Tn
               "AND C.NUMPROC IS NOT NULL ORDER BY CDMODELO, CDSITUACAO, SERIENF, SUBSERIENF, DATALCTOFIS, NUMERONF, "
               "C.SEQ",
           p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD500(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds,
+          std::string("SELECT ") + kChaveD100 +
+              ", L.CDMODELO, L.CDSITUACAO, L.DATAEMISSAO, L.VALORCONTABIL, L.VLRDESC, L.VLRABATNTRIB, L.VLROUTRDESP, "
+              "L.EMITENTENF, L.CANCELADA, L.CHAVENFEENT, " +
+              kObsEnt + ", " + SomaEnt("LCTOFISENTSPEDD500", "VALORTERCEIRO") + " AS VALORTERCEIRO, " +
+              SomaEnt("LCTOFISENTPISCOFINS", "VALORPIS") + " AS VALORPIS, " +
+              SomaEnt("LCTOFISENTPISCOFINS", "VALORCOFINS") + " AS VALORCOFINS, " +
+              SomaEnt("LCTOFISENTPRODUTO", "VALORTOTAL") + " AS VALORTOTAL, " +
+              SomaEnt("LCTOFISENTCFOP", "BASECALCULOIMPOSTO", " AND X.TIPOIMPOSTO IN (1, 3)") +
+              " AS BASECALCULOICMS, " + SomaEnt("LCTOFISENTCFOP", "VALORIMPOSTO", " AND X.TIPOIMPOSTO IN (1, 3)") +
+              " AS VALORICMS FROM LCTOFISENT L WHERE" + kComunicacao + "ORDER BY " + kOrdemD100 + ", L.CHAVELCTOFISENT",
+          p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD501(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLCredito(true, kComunicacao), p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD505(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLCredito(false, kComunicacao), p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD509(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLProcessosEnt(kComunicacao), p);
 }
 
 } // namespace kdox

@@ -26,7 +26,8 @@ struct TnParansBlocoD {
 };
 
 // The queries of EFD Contribuições block D over the transport documents (models 07, 08, 8B, 09, 10, 11, 26, 27,
-// 57, 63 and 67): the freight taken (D100 to D111) and the transport rendered, consolidated (D200 to D209). Every
+// 57, 63 and 67): the freight taken (D100 to D111) and the transport rendered, consolidated (D200 to D209); and over
+// the communication documents taken (models 21, 22 and 62; D500 to D509). Every
 // query binds the company, the establishment, the start and the end, in this order, so a per-day dataset is re-run
 // with ks::RefreshSQL(ds, ParametrosDia(p, dia)). The caller owns the datasets; the repository keeps nothing
 // between calls. Not thread-safe.
@@ -58,6 +59,14 @@ public:
     // Their process references, indexed on CDMODELO, CDSITUACAO, SERIENF, SUBSERIENF, DATALCTOFIS, NUMERONF (per
     // day).
     virtual void CarregarDadosD209(TDados& ds, const TnParansBlocoD& p);
+
+    // One row per incoming communication document (models 21, 22 and 62), ordered by the document key as D100, with
+    // its items' total, ICMS, PIS, COFINS and third-party amounts.
+    virtual void CarregarDadosD500(TDados& ds, const TnParansBlocoD& p);
+    // Their PIS (D501) and COFINS (D505) rows and their processes (D509), indexed on the document key (per day).
+    virtual void CarregarDadosD501(TDados& ds, const TnParansBlocoD& p);
+    virtual void CarregarDadosD505(TDados& ds, const TnParansBlocoD& p);
+    virtual void CarregarDadosD509(TDados& ds, const TnParansBlocoD& p);
 
 private:
     void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoD& p);

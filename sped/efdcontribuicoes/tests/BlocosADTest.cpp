@@ -250,17 +250,49 @@ TEST_P(BlocosADContribuicoes, FreteTomadoETransportePrestado) {
     Fx().Linha("LCTOFISSAISPEDC111",
                {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISSAI", 21}, {"SEQ", 1}, {"NUMPROC", "P7"}});
 
+    // A telephone bill taken with credit: its subseries by its digits, and its two PIS/COFINS rows of one CST, rate
+    // and account written one by one.
+    Fx().Lancamento(
+        {.chave = 30,
+         .data = Data(10, 3, 2024),
+         .dataEmissao = Data(9, 3, 2024),
+         .pessoa = 100,
+         .modelo = "22",
+         .especie = "NFST",
+         .serie = "U",
+         .subserie = "A1",
+         .numero = 4401,
+         .itens = {{.produto = 20, .valorTotal = 120, .cfop = 1303, .baseIcms = 120, .aliqIcms = 25, .icms = 30}}});
+    Fx().Linha("LCTOFISENTSPEDD500",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISENT", 30}, {"VALORTERCEIRO", Num(5)}});
+    PisCofins(false, 30, 1, 20, "50", 120, 1.65, 7.6);
+    PisCofins(false, 30, 2, 20, "50", 0, 1.65, 7.6);
+
     const auto linhas = RodarMarco();
     EXPECT_EQ(LinhasDe(linhas, "D"),
               (std::vector<std::string>{
-                  "|D001|0|", "|D010|11222333000181|",
+                  "|D001|0|",
+                  "|D010|11222333000181|",
                   "|D100|0|1|100|57|00|1||901|35240344555666000181570010000009011000009019|05032024|06032024|0||350,00|"
                   "0,00|1|350,00|350,00|42,00|0,00||502|",
-                  "|D101|2|350,00|50|14|350,00|1,6500|5,78|502|", "|D105|2|350,00|50|14|350,00|7,6000|26,60|502|",
+                  "|D101|2|350,00|50|14|350,00|1,6500|5,78|502|",
+                  "|D105|2|350,00|50|14|350,00|7,6000|26,60|502|",
                   // The origin 5 is written 3.
-                  "|D111|P9|3|", "|D100|0|1|100|57|02|||902||||||||9||||||502|",
-                  "|D200|57|00|1||77|78|5353|21032024|180,00|0,00|", "|D201|01|180,00|180,00|1,6500|2,97|502|",
-                  "|D205|01|180,00|180,00|7,6000|13,68|502|", "|D209|P7|0|", "|D990|12|"}));
+                  "|D111|P9|3|",
+                  // Cancelled: no dates, amounts or details.
+                  "|D100|0|1|100|57|02|||902||||||||9||||||502|",
+                  "|D200|57|00|1||77|78|5353|21032024|180,00|0,00|",
+                  "|D201|01|180,00|180,00|1,6500|2,97|502|",
+                  "|D205|01|180,00|180,00|7,6000|13,68|502|",
+                  "|D209|P7|0|",
+                  "|D500|0|1|100|22|00|U|1|4401|09032024|10032024|120,00|0,00|120,00|0,00|5,00|0,00|120,00|30,00||1,98|"
+                  "9,12|",
+                  "|D501|50|120,00|14|120,00|1,6500|1,98|502|",
+                  "|D501|50|0,00|14|0,00|1,6500|0,00|502|",
+                  "|D505|50|120,00|14|120,00|7,6000|9,12|502|",
+                  "|D505|50|0,00|14|0,00|7,6000|0,00|502|",
+                  "|D990|17|",
+              }));
     EXPECT_EQ(LinhasDe(linhas, "0150|100|").size(), 1u);
     EXPECT_EQ(LinhasDe(linhas, "0500|").size(), 1u);
 }
