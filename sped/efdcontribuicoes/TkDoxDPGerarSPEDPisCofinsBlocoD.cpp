@@ -1,5 +1,8 @@
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoD.h"
 
+#include <cmath>
+#include <map>
+
 #include "shell/controls/OpcoesPisCofins.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
@@ -8,6 +11,7 @@
 #include "shell/db/SQLRotinas.h"
 #include "shell/process/Session.h"
 #include "shell/siblings/TkTalControleModalidadeFrete.h"
+#include "sped/efdcontribuicoes/TnControleBloco0SPEDPisCofins.h"
 
 namespace kdox {
 
@@ -99,10 +103,13 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ExecutarBloco() {
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::DepoisExecutarBloco() {
     TkDoxDPGerarSPEDPisCofinsBlocoBase::DepoisExecutarBloco();
-    for (TDados* d : {&d100_, &d101_, &d105_, &d111_, &d200_, &d201_, &d205_, &d209_, &d500_, &d501_, &d505_, &d509_})
+    for (TDados* d : {&d100_, &d101_, &d105_, &d111_, &d200_, &d201_, &d205_, &d209_, &d500_, &d501_, &d505_, &d509_,
+                      &d600_, &d601_, &d605_, &d609_})
         d->reset();
     recD100Aux_.reset();
     recD500Aux_.reset();
+    recD600Aux_.reset();
+    recD601Aux_.reset();
     recD201Aux_.reset();
 }
 
@@ -238,6 +245,53 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
     }
     filho(d500, LayoutProcesso("D509"), procesD500Filho_, d509_,
           [this](ks::TRecord& r, ks::TnClientDataSet& d) { SetarDadosRecProcesso(r, d); });
+    // D600: communication services rendered, consolidated by the block.
+    auto& d600 = d010.AddChild(ks::TRecord::Declarar("D600", {{"COD_MOD", 2},
+                                                              {"COD_MUN", 7},
+                                                              {"SER", 4},
+                                                              {"SUB", 3},
+                                                              {"IND_REC", 1},
+                                                              {"QTD_CONS", 15, 0},
+                                                              {"DT_DOC_INI", 8},
+                                                              {"DT_DOC_FIN", 8},
+                                                              {"VL_DOC", 15, 2},
+                                                              {"VL_DESC", 15, 2},
+                                                              {"VL_SERV", 15, 2},
+                                                              {"VL_SERV_NT", 15, 2},
+                                                              {"VL_TERC", 15, 2},
+                                                              {"VL_DA", 15, 2},
+                                                              {"VL_BC_ICMS", 15, 2},
+                                                              {"VL_ICMS", 15, 2},
+                                                              {"VL_PIS", 15, 2},
+                                                              {"VL_COFINS", 15, 2}}));
+    d600.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD600(r, skip); };
+    d600.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        mais = TemLinha(d600_.get());
+        if (!mais)
+            LimparChavesAnteriores();
+    };
+    if (!recD600Aux_)
+        recD600Aux_ = std::make_unique<TRecD600Aux>();
+    if (!recD601Aux_)
+        recD601Aux_ = std::make_unique<TRecD601Aux>();
+    for (bool pis : {true, false}) {
+        const std::string t = pis ? "PIS" : "COFINS";
+        auto& r = d600.AddChild(ks::TRecord::Declarar(pis ? "D601" : "D605", {{"COD_CLASS", 4},
+                                                                              {"VL_ITEM", 15, 2},
+                                                                              {"VL_DESC", 15, 2},
+                                                                              {("CST_" + t).c_str(), 2},
+                                                                              {("VL_BC_" + t).c_str(), 15, 2},
+                                                                              {("ALIQ_" + t).c_str(), 8, 4},
+                                                                              {("VL_" + t).c_str(), 15, 2},
+                                                                              {"COD_CTA", 60}}));
+        r.OnNeedData = [this, pis](ks::TRecord& rec, bool& skip) { ProcessaRecordD601D605(rec, skip, pis); };
+        // The pass itself moves the rows it sums.
+        r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = TemLinha((pis ? d601_ : d605_).get()); };
+    }
+    // D609 has no child flag: the processes of every consolidation are written.
+    static const bool sempre = true;
+    filho(d600, LayoutProcesso("D609"), sempre, d609_,
+          [this](ks::TRecord& r, ks::TnClientDataSet& d) { SetarDadosRecProcesso(r, d); });
 }
 
 // ---- D010 ----
@@ -249,10 +303,11 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD010(ks::TRecord& r, bool& s
         return;
     }
     // Every establishment reloads the details of its first document.
-    iniD100_ = fimD100_ = iniD200_ = fimD200_ = iniD500_ = fimD500_ = ks::TDateTime();
+    iniD100_ = fimD100_ = iniD200_ = fimD200_ = iniD500_ = fimD500_ = iniD600_ = fimD600_ = ks::TDateTime();
     AbrirDadosD100();
     AbrirDadosD200();
     AbrirDadosD500();
+    AbrirDadosD600();
     if (!ExisteDadosBlocoD()) {
         skip = true;
         return;
@@ -296,12 +351,13 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD200() {
 }
 
 bool TkDoxDPGerarSPEDPisCofinsBlocoD::ExisteDadosBlocoD() const {
-    return TemRegistros(d100_.get()) || TemRegistros(d200_.get()) || TemRegistros(d500_.get());
+    return TemRegistros(d100_.get()) || TemRegistros(d200_.get()) || TemRegistros(d500_.get()) ||
+           TemRegistros(d600_.get());
 }
 
-void TkDoxDPGerarSPEDPisCofinsBlocoD::RecarregarDados(const TDados& ds, ks::TDateTime dia) {
+void TkDoxDPGerarSPEDPisCofinsBlocoD::RecarregarDados(const TDados& ds, ks::TDateTime ini, ks::TDateTime fim) {
     ds->CancelRange();
-    ks::RefreshSQL(*ds, TkDoxRepositorioSPEDPisCofinsBlocoD::ParametrosDia(MontarParansBlocoD(), dia));
+    ks::RefreshSQL(*ds, TkDoxRepositorioSPEDPisCofinsBlocoD::ParametrosPeriodo(MontarParansBlocoD(), ini, fim));
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::LimparChavesAnteriores() {
@@ -309,6 +365,9 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::LimparChavesAnteriores() {
     chaveD500_.Limpar();
     chaveD201_.Limpar();
     chaveD205_.Limpar();
+    chaveD601_.Limpar();
+    chaveD605_.Limpar();
+    chaveD600_ = TChaveD600{};
     recAuxIsClear_ = true;
 }
 
@@ -328,7 +387,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD100(ks::TRecord& r, bool& s
     const ks::TDateTime dia = chaveD100_.Chave(0).AsDateTime();
     if (MudouPeriodo(dia, iniD100_, fimD100_))
         for (const TDados* d : {&d101_, &d105_, &d111_})
-            RecarregarDados(*d, dia);
+            RecarregarDados(*d, dia, dia);
     if (procesD100Filho_)
         for (const TDados* d : {&d101_, &d105_, &d111_})
             RangeChave(d->get(), chaveD100_.Chave());
@@ -483,7 +542,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD500(ks::TRecord& r, bool& s
     const ks::TDateTime dia = chaveD500_.Chave(0).AsDateTime();
     if (MudouPeriodo(dia, iniD500_, fimD500_))
         for (const TDados* d : {&d501_, &d505_, &d509_})
-            RecarregarDados(*d, dia);
+            RecarregarDados(*d, dia, dia);
     if (procesD500Filho_)
         for (const TDados* d : {&d501_, &d505_, &d509_})
             RangeChave(d->get(), chaveD500_.Chave());
@@ -563,6 +622,199 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD500(ks::TRecord& r) {
     a = TRecD500Aux{};
 }
 
+// ---- D600 ----
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD600() {
+    auto& repo = GetRepositorioSPEDPisCofins();
+    const TnParansBlocoD p = MontarParansBlocoD();
+    repo.CarregarDadosD600(d600_, p);
+    if (d600_->IsEmpty())
+        return;
+    TnParansBlocoD nenhum = p;
+    nenhum.DataInicial = nenhum.DataFinal = ks::TDateTime();
+    repo.CarregarDadosD601(d601_, nenhum);
+    chaveD601_.Mapear(*d601_, {"CODIGOCLASS", "CDSITUATRIBUTPIS", "ALIQPIS", "CONTACTB"});
+    repo.CarregarDadosD605(d605_, nenhum);
+    chaveD605_.Mapear(*d605_, {"CODIGOCLASS", "CDSITUATRIBUTCOFINS", "ALIQCOFINS", "CONTACTB"});
+    repo.CarregarDadosD609(d609_, nenhum);
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD600(ks::TRecord& r, bool& skip) {
+    if (!TemLinha(d600_.get())) {
+        skip = true;
+        return;
+    }
+    SetarDadosRecAuxD600();
+    if (!ProximoRegVerifGeraD600()) {
+        skip = true;
+        return;
+    }
+    SetarDadosRecD600(r);
+    if (MudouPeriodoMes(chaveD600_.dataIni, iniD600_, fimD600_))
+        for (const TDados* d : {&d601_, &d605_, &d609_})
+            RecarregarDados(*d, iniD600_, fimD600_);
+    RangeCdsFilhosD600();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecAuxD600() {
+    auto& d = *d600_;
+    auto& a = *recD600Aux_;
+    auto& k = chaveD600_;
+    const auto campo = [&d](const char* nome) -> const ks::TField& { return d.FieldByName(nome); };
+    const ks::TDateTime data = campo("DATALCTOFIS").AsDateTime();
+    if (recAuxIsClear_) {
+        a.codMod = TextoCampo(campo("CDMODELO"));
+        a.codMun = campo("CODIGORAIS").IsNull() ? std::string() : std::to_string(InteiroCampo(campo("CODIGORAIS")));
+        a.ser = TextoCampo(campo("SERIENF"));
+        a.sub = ks::LimparStrToInteger(TextoCampo(campo("SUBSERIENF")));
+        // The file's revenue indicator of the books' one; an unknown one is left empty.
+        static const std::map<std::string, std::string> kIndRec = {{"0", "0"}, {"1", "1"}, {"2", "7"}, {"3", "3"},
+                                                                   {"4", "7"}, {"5", "8"}, {"9", "8"}};
+        const auto it = kIndRec.find(ks::Trim(TextoCampo(campo("INDRECEITA"))));
+        a.indRec = it == kIndRec.end() ? std::string() : it->second;
+        a.dtDocIni = DataCampo(campo("DATALCTOFIS"));
+        k.dataIni = data;
+        a.qtdCons = 0;
+        recAuxIsClear_ = false;
+    }
+    // A document spread over rows counts once, also across two consolidations (the previous row is remembered).
+    const bool mesmoDocumento = k.lida && data == k.data && campo("NUMERONF").Value() == k.numero &&
+                                campo("ESPECIENF").Value() == k.especie && campo("SERIENF").Value() == k.serie &&
+                                campo("SUBSERIENF").Value() == k.subserie;
+    if (!mesmoDocumento)
+        ++a.qtdCons;
+    a.vlDoc += FloatCampo(campo("VALORCONTABIL"));
+    a.vlDesc += FloatCampo(campo("VLRDESC"));
+    a.vlTerc += FloatCampo(campo("VALORTERCEIRO"));
+    a.vlDa += FloatCampo(campo("VLROUTRDESP"));
+    a.vlServ += FloatCampo(campo("BASECALCULOIMPOSTO"));
+    a.vlServNt += FloatCampo(campo("ISENTASIMPOSTO"));
+    a.vlBcIcms += FloatCampo(campo("BASECALCULOIMPOSTO"));
+    a.vlIcms += FloatCampo(campo("VALORIMPOSTO"));
+    a.vlPis += FloatCampo(campo("VALORPIS"));
+    a.vlCofins += FloatCampo(campo("VALORCOFINS"));
+}
+
+bool TkDoxDPGerarSPEDPisCofinsBlocoD::ProximoRegVerifGeraD600() {
+    auto& d = *d600_;
+    auto& k = chaveD600_;
+    const auto valor = [&d](const char* nome) { return d.FieldByName(nome).Value(); };
+    k.numero = valor("NUMERONF");
+    k.especie = valor("ESPECIENF");
+    k.modelo = valor("CDMODELO");
+    k.municipio = valor("CODIGORAIS");
+    k.serie = valor("SERIENF");
+    k.subserie = valor("SUBSERIENF");
+    k.indRec = valor("INDRECEITA");
+    k.data = d.FieldByName("DATALCTOFIS").AsDateTime();
+    k.lida = true;
+    d.Next();
+    if (d.Eof())
+        return true;
+    const ks::TDateTime data = d.FieldByName("DATALCTOFIS").AsDateTime();
+    return !(valor("CDMODELO") == k.modelo) || !(valor("CODIGORAIS") == k.municipio) ||
+           !(valor("SERIENF") == k.serie) || !(valor("SUBSERIENF") == k.subserie) ||
+           !(valor("INDRECEITA") == k.indRec) || data.Year() != k.data.Year() || data.Month() != k.data.Month();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD600(ks::TRecord& r) {
+    auto& a = *recD600Aux_;
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("COD_MOD", ZerosEsquerda(a.codMod, 2));
+    r.Set("COD_MUN", a.codMun);
+    r.Set("SER", a.ser);
+    r.Set("SUB", a.sub);
+    r.Set("IND_REC", a.indRec);
+    r.SetNumero(r.Indice("QTD_CONS"), a.qtdCons);
+    r.Set("DT_DOC_INI", a.dtDocIni);
+    r.Set("DT_DOC_FIN", DataSPED(chaveD600_.data));
+    const std::pair<const char*, double> valores[] = {
+        {"VL_DOC", a.vlDoc},   {"VL_DESC", a.vlDesc},    {"VL_SERV", a.vlServ},      {"VL_SERV_NT", a.vlServNt},
+        {"VL_TERC", a.vlTerc}, {"VL_DA", a.vlDa},        {"VL_BC_ICMS", a.vlBcIcms}, {"VL_ICMS", a.vlIcms},
+        {"VL_PIS", a.vlPis},   {"VL_COFINS", a.vlCofins}};
+    for (const auto& [campo, valor] : valores)
+        r.SetValor(r.Indice(campo), ValorFloat(valor));
+    IncRegistros9("D600");
+    a = TRecD600Aux{};
+    recAuxIsClear_ = true;
+}
+
+bool TkDoxDPGerarSPEDPisCofinsBlocoD::MudouPeriodoMes(ks::TDateTime data, ks::TDateTime& ini,
+                                                      ks::TDateTime& fim) const {
+    if (data >= ini && data <= fim)
+        return false;
+    ini = data;
+    const ks::TDateTime fimMes = data.EndOfMonth().DateOf();
+    fim = DataFinal.DateOf() < fimMes ? DataFinal.DateOf() : fimMes;
+    return true;
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::RangeCdsFilhosD600() {
+    const auto& k = chaveD600_;
+    const std::string filtro = Igual("CDMODELO", k.modelo) + " and " + Igual("CODIGORAIS", k.municipio) + " and " +
+                               Igual("SERIENF", k.serie) + " and " + Igual("SUBSERIENF", k.subserie) + " and " +
+                               Igual("INDRECEITA", k.indRec) +
+                               " and DATALCTOFIS >= " + ks::ValorParaFiltro(ks::Variant(k.dataIni)) +
+                               " and DATALCTOFIS <= " + ks::ValorParaFiltro(ks::Variant(k.data));
+    for (const TDados* c : {&d601_, &d605_}) {
+        (*c)->SetFiltered(false);
+        (*c)->SetFilter(filtro);
+        (*c)->SetFiltered(true);
+        (*c)->First();
+    }
+    d609_->CancelRange();
+    d609_->SetRange({k.modelo, k.municipio, k.serie, k.subserie, k.indRec, ks::Variant(k.dataIni)},
+                    {k.modelo, k.municipio, k.serie, k.subserie, k.indRec, ks::Variant(k.data)});
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD601D605(ks::TRecord& r, bool& skip, bool pis) {
+    auto& d = *(pis ? d601_ : d605_);
+    auto& chave = pis ? chaveD601_ : chaveD605_;
+    const std::string t = pis ? "PIS" : "COFINS";
+    if (!TemLinha(&d)) {
+        skip = true;
+        return;
+    }
+    auto& a = *recD601Aux_;
+    if (recAuxIsClear_) {
+        a.classe = d.FieldByName("CODIGOCLASS").Value();
+        a.cst = d.FieldByName("CDSITUATRIBUT" + t).Value();
+        a.aliquota = d.FieldByName("ALIQ" + t).Value();
+        a.conta = d.FieldByName("CONTACTB").Value();
+        recAuxIsClear_ = false;
+    }
+    a.vlItem += FloatCampo(d.FieldByName("VALORTOTAL"));
+    if (!InformarExclBCDetPisCofins)
+        a.vlDesc += FloatCampo(d.FieldByName("VALORDESCONTO"));
+    a.vlBc += FloatCampo(d.FieldByName("BASECALCULOPISCOFINS"));
+    // The contribution of the summed base, rounded half to even to cents.
+    const double aliquota = a.aliquota.IsNull() ? 0.0 : a.aliquota.AsFloatDef(0.0);
+    a.vl = std::nearbyint(a.vlBc * aliquota / 100 / 0.01) * 0.01;
+    if (!chave.ProximoRegVerifGera()) {
+        skip = true;
+        return;
+    }
+    const std::string cst = a.cst.IsNull() ? std::string() : ZerosEsquerda(a.cst.AsString(), 2);
+    const ks::Currency valorItem = ValorFloat(a.vlItem);
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("COD_CLASS", a.classe.IsNull() ? std::string() : a.classe.AsString());
+    r.SetValor(r.Indice("VL_ITEM"), valorItem);
+    r.SetValor(r.Indice("VL_DESC"), ValorFloat(InformarExclBCDetPisCofins ? a.vlItem - a.vlBc : a.vlDesc));
+    r.Set("CST_" + t, cst);
+    r.SetValor(r.Indice("VL_BC_" + t), ValorFloat(a.vlBc));
+    r.SetValor(r.Indice("ALIQ_" + t), a.aliquota.IsNull() ? ks::Currency() : a.aliquota.AsCurrency());
+    r.SetValor(r.Indice("VL_" + t), ValorFloat(a.vl));
+    r.Set("COD_CTA", ContaCtbArquivo(a.conta));
+    AddRegistro0("0500", a.conta);
+    if (!pis)
+        Totalizar0900("D605", cst, valorItem);
+    IncRegistros9(r.Nome());
+    a = TRecD601Aux{};
+    recAuxIsClear_ = true;
+}
+
 // ---- D200 ----
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD200(ks::TRecord& r, bool& skip) {
@@ -589,7 +841,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD200(ks::TRecord& r, bool& s
     IncRegistros9("D200");
     if (MudouPeriodo(dia, iniD200_, fimD200_))
         for (const TDados* c : {&d201_, &d205_, &d209_})
-            RecarregarDados(*c, dia);
+            RecarregarDados(*c, dia, dia);
     RangeCdsFilhosD200();
 }
 

@@ -18,7 +18,9 @@ namespace kdox {
 // documents in the period, one D010 line and under it the freight taken (D100, one per document summed over its
 // rows, with its PIS D101, COFINS D105 and processes D111) and the transport rendered, consolidated (D200, with
 // its PIS D201 and COFINS D205 summed by CST, rate and account, and one process D209) and the communication
-// services taken (D500, one per document, with its PIS D501, COFINS D505 and processes D509). Amounts are summed as
+// services taken (D500, one per document, with its PIS D501, COFINS D505 and processes D509) and rendered (D600,
+// one per model, municipality, series, subseries, revenue indicator and month, with its PIS D601 and COFINS D605
+// per service class, CST, rate and account, and its processes D609). Amounts are summed as
 // floating-point numbers. Lines feed Bloco 9 (counts), Bloco 0 (participants, texts, accounts, revenue) and Bloco 1
 // (processes). Created by class name by the EFD Contribuições generator; one run per object; not thread-safe.
 class TkDoxDPGerarSPEDPisCofinsBlocoD : public TkDoxDPGerarSPEDPisCofinsBlocoBase {
@@ -59,6 +61,24 @@ private:
         double vlDoc = 0, vlDesc = 0, vlServ = 0, vlServNt = 0, vlTerc = 0, vlDa = 0, vlBcIcms = 0, vlIcms = 0,
                vlPis = 0, vlCofins = 0;
     };
+    // A D600 being summed over the documents of one consolidation and month.
+    struct TRecD600Aux {
+        std::string codMod, codMun, ser, sub, indRec, dtDocIni;
+        int64_t qtdCons = 0;
+        double vlDoc = 0, vlDesc = 0, vlServ = 0, vlServNt = 0, vlTerc = 0, vlDa = 0, vlBcIcms = 0, vlIcms = 0,
+               vlPis = 0, vlCofins = 0;
+    };
+    // The D600 columns of the row read last (FOld...): the consolidation and the document.
+    struct TChaveD600 {
+        ks::Variant modelo, municipio, serie, subserie, indRec, numero, especie;
+        ks::TDateTime data, dataIni; // the row's date, and the first date of the group
+        bool lida = false;
+    };
+    // A D601 or D605 line being summed over its rows of one class, CST, rate and account.
+    struct TRecD601Aux {
+        ks::Variant classe, cst, aliquota, conta;
+        double vlItem = 0, vlDesc = 0, vlBc = 0, vl = 0;
+    };
     // A D201 or D205 line being summed over its rows of one CST, rate and account.
     struct TRecD201Aux {
         ks::Variant cst, aliquota, conta;
@@ -72,7 +92,7 @@ private:
     void AbrirDadosD100();
     void AbrirDadosD200();
     bool ExisteDadosBlocoD() const;
-    void RecarregarDados(const TDados& ds, ks::TDateTime dia);
+    void RecarregarDados(const TDados& ds, ks::TDateTime ini, ks::TDateTime fim);
     void LimparChavesAnteriores();
 
     void ProcessaRecordD100(ks::TRecord& r, bool& skip);
@@ -88,21 +108,36 @@ private:
     // Whether the period has the electronic communication document's key in D500 (from April 2025).
     bool ComChaveDocE() const;
 
+    void AbrirDadosD600();
+    void ProcessaRecordD600(ks::TRecord& r, bool& skip);
+    void SetarDadosRecAuxD600();
+    bool ProximoRegVerifGeraD600();
+    void SetarDadosRecD600(ks::TRecord& r);
+    // When `data` lies outside the window [ini, fim]: the window becomes that date to the end of its month (cut at
+    // the run's end) and the answer is true.
+    bool MudouPeriodoMes(ks::TDateTime data, ks::TDateTime& ini, ks::TDateTime& fim) const;
+    void RangeCdsFilhosD600();
+    void ProcessaRecordD601D605(ks::TRecord& r, bool& skip, bool pis);
+
     void ProcessaRecordD200(ks::TRecord& r, bool& skip);
     void RangeCdsFilhosD200();
     void ProcessaRecordD201D205(ks::TRecord& r, bool& skip, bool pis);
 
     std::unique_ptr<TkDoxRepositorioSPEDPisCofinsBlocoD> repositorio_;
     std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
-    TDados d100_, d101_, d105_, d111_, d200_, d201_, d205_, d209_, d500_, d501_, d505_, d509_;
-    TnChaveGrupo chaveD100_, chaveD201_, chaveD205_, chaveD500_;
+    TDados d100_, d101_, d105_, d111_, d200_, d201_, d205_, d209_, d500_, d501_, d505_, d509_, d600_, d601_, d605_,
+        d609_;
+    TnChaveGrupo chaveD100_, chaveD201_, chaveD205_, chaveD500_, chaveD601_, chaveD605_;
+    TChaveD600 chaveD600_;
+    std::unique_ptr<TRecD600Aux> recD600Aux_;
+    std::unique_ptr<TRecD601Aux> recD601Aux_;
     std::unique_ptr<TRecD100Aux> recD100Aux_;
     std::unique_ptr<TRecD500Aux> recD500Aux_;
     std::unique_ptr<TRecD201Aux> recD201Aux_;
     bool recAuxIsClear_ = true; // FRecAuxIsClear
     bool procesD100Filho_ = false, procesD200Filho_ = false, procesD500Filho_ = false;
     // The day of the detail rows loaded, per family (0: none).
-    ks::TDateTime iniD100_, fimD100_, iniD200_, fimD200_, iniD500_, fimD500_;
+    ks::TDateTime iniD100_, fimD100_, iniD200_, fimD200_, iniD500_, fimD500_, iniD600_, fimD600_;
     int ixD010CNPJ = -1;
 };
 

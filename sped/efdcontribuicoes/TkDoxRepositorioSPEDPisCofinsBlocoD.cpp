@@ -93,10 +93,10 @@ std::string SQLDetalheD200(bool pis) {
 
 } // namespace
 
-std::vector<ks::Variant> TkDoxRepositorioSPEDPisCofinsBlocoD::ParametrosDia(const TnParansBlocoD& p,
-                                                                            ks::TDateTime dia) {
-    return {ks::Variant(p.CodigoEmpresa), ks::Variant(ks::StrToIntDef(ks::Trim(p.FiltroEstab), 0)), ks::Variant(dia),
-            ks::Variant(dia)};
+std::vector<ks::Variant> TkDoxRepositorioSPEDPisCofinsBlocoD::ParametrosPeriodo(const TnParansBlocoD& p,
+                                                                                ks::TDateTime ini, ks::TDateTime fim) {
+    return {ks::Variant(p.CodigoEmpresa), ks::Variant(ks::StrToIntDef(ks::Trim(p.FiltroEstab), 0)), ks::Variant(ini),
+            ks::Variant(fim)};
 }
 
 void TkDoxRepositorioSPEDPisCofinsBlocoD::Abrir(TDados& ds, const std::string& sql, const TnParansBlocoD& p) {
@@ -196,6 +196,87 @@ void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD505(TDados& ds, const Tn
 
 void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD509(TDados& ds, const TnParansBlocoD& p) {
     Abrir(ds, SQLProcessosEnt(kComunicacao), p);
+}
+
+namespace {
+
+// The consolidation columns of an outgoing communication document: model, the customer's municipality (else the
+// establishment's), series, subseries and the revenue indicator of its first item.
+constexpr const char* kConsolidacaoD600 =
+    "L.CDMODELO AS CDMODELO, COALESCE(MP.CODIGORAIS, ME.CODIGORAIS) AS CODIGORAIS, L.SERIENF AS SERIENF, "
+    "L.SUBSERIENF AS SUBSERIENF, (SELECT X.INDRECEITA FROM LCTOFISSAIPRODUTOSPEDD510 X WHERE X.CODIGOEMPRESA = "
+    "L.CODIGOEMPRESA AND X.CODIGOESTAB = L.CODIGOESTAB AND X.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI ORDER BY X.SEQ LIMIT "
+    "1) AS INDRECEITA, L.DATALCTOFIS AS DATALCTOFIS";
+constexpr const char* kMunicipiosD600 =
+    " LEFT JOIN PESSOA PE ON PE.CODIGOPESSOA = L.CODIGOPESSOA LEFT JOIN MUNICIPIO MP ON MP.SIGLAESTADO = "
+    "PE.SIGLAESTADO AND MP.CODIGOMUNIC = PE.CODIGOMUNIC JOIN ESTAB E ON E.CODIGOEMPRESA = L.CODIGOEMPRESA AND "
+    "E.CODIGOESTAB = L.CODIGOESTAB LEFT JOIN MUNICIPIO ME ON ME.SIGLAESTADO = E.SIGLAESTADO AND ME.CODIGOMUNIC = "
+    "E.CODIGOMUNIC ";
+constexpr const char* kOrdemD600 = "CDMODELO, CODIGORAIS, SERIENF, SUBSERIENF, INDRECEITA";
+constexpr const char* kComunicacaoSai = " L.CODIGOEMPRESA = :pEMPRESA AND L.CODIGOESTAB = :pESTAB AND L.DATALCTOFIS "
+                                        "BETWEEN :pINI AND :pFIM AND L.CDMODELO IN ('21', '22', '62') ";
+
+std::string SomaSai(const std::string& tabela, const std::string& coluna, const std::string& condicao = "") {
+    return "(SELECT SUM(X." + coluna + ") FROM " + tabela +
+           " X WHERE X.CODIGOEMPRESA = L.CODIGOEMPRESA AND X.CODIGOESTAB = L.CODIGOESTAB AND X.CHAVELCTOFISSAI = "
+           "L.CHAVELCTOFISSAI" +
+           condicao + ")";
+}
+
+// The PIS or COFINS rows of the communication services rendered, one per item, with its service class and the
+// consolidation columns; the rows of one class, CST, rate and account adjacent within a consolidation.
+std::string SQLDetalheD600(bool pis) {
+    const std::string cst = pis ? "CDSITUATRIBUTPIS" : "CDSITUATRIBUTCOFINS";
+    const std::string aliq = pis ? "ALIQPIS" : "ALIQCOFINS";
+    const std::string valor = pis ? "VALORPIS" : "VALORCOFINS";
+    return std::string("SELECT ") + kConsolidacaoD600 +
+           ", D.CODIGOCLASS AS CODIGOCLASS, I.VALORTOTAL, I.VALORDESCONTO, PC." + cst + " AS " + cst +
+           ", PC.BASECALCULOPISCOFINS, PC." + aliq + " AS " + aliq + ", PC." + valor +
+           ", PR.CONTACTB AS CONTACTB FROM LCTOFISSAIPRODUTO I JOIN LCTOFISSAI L ON L.CODIGOEMPRESA = I.CODIGOEMPRESA "
+           "AND L.CODIGOESTAB = I.CODIGOESTAB AND L.CHAVELCTOFISSAI = I.CHAVELCTOFISSAI JOIN LCTOFISSAIPISCOFINS PC ON "
+           "PC.CODIGOEMPRESA = I.CODIGOEMPRESA AND PC.CODIGOESTAB = I.CODIGOESTAB AND PC.CHAVELCTOFISSAI = "
+           "I.CHAVELCTOFISSAI AND PC.SEQ = I.SEQ LEFT JOIN LCTOFISSAIPRODUTOSPEDD510 D ON D.CODIGOEMPRESA = "
+           "I.CODIGOEMPRESA AND D.CODIGOESTAB = I.CODIGOESTAB AND D.CHAVELCTOFISSAI = I.CHAVELCTOFISSAI AND D.SEQ = "
+           "I.SEQ LEFT JOIN PRODUTO PR ON PR.CODIGOEMPRESA = I.CODIGOEMPRESA AND PR.CODIGOPRODUTO = I.CODIGOPRODUTO" +
+           kMunicipiosD600 + "WHERE" + kComunicacaoSai +
+           "AND COALESCE(L.CANCELADA, '0') <> '1' AND COALESCE(L.CDSITUACAO, 0) NOT IN (2, 3, 4, 5) ORDER BY " +
+           kOrdemD600 + ", CODIGOCLASS, " + cst + ", " + aliq + ", CONTACTB, DATALCTOFIS";
+}
+
+} // namespace
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD600(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds,
+          std::string("SELECT ") + kConsolidacaoD600 +
+              ", L.NUMERONF AS NUMERONF, L.ESPECIENF AS ESPECIENF, L.VALORCONTABIL, L.VLRDESC, L.VLROUTRDESP, " +
+              SomaSai("LCTOFISSAICFOP", "BASECALCULOIMPOSTO", " AND X.TIPOIMPOSTO IN (1, 3)") +
+              " AS BASECALCULOIMPOSTO, " + SomaSai("LCTOFISSAICFOP", "ISENTASIMPOSTO", " AND X.TIPOIMPOSTO IN (1, 3)") +
+              " AS ISENTASIMPOSTO, " + SomaSai("LCTOFISSAICFOP", "VALORIMPOSTO", " AND X.TIPOIMPOSTO IN (1, 3)") +
+              " AS VALORIMPOSTO, " + SomaSai("LCTOFISSAISPEDD500", "VALORTERCEIRO") + " AS VALORTERCEIRO, " +
+              SomaSai("LCTOFISSAIPISCOFINS", "VALORPIS") + " AS VALORPIS, " +
+              SomaSai("LCTOFISSAIPISCOFINS", "VALORCOFINS") + " AS VALORCOFINS FROM LCTOFISSAI L" + kMunicipiosD600 +
+              "WHERE" + kComunicacaoSai + "ORDER BY " + kOrdemD600 +
+              ", DATALCTOFIS, NUMERONF, ESPECIENF, L.CHAVELCTOFISSAI",
+          p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD601(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLDetalheD600(true), p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD605(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds, SQLDetalheD600(false), p);
+}
+
+void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD609(TDados& ds, const TnParansBlocoD& p) {
+    Abrir(ds,
+          std::string("SELECT ") + kConsolidacaoD600 +
+              ", C.NUMPROC, PR.INDPROCREF FROM LCTOFISSAISPEDC111 C JOIN LCTOFISSAI L ON L.CODIGOEMPRESA = "
+              "C.CODIGOEMPRESA AND L.CODIGOESTAB = C.CODIGOESTAB AND L.CHAVELCTOFISSAI = C.CHAVELCTOFISSAI LEFT JOIN "
+              "PROCESREFERENC PR ON PR.CODIGOEMPRESA = C.CODIGOEMPRESA AND PR.NUMPROCREF = C.NUMPROC" +
+              kMunicipiosD600 + "WHERE" + kComunicacaoSai + "AND C.NUMPROC IS NOT NULL ORDER BY " + kOrdemD600 +
+              ", DATALCTOFIS, C.NUMPROC",
+          p);
 }
 
 } // namespace kdox

@@ -27,7 +27,7 @@ struct TnParansBlocoD {
 
 // The queries of EFD Contribuições block D over the transport documents (models 07, 08, 8B, 09, 10, 11, 26, 27,
 // 57, 63 and 67): the freight taken (D100 to D111) and the transport rendered, consolidated (D200 to D209); and over
-// the communication documents taken (models 21, 22 and 62; D500 to D509). Every
+// the communication documents (models 21, 22 and 62) taken (D500 to D509) and rendered (D600 to D609). Every
 // query binds the company, the establishment, the start and the end, in this order, so a per-day dataset is re-run
 // with ks::RefreshSQL(ds, ParametrosDia(p, dia)). The caller owns the datasets; the repository keeps nothing
 // between calls. Not thread-safe.
@@ -39,7 +39,11 @@ public:
     virtual ~TkDoxRepositorioSPEDPisCofinsBlocoD() = default;
 
     // The parameters of a re-run of a per-day dataset for one day.
-    static std::vector<ks::Variant> ParametrosDia(const TnParansBlocoD& p, ks::TDateTime dia);
+    static std::vector<ks::Variant> ParametrosDia(const TnParansBlocoD& p, ks::TDateTime dia) {
+        return ParametrosPeriodo(p, dia, dia);
+    }
+    // The parameters of a re-run for the dates from `ini` to `fim` (both included).
+    static std::vector<ks::Variant> ParametrosPeriodo(const TnParansBlocoD& p, ks::TDateTime ini, ks::TDateTime fim);
 
     // One row per incoming transport document, ordered by its key DATALCTOFIS, CODIGOPESSOA, NUMERONF, ESPECIENF,
     // SERIENF, SUBSERIENF, then the entry; CONTACTB is the account of the document's first item's product.
@@ -67,6 +71,15 @@ public:
     virtual void CarregarDadosD501(TDados& ds, const TnParansBlocoD& p);
     virtual void CarregarDadosD505(TDados& ds, const TnParansBlocoD& p);
     virtual void CarregarDadosD509(TDados& ds, const TnParansBlocoD& p);
+    // One row per outgoing communication document, ordered by its consolidation CDMODELO, CODIGORAIS (the customer's
+    // municipality, else the establishment's), SERIENF, SUBSERIENF, INDRECEITA, then DATALCTOFIS and the document.
+    virtual void CarregarDadosD600(TDados& ds, const TnParansBlocoD& p);
+    // The PIS (D601) and COFINS (D605) rows of those not cancelled, one per item with its service class
+    // (CODIGOCLASS), the rows of one consolidation, class, CST, rate and account adjacent (per window of dates).
+    virtual void CarregarDadosD601(TDados& ds, const TnParansBlocoD& p);
+    virtual void CarregarDadosD605(TDados& ds, const TnParansBlocoD& p);
+    // Their processes, indexed on the consolidation columns and DATALCTOFIS (per window of dates).
+    virtual void CarregarDadosD609(TDados& ds, const TnParansBlocoD& p);
 
 private:
     void Abrir(TDados& ds, const std::string& sql, const TnParansBlocoD& p);

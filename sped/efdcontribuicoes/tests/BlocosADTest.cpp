@@ -297,6 +297,65 @@ TEST_P(BlocosADContribuicoes, FreteTomadoETransportePrestado) {
     EXPECT_EQ(LinhasDe(linhas, "0500|").size(), 1u);
 }
 
+TEST_P(BlocosADContribuicoes, ComunicacaoPrestadaConsolidadaPorMes) {
+    Cadastros();
+    Fx().Produto({.codigo = 30, .referencia = "T.30", .descricao = "TELEFONIA", .tipo = 9, .contaContabil = 501});
+    // Two bills of one model, municipality, series and revenue indicator make one D600 (QTD_CONS 2); a bill of the
+    // indicator 2 another (IND_REC 7). The PIS of one class, CST, rate and account is recomputed from the summed
+    // base: 2 x 10,10 at 1,65% gives 0,33, where the rows' own values would sum 0,34.
+    const struct {
+        int64_t chave;
+        int dia;
+        int64_t numero;
+        const char* indReceita;
+    } contas[] = {{40, 3, 1001, "0"}, {41, 9, 1002, "0"}, {42, 12, 1003, "2"}};
+    for (const auto& c : contas) {
+        Fx().Lancamento({.saida = true,
+                         .chave = c.chave,
+                         .data = Data(c.dia, 3, 2024),
+                         .pessoa = 100,
+                         .modelo = "22",
+                         .especie = "NFST",
+                         .serie = "U",
+                         .numero = c.numero,
+                         .emitente = "P",
+                         .itens = {{.produto = 30, .valorTotal = 10.10, .cfop = 5303, .baseIcms = 10.10,
+                                    .aliqIcms = 25, .icms = 2.53}}});
+        Fx().Linha("LCTOFISSAIPRODUTOSPEDD510", {{"CODIGOEMPRESA", 1},
+                                                 {"CODIGOESTAB", 1},
+                                                 {"CHAVELCTOFISSAI", c.chave},
+                                                 {"SEQ", 1},
+                                                 {"CODIGOCLASS", "0101"},
+                                                 {"INDRECEITA", c.indReceita}});
+        Fx().Linha("LCTOFISSAIPISCOFINS", {{"CODIGOEMPRESA", 1},
+                                           {"CODIGOESTAB", 1},
+                                           {"CHAVELCTOFISSAI", c.chave},
+                                           {"SEQ", 1},
+                                           {"CODIGOPRODUTO", 30},
+                                           {"CDSITUATRIBUTPIS", "01"},
+                                           {"CDSITUATRIBUTCOFINS", "01"},
+                                           {"BASECALCULOPISCOFINS", Num(10.10)},
+                                           {"ALIQPIS", Num(1.65, 4)},
+                                           {"ALIQCOFINS", Num(7.6, 4)},
+                                           {"VALORPIS", Num(0.17)},
+                                           {"VALORCOFINS", Num(0.77)}});
+    }
+    Fx().Linha("LCTOFISSAISPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISSAI", 41}, {"SEQ", 1}, {"NUMPROC", "P6"}});
+
+    const auto linhas = RodarMarco();
+    EXPECT_EQ(LinhasDe(linhas, "D6"),
+              (std::vector<std::string>{
+                  "|D600|22|3550308|U||0|2|03032024|09032024|20,20|0,00|20,20|0,00|0,00|0,00|20,20|5,06|0,34|1,54|",
+                  "|D601|0101|20,20|0,00|01|20,20|1,6500|0,33|501|",
+                  "|D605|0101|20,20|0,00|01|20,20|7,6000|1,54|501|",
+                  "|D609|P6|0|",
+                  "|D600|22|3550308|U||7|1|12032024|12032024|10,10|0,00|10,10|0,00|0,00|0,00|10,10|2,53|0,17|0,77|",
+                  "|D601|0101|10,10|0,00|01|10,10|1,6500|0,17|501|",
+                  "|D605|0101|10,10|0,00|01|10,10|7,6000|0,77|501|",
+              }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocosADContribuicoes, KDOX_DB_DRIVERS);
 
 } // namespace
