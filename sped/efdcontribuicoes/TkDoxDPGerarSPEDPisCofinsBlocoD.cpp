@@ -103,8 +103,8 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ExecutarBloco() {
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::DepoisExecutarBloco() {
     TkDoxDPGerarSPEDPisCofinsBlocoBase::DepoisExecutarBloco();
-    for (TDados* d : {&d100_, &d101_, &d105_, &d111_, &d200_, &d201_, &d205_, &d209_, &d500_, &d501_, &d505_, &d509_,
-                      &d600_, &d601_, &d605_, &d609_})
+    for (TDados* d : {&d100_, &d101_, &d105_, &d111_, &d200_, &d201_, &d205_, &d209_, &d300_, &d309_, &d350_, &d500_,
+                      &d501_, &d505_, &d509_, &d600_, &d601_, &d605_, &d609_})
         d->reset();
     recD100Aux_.reset();
     recD500Aux_.reset();
@@ -211,6 +211,71 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
         });
     (void)d209;
 
+    // D300: passenger tickets, consolidated; its processes always follow (no child flag).
+    auto& d300 = d010.AddChild(ks::TRecord::Declarar("D300", {{"COD_MOD", 2},
+                                                              {"SER", 4},
+                                                              {"SUB", 3},
+                                                              {"NUM_DOC_INI", 6, 0},
+                                                              {"NUM_DOC_FIN", 6, 0},
+                                                              {"CFOP", 4},
+                                                              {"DT_REF", 8},
+                                                              {"VL_DOC", 15, 2},
+                                                              {"VL_DESC", 15, 2},
+                                                              {"CST_PIS", 2},
+                                                              {"VL_BC_PIS", 15, 2},
+                                                              {"ALIQ_PIS", 8, 4},
+                                                              {"VL_PIS", 15, 2},
+                                                              {"CST_COFINS", 2},
+                                                              {"VL_BC_COFINS", 15, 2},
+                                                              {"ALIQ_COFINS", 8, 4},
+                                                              {"VL_COFINS", 15, 2},
+                                                              {"COD_CTA", 60}}));
+    d300.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD300(r, skip); };
+    d300.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        mais = Avancar(d300_.get());
+        if (!mais)
+            LimparChavesAnteriores();
+    };
+    static const bool sempre = true;
+    filho(d300, LayoutProcesso("D309"), sempre, d309_,
+          [this](ks::TRecord& r, ks::TnClientDataSet& d) { SetarDadosRecProcesso(r, d, false); });
+
+    // D350: the ticket printers' daily summaries.
+    auto& d350 = d010.AddChild(ks::TRecord::Declarar("D350", {{"COD_MOD", 2},
+                                                              {"ECF_MOD", 20},
+                                                              {"ECF_FAB", 21},
+                                                              {"DT_DOC", 8},
+                                                              {"CRO", 3},
+                                                              {"CRZ", 6},
+                                                              {"NUM_COO_FIN", 6},
+                                                              {"GT_FIN", 15, 2},
+                                                              {"VL_BRT", 15, 2},
+                                                              {"CST_PIS", 2},
+                                                              {"VL_BC_PIS", 15},
+                                                              {"ALIQ_PIS", 15},
+                                                              {"QUANT_BC_PIS", 15},
+                                                              {"ALIQ_PIS_QUANT", 15},
+                                                              {"VL_PIS", 15, 2},
+                                                              {"CST_COFINS", 2},
+                                                              {"VL_BC_COFINS", 15},
+                                                              {"ALIQ_COFINS", 15},
+                                                              {"QUANT_BC_COFINS", 15},
+                                                              {"ALIQ_COFINS_QUANT", 15},
+                                                              {"VL_COFINS", 15, 2},
+                                                              {"COD_CTA", 60}}));
+    d350.OnNeedData = [this](ks::TRecord& r, bool& skip) {
+        if (!TemLinha(d350_.get())) {
+            skip = true;
+            return;
+        }
+        SetarDadosRecD350(r);
+    };
+    d350.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        mais = Avancar(d350_.get());
+        if (!mais)
+            LimparChavesAnteriores();
+    };
+
     // D500: communication services taken.
     std::vector<ks::TRecord::TCampo> campos500 = {{"IND_OPER", 1},    {"IND_EMIT", 1},       {"COD_PART", 60},
                                                   {"COD_MOD", 2},     {"COD_SIT", 2},        {"SER", 4},
@@ -289,7 +354,6 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
         r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = TemLinha((pis ? d601_ : d605_).get()); };
     }
     // D609 has no child flag: the processes of every consolidation are written.
-    static const bool sempre = true;
     filho(d600, LayoutProcesso("D609"), sempre, d609_,
           [this](ks::TRecord& r, ks::TnClientDataSet& d) { SetarDadosRecProcesso(r, d); });
 }
@@ -303,9 +367,12 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD010(ks::TRecord& r, bool& s
         return;
     }
     // Every establishment reloads the details of its first document.
-    iniD100_ = fimD100_ = iniD200_ = fimD200_ = iniD500_ = fimD500_ = iniD600_ = fimD600_ = ks::TDateTime();
+    iniD100_ = fimD100_ = iniD200_ = fimD200_ = iniD300_ = fimD300_ = iniD500_ = fimD500_ = iniD600_ = fimD600_ =
+        ks::TDateTime();
     AbrirDadosD100();
     AbrirDadosD200();
+    AbrirDadosD300();
+    AbrirDadosD350();
     AbrirDadosD500();
     AbrirDadosD600();
     if (!ExisteDadosBlocoD()) {
@@ -351,8 +418,8 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD200() {
 }
 
 bool TkDoxDPGerarSPEDPisCofinsBlocoD::ExisteDadosBlocoD() const {
-    return TemRegistros(d100_.get()) || TemRegistros(d200_.get()) || TemRegistros(d500_.get()) ||
-           TemRegistros(d600_.get());
+    return TemRegistros(d100_.get()) || TemRegistros(d200_.get()) || TemRegistros(d300_.get()) ||
+           TemRegistros(d350_.get()) || TemRegistros(d500_.get()) || TemRegistros(d600_.get());
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::RecarregarDados(const TDados& ds, ks::TDateTime ini, ks::TDateTime fim) {
@@ -491,7 +558,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD101D105(ks::TRecord& r, ks::
     IncRegistros9(r.Nome());
 }
 
-void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecProcesso(ks::TRecord& r, ks::TnClientDataSet& d) {
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecProcesso(ks::TRecord& r, ks::TnClientDataSet& d, bool bloco1) {
     const std::string numero = TextoCampo(d.FieldByName("NUMPROC"));
     const int origem = static_cast<int>(InteiroCampo(d.FieldByName("INDPROCREF")));
     r.Limpar();
@@ -499,8 +566,104 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecProcesso(ks::TRecord& r, ks::
     r.Set("NUM_PROC", numero);
     r.Set("IND_PROC", RetornarIndProc(origem));
     // Block 1 gets the origin as stored.
-    AddProcReferenc(numero, origem);
+    if (bloco1)
+        AddProcReferenc(numero, origem);
     IncRegistros9(r.Nome());
+}
+
+// ---- D300 and D350 ----
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD300() {
+    auto& repo = GetRepositorioSPEDPisCofins();
+    const TnParansBlocoD p = MontarParansBlocoD();
+    repo.CarregarDadosD300(d300_, p);
+    if (d300_->IsEmpty())
+        return;
+    TnParansBlocoD nenhum = p;
+    nenhum.DataInicial = nenhum.DataFinal = ks::TDateTime();
+    repo.CarregarDadosD309(d309_, nenhum);
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD350() {
+    GetRepositorioSPEDPisCofins().CarregarDadosD350(d350_, MontarParansBlocoD());
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD300(ks::TRecord& r, bool& skip) {
+    if (!TemLinha(d300_.get())) {
+        skip = true;
+        return;
+    }
+    auto& d = *d300_;
+    const auto campo = [&d](const char* nome) -> const ks::TField& { return d.FieldByName(nome); };
+    const auto valor = [&d](const char* nome) { return d.FieldByName(nome).Value(); };
+    const ks::Variant conta = valor("CONTACTB");
+    const std::string cstCofins = ZerosEsquerda(TextoCampo(campo("CDSITUATRIBUTCOFINS")), 2);
+    const ks::Currency vlDoc = ValorCampo(campo("VALORTOTAL"));
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("COD_MOD", ZerosEsquerda(TextoCampo(campo("CDMODELO")), 2));
+    r.Set("SER", TextoCampo(campo("SERIENF")));
+    r.Set("SUB", TextoCampo(campo("SUBSERIENF")));
+    r.SetNumero(r.Indice("NUM_DOC_INI"), InteiroCampo(campo("NUMERONF")));
+    r.SetNumero(r.Indice("NUM_DOC_FIN"), InteiroCampo(campo("NUMERONFFINAL")));
+    r.Set("CFOP", std::to_string(InteiroCampo(campo("CODIGOCFOPN"))));
+    r.Set("DT_REF", DataCampo(campo("DATALCTOFIS")));
+    r.SetValor(r.Indice("VL_DOC"), vlDoc);
+    r.SetValor(r.Indice("VL_DESC"), ValorCampo(campo("VALORDESCONTO")));
+    r.Set("CST_PIS", ZerosEsquerda(TextoCampo(campo("CDSITUATRIBUTPIS")), 2));
+    r.SetValor(r.Indice("VL_BC_PIS"), ValorCampo(campo("BASECALCULOPISCOFINS")));
+    r.SetValor(r.Indice("ALIQ_PIS"), ValorCampo(campo("ALIQPIS")));
+    r.SetValor(r.Indice("VL_PIS"), ValorCampo(campo("VALORPIS")));
+    r.Set("CST_COFINS", cstCofins);
+    r.SetValor(r.Indice("VL_BC_COFINS"), ValorCampo(campo("BASECALCULOPISCOFINS")));
+    r.SetValor(r.Indice("ALIQ_COFINS"), ValorCampo(campo("ALIQCOFINS")));
+    r.SetValor(r.Indice("VL_COFINS"), ValorCampo(campo("VALORCOFINS")));
+    r.Set("COD_CTA", ContaCtbArquivo(conta));
+    AddRegistro0("0500", conta);
+    Totalizar0900("D300", cstCofins, vlDoc);
+    IncRegistros9("D300");
+    const ks::TDateTime dia = campo("DATALCTOFIS").AsDateTime();
+    if (MudouPeriodo(dia, iniD300_, fimD300_))
+        RecarregarDados(d309_, dia, dia);
+    // The tickets of the number range; the CFOP counts only at the range's first and last number.
+    d309_->CancelRange();
+    d309_->SetRange({valor("CDMODELO"), valor("SERIENF"), valor("SUBSERIENF"), valor("DATALCTOFIS"), valor("NUMERONF"),
+                     valor("CODIGOCFOPN")},
+                    {valor("CDMODELO"), valor("SERIENF"), valor("SUBSERIENF"), valor("DATALCTOFIS"),
+                     valor("NUMERONFFINAL"), valor("CODIGOCFOPN")});
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD350(ks::TRecord& r) {
+    auto& d = *d350_;
+    const auto campo = [&d](const char* nome) -> const ks::TField& { return d.FieldByName(nome); };
+    // Bases, quantities and rates go as formatted numbers: on value, or per unit for the revenue type 10.
+    const auto numero = [&](const char* nome) { return FormatarNumero(FloatCampo(campo(nome)), 2); };
+    const bool porQuantidade = InteiroCampo(d.FieldByName("DACONTIPORECEITA")) == 10;
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set("COD_MOD", TextoCampo(campo("CDMODELO")));
+    r.Set("ECF_MOD", TextoCampo(campo("DESCRIMPRESSORAFISCAL")));
+    r.Set("ECF_FAB", TextoCampo(campo("NUMEROSERIE")));
+    r.Set("DT_DOC", DataCampo(campo("DATALCTOFIS")));
+    r.Set("CRO", std::to_string(InteiroCampo(campo("CONTADORREINICIOOPERACAO"))));
+    r.Set("CRZ", std::to_string(InteiroCampo(campo("CONTADORREDUCAOZ"))));
+    r.Set("NUM_COO_FIN", std::to_string(InteiroCampo(campo("CUPOMFINAL"))));
+    r.SetValor(r.Indice("GT_FIN"), ValorCampo(campo("TOTALGERAL")));
+    r.SetValor(r.Indice("VL_BRT"), ValorCampo(campo("TOTALBRUTO")));
+    for (bool pis : {true, false}) {
+        const std::string t = pis ? "PIS" : "COFINS";
+        r.Set("CST_" + t, ZerosEsquerda(TextoCampo(campo(pis ? "CDSITUATRIBUTPIS" : "CDSITUATRIBUTCOFINS")), 2));
+        if (porQuantidade) {
+            r.Set("QUANT_BC_" + t, numero(pis ? "QUANTIDADEPIS" : "QUANTIDADECOFINS"));
+            r.Set("ALIQ_" + t + "_QUANT", numero(pis ? "ALIQPISQTD" : "ALIQCOFINSQUANT"));
+        } else {
+            r.Set("VL_BC_" + t, numero(pis ? "BASECALCULOPIS" : "BASECALCULOCOFINS"));
+            r.Set("ALIQ_" + t, numero(pis ? "ALIQPIS" : "ALIQCOFINS"));
+        }
+        r.SetValor(r.Indice("VL_" + t), ValorCampo(campo(pis ? "VALORPIS" : "VALORCOFINS")));
+    }
+    r.Set("COD_CTA", ContaCtbArquivo(campo("CONTACTBEFD").Value()));
+    IncRegistros9("D350");
 }
 
 // ---- D500 ----

@@ -17,7 +17,8 @@ namespace kdox {
 // Block D ("Serviços (ICMS)") of the EFD Contribuições file: for every establishment of the run with transport
 // documents in the period, one D010 line and under it the freight taken (D100, one per document summed over its
 // rows, with its PIS D101, COFINS D105 and processes D111) and the transport rendered, consolidated (D200, with
-// its PIS D201 and COFINS D205 summed by CST, rate and account, and one process D209) and the communication
+// its PIS D201 and COFINS D205 summed by CST, rate and account, and one process D209), the passenger tickets
+// (D300, consolidated, with its processes D309) and the ticket printers' daily summaries (D350), the communication
 // services taken (D500, one per document, with its PIS D501, COFINS D505 and processes D509) and rendered (D600,
 // one per model, municipality, series, subseries, revenue indicator and month, with its PIS D601 and COFINS D605
 // per service class, CST, rate and account, and its processes D609). Amounts are summed as
@@ -99,7 +100,14 @@ private:
     void SetarDadosRecAuxD100();
     void SetarDadosRecD100(ks::TRecord& r);
     void SetarDadosRecD101D105(ks::TRecord& r, ks::TnClientDataSet& d, bool pis);
-    void SetarDadosRecProcesso(ks::TRecord& r, ks::TnClientDataSet& d);
+    // A process line (D111, D209, D309, D509, D609): IND_PROC converted, the stored origin handed to Bloco 1
+    // unless `bloco1` is false.
+    void SetarDadosRecProcesso(ks::TRecord& r, ks::TnClientDataSet& d, bool bloco1 = true);
+
+    void AbrirDadosD300();
+    void AbrirDadosD350();
+    void ProcessaRecordD300(ks::TRecord& r, bool& skip);
+    void SetarDadosRecD350(ks::TRecord& r);
 
     void AbrirDadosD500();
     void ProcessaRecordD500(ks::TRecord& r, bool& skip);
@@ -125,8 +133,8 @@ private:
 
     std::unique_ptr<TkDoxRepositorioSPEDPisCofinsBlocoD> repositorio_;
     std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
-    TDados d100_, d101_, d105_, d111_, d200_, d201_, d205_, d209_, d500_, d501_, d505_, d509_, d600_, d601_, d605_,
-        d609_;
+    TDados d100_, d101_, d105_, d111_, d200_, d201_, d205_, d209_, d300_, d309_, d350_, d500_, d501_, d505_, d509_,
+        d600_, d601_, d605_, d609_;
     TnChaveGrupo chaveD100_, chaveD201_, chaveD205_, chaveD500_, chaveD601_, chaveD605_;
     TChaveD600 chaveD600_;
     std::unique_ptr<TRecD600Aux> recD600Aux_;
@@ -137,7 +145,7 @@ private:
     bool recAuxIsClear_ = true; // FRecAuxIsClear
     bool procesD100Filho_ = false, procesD200Filho_ = false, procesD500Filho_ = false;
     // The day of the detail rows loaded, per family (0: none).
-    ks::TDateTime iniD100_, fimD100_, iniD200_, fimD200_, iniD500_, fimD500_, iniD600_, fimD600_;
+    ks::TDateTime iniD100_, fimD100_, iniD200_, fimD200_, iniD300_, fimD300_, iniD500_, fimD500_, iniD600_, fimD600_;
     int ixD010CNPJ = -1;
 };
 

@@ -27,7 +27,8 @@ struct TnParansBlocoD {
 
 // The queries of EFD Contribuições block D over the transport documents (models 07, 08, 8B, 09, 10, 11, 26, 27,
 // 57, 63 and 67): the freight taken (D100 to D111) and the transport rendered, consolidated (D200 to D209); and over
-// the communication documents (models 21, 22 and 62) taken (D500 to D509) and rendered (D600 to D609). Every
+// the passenger tickets (D300 to D350) and the communication documents (models 21, 22 and 62) taken (D500 to D509)
+// and rendered (D600 to D609). Every
 // query binds the company, the establishment, the start and the end, in this order, so a per-day dataset is re-run
 // with ks::RefreshSQL(ds, ParametrosDia(p, dia)). The caller owns the datasets; the repository keeps nothing
 // between calls. Not thread-safe.
@@ -71,6 +72,14 @@ public:
     virtual void CarregarDadosD501(TDados& ds, const TnParansBlocoD& p);
     virtual void CarregarDadosD505(TDados& ds, const TnParansBlocoD& p);
     virtual void CarregarDadosD509(TDados& ds, const TnParansBlocoD& p);
+    // The passenger tickets (models 13, 14, 15, 16 and 18) not cancelled, consolidated by model, series, subseries,
+    // CFOP (four digits, CODIGOCFOPN), date, CSTs, rates and account, with the first and last number.
+    virtual void CarregarDadosD300(TDados& ds, const TnParansBlocoD& p);
+    // Their processes, indexed on CDMODELO, SERIENF, SUBSERIENF, DATALCTOFIS, NUMERONF, CODIGOCFOPN (per day).
+    virtual void CarregarDadosD309(TDados& ds, const TnParansBlocoD& p);
+    // The reductions Z of the ticket printers (models 2E, 13, 14, 15 and 16), one row per reduction and PIS/COFINS
+    // of its coupons' items, ordered by date and reduction.
+    virtual void CarregarDadosD350(TDados& ds, const TnParansBlocoD& p);
     // One row per outgoing communication document, ordered by its consolidation CDMODELO, CODIGORAIS (the customer's
     // municipality, else the establishment's), SERIENF, SUBSERIENF, INDRECEITA, then DATALCTOFIS and the document.
     virtual void CarregarDadosD600(TDados& ds, const TnParansBlocoD& p);

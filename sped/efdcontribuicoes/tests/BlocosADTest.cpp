@@ -356,6 +356,80 @@ TEST_P(BlocosADContribuicoes, ComunicacaoPrestadaConsolidadaPorMes) {
               }));
 }
 
+TEST_P(BlocosADContribuicoes, BilhetesDePassagemEResumosDoECF) {
+    Cadastros();
+    // Two tickets of one day and CFOP make one D300; the second one's process follows it (D309), not handed to
+    // Bloco 1.
+    for (int i = 0; i < 2; ++i) {
+        Fx().Lancamento({.saida = true,
+                         .chave = 50 + i,
+                         .data = Data(14, 3, 2024),
+                         .pessoa = 200,
+                         .modelo = "13",
+                         .especie = "BP",
+                         .serie = "1",
+                         .numero = 5 + i,
+                         .emitente = "P",
+                         .itens = {{.produto = 20, .valorTotal = 40, .cfop = 5357}}});
+        PisCofins(true, 50 + i, 1, 20, "01", 40, 0.65, 3);
+    }
+    Fx().Linha("LCTOFISSAISPEDC111",
+               {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISSAI", 51}, {"SEQ", 1}, {"NUMPROC", "P3"}});
+    // A ticket printer's reduction: its coupons' PIS and COFINS on value, and on quantity (CST 03, revenue type 10).
+    Fx().Linha("IMPRESSORAFISCAL", {{"CODIGOEMPRESA", 1},
+                                    {"CODIGOESTAB", 1},
+                                    {"CODIGOIMPRESSORAFISCAL", 1},
+                                    {"CDMODELO", "2E"},
+                                    {"DESCRIMPRESSORAFISCAL", "ECF BILHETE"},
+                                    {"NUMEROSERIE", "BE0001"}});
+    Fx().Linha("LCTOFISSAIREDUCAOZ", {{"CODIGOEMPRESA", 1},
+                                      {"CODIGOESTAB", 1},
+                                      {"CODIGOREDUCAOZ", 9},
+                                      {"CODIGOIMPRESSORAFISCAL", 1},
+                                      {"DATALCTOFIS", Data(15, 3, 2024)},
+                                      {"CONTADORREINICIOOPERACAO", 2},
+                                      {"CONTADORREDUCAOZ", 310},
+                                      {"CUPOMFINAL", 4520},
+                                      {"TOTALGERAL", Num(150000)},
+                                      {"TOTALBRUTO", Num(1080.5)}});
+    Fx().Lancamento({.saida = true,
+                     .chave = 60,
+                     .data = Data(15, 3, 2024),
+                     .pessoa = std::nullopt,
+                     .modelo = "2E",
+                     .especie = "CF",
+                     .numero = 4520,
+                     .emitente = "P",
+                     .itens = {{.produto = 20, .valorTotal = 980.5, .cfop = 5357},
+                               {.produto = 20, .valorTotal = 100, .cfop = 5357}}});
+    Conn().Executar("update LCTOFISSAI set CODIGOREDUCAOZ = 9 where CHAVELCTOFISSAI = 60");
+    PisCofins(true, 60, 1, 20, "01", 980.5, 0.65, 3);
+    Fx().Linha("LCTOFISSAIPISCOFINS", {{"CODIGOEMPRESA", 1},
+                                       {"CODIGOESTAB", 1},
+                                       {"CHAVELCTOFISSAI", 60},
+                                       {"SEQ", 2},
+                                       {"CODIGOPRODUTO", 20},
+                                       {"CDSITUATRIBUTPIS", "03"},
+                                       {"CDSITUATRIBUTCOFINS", "03"},
+                                       {"ALIQPIS", Num(0.1, 4)},
+                                       {"ALIQCOFINS", Num(0.5, 4)},
+                                       {"VALORPIS", Num(2.5)},
+                                       {"VALORCOFINS", Num(12.5)},
+                                       {"QUANTIDADE", Num(25, 6)}});
+
+    const auto linhas = RodarMarco();
+    EXPECT_EQ(LinhasDe(linhas, "D3"),
+              (std::vector<std::string>{
+                  "|D300|13|1||5|6|5357|14032024|80,00|0,00|01|80,00|0,6500|0,52|01|80,00|3,0000|2,40|502|",
+                  "|D309|P3|0|",
+                  "|D350|2E|ECF BILHETE|BE0001|15032024|2|310|4520|150000,00|1080,50|01|980,50|0,65|||6,37|01|980,50|"
+                  "3,00|||29,42|502|",
+                  "|D350|2E|ECF BILHETE|BE0001|15032024|2|310|4520|150000,00|1080,50|03|||25,00|0,10|2,50|03|||25,00|"
+                  "0,50|12,50|502|",
+              }));
+    EXPECT_TRUE(LinhasDe(linhas, "1010|").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocosADContribuicoes, KDOX_DB_DRIVERS);
 
 } // namespace
