@@ -310,17 +310,18 @@ TEST_P(BlocosADContribuicoes, ComunicacaoPrestadaConsolidadaPorMes) {
         const char* indReceita;
     } contas[] = {{40, 3, 1001, "0"}, {41, 9, 1002, "0"}, {42, 12, 1003, "2"}};
     for (const auto& c : contas) {
-        Fx().Lancamento({.saida = true,
-                         .chave = c.chave,
-                         .data = Data(c.dia, 3, 2024),
-                         .pessoa = 100,
-                         .modelo = "22",
-                         .especie = "NFST",
-                         .serie = "U",
-                         .numero = c.numero,
-                         .emitente = "P",
-                         .itens = {{.produto = 30, .valorTotal = 10.10, .cfop = 5303, .baseIcms = 10.10,
-                                    .aliqIcms = 25, .icms = 2.53}}});
+        Fx().Lancamento(
+            {.saida = true,
+             .chave = c.chave,
+             .data = Data(c.dia, 3, 2024),
+             .pessoa = 100,
+             .modelo = "22",
+             .especie = "NFST",
+             .serie = "U",
+             .numero = c.numero,
+             .emitente = "P",
+             .itens = {
+                 {.produto = 30, .valorTotal = 10.10, .cfop = 5303, .baseIcms = 10.10, .aliqIcms = 25, .icms = 2.53}}});
         Fx().Linha("LCTOFISSAIPRODUTOSPEDD510", {{"CODIGOEMPRESA", 1},
                                                  {"CODIGOESTAB", 1},
                                                  {"CHAVELCTOFISSAI", c.chave},
@@ -428,6 +429,181 @@ TEST_P(BlocosADContribuicoes, BilhetesDePassagemEResumosDoECF) {
                   "0,50|12,50|502|",
               }));
     EXPECT_TRUE(LinhasDe(linhas, "1010|").empty());
+}
+
+TEST_P(BlocosADContribuicoes, ServicosAgrupadosPorDocumentoEEstabelecimento) {
+    Cadastros();
+    Fx().Empresa({.estab = 2, .nome = "FILIAL", .apelido = "FILIAL", .cnpj = "11.222.333/0002-62", .contador = 0});
+    Fx().Produto({.codigo = 11, .referencia = "S.11", .descricao = "SERVICO ONZE", .tipo = 9});
+    Conn().Executar("update PRODUTO set TIPOCREDITO = '4.3.07.00' where CODIGOPRODUTO = 11");
+    // The first establishment has no service: no A010 of its own; the branch's lines follow.
+    const auto servico = [&](int64_t chave, const std::string& especie, std::vector<TItemEFD> itens) {
+        double total = 0;
+        for (const auto& i : itens)
+            total += i.valorTotal;
+        Fx().Lancamento({.estab = 2,
+                         .chave = chave,
+                         .data = Data(8, 3, 2024),
+                         .pessoa = 100,
+                         .modelo = "99",
+                         .especie = especie,
+                         .serie = "A",
+                         .numero = 300,
+                         .itens = itens,
+                         .cfops = {{.cfop = 1933, .tipoImposto = 2, .valorContabil = total}}});
+        int seq = 1;
+        for (const auto& i : itens)
+            Fx().Linha("LCTOFISENTPISCOFINS", {{"CODIGOEMPRESA", 1},
+                                               {"CODIGOESTAB", 2},
+                                               {"CHAVELCTOFISENT", chave},
+                                               {"SEQ", seq++},
+                                               {"CODIGOPRODUTO", i.produto},
+                                               {"CDSITUATRIBUTPIS", "70"},
+                                               {"CDSITUATRIBUTCOFINS", "70"}});
+    };
+    // One document booked as two entries (one key): one A100 summing both, its items numbered on; the same
+    // document with the species in lower case is another one, its items numbered from 1 again.
+    servico(70, "NFS",
+            {{.produto = 10, .valorTotal = 100, .cfop = 1933}, {.produto = 11, .valorTotal = 0.25, .cfop = 1933}});
+    servico(71, "NFS", {{.produto = 10, .valorTotal = 0.05, .cfop = 1933}});
+    servico(72, "nfs", {{.produto = 11, .valorTotal = 7, .cfop = 1933}});
+    // The 4.3.07.00 type is the group's heading: no nature of the credit base.
+    const auto linhas = RodarMarco("1;2");
+    EXPECT_EQ(LinhasDe(linhas, "A"),
+              (std::vector<std::string>{
+                  "|A001|0|",
+                  "|A010|11222333000262|",
+                  "|A100|0|1|100|00|A||300||08032024|08032024|100,30||0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                  "|A170|1|S.10||100,00|0,00|03|0|70|0,00|0,0000|0,00|70|0,00|0,0000|0,00|501||",
+                  "|A170|2|S.11||0,25|0,00||0|70|0,00|0,0000|0,00|70|0,00|0,0000|0,00|||",
+                  "|A170|3|S.10||0,05|0,00|03|0|70|0,00|0,0000|0,00|70|0,00|0,0000|0,00|501||",
+                  "|A100|0|1|100|00|A||300||08032024|08032024|7,00||0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                  "|A170|1|S.11||7,00|0,00||0|70|0,00|0,0000|0,00|70|0,00|0,0000|0,00|||",
+                  "|A990|9|",
+              }));
+    // Both establishments are in Bloco 0: the first one although it has no service.
+    EXPECT_EQ(LinhasDe(linhas, "0140|").size(), 2u);
+}
+
+TEST_P(BlocosADContribuicoes, AliquotasComDuasCasasAte2022) {
+    Cadastros();
+    Fx().Lancamento({.chave = 1,
+                     .data = Data(5, 12, 2022),
+                     .pessoa = 100,
+                     .modelo = "99",
+                     .especie = "NFS",
+                     .numero = 9,
+                     .itens = {{.produto = 10, .valorTotal = 100, .cfop = 1933}},
+                     .cfops = {{.cfop = 1933, .tipoImposto = 2, .valorContabil = 100}}});
+    PisCofins(false, 1, 1, 10, "50", 100, 1.65, 7.6);
+    auto painel = Painel(Data(1, 12, 2022));
+    painel["pEscritLucroPresumido"] = "9";
+    Rodar(painel);
+    const auto linhas = LinhasGeradas();
+    ConferirContagens(linhas);
+    EXPECT_EQ(
+        LinhasDe(linhas, "A170"),
+        (std::vector<std::string>{"|A170|1|S.10||100,00|0,00|03|0|50|100,00|1,65|1,65|50|100,00|7,60|7,60|501||"}));
+}
+
+TEST_P(BlocosADContribuicoes, EscrituracaoSemDetalheDeixaOsBlocosVazios) {
+    Cadastros();
+    Fx().Lancamento({.chave = 1,
+                     .data = Data(5, 3, 2024),
+                     .pessoa = 100,
+                     .modelo = "99",
+                     .especie = "NFS",
+                     .numero = 9,
+                     .itens = {{.produto = 10, .valorTotal = 100, .cfop = 1933}},
+                     .cfops = {{.cfop = 1933, .tipoImposto = 2, .valorContabil = 100}}});
+    Fx().Lancamento({.chave = 2,
+                     .data = Data(6, 3, 2024),
+                     .pessoa = 100,
+                     .modelo = "57",
+                     .especie = "CTE",
+                     .numero = 10,
+                     .itens = {{.produto = 20, .valorTotal = 50, .cfop = 1353}}});
+    // Without the detailed bookkeeping indicator the blocks of documents are framed empty.
+    Rodar(Painel(Data(1, 3, 2024)));
+    const auto linhas = LinhasGeradas();
+    ConferirContagens(linhas);
+    EXPECT_EQ(LinhasDe(linhas, "A"), (std::vector<std::string>{"|A001|1|", "|A990|2|"}));
+    EXPECT_EQ(LinhasDe(linhas, "D"), (std::vector<std::string>{"|D001|1|", "|D990|2|"}));
+    EXPECT_TRUE(LinhasDe(linhas, "0150|").empty());
+}
+
+TEST_P(BlocosADContribuicoes, TransportePrestadoPorConsolidacao) {
+    Cadastros();
+    const struct {
+        int64_t chave;
+        int dia;
+        int64_t numero;
+        int cfop;
+        int situacao;
+        double base, aliqPis;
+    } ctes[] = {
+        {80, 21, 10, 5353, 0, 100, 1.65}, // with the next one: one D200, a D201 per PIS rate, one D205
+        {81, 21, 11, 5353, 0, 60, 0.65},  //
+        {82, 21, 12, 6353, 0, 40, 1.65},  // another CFOP: its own D200 and details
+        {83, 21, 13, 5353, 2, 30, 1.65},  // cancelled: a D200 without details
+        {84, 22, 20, 5353, 99, 20, 1.65}, // the books' regular situation 99, on the next day (details reloaded)
+    };
+    for (const auto& c : ctes) {
+        Fx().Lancamento({.saida = true,
+                         .chave = c.chave,
+                         .data = Data(c.dia, 3, 2024),
+                         .pessoa = 200,
+                         .modelo = "57",
+                         .especie = "CTE",
+                         .serie = "1",
+                         .numero = c.numero,
+                         .emitente = "P",
+                         .situacao = c.situacao,
+                         .itens = {{.produto = 20, .valorTotal = c.base, .cfop = c.cfop}}});
+        PisCofins(true, c.chave, 1, 20, "01", c.base, c.aliqPis, 7.6);
+    }
+    const auto linhas = RodarMarco();
+    EXPECT_EQ(LinhasDe(linhas, "D2"), (std::vector<std::string>{
+                                          "|D200|57|00|1||10|11|5353|21032024|160,00|0,00|",
+                                          "|D201|01|60,00|60,00|0,6500|0,39|502|",
+                                          "|D201|01|100,00|100,00|1,6500|1,65|502|",
+                                          "|D205|01|160,00|160,00|7,6000|12,16|502|",
+                                          "|D200|57|00|1||12|12|6353|21032024|40,00|0,00|",
+                                          "|D201|01|40,00|40,00|1,6500|0,66|502|",
+                                          "|D205|01|40,00|40,00|7,6000|3,04|502|",
+                                          "|D200|57|02|1||13|13|5353|21032024|30,00|0,00|",
+                                          "|D200|57|00|1||20|20|5353|22032024|20,00|0,00|",
+                                          "|D201|01|20,00|20,00|1,6500|0,33|502|",
+                                          "|D205|01|20,00|20,00|7,6000|1,52|502|",
+                                      }));
+}
+
+TEST_P(BlocosADContribuicoes, FreteTomadoEmVariasLinhasComplementar) {
+    Cadastros();
+    // A complementary CT-e (type 1) booked as two entries of one key: one D100 whose amounts are the sums, texts of
+    // the last entry, and the referenced key written; both entries' credit lines follow it.
+    for (int i = 0; i < 2; ++i) {
+        Fx().Lancamento({.chave = 90 + i,
+                         .data = Data(12, 3, 2024),
+                         .pessoa = 100,
+                         .modelo = "57",
+                         .especie = "CTE",
+                         .serie = "2",
+                         .numero = 555,
+                         .situacao = 99,
+                         .itens = {{.produto = 20, .valorTotal = i ? 0.7 : 10.1, .cfop = 1353}}});
+        PisCofins(false, 90 + i, 1, 20, "50", i ? 0.7 : 10.1, 1.65, 7.6);
+    }
+    Conn().Executar("update LCTOFISENT set TIPOCTE = 1, CHAVENFEENTREF = 'CTe 3524-0344' where CHAVELCTOFISENT = 91");
+    const auto linhas = RodarMarco();
+    EXPECT_EQ(LinhasDe(linhas, "D1"),
+              (std::vector<std::string>{
+                  "|D100|0|1|100|57|00|2||555||12032024|12032024|1|35240344|10,80|0,00|9|10,80|0,00|0,00|0,00||502|",
+                  "|D101||10,10|50|14|10,10|1,6500|0,17|502|",
+                  "|D101||0,70|50|14|0,70|1,6500|0,01|502|",
+                  "|D105||10,10|50|14|10,10|7,6000|0,77|502|",
+                  "|D105||0,70|50|14|0,70|7,6000|0,05|502|",
+              }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocosADContribuicoes, KDOX_DB_DRIVERS);
