@@ -3,8 +3,8 @@
 #include "shell/registry/TClassRegistry.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarArqSPEDPisCofins.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoA.h"
-#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoD.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoC.h"
+#include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoD.h"
 
 namespace kdox {
 

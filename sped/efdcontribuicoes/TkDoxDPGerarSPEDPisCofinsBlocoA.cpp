@@ -1,6 +1,5 @@
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoA.h"
 
-#include "shell/controls/OpcoesPisCofins.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/dataset/TnClientDataSet.h"
@@ -22,12 +21,6 @@ const std::vector<std::string> kChaveSaida = {"DATALCTOFIS", "NUMERONF", "ESPECI
 // The index of the filter of the services taken.
 const std::vector<std::string> kChaveFiltro = {"NUMERONF",   "ESPECIENF",   "SERIENF",
                                                "SUBSERIENF", "DATALCTOFIS", "CODIGOPESSOA"};
-
-// A code written with two digits ("1" gives "01"); "" stays "".
-std::string DoisDigitos(const std::string& v) {
-    const std::string t = ks::Trim(v);
-    return t.empty() || t.size() >= 2 ? t : "0" + t;
-}
 
 } // namespace
 
@@ -234,10 +227,6 @@ void TkDoxDPGerarSPEDPisCofinsBlocoA::AbrirDadosA100(TLado& l) {
     nenhum.DataInicial = nenhum.DataFinal = ks::TDateTime();
     repo.CarregarDadosA170(l.a170, nenhum);
     ks::TnFieldMapper::MapearFields(*l.a170, l.mapA170);
-    if (!tiposCredito_) {
-        tiposCredito_ = std::make_unique<ks::TabelaTipoCredito>();
-        tiposCredito_->Carregar(GetSession().Conexao());
-    }
 }
 
 bool TkDoxDPGerarSPEDPisCofinsBlocoA::PossuiDadosBlocoA() const {
@@ -337,7 +326,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoA::SetarDadosRecA100(ks::TRecord& r, TLado& l
     r.Set("REG", r.Nome());
     r.Set("IND_OPER", std::to_string(l.movimento));
     r.Set("IND_EMIT", a.indEmit);
-    r.Set("COD_SIT", DoisDigitos(std::to_string(a.codSit)));
+    r.Set("COD_SIT", CodigoZeros(std::to_string(a.codSit), 2));
     r.Set("SER", a.ser);
     r.Set("SUB", a.sub);
     r.Set("NUM_DOC", a.numDoc);
@@ -418,7 +407,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoA::SetarDadosRecA170(ks::TRecord& r, TLado& l
     const auto& m = l.mapA170;
     const std::string referencia = TextoCampo(m.REFERENPRODUTO);
     const std::string tipo = ks::Trim(TextoCampo(m.TIPODEBCRED));
-    const std::string cstCofins = DoisDigitos(TextoCampo(m.CDSITUATRIBUTCOFINS));
+    const std::string cstCofins = CodigoZeros(TextoCampo(m.CDSITUATRIBUTCOFINS), 2);
     const ks::Variant conta = m.CONTACTB.Value();
     const ks::Currency valorItem = ValorCampo(m.VALORTOTAL);
     r.Limpar();
@@ -430,10 +419,10 @@ void TkDoxDPGerarSPEDPisCofinsBlocoA::SetarDadosRecA170(ks::TRecord& r, TLado& l
     if (l.movimento == 0) {
         // Only the detailed credit types of services taken name the nature of their credit base.
         if (tipo.rfind("4.3.07", 0) == 0 && tipo != "4.3.07.00")
-            r.Set("NAT_BC_CRED", tiposCredito_->Codigo(tipo));
+            r.Set("NAT_BC_CRED", GetCodigoTipoDebitoTipoCredito(tipo));
         r.Set("IND_ORIG_CRED", InteiroCampo(m.TIPOINSCR) == 4 ? "1" : "0");
     }
-    r.Set("CST_PIS", DoisDigitos(TextoCampo(m.CDSITUATRIBUTPIS)));
+    r.Set("CST_PIS", CodigoZeros(TextoCampo(m.CDSITUATRIBUTPIS), 2));
     r.SetValor(r.Indice("VL_BC_PIS"), ValorCampo(m.BASECALCULOPISCOFINS));
     r.SetValor(r.Indice("ALIQ_PIS"), ValorCampo(m.ALIQPIS));
     r.SetValor(r.Indice("VL_PIS"), ValorCampo(m.VALORPIS));

@@ -11,10 +11,6 @@
 #include "sped/efdcontribuicoes/TkDoxRepositorioSPEDPisCofinsBlocoA.h"
 #include "sped/efdcontribuicoes/TnDadosBloco.h"
 
-namespace ks {
-class TabelaTipoCredito;
-}
-
 namespace kdox {
 
 // The layouts of block A by register (the first four characters of the record's name): A010, A100, A110, A111,
@@ -112,7 +108,6 @@ private:
     void DestruirCDSs() noexcept;
 
     std::unique_ptr<TkDoxRepositorioSPEDPisCofinsBlocoA> repositorio_;
-    std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
     TLado entrada_, saida_;
     std::unique_ptr<TRecA100Aux> recA100Aux_;
     bool inscricaoFederal_ = false; // FINSCRICAOFEDERAL: the document's participant is written

@@ -2,6 +2,7 @@
 
 #include "shell/controls/ConfigEFDUnificado.h"
 #include "shell/controls/ControleEstab.h"
+#include "shell/controls/OpcoesPisCofins.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -97,6 +98,14 @@ void TkDoxDPGerarSPEDPisCofinsBlocoBase::Totalizar0900(std::string_view registro
                                                        ks::Currency valor) {
     if (Totaliza0900(cstCofins))
         AddRegistro0("0900", ks::Variant(ks::VariantArray{ks::Variant(std::string(registro)), ks::Variant(valor)}));
+}
+
+std::string TkDoxDPGerarSPEDPisCofinsBlocoBase::GetCodigoTipoDebitoTipoCredito(const std::string& tipo) {
+    if (!tiposCredito_) {
+        tiposCredito_ = std::make_unique<ks::TabelaTipoCredito>();
+        tiposCredito_->Carregar(GetSession().Conexao());
+    }
+    return tiposCredito_->Codigo(tipo);
 }
 
 std::string TkDoxDPGerarSPEDPisCofinsBlocoBase::FormatarNumero(const ks::Currency& v, int decimais) {

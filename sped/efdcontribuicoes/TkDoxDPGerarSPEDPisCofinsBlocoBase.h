@@ -10,6 +10,7 @@
 #include "shell/registros/TkDoxDPGerarSPEDGeneratorBase.h"
 
 namespace ks {
+class TabelaTipoCredito;
 class TnRegistro0;
 class TotalizaRegistroEFD0900;
 } // namespace ks
@@ -77,6 +78,8 @@ public:
     // Adds `valor` to the revenue of the block of `registro` (its first character) in 0900 when the line's COFINS
     // CST counts there.
     void Totalizar0900(std::string_view registro, std::string_view cstCofins, ks::Currency valor);
+    // The nature of the credit base (NAT_BC_CRED) of a stored credit type (the company's table, read once).
+    std::string GetCodigoTipoDebitoTipoCredito(const std::string& tipo);
     // A number as the file writes a formatted base, quantity or rate: fixed decimals, decimal comma.
     static std::string FormatarNumero(const ks::Currency& v, int decimais);
     static std::string FormatarNumero(double v, int decimais);
@@ -98,6 +101,7 @@ public:
 
 private:
     std::unique_ptr<ks::TotalizaRegistroEFD0900> totaliza0900_;
+    std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
 };
 
 } // namespace kdox

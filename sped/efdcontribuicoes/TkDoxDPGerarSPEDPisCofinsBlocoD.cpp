@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "shell/controls/OpcoesPisCofins.h"
 #include "shell/core/Errors.h"
 #include "shell/core/Text.h"
 #include "shell/core/ValueRoutines.h"
@@ -19,12 +18,6 @@ namespace {
 
 const std::vector<std::string> kChaveD100 = {"DATALCTOFIS", "CODIGOPESSOA", "NUMERONF",
                                              "ESPECIENF",   "SERIENF",      "SUBSERIENF"};
-
-// A code written with zeros on the left to `tamanho` characters; "" stays "".
-std::string ZerosEsquerda(const std::string& v, size_t tamanho) {
-    const std::string t = ks::Trim(v);
-    return t.empty() || t.size() >= tamanho ? t : std::string(tamanho - t.size(), '0') + t;
-}
 
 // The situations whose documents carry dates, amounts and details: regular, extemporaneous, complementary and
 // special-regime documents (99 is the books' regular one).
@@ -396,10 +389,6 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD100() {
     repo.CarregarDadosD101(d101_, nenhum);
     repo.CarregarDadosD105(d105_, nenhum);
     repo.CarregarDadosD111(d111_, nenhum);
-    if (!tiposCredito_) {
-        tiposCredito_ = std::make_unique<ks::TabelaTipoCredito>();
-        tiposCredito_->Carregar(GetSession().Conexao());
-    }
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD200() {
@@ -509,8 +498,8 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD100(ks::TRecord& r) {
     r.Set("IND_OPER", "0");
     r.Set("IND_EMIT", a.indEmit);
     r.Set("COD_PART", a.codPart);
-    r.Set("COD_MOD", ZerosEsquerda(a.codMod, 2));
-    r.Set("COD_SIT", ZerosEsquerda(std::to_string(a.codSit), 2));
+    r.Set("COD_MOD", CodigoZeros(a.codMod, 2));
+    r.Set("COD_SIT", CodigoZeros(std::to_string(a.codSit), 2));
     r.Set("SER", a.ser);
     r.Set("SUB", a.sub);
     r.SetNumero(r.Indice("NUM_DOC"), a.numDoc);
@@ -548,8 +537,8 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD101D105(ks::TRecord& r, ks::
     if (const int ix = r.IndexOf("IND_NAT_FRT"); ix >= 0)
         r.Set(ix, TextoCampo(d.FieldByName("INDNATFRT")));
     r.SetValor(r.Indice("VL_ITEM"), ValorCampo(d.FieldByName("VALORTOTAL")));
-    r.Set("CST_" + t, ZerosEsquerda(TextoCampo(d.FieldByName("CDSITUATRIBUT" + t)), 2));
-    r.Set("NAT_BC_CRED", ZerosEsquerda(tiposCredito_->Codigo(TextoCampo(d.FieldByName("TIPOCREDITO"))), 2));
+    r.Set("CST_" + t, CodigoZeros(TextoCampo(d.FieldByName("CDSITUATRIBUT" + t)), 2));
+    r.Set("NAT_BC_CRED", CodigoZeros(GetCodigoTipoDebitoTipoCredito(TextoCampo(d.FieldByName("TIPOCREDITO"))), 2));
     r.SetValor(r.Indice("VL_BC_" + t), ValorCampo(d.FieldByName("BASECALCULOPISCOFINS")));
     r.SetValor(r.Indice("ALIQ_" + t), ValorCampo(d.FieldByName("ALIQ" + t)));
     r.SetValor(r.Indice("VL_" + t), ValorCampo(d.FieldByName("VALOR" + t)));
@@ -597,11 +586,11 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD300(ks::TRecord& r, bool& s
     const auto campo = [&d](const char* nome) -> const ks::TField& { return d.FieldByName(nome); };
     const auto valor = [&d](const char* nome) { return d.FieldByName(nome).Value(); };
     const ks::Variant conta = valor("CONTACTB");
-    const std::string cstCofins = ZerosEsquerda(TextoCampo(campo("CDSITUATRIBUTCOFINS")), 2);
+    const std::string cstCofins = CodigoZeros(TextoCampo(campo("CDSITUATRIBUTCOFINS")), 2);
     const ks::Currency vlDoc = ValorCampo(campo("VALORTOTAL"));
     r.Limpar();
     r.Set("REG", r.Nome());
-    r.Set("COD_MOD", ZerosEsquerda(TextoCampo(campo("CDMODELO")), 2));
+    r.Set("COD_MOD", CodigoZeros(TextoCampo(campo("CDMODELO")), 2));
     r.Set("SER", TextoCampo(campo("SERIENF")));
     r.Set("SUB", TextoCampo(campo("SUBSERIENF")));
     r.SetNumero(r.Indice("NUM_DOC_INI"), InteiroCampo(campo("NUMERONF")));
@@ -610,7 +599,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD300(ks::TRecord& r, bool& s
     r.Set("DT_REF", DataCampo(campo("DATALCTOFIS")));
     r.SetValor(r.Indice("VL_DOC"), vlDoc);
     r.SetValor(r.Indice("VL_DESC"), ValorCampo(campo("VALORDESCONTO")));
-    r.Set("CST_PIS", ZerosEsquerda(TextoCampo(campo("CDSITUATRIBUTPIS")), 2));
+    r.Set("CST_PIS", CodigoZeros(TextoCampo(campo("CDSITUATRIBUTPIS")), 2));
     r.SetValor(r.Indice("VL_BC_PIS"), ValorCampo(campo("BASECALCULOPISCOFINS")));
     r.SetValor(r.Indice("ALIQ_PIS"), ValorCampo(campo("ALIQPIS")));
     r.SetValor(r.Indice("VL_PIS"), ValorCampo(campo("VALORPIS")));
@@ -652,7 +641,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD350(ks::TRecord& r) {
     r.SetValor(r.Indice("VL_BRT"), ValorCampo(campo("TOTALBRUTO")));
     for (bool pis : {true, false}) {
         const std::string t = pis ? "PIS" : "COFINS";
-        r.Set("CST_" + t, ZerosEsquerda(TextoCampo(campo(pis ? "CDSITUATRIBUTPIS" : "CDSITUATRIBUTCOFINS")), 2));
+        r.Set("CST_" + t, CodigoZeros(TextoCampo(campo(pis ? "CDSITUATRIBUTPIS" : "CDSITUATRIBUTCOFINS")), 2));
         if (porQuantidade) {
             r.Set("QUANT_BC_" + t, numero(pis ? "QUANTIDADEPIS" : "QUANTIDADECOFINS"));
             r.Set("ALIQ_" + t + "_QUANT", numero(pis ? "ALIQPISQTD" : "ALIQCOFINSQUANT"));
@@ -685,10 +674,6 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD500() {
     repo.CarregarDadosD501(d501_, nenhum);
     repo.CarregarDadosD505(d505_, nenhum);
     repo.CarregarDadosD509(d509_, nenhum);
-    if (!tiposCredito_) {
-        tiposCredito_ = std::make_unique<ks::TabelaTipoCredito>();
-        tiposCredito_->Carregar(GetSession().Conexao());
-    }
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD500(ks::TRecord& r, bool& skip) {
@@ -758,8 +743,8 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD500(ks::TRecord& r) {
     r.Set("IND_OPER", "0");
     r.Set("IND_EMIT", a.indEmit);
     r.Set("COD_PART", a.codPart);
-    r.Set("COD_MOD", ZerosEsquerda(a.codMod, 2));
-    r.Set("COD_SIT", ZerosEsquerda(std::to_string(a.codSit), 2));
+    r.Set("COD_MOD", CodigoZeros(a.codMod, 2));
+    r.Set("COD_SIT", CodigoZeros(std::to_string(a.codSit), 2));
     r.Set("SER", a.ser);
     r.Set("SUB", a.sub);
     r.SetNumero(r.Indice("NUM_DOC"), a.numDoc);
@@ -884,7 +869,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD600(ks::TRecord& r) {
     auto& a = *recD600Aux_;
     r.Limpar();
     r.Set("REG", r.Nome());
-    r.Set("COD_MOD", ZerosEsquerda(a.codMod, 2));
+    r.Set("COD_MOD", CodigoZeros(a.codMod, 2));
     r.Set("COD_MUN", a.codMun);
     r.Set("SER", a.ser);
     r.Set("SUB", a.sub);
@@ -958,7 +943,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD601D605(ks::TRecord& r, boo
         skip = true;
         return;
     }
-    const std::string cst = a.cst.IsNull() ? std::string() : ZerosEsquerda(a.cst.AsString(), 2);
+    const std::string cst = a.cst.IsNull() ? std::string() : CodigoZeros(a.cst.AsString(), 2);
     const ks::Currency valorItem = ValorFloat(a.vlItem);
     r.Limpar();
     r.Set("REG", r.Nome());
@@ -990,8 +975,8 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD200(ks::TRecord& r, bool& s
     const ks::TDateTime dia = d.FieldByName("DATALCTOFIS").AsDateTime();
     r.Limpar();
     r.Set("REG", r.Nome());
-    r.Set("COD_MOD", ZerosEsquerda(TextoCampo(d.FieldByName("CDMODELO")), 2));
-    r.Set("COD_SIT", ZerosEsquerda(std::to_string(CodSit(situacao)), 2));
+    r.Set("COD_MOD", CodigoZeros(TextoCampo(d.FieldByName("CDMODELO")), 2));
+    r.Set("COD_SIT", CodigoZeros(std::to_string(CodSit(situacao)), 2));
     r.Set("SER", TextoCampo(d.FieldByName("SERIENF")));
     r.Set("SUB", TextoCampo(d.FieldByName("SUBSERIENF")));
     r.SetNumero(r.Indice("NUM_DOC_INI"), InteiroCampo(d.FieldByName("NUMERONF")));
@@ -1055,7 +1040,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD201D205(ks::TRecord& r, boo
         skip = true;
         return;
     }
-    const std::string cst = a.cst.IsNull() ? std::string() : ZerosEsquerda(a.cst.AsString(), 2);
+    const std::string cst = a.cst.IsNull() ? std::string() : CodigoZeros(a.cst.AsString(), 2);
     const ks::Currency valorItem = ValorFloat(a.vlItem);
     r.Limpar();
     r.Set("REG", r.Nome());

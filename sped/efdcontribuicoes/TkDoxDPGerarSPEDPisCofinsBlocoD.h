@@ -8,10 +8,6 @@
 #include "sped/efdcontribuicoes/TkDoxRepositorioSPEDPisCofinsBlocoD.h"
 #include "sped/efdcontribuicoes/TnDadosBloco.h"
 
-namespace ks {
-class TabelaTipoCredito;
-}
-
 namespace kdox {
 
 // Block D ("Serviços (ICMS)") of the EFD Contribuições file: for every establishment of the run with transport
@@ -132,7 +128,6 @@ private:
     void ProcessaRecordD201D205(ks::TRecord& r, bool& skip, bool pis);
 
     std::unique_ptr<TkDoxRepositorioSPEDPisCofinsBlocoD> repositorio_;
-    std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
     TDados d100_, d101_, d105_, d111_, d200_, d201_, d205_, d209_, d300_, d309_, d350_, d500_, d501_, d505_, d509_,
         d600_, d601_, d605_, d609_;
     TnChaveGrupo chaveD100_, chaveD201_, chaveD205_, chaveD500_, chaveD601_, chaveD605_;

@@ -3,6 +3,7 @@
 #include "shell/core/Text.h"
 #include "shell/db/SQLRotinas.h"
 #include "shell/db/TnSQLConnection.h"
+#include "sped/efdcontribuicoes/TnDadosBloco.h"
 
 namespace kdox {
 
@@ -26,9 +27,6 @@ std::string JuntarEnt(const std::string& tabela, const std::string& alias) {
     return " FROM " + tabela + " " + alias + " JOIN LCTOFISENT L ON L.CODIGOEMPRESA = " + alias +
            ".CODIGOEMPRESA AND L.CODIGOESTAB = " + alias + ".CODIGOESTAB AND L.CHAVELCTOFISENT = " + alias +
            ".CHAVELCTOFISENT ";
-}
-std::string Cfop4(const std::string& coluna) {
-    return "(CASE WHEN " + coluna + " >= 10000 THEN " + coluna + " / 1000 ELSE " + coluna + " END)";
 }
 // The items of the outgoing transport documents with their PIS/COFINS row and product.
 std::string ItensSai() {
@@ -83,7 +81,7 @@ std::string SQLDetalheD200(bool pis) {
     const std::string cst = pis ? "CDSITUATRIBUTPIS" : "CDSITUATRIBUTCOFINS";
     const std::string aliq = pis ? "ALIQPIS" : "ALIQCOFINS";
     const std::string valor = pis ? "VALORPIS" : "VALORCOFINS";
-    return std::string("SELECT ") + kConsolidacao + ", " + Cfop4("I.CODIGOCFOP") +
+    return std::string("SELECT ") + kConsolidacao + ", " + SQLCfop4("I.CODIGOCFOP") +
            " AS CODIGOCFOP, L.DATALCTOFIS AS DATALCTOFIS, L.NUMERONF AS NUMERONF, PC." + cst + " AS " + cst +
            ", I.VALORTOTAL, PC.BASECALCULOPISCOFINS, PC." + aliq + " AS " + aliq + ", PC." + valor +
            ", PR.CONTACTB AS CONTACTB" + ItensSai() + "AND PC." + cst +
@@ -140,7 +138,7 @@ void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD111(TDados& ds, const Tn
 }
 
 void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD200(TDados& ds, const TnParansBlocoD& p) {
-    const std::string cfop = Cfop4("I.CODIGOCFOP");
+    const std::string cfop = SQLCfop4("I.CODIGOCFOP");
     Abrir(ds,
           std::string("SELECT ") + kConsolidacao + ", " + cfop +
               " AS CODIGOCFOP, L.DATALCTOFIS AS DATALCTOFIS, MIN(L.NUMERONF) AS NUMERONF, MAX(L.NUMERONF) AS "
@@ -292,7 +290,7 @@ constexpr const char* kModelosECFBilhete = "('2E', '13', '14', '15', '16')";
 } // namespace
 
 void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD300(TDados& ds, const TnParansBlocoD& p) {
-    const std::string cfop = Cfop4("I.CODIGOCFOP");
+    const std::string cfop = SQLCfop4("I.CODIGOCFOP");
     Abrir(ds,
           "SELECT L.CDMODELO AS CDMODELO, L.SERIENF AS SERIENF, L.SUBSERIENF AS SUBSERIENF, " + cfop +
               " AS CODIGOCFOPN, L.DATALCTOFIS AS DATALCTOFIS, MIN(L.NUMERONF) AS NUMERONF, MAX(L.NUMERONF) AS "
@@ -317,7 +315,7 @@ void TkDoxRepositorioSPEDPisCofinsBlocoD::CarregarDadosD309(TDados& ds, const Tn
     Abrir(ds,
           "SELECT L.CDMODELO AS CDMODELO, L.SERIENF AS SERIENF, L.SUBSERIENF AS SUBSERIENF, L.DATALCTOFIS AS "
           "DATALCTOFIS, L.NUMERONF AS NUMERONF, (SELECT " +
-              Cfop4("X.CODIGOCFOP") +
+              SQLCfop4("X.CODIGOCFOP") +
               " FROM LCTOFISSAIPRODUTO X WHERE X.CODIGOEMPRESA = L.CODIGOEMPRESA AND X.CODIGOESTAB = L.CODIGOESTAB "
               "AND X.CHAVELCTOFISSAI = L.CHAVELCTOFISSAI ORDER BY X.SEQ LIMIT 1) AS CODIGOCFOPN, C.NUMPROC, "
               "PR.INDPROCREF FROM LCTOFISSAISPEDC111 C JOIN LCTOFISSAI L ON L.CODIGOEMPRESA = C.CODIGOEMPRESA AND "

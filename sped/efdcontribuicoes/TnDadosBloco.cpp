@@ -102,4 +102,13 @@ ks::Currency ValorFloat(double v) {
     return ks::Currency::FromDouble(v);
 }
 
+std::string CodigoZeros(const std::string& v, size_t tamanho) {
+    const std::string t = ks::Trim(v);
+    return t.empty() || t.size() >= tamanho ? t : std::string(tamanho - t.size(), '0') + t;
+}
+
+std::string SQLCfop4(const std::string& coluna) {
+    return "(CASE WHEN " + coluna + " >= 10000 THEN " + coluna + " / 1000 ELSE " + coluna + " END)";
+}
+
 } // namespace kdox

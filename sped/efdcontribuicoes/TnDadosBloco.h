@@ -66,5 +66,10 @@ std::string DataCampo(const ks::TFieldRef& f);
 
 // A floating-point amount as a line's currency column takes it (rounded to four places).
 ks::Currency ValorFloat(double v);
+// A code as a field with zeros on the left writes it: trimmed, then padded to `tamanho` characters ("1" gives "01");
+// "" stays "" and a longer code is kept whole.
+std::string CodigoZeros(const std::string& v, size_t tamanho);
+// The four-digit CFOP of a stored one that may carry a three-digit extension, as an SQL expression of `coluna`.
+std::string SQLCfop4(const std::string& coluna);
 
 } // namespace kdox

@@ -32,7 +32,7 @@ TnFamiliaBlocoCBase::TItemConsolidado TnFamiliaBlocoCBase::LerItemConsolidado(co
 }
 
 std::string TnFamiliaBlocoCBase::Cfop4(const std::string& coluna) {
-    return "(CASE WHEN " + coluna + " >= 10000 THEN " + coluna + " / 1000 ELSE " + coluna + " END)";
+    return SQLCfop4(coluna);
 }
 
 bool TnFamiliaBlocoCBase::MudouPeriodo(ks::TDateTime data) {
