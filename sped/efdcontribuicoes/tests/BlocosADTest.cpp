@@ -78,9 +78,12 @@ protected:
                                                     {"VALORCOFINS", Num(base * aliqCofins / 100)}});
     }
 
-    std::vector<std::string> RodarMarco(const std::string& estabs = "1") {
+    std::vector<std::string> RodarMarco(const std::string& estabs = "1",
+                                        const std::map<std::string, std::string>& extras = {}) {
         auto painel = Painel(Data(1, 3, 2024), estabs);
         painel["pEscritLucroPresumido"] = "9";
+        for (const auto& [alias, valor] : extras)
+            painel[alias] = valor;
         Rodar(painel);
         if (!std::filesystem::exists(Saida() / Processo().NomeArquivoDownload))
             for (const auto& n : Arvore())
@@ -134,6 +137,9 @@ TEST_P(BlocosADContribuicoes, ServicosTomadosEPrestados) {
     Fx().Linha("LCTOFISENTSPEDC111",
                {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CHAVELCTOFISENT", 1}, {"SEQ", 1}, {"NUMPROC", "PROC123"}});
     Fx().Linha("PROCESREFERENC", {{"CODIGOEMPRESA", 1}, {"NUMPROCREF", "PROC123"}, {"INDPROCREF", 4}});
+    // The first item's cost centre goes to COD_CCUS and 0600.
+    Conn().Executar("update LCTOFISENTPRODUTO set CODIGOCENTROCUSTO = 5 where CHAVELCTOFISENT = 1 and SEQ = 1");
+    Fx().Linha("CENTROCUSTO", {{"CODIGOEMPRESA", 1}, {"CODIGOCENTROCUSTO", 5}, {"DESCRCENTROCUSTO", "OFICINA"}});
     // A service taken without items is outside the filter: no line at all.
     Fx().Lancamento({.chave = 2,
                      .data = Data(6, 3, 2024),
@@ -179,7 +185,7 @@ TEST_P(BlocosADContribuicoes, ServicosTomadosEPrestados) {
                      .cfops = {{.cfop = 5933, .tipoImposto = 2, .valorContabil = 90}}});
     PisCofins(true, 4, 1, 10, "01", 90, 0.65, 3);
 
-    const auto linhas = RodarMarco();
+    const auto linhas = RodarMarco("1", {{"pGerarCompReceitasPeriodo", "1"}});
     EXPECT_EQ(
         LinhasDe(linhas, "A"),
         (std::vector<std::string>{
@@ -187,7 +193,7 @@ TEST_P(BlocosADContribuicoes, ServicosTomadosEPrestados) {
             "|A100|0|1|100|00|A||55||04032024|05032024|1200,50||0,00|1200,00|19,80|1200,00|91,20|0,00|0,00|60,03|",
             "|A110|7|SERVICO IMPORTADO|", "|A111|PROC123|1|",
             "|A120|1200,50|1200,00|19,80|10032024|1200,00|91,20|11032024|1|",
-            "|A170|1|S.10||1000,00|0,00|03|0|50|1000,00|1,6500|16,50|50|1000,00|7,6000|76,00|501||",
+            "|A170|1|S.10||1000,00|0,00|03|0|50|1000,00|1,6500|16,50|50|1000,00|7,6000|76,00|501|5|",
             "|A170|2|S.10||200,50|0,50|03|0|50|200,00|1,6500|3,30|50|200,00|7,6000|15,20|501||",
             "|A100|1|0||00|1||7||18032024|20032024|500,00|9|0,00|500,00|3,25|500,00|15,00|3,25|15,00|25,00|",
             "|A170|1|S.10||500,00|0,00|||01|500,00|0,6500|3,25|01|500,00|3,0000|15,00|501||",
@@ -199,6 +205,10 @@ TEST_P(BlocosADContribuicoes, ServicosTomadosEPrestados) {
     EXPECT_EQ(LinhasDe(linhas, "0200|S.10|").size(), 1u);
     EXPECT_EQ(LinhasDe(linhas, "0500|").size(), 1u);
     EXPECT_EQ(LinhasDe(linhas, "0450|7|").size(), 1u);
+    EXPECT_EQ(LinhasDe(linhas, "0600|"), (std::vector<std::string>{"|0600|31032024|5|OFICINA|"}));
+    // The revenue of block A in 0900: the item rendered with CST 01, not the credit items taken (CST 50).
+    EXPECT_EQ(LinhasDe(linhas, "0900|"),
+              (std::vector<std::string>{"|0900|500,00||0,00||0,00||0,00||0,00||0,00||500,00||"}));
 }
 
 TEST_P(BlocosADContribuicoes, FreteTomadoETransportePrestado) {
