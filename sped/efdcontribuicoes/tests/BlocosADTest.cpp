@@ -616,6 +616,50 @@ TEST_P(BlocosADContribuicoes, FreteTomadoEmVariasLinhasComplementar) {
               }));
 }
 
+TEST_P(BlocosADContribuicoes, IndicadorDeReceitaEExclusaoDaBaseNaComunicacaoPrestada) {
+    Cadastros();
+    // One bill per revenue indicator of the books; each one item of 100 with a discount of 5 and a base of 80.
+    const std::vector<std::pair<std::string, std::string>> indicadores = {
+        {"0", "0"}, {"1", "1"}, {"2", "7"}, {"3", "3"}, {"4", "7"}, {"5", "8"}, {"6", ""}, {"9", "8"}};
+    int64_t chave = 100;
+    for (const auto& [livro, arquivo] : indicadores) {
+        (void)arquivo;
+        Fx().Lancamento({.saida = true,
+                         .chave = chave,
+                         .data = Data(4, 3, 2024),
+                         .pessoa = 100,
+                         .modelo = "21",
+                         .especie = "NFSC",
+                         .serie = "U",
+                         .numero = chave,
+                         .emitente = "P",
+                         .itens = {{.produto = 20, .valorTotal = 100, .desconto = 5, .cfop = 5303}}});
+        Fx().Linha("LCTOFISSAIPRODUTOSPEDD510", {{"CODIGOEMPRESA", 1},
+                                                 {"CODIGOESTAB", 1},
+                                                 {"CHAVELCTOFISSAI", chave},
+                                                 {"SEQ", 1},
+                                                 {"CODIGOCLASS", "0201"},
+                                                 {"INDRECEITA", livro}});
+        PisCofins(true, chave, 1, 20, "01", 80, 0.65, 3);
+        ++chave;
+    }
+    for (const std::string informar : {"0", "1"}) {
+        SCOPED_TRACE("pInformarExclBCDetPisCofins " + informar);
+        const auto linhas = RodarMarco("1", {{"pInformarExclBCDetPisCofins", informar}});
+        std::vector<std::string> indRec, descontos;
+        for (const auto& l : LinhasDe(linhas, "D600|"))
+            indRec.push_back(ks::Split(l, '|')[6]);
+        for (const auto& l : LinhasDe(linhas, "D601|"))
+            descontos.push_back(ks::Split(l, '|')[4]);
+        std::vector<std::string> esperado;
+        for (const auto& i : indicadores)
+            esperado.push_back(i.second);
+        EXPECT_EQ(indRec, esperado);
+        // The discount of the rows, or, excluding from the base, the item's value less its base.
+        EXPECT_EQ(descontos, std::vector<std::string>(indicadores.size(), informar == "1" ? "20,00" : "5,00"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BlocosADContribuicoes, KDOX_DB_DRIVERS);
 
 } // namespace
