@@ -129,7 +129,6 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
             preencher(rec, *ds);
         };
         r.OnNextRecord = [&ds](ks::TRecord&, bool& mais) { mais = Avancar(ds.get()); };
-        return &r;
     };
 
     // D100: freight taken.
@@ -196,13 +195,11 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
         // The pass itself moves the rows it sums.
         r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = TemLinha((pis ? d201_ : d205_).get()); };
     }
-    auto* d209 =
-        filho(d200, LayoutProcesso("D209"), procesD200Filho_, d209_, [this](ks::TRecord& r, ks::TnClientDataSet& d) {
-            SetarDadosRecProcesso(r, d);
-            // One process per consolidation: the first of its range.
-            d.Last();
-        });
-    (void)d209;
+    filho(d200, LayoutProcesso("D209"), procesD200Filho_, d209_, [this](ks::TRecord& r, ks::TnClientDataSet& d) {
+        SetarDadosRecProcesso(r, d);
+        // One process per consolidation: the first of its range.
+        d.Last();
+    });
 
     // D300: passenger tickets, consolidated; its processes always follow (no child flag).
     auto& d300 = d010.AddChild(ks::TRecord::Declarar("D300", {{"COD_MOD", 2},

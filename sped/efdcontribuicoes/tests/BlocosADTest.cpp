@@ -622,8 +622,7 @@ TEST_P(BlocosADContribuicoes, IndicadorDeReceitaEExclusaoDaBaseNaComunicacaoPres
     const std::vector<std::pair<std::string, std::string>> indicadores = {
         {"0", "0"}, {"1", "1"}, {"2", "7"}, {"3", "3"}, {"4", "7"}, {"5", "8"}, {"6", ""}, {"9", "8"}};
     int64_t chave = 100;
-    for (const auto& [livro, arquivo] : indicadores) {
-        (void)arquivo;
+    for (const auto& indicador : indicadores) {
         Fx().Lancamento({.saida = true,
                          .chave = chave,
                          .data = Data(4, 3, 2024),
@@ -639,7 +638,7 @@ TEST_P(BlocosADContribuicoes, IndicadorDeReceitaEExclusaoDaBaseNaComunicacaoPres
                                                  {"CHAVELCTOFISSAI", chave},
                                                  {"SEQ", 1},
                                                  {"CODIGOCLASS", "0201"},
-                                                 {"INDRECEITA", livro}});
+                                                 {"INDRECEITA", indicador.first}});
         PisCofins(true, chave, 1, 20, "01", 80, 0.65, 3);
         ++chave;
     }
