@@ -159,7 +159,10 @@ void TkDoxDPGerarSPEDPisCofinsBlocoA::CriarRecordA010() {
 void TkDoxDPGerarSPEDPisCofinsBlocoA::CriarRecordA100(ks::TRecord& a010, TLado& l) {
     auto& a100 = a010.AddChild(TnRecordBlocoAFabrica::CriarRecordGenerator("A100" + l.sufixo));
     a100.OnNeedData = [this, &l](ks::TRecord& r, bool& skip) { ProcessaRecordA100(l, r, skip); };
-    a100.OnNextRecord = [this, &l](ks::TRecord&, bool& mais) { MoreDataRegRecordA100(l, mais); };
+    a100.OnNextRecord = [this, &l](ks::TRecord&, bool& mais) {
+        AfterScrollProgresso();
+        MoreDataRegRecordA100(l, mais);
+    };
     if (!recA100Aux_)
         recA100Aux_ = std::make_unique<TRecA100Aux>();
     seqProd_ = 1;
@@ -175,7 +178,10 @@ void TkDoxDPGerarSPEDPisCofinsBlocoA::CriarRecordA100(ks::TRecord& a010, TLado& 
             }
             (this->*preencher)(rec, l);
         };
-        r.OnNextRecord = [&l, dados](ks::TRecord&, bool& mais) { mais = Avancar((l.*dados).get()); };
+        r.OnNextRecord = [this, &l, dados](ks::TRecord&, bool& mais) {
+            AfterScrollProgresso();
+            mais = Avancar((l.*dados).get());
+        };
     };
     filho("A110", &TLado::a110, &TkDoxDPGerarSPEDPisCofinsBlocoA::SetarDadosRecA110);
     filho("A111", &TLado::a111, &TkDoxDPGerarSPEDPisCofinsBlocoA::SetarDadosRecA111);

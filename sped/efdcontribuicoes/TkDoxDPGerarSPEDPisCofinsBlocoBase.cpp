@@ -8,6 +8,7 @@
 #include "shell/core/ValueRoutines.h"
 #include "shell/files/LinhaRegistro.h"
 #include "shell/fiscal/InscricaoFederal.h"
+#include "shell/msg/TnFraProgresso.h"
 #include "shell/process/Session.h"
 #include "shell/process/TnAction.h"
 #include "shell/registros/TnControleBloco0.h"
@@ -159,6 +160,15 @@ void TkDoxDPGerarSPEDPisCofinsBlocoBase::SetarDadosRecX010(ks::TRecord& r, int i
     ControleBloco0->SetCodigoEstab(e->CodigoEstab);
     AddRegistro0("0140", ks::Variant(e->CodigoEstab));
     IncRegistros9(std::string_view(r.Nome()).substr(0, 4));
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoBase::AntesExecutarBloco() {
+    TkDoxDPGerarSPEDGeneratorBase::AntesExecutarBloco();
+    textoParcial_ = GetTextoProgressoParcial();
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoBase::AfterScrollProgresso() {
+    GetProgresso().IncProgressoParcial(textoParcial_);
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoBase::ConfigurarLimparRefProduto(int64_t codigoEstab) {

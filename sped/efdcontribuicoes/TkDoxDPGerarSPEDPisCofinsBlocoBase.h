@@ -98,8 +98,14 @@ public:
     void SetarDadosRecX010(ks::TRecord& r, int ixCNPJ);
     // Reads the establishment option that tells head-office and branch items apart into LimparRefProduto.
     void ConfigurarLimparRefProduto(int64_t codigoEstab);
+    // One row of a dataset walked: a step of the partial progress bar, where a cancelled run stops (ECancelado).
+    void AfterScrollProgresso();
+
+protected:
+    void AntesExecutarBloco() override;
 
 private:
+    std::string textoParcial_;
     std::unique_ptr<ks::TotalizaRegistroEFD0900> totaliza0900_;
     std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
 };

@@ -128,7 +128,10 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
             }
             preencher(rec, *ds);
         };
-        r.OnNextRecord = [&ds](ks::TRecord&, bool& mais) { mais = Avancar(ds.get()); };
+        r.OnNextRecord = [this, &ds](ks::TRecord&, bool& mais) {
+            AfterScrollProgresso();
+            mais = Avancar(ds.get());
+        };
     };
 
     // D100: freight taken.
@@ -140,6 +143,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
                  {"COD_INF", 6},  {"COD_CTA", 60}}));
     d100.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD100(r, skip); };
     d100.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        AfterScrollProgresso();
         mais = TemLinha(d100_.get());
         if (!mais)
             LimparChavesAnteriores();
@@ -177,6 +181,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
                                                               {"VL_DESC", 15, 2}}));
     d200.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD200(r, skip); };
     d200.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        AfterScrollProgresso();
         mais = Avancar(d200_.get());
         if (!mais)
             LimparChavesAnteriores();
@@ -193,7 +198,10 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
                                                                               {"COD_CTA", 60}}));
         r.OnNeedData = [this, pis](ks::TRecord& rec, bool& skip) { ProcessaRecordD201D205(rec, skip, pis); };
         // The pass itself moves the rows it sums.
-        r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = TemLinha((pis ? d201_ : d205_).get()); };
+        r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) {
+            AfterScrollProgresso();
+            mais = TemLinha((pis ? d201_ : d205_).get());
+        };
     }
     filho(d200, LayoutProcesso("D209"), procesD200Filho_, d209_, [this](ks::TRecord& r, ks::TnClientDataSet& d) {
         SetarDadosRecProcesso(r, d);
@@ -222,6 +230,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
                                                               {"COD_CTA", 60}}));
     d300.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD300(r, skip); };
     d300.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        AfterScrollProgresso();
         mais = Avancar(d300_.get());
         if (!mais)
             LimparChavesAnteriores();
@@ -261,6 +270,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
         SetarDadosRecD350(r);
     };
     d350.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        AfterScrollProgresso();
         mais = Avancar(d350_.get());
         if (!mais)
             LimparChavesAnteriores();
@@ -279,6 +289,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
     auto& d500 = d010.AddChild(ks::TRecord::Declarar("D500", campos500));
     d500.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD500(r, skip); };
     d500.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        AfterScrollProgresso();
         mais = TemLinha(d500_.get());
         if (!mais)
             LimparChavesAnteriores();
@@ -321,6 +332,7 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
                                                               {"VL_COFINS", 15, 2}}));
     d600.OnNeedData = [this](ks::TRecord& r, bool& skip) { ProcessaRecordD600(r, skip); };
     d600.OnNextRecord = [this](ks::TRecord&, bool& mais) {
+        AfterScrollProgresso();
         mais = TemLinha(d600_.get());
         if (!mais)
             LimparChavesAnteriores();
@@ -341,7 +353,10 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::CriarRecordD010() {
                                                                               {"COD_CTA", 60}}));
         r.OnNeedData = [this, pis](ks::TRecord& rec, bool& skip) { ProcessaRecordD601D605(rec, skip, pis); };
         // The pass itself moves the rows it sums.
-        r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) { mais = TemLinha((pis ? d601_ : d605_).get()); };
+        r.OnNextRecord = [this, pis](ks::TRecord&, bool& mais) {
+            AfterScrollProgresso();
+            mais = TemLinha((pis ? d601_ : d605_).get());
+        };
     }
     // D609 has no child flag: the processes of every consolidation are written.
     filho(d600, LayoutProcesso("D609"), sempre, d609_,
