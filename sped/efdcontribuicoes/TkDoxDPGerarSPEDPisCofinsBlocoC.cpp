@@ -153,12 +153,20 @@ void TkDoxDPGerarSPEDPisCofinsBlocoC::ProcessaRecordC010(ks::TRecord& r, bool& s
     }
     for (auto& f : familias_)
         f->IniciarEstab();
-    SetarDadosRecX010(r, ixC010CNPJ);
+    r.Limpar();
+    r.Set("REG", r.Nome());
+    r.Set(ixC010CNPJ, ks::LimparStrToInscricaoFederal(e->InscrFederal));
     r.Set(ixC010IND_ESCRI, std::to_string(IndApuracao));
+    ControleBloco0->SetCodigoEstab(e->CodigoEstab);
+    AddRegistro0("0140", ks::Variant(e->CodigoEstab));
+    IncRegistros9("C010");
 
     // Item codes of an establishment that tells head-office and branch items apart go without the reference mask,
     // as its 0200 lines do.
-    ConfigurarLimparRefProduto(e->CodigoEstab);
+    ks::ControleEstab estab(conn);
+    estab.SetCodigoEmpresa(static_cast<int>(CodigoEmpresa));
+    estab.SetCodigoEstab(static_cast<int>(e->CodigoEstab));
+    LimparRefProduto = estab.GetValorOpcaoTexto("DISTINGUIRITENSMTZFL") == "1";
 }
 
 void RegistrarkDoxDPGerarSPEDPisCofinsBlocoC(ks::TClassRegistry& r) {
