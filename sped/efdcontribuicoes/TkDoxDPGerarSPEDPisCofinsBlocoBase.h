@@ -1,9 +1,19 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "shell/core/Currency.h"
 #include "shell/core/Variant.h"
+#include "shell/process/TnAction.h"
 #include "shell/registros/TkDoxDPGerarSPEDGeneratorBase.h"
+
+namespace ks {
+class TabelaTipoCredito;
+class TnRegistro0;
+class TotalizaRegistroEFD0900;
+} // namespace ks
 
 namespace kdox {
 
@@ -21,7 +31,8 @@ std::string CodVer(TnVersao v);
 // block, the Bloco 1 control of the run, the layout version and the conversions blocks share. Not thread-safe.
 class TkDoxDPGerarSPEDPisCofinsBlocoBase : public ks::TkDoxDPGerarSPEDGeneratorBase {
 public:
-    using TkDoxDPGerarSPEDGeneratorBase::TkDoxDPGerarSPEDGeneratorBase;
+    explicit TkDoxDPGerarSPEDPisCofinsBlocoBase(ks::Session& s);
+    ~TkDoxDPGerarSPEDPisCofinsBlocoBase() override;
 
     int EscritLucroPresumido = 0;
     int CodigoIndicadorTribut = 0;
@@ -47,6 +58,56 @@ public:
     static std::string RetornarIndProc(int origem);
     // The COD_SIT text of a situation code: "00" for "99", else the code.
     static std::string RetornarCodSituacao(const std::string& codigo);
+
+    // ---- What every block module gives its registers ----
+
+    // The Bloco 0 register of a name (per-establishment ones of the current establishment); raises the control's
+    // error for a name it does not hold.
+    ks::TnRegistro0& Registro0(std::string_view nome);
+    // Hands a key to a Bloco 0 register (a null key writes nothing).
+    void AddRegistro0(std::string_view nome, const ks::Variant& chave);
+    // Hands a process reference to Bloco 1 (nothing when the run has no Bloco 1 control).
+    void AddProcReferenc(const std::string& numProc, int indProc);
+    // An item code as written: without the reference mask when the establishment distinguishes head-office and
+    // branch items (LimparRefProduto), else as stored.
+    std::string CodigoItem(const std::string& referencia) const;
+    // An account as written in COD_CTA: its code; "" when null or 0.
+    static std::string ContaCtbArquivo(const ks::Variant& conta);
+    // Whether a COFINS CST counts in register 0900.
+    bool Totaliza0900(std::string_view cst);
+    // Adds `valor` to the revenue of the block of `registro` (its first character) in 0900 when the line's COFINS
+    // CST counts there.
+    void Totalizar0900(std::string_view registro, std::string_view cstCofins, ks::Currency valor);
+    // The nature of the credit base (NAT_BC_CRED) of a stored credit type (the company's table, read once).
+    std::string GetCodigoTipoDebitoTipoCredito(const std::string& tipo);
+    // A number as the file writes a formatted base, quantity or rate: fixed decimals, decimal comma.
+    static std::string FormatarNumero(const ks::Currency& v, int decimais);
+    static std::string FormatarNumero(double v, int decimais);
+    // Whether the detail blocks are left empty for this company and period (the reduced presumed-profit form).
+    bool GerarBlocosPresumido() const;
+
+    // ---- The frame of a block module of establishments ----
+
+    // The block's two menu entries ("SPED Pis/Cofins - Processo Gerar Dados Bloco <letra>") for modules 9 and 4.
+    static void GerarPrincActionBloco(ks::TnActionList& l, const ks::TnPerModulos& m, const std::string& letra,
+                                      const std::string& classe);
+    // The parameter panel of a block run on its own: period, company, establishment and folder.
+    void CriarPainelBloco();
+    // Fills the establishment's opening line (<X>010: REG and CNPJ) of the current establishment, makes it the
+    // current establishment of Bloco 0, hands it to 0140 and counts the line.
+    void SetarDadosRecX010(ks::TRecord& r, int ixCNPJ);
+    // Reads the establishment option that tells head-office and branch items apart into LimparRefProduto.
+    void ConfigurarLimparRefProduto(int64_t codigoEstab);
+    // One row of a dataset walked: a step of the partial progress bar, where a cancelled run stops (ECancelado).
+    void AfterScrollProgresso();
+
+protected:
+    void AntesExecutarBloco() override;
+
+private:
+    std::string textoParcial_;
+    std::unique_ptr<ks::TotalizaRegistroEFD0900> totaliza0900_;
+    std::unique_ptr<ks::TabelaTipoCredito> tiposCredito_;
 };
 
 } // namespace kdox

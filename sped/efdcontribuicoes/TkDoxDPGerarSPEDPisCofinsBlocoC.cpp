@@ -22,27 +22,11 @@ TkDoxDPGerarSPEDPisCofinsBlocoC::TkDoxDPGerarSPEDPisCofinsBlocoC(ks::Session& s)
 TkDoxDPGerarSPEDPisCofinsBlocoC::~TkDoxDPGerarSPEDPisCofinsBlocoC() = default;
 
 void TkDoxDPGerarSPEDPisCofinsBlocoC::GerarPrincAction(ks::TnActionList& l, const ks::TnPerModulos& m) {
-    for (int modulo : {9, 4})
-        if (auto* a = ks::GerarPrincAction(l, m, {modulo}, "110 Arquivos\\01 Federais",
-                                           "SPED Pis/Cofins - Processo Gerar Dados Bloco C", kNomeClasse, 0,
-                                           PegarVerificaSelecao()))
-            a->ControlaDireito = false;
+    GerarPrincActionBloco(l, m, "C", kNomeClasse);
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoC::DataModuleCreate() {
-    SetMsgTreeExibir(true);
-    auto& p = PowerParam();
-    p.Add({.alias = "pDataInicial",
-           .caption = "Data Inicial",
-           .dicionario = "DICDATA",
-           .hint = "Informe a data inicial para geração do arquivo"});
-    p.Add({.alias = "pDataFinal",
-           .caption = "Data Final",
-           .dicionario = "DICDATA",
-           .hint = "Informe a data final para geração do arquivo"});
-    p.Add({.alias = "pCodigoEmpresa", .dicionario = "CodigoEmpresa"});
-    p.Add({.alias = "pCodigoEstab", .campoConsulta = "CODIGOESTAB"});
-    p.Add({.alias = "pPastaDestino", .dicionario = "DICDIRETORIO", .hint = "Informe o caminho para salvar o arquivo"});
+    CriarPainelBloco();
 }
 
 // ---- Services to the families ----
@@ -81,52 +65,6 @@ TnParansBlocoC TkDoxDPGerarSPEDPisCofinsBlocoC::ParametrosVazios(int movimento) 
     p.Movimento = movimento;
     p.IndApuracao = static_cast<int16_t>(IndApuracao);
     return p;
-}
-
-ks::TnRegistro0& TkDoxDPGerarSPEDPisCofinsBlocoC::Registro0(std::string_view nome) {
-    if (!ControleBloco0)
-        throw ks::Exception("Controle do Bloco 0 não definido");
-    return ControleBloco0->GetRegistro(nome);
-}
-
-void TkDoxDPGerarSPEDPisCofinsBlocoC::AddRegistro0(std::string_view nome, const ks::Variant& chave) {
-    Registro0(nome).AddRegistro(chave);
-}
-
-void TkDoxDPGerarSPEDPisCofinsBlocoC::AddProcReferenc(const std::string& numProc, int indProc) {
-    if (ControleBloco1)
-        ControleBloco1->AddProcReferenc(numProc, indProc);
-}
-
-std::string TkDoxDPGerarSPEDPisCofinsBlocoC::CodigoItem(const std::string& referencia) const {
-    return LimparRefProduto ? ks::LimparFormatReferenciaProduto(referencia) : referencia;
-}
-
-std::string TkDoxDPGerarSPEDPisCofinsBlocoC::ContaCtbArquivo(const ks::Variant& conta) {
-    if (conta.IsNull())
-        return "";
-    const int64_t c = conta.AsIntegerDef(0);
-    return c == 0 ? "" : std::to_string(c);
-}
-
-bool TkDoxDPGerarSPEDPisCofinsBlocoC::Totaliza0900(std::string_view cst) {
-    if (!totaliza0900_) {
-        totaliza0900_ = std::make_unique<ks::TotalizaRegistroEFD0900>();
-        totaliza0900_->Carregar(GetSession().Conexao());
-    }
-    return (*totaliza0900_)(cst);
-}
-
-std::string TkDoxDPGerarSPEDPisCofinsBlocoC::FormatarNumero(const ks::Currency& v, int decimais) {
-    return ks::FloatToStrF(v.ToDouble(), decimais);
-}
-
-std::string TkDoxDPGerarSPEDPisCofinsBlocoC::FormatarNumero(double v, int decimais) {
-    return ks::FloatToStrF(v, decimais);
-}
-
-bool TkDoxDPGerarSPEDPisCofinsBlocoC::GerarBlocosPresumido() const {
-    return ks::GerarBlocosLucroPresumidoAteJunho2012(CodigoEmpresa, DataFinal) || EscritLucroPresumido == 0;
 }
 
 // ---- Block hooks ----
@@ -236,29 +174,6 @@ void RegistrarkDoxDPGerarSPEDPisCofinsBlocoC(ks::TClassRegistry& r) {
 } // namespace kdox
 
 namespace kdox {
-
-void RangeChave(ks::TnClientDataSet* ds, const std::vector<ks::Variant>& chave) {
-    if (!ds || !ds->Active())
-        return;
-    ds->CancelRange();
-    ds->SetRange(chave, chave);
-}
-
-std::vector<ks::Variant> ValoresChave(ks::TnClientDataSet& ds, const std::vector<std::string>& campos) {
-    std::vector<ks::Variant> r;
-    r.reserve(campos.size());
-    for (const auto& c : campos)
-        r.push_back(ds.FieldByName(c).Value());
-    return r;
-}
-
-bool TemLinha(const ks::TnClientDataSet* ds) {
-    return ds && ds->Active() && ds->RecordCount() > 0 && !ds->Eof();
-}
-
-bool TemRegistros(const ks::TnClientDataSet* ds) {
-    return ds && ds->Active() && ds->RecordCount() > 0;
-}
 
 std::string Numerico(int64_t v, int tamanho) {
     return ks::PreencherEsquerda(std::to_string(v), static_cast<size_t>(tamanho), '0');

@@ -13,6 +13,7 @@
 #include "shell/registry/TClassRegistry.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
 #include "sped/efdcontribuicoes/TkDoxRepositorioSPEDPisCofinsBlocoC.h"
+#include "sped/efdcontribuicoes/TnDadosBloco.h"
 
 namespace ks {
 class TnClientDataSet;
@@ -59,15 +60,6 @@ protected:
 };
 
 // Helpers of the families.
-// Cancels the range of a child dataset and sets it to the rows of one parent key (equal start and end); the cursor
-// goes to the first row in range. Does nothing on a null or closed dataset.
-void RangeChave(ks::TnClientDataSet* ds, const std::vector<ks::Variant>& chave);
-// The values of `campos` on the current row of `ds`, in order (a parent key for RangeChave).
-std::vector<ks::Variant> ValoresChave(ks::TnClientDataSet& ds, const std::vector<std::string>& campos);
-// Whether a dataset has a row at its cursor within its range; false for null or closed.
-bool TemLinha(const ks::TnClientDataSet* ds);
-// Whether a dataset has any row (in its range); false for null or closed.
-bool TemRegistros(const ks::TnClientDataSet* ds);
 // A code written with leading zeros to `tamanho` digits ("01", "000").
 std::string Numerico(int64_t v, int tamanho);
 
@@ -115,20 +107,6 @@ public:
     TnParansBlocoC Parametros(int movimento) const;
     // The empty parameter record (company 0, establishment filter "0", dates 0): queries give no rows.
     TnParansBlocoC ParametrosVazios(int movimento) const;
-    // The Bloco 0 register of a name (per-establishment ones of the current establishment); raises the control's
-    // error for a name it does not hold.
-    ks::TnRegistro0& Registro0(std::string_view nome);
-    // Hands a key to a Bloco 0 register.
-    void AddRegistro0(std::string_view nome, const ks::Variant& chave);
-    // Hands a process reference to Bloco 1.
-    void AddProcReferenc(const std::string& numProc, int indProc);
-    // An item code as written: without the reference mask when the establishment distinguishes head-office and
-    // branch items (LimparRefProduto), else as stored.
-    std::string CodigoItem(const std::string& referencia) const;
-    // An account as written in COD_CTA: its code; "" when null or 0.
-    static std::string ContaCtbArquivo(const ks::Variant& conta);
-    // Whether a COFINS CST counts in register 0900.
-    bool Totaliza0900(std::string_view cst);
     // Whether the current establishment calculates IPI in the period, and whether its IPI period is monthly
     // (PERIODOAPUIPI 3).
     bool ApuraIPI() const { return apuraIPI_; }
@@ -138,12 +116,6 @@ public:
     int32_t CodigoInfCompl0450(const std::string& texto) { return lstInfCompl0450_.Codigo(texto); }
     bool TemInfCompl0450(const std::string& texto) const { return lstInfCompl0450_.Contem(texto); }
     const ks::TnListaInfCompl0450& GetListatInfCompl0450() const { return lstInfCompl0450_; }
-
-    // A number as the file writes a formatted base, quantity or rate: fixed decimals, decimal comma.
-    static std::string FormatarNumero(const ks::Currency& v, int decimais);
-    static std::string FormatarNumero(double v, int decimais);
-    // Whether the detail blocks are left empty for this company and period (the reduced presumed-profit form).
-    bool GerarBlocosPresumido() const;
 
 protected:
     void AntesExecutarBloco() override;
@@ -167,7 +139,6 @@ private:
     std::vector<std::unique_ptr<TnFamiliaBlocoC>> familias_;
     std::unique_ptr<TkDoxRepositorioSPEDPisCofinsBlocoC> repositorio_;
     ks::TnListaInfCompl0450 lstInfCompl0450_;
-    std::unique_ptr<ks::TotalizaRegistroEFD0900> totaliza0900_;
     bool apuraIPI_ = false, periodoIPIMensal_ = false;
     int ixC010CNPJ = -1, ixC010IND_ESCRI = -1;
 };

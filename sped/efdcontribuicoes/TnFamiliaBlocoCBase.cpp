@@ -32,7 +32,7 @@ TnFamiliaBlocoCBase::TItemConsolidado TnFamiliaBlocoCBase::LerItemConsolidado(co
 }
 
 std::string TnFamiliaBlocoCBase::Cfop4(const std::string& coluna) {
-    return "(CASE WHEN " + coluna + " >= 10000 THEN " + coluna + " / 1000 ELSE " + coluna + " END)";
+    return SQLCfop4(coluna);
 }
 
 bool TnFamiliaBlocoCBase::MudouPeriodo(ks::TDateTime data) {
@@ -40,22 +40,19 @@ bool TnFamiliaBlocoCBase::MudouPeriodo(ks::TDateTime data) {
 }
 
 std::string TnFamiliaBlocoCBase::Texto(const ks::TField& f) {
-    return f.IsNull() ? std::string() : f.AsString();
+    return TextoCampo(f);
 }
 
 int64_t TnFamiliaBlocoCBase::Inteiro(const ks::TField& f) {
-    if (f.IsNull())
-        return 0;
-    int64_t n = 0;
-    return ks::TryStrToInt(ks::Trim(f.AsString()), n) ? n : f.Value().AsIntegerDef(0);
+    return InteiroCampo(f);
 }
 
 ks::Currency TnFamiliaBlocoCBase::Valor(const ks::TField& f) {
-    return f.IsNull() ? ks::Currency() : f.AsCurrency();
+    return ValorCampo(f);
 }
 
 std::string TnFamiliaBlocoCBase::Data(const ks::TField& f) {
-    return f.IsNull() ? std::string() : DataSPED(f.AsDateTime());
+    return DataCampo(f);
 }
 
 std::string TnFamiliaBlocoCBase::ZerosEsquerda(const std::string& v, size_t tamanho) {

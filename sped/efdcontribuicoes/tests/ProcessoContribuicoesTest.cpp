@@ -116,10 +116,11 @@ TEST_P(ProcessoContribuicoes, MesVazioTemBloco0EBloco9) {
                   "|0100|CONTADOR TESTE|12345678909|SP123456||01001000|DAS FLORES|200||CENTRO|1155556666||"
                   "contador@teste.com.br|3550308|",
                   "|0140|1|EMPRESA TESTE LTDA|11222333000181|SP|110042490114|3550308|12345||", "|0990|5|",
-                  // Block C is framed even without documents.
-                  "|C001|1|", "|C990|2|", "|9001|0|", "|9900|0000|1|", "|9900|0001|1|", "|9900|0100|1|",
-                  "|9900|0140|1|", "|9900|0990|1|", "|9900|C001|1|", "|9900|C990|1|", "|9900|9001|1|", "|9900|9900|11|",
-                  "|9900|9990|1|", "|9900|9999|1|", "|9990|14|", "|9999|21|"}));
+                  // Blocks A, C and D are framed even without documents.
+                  "|A001|1|", "|A990|2|", "|C001|1|", "|C990|2|", "|D001|1|", "|D990|2|", "|9001|0|",
+                  "|9900|0000|1|", "|9900|0001|1|", "|9900|0100|1|", "|9900|0140|1|", "|9900|0990|1|", "|9900|A001|1|",
+                  "|9900|A990|1|", "|9900|C001|1|", "|9900|C990|1|", "|9900|D001|1|", "|9900|D990|1|", "|9900|9001|1|",
+                  "|9900|9900|15|", "|9900|9990|1|", "|9900|9999|1|", "|9990|18|", "|9999|29|"}));
     ConferirArquivo(linhas);
     EXPECT_EQ(Processo().NomeArquivoDownload, "PISCOFINS_1_1_202403.SPEDPC");
     // Only the file stays in the folder: every temporary file went.
@@ -181,7 +182,8 @@ TEST_P(ProcessoContribuicoes, BlocoComParticipantesPorEstabelecimento) {
     esperado.push_back("|0140|2|FILIAL DOIS|11222333000262|SP||3550308|12345||");
     esperado.insert(esperado.end(), participantes.begin(), participantes.end());
     esperado.insert(esperado.end(),
-                    {"|0990|16|", "|C001|1|", "|C990|2|", "|F001|0|", "|F010|1|", "|F010|2|", "|F990|4|"});
+                    {"|0990|16|", "|A001|1|", "|A990|2|", "|C001|1|", "|C990|2|", "|D001|1|", "|D990|2|", "|F001|0|",
+                     "|F010|1|", "|F010|2|", "|F990|4|"});
     ASSERT_GE(linhas.size(), esperado.size());
     EXPECT_EQ(std::vector<std::string>(linhas.begin(), linhas.begin() + esperado.size()), esperado);
     EXPECT_EQ(roteiro.estabsVistos, (std::vector<int64_t>{1, 2}));
