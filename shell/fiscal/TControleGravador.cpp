@@ -25,7 +25,8 @@ const char* const TabelasFilhas[] = {"PRODUTO",  "CFOP",     "PISCOFINS",      "
 // Child tables that only one side has.
 const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171"};
 const char* const TabelasFilhasSai[] = {"SPEDC160",       "SPEDC165", "SPEDC115", "PRODUTOSPEDC174", "PRODUTOSPEDC179",
-                                        "DETPESSOACUPOM", "ECF",      "ECFICMS",  "ECFISSQN"};
+                                        "DETPESSOACUPOM", "ECF",      "ECFICMS",  "ECFISSQN",
+                                        "CFECANC"};
 // The rows of the transport and communication documents of block D.
 const char* const TabelasFilhasDocumentoD[] = {"SPEDD500"};
 const char* const TabelasFilhasDocumentoDSai[] = {"SPEDD130", "CONFRETE", "DETMUNICIPIOORIGEM", "PRODUTOSPEDD510",
