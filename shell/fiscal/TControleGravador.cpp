@@ -27,8 +27,8 @@ const char* const TabelasFilhas[] = {"PRODUTO",  "CFOP",     "PISCOFINS",      "
 const char* const TabelasFilhasEnt[] = {"SPEDC120", "PRODUTOSPEDC171", "PRODUTOSPEDC180", "PRODUTOSPEDC181",
                                         "PRODUTOGNRE"};
 const char* const TabelasFilhasSai[] = {
-    "SPEDC160", "SPEDC165", "SPEDC115",        "PRODUTOSPEDC174", "PRODUTOSPEDC179", "DETPESSOACUPOM", "ECF",
-    "ECFICMS",  "ECFISSQN", "PRODUTOSPEDC185", "PRODUTOSPEDC186", "RETIDO",          "RETIDOPAGAMENTO"};
+    "SPEDC160", "SPEDC165", "SPEDC115",        "PRODUTOSPEDC174", "PRODUTOSPEDC179", "DETPESSOACUPOM",  "ECF",
+    "ECFICMS",  "ECFISSQN", "PRODUTOSPEDC185", "PRODUTOSPEDC186", "RETIDO",          "RETIDOPAGAMENTO", "CFECANC"};
 // The rows of the transport and communication documents of block D.
 const char* const TabelasFilhasDocumentoD[] = {"SPEDD500"};
 const char* const TabelasFilhasDocumentoDSai[] = {"SPEDD130", "CONFRETE", "DETMUNICIPIOORIGEM", "PRODUTOSPEDD510",

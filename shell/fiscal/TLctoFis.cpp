@@ -475,6 +475,8 @@ const TDescricaoImport& TLctoFisSai::Descricao() const {
                        KS_CAMPO(R, CodigoSAT), KS_CAMPO(R, ChaveOrigem), KS_CAMPO(R, Contribuinte),
                        KS_CAMPO(R, SiglaEstadoDestino), KS_CAMPO(R, CodigoMunicDestino)})
             x.campos.push_back(std::move(c));
+        for (auto c : {KS_CAMPO(R, MeioPagamento), KS_CAMPO(R, AcrescimoFinanceiro), KS_CAMPO(R, ComplHist)})
+            x.campos.push_back(std::move(c));
         return x;
     }();
     return d;

@@ -632,6 +632,10 @@ public:
     Nullable<int64_t> CodigoMunicDestino;
     // The species and a CRC of the document's identity, by which a later import knows a coupon it wrote.
     std::string ChaveOrigem;
+    // A coupon's means of payment (1-5, 10-13, 15-19, 99 other), financial surcharge and observations.
+    Nullable<int64_t> MeioPagamento;
+    Nullable<Currency> AcrescimoFinanceiro;
+    std::string ComplHist;
 };
 
 // A product of the company (PRODUTO), created when a document names one the database lacks. The writer gives it

@@ -3,6 +3,7 @@
 #include "shell/core/Errors.h"
 #include "shell/db/Migracoes.h"
 #include "shell/db/tests/DbTestSupport.h"
+#include "shell/fiscal/TCFeImport.h"
 #include "shell/fiscal/TControleGravador.h"
 #include "shell/fiscal/TImpFabrica.h"
 #include "shell/msg/TnControleMensagem.h"
@@ -223,6 +224,39 @@ TEST_P(ControleGravadorTest, TheHookMayDropAnObjectAndProductsTakeTheNextCode) {
     EXPECT_EQ(Linhas("SELECT CODIGOPRODUTO, REFERENPRODUTO, DESCRPRODUTO FROM PRODUTO ORDER BY 1"),
               (std::vector<std::string>{"500|A|", "501|B|PARAFUSO Ø 5"}));
     EXPECT_EQ(Linhas("SELECT NUMERONF FROM LCTOFISENT"), std::vector<std::string>{"1"});
+}
+
+// A coupon's own columns reach LCTOFISSAI, its cancellation row hangs on the entry, and replacing the coupon leaves
+// no cancellation row of the old entry behind.
+TEST_P(ControleGravadorTest, CupomCFeComCancelamentoESubstituicao) {
+    auto cupom = [&](TImpFabrica& f, bool cancelado) {
+        TLctoFisSai& s = f.NovoLctoFisSai();
+        s.CodigoEstab = Estab;
+        s.EspecieNF = "CFE";
+        s.SerieNF = "1";
+        s.NumeroNF = 1234;
+        s.DataLctoFis = TDateTime::EncodeDate(2024, 3, 10);
+        s.MeioPagamento = 17;
+        s.AcrescimoFinanceiro = Currency::FromString("1,5");
+        s.ComplHist = "OBSERVACAO";
+        if (cancelado) {
+            auto& c = f.NovoLctoFisDetalhe<TLctoFisSaiCFECanc>(TLado::Sai);
+            c.NumeroNF = c.NumeroNFFinal = 1240;
+        }
+        s.DeletarAnterior = true;
+    };
+    TImpFabrica f;
+    cupom(f, true);
+    Gravar(f, false);
+    EXPECT_EQ(Linhas("SELECT MEIOPAGAMENTO, ACRESCIMOFINANCEIRO, COMPLHIST FROM LCTOFISSAI"),
+              (std::vector<std::string>{"17|1,5|OBSERVACAO"}));
+    EXPECT_EQ(Linhas("SELECT CODIGOESTAB, DATALCTOFIS, NUMERONF, NUMERONFFINAL FROM LCTOFISSAICFECANC"),
+              (std::vector<std::string>{"2|10/03/2024|1240|1240"}));
+    TImpFabrica g;
+    cupom(g, false);
+    Gravar(g, false);
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAI"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(Linhas("SELECT COUNT(*) FROM LCTOFISSAICFECANC"), (std::vector<std::string>{"0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ControleGravadorTest, KDOX_DB_DRIVERS);
