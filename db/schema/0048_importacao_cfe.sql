@@ -1,8 +1,6 @@
 -- CF-e SAT import: the coupon's payment means, financial surcharge and observations on the exit entry; the
 -- cancellations applied to coupon entries; the SAT equipment's check digit.
 ALTER TABLE LCTOFISSAI ADD COLUMN MEIOPAGAMENTO SMALLINT;
-ALTER TABLE LCTOFISSAI ADD COLUMN ACRESCIMOFINANCEIRO NUMERIC(15,2);
-ALTER TABLE LCTOFISSAI ADD COLUMN COMPLHIST VARCHAR(255);
 
 ALTER TABLE EQUIPAMENTOSAT ADD COLUMN DIGITOSAT VARCHAR(2);
 
