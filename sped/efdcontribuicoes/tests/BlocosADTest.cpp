@@ -533,8 +533,9 @@ TEST_P(BlocosADContribuicoes, EscrituracaoSemDetalheDeixaOsBlocosVazios) {
                      .especie = "CTE",
                      .numero = 10,
                      .itens = {{.produto = 20, .valorTotal = 50, .cfop = 1353}}});
-    // Without the detailed bookkeeping indicator the blocks of documents are framed empty.
-    Rodar(Painel(Data(1, 3, 2024)));
+    // Without the detailed bookkeeping indicator the blocks of documents are framed empty (the panel's rule would
+    // turn the "Não" into "9" for this company, which has no EFD option).
+    Rodar(Painel(Data(1, 3, 2024)), ManterEscrituracaoNao);
     const auto linhas = LinhasGeradas();
     ConferirContagens(linhas);
     EXPECT_EQ(LinhasDe(linhas, "A"), (std::vector<std::string>{"|A001|1|", "|A990|2|"}));
