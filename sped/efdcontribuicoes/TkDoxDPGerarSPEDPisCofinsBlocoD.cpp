@@ -441,24 +441,36 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::LimparChavesAnteriores() {
 
 // ---- D100 ----
 
-void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD100(ks::TRecord& r, bool& skip) {
-    if (!TemLinha(d100_.get())) {
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaDocumento(ks::TRecord& r, bool& skip, const TDocumento& doc) {
+    if (!TemLinha(doc.dados.get())) {
         skip = true;
         return;
     }
-    SetarDadosRecAuxD100();
-    if (!chaveD100_.ProximoRegVerifGera()) {
+    (this->*doc.setarAux)();
+    if (!doc.chave.ProximoRegVerifGera()) {
         skip = true;
         return;
     }
-    SetarDadosRecD100(r);
-    const ks::TDateTime dia = chaveD100_.Chave(0).AsDateTime();
-    if (MudouPeriodo(dia, iniD100_, fimD100_))
-        for (const TDados* d : {&d101_, &d105_, &d111_})
+    (this->*doc.setarRec)(r);
+    const ks::TDateTime dia = doc.chave.Chave(0).AsDateTime();
+    if (MudouPeriodo(dia, doc.ini, doc.fim))
+        for (const TDados* d : doc.filhos)
             RecarregarDados(*d, dia, dia);
-    if (procesD100Filho_)
-        for (const TDados* d : {&d101_, &d105_, &d111_})
-            RangeChave(d->get(), chaveD100_.Chave());
+    if (doc.rangeFilhos)
+        for (const TDados* d : doc.filhos)
+            RangeChave(d->get(), doc.chave.Chave());
+}
+
+void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD100(ks::TRecord& r, bool& skip) {
+    ProcessaDocumento(r, skip,
+                      {d100_,
+                       chaveD100_,
+                       &TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecAuxD100,
+                       &TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD100,
+                       iniD100_,
+                       fimD100_,
+                       {&d101_, &d105_, &d111_},
+                       procesD100Filho_});
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecAuxD100() {
@@ -689,23 +701,15 @@ void TkDoxDPGerarSPEDPisCofinsBlocoD::AbrirDadosD500() {
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::ProcessaRecordD500(ks::TRecord& r, bool& skip) {
-    if (!TemLinha(d500_.get())) {
-        skip = true;
-        return;
-    }
-    SetarDadosRecAuxD500();
-    if (!chaveD500_.ProximoRegVerifGera()) {
-        skip = true;
-        return;
-    }
-    SetarDadosRecD500(r);
-    const ks::TDateTime dia = chaveD500_.Chave(0).AsDateTime();
-    if (MudouPeriodo(dia, iniD500_, fimD500_))
-        for (const TDados* d : {&d501_, &d505_, &d509_})
-            RecarregarDados(*d, dia, dia);
-    if (procesD500Filho_)
-        for (const TDados* d : {&d501_, &d505_, &d509_})
-            RangeChave(d->get(), chaveD500_.Chave());
+    ProcessaDocumento(r, skip,
+                      {d500_,
+                       chaveD500_,
+                       &TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecAuxD500,
+                       &TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecD500,
+                       iniD500_,
+                       fimD500_,
+                       {&d501_, &d505_, &d509_},
+                       procesD500Filho_});
 }
 
 void TkDoxDPGerarSPEDPisCofinsBlocoD::SetarDadosRecAuxD500() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/registry/TClassRegistry.h"
 #include "sped/efdcontribuicoes/TkDoxDPGerarSPEDPisCofinsBlocoBase.h"
@@ -92,6 +93,20 @@ private:
     void RecarregarDados(const TDados& ds, ks::TDateTime ini, ks::TDateTime fim);
     void LimparChavesAnteriores();
 
+    // A document register (D100, D500): its rows merged into the auxiliary record while they share the group's key,
+    // the line written when the group ends; a new day reloads the children, which are ranged on the group's key when
+    // they are written.
+    struct TDocumento {
+        const TDados& dados;
+        TnChaveGrupo& chave;
+        void (TkDoxDPGerarSPEDPisCofinsBlocoD::*setarAux)();
+        void (TkDoxDPGerarSPEDPisCofinsBlocoD::*setarRec)(ks::TRecord&);
+        ks::TDateTime& ini;
+        ks::TDateTime& fim;
+        std::vector<const TDados*> filhos;
+        bool rangeFilhos;
+    };
+    void ProcessaDocumento(ks::TRecord& r, bool& skip, const TDocumento& doc);
     void ProcessaRecordD100(ks::TRecord& r, bool& skip);
     void SetarDadosRecAuxD100();
     void SetarDadosRecD100(ks::TRecord& r);
