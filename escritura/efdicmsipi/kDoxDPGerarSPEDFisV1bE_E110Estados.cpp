@@ -342,7 +342,8 @@ std::string TkDoxDPGerarSPEDFisV1bE::GetCodigoAjusteE111SC(int64_t operacao, con
         return tipo >= 1 && tipo <= 4 ? uf + codigos[tipo - 1] : codigo;
     }
     case 15241: {
-        // Its code under a shared ICMS and DIFAL tax is the office's data.
+        // Its code under a shared ICMS and DIFAL tax is the office's data. A stored code that does not make the
+        // eight characters of COD_AJ_APUR with the state would be cut into another code: the adjustment keeps its own.
         if (!OpcaoICMSSCCodigoImpostoICMSIgualDIFA())
             return codigo;
         auto c = GetSession().Conexao().Abrir("select CODIGOAJUSTE from AJUSTEE111DIFALESTADO where SIGLAESTADO = :pUF "
@@ -350,7 +351,8 @@ std::string TkDoxDPGerarSPEDFisV1bE::GetCodigoAjusteE111SC(int64_t operacao, con
                                               {ks::Variant(uf), ks::Variant(operacao)});
         if (!c->Proximo() || c->Valor(0).IsNull())
             return codigo;
-        return uf + ks::Trim(c->Valor(0).AsString());
+        const std::string tabela = uf + ks::Trim(c->Valor(0).AsString());
+        return tabela.size() == 8 ? tabela : codigo;
     }
     default:
         return codigo;

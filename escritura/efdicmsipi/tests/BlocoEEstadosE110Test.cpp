@@ -298,13 +298,19 @@ TEST_P(BlocoEEstadosE110, E111DeSC15241) {
     const auto semeado = ks::PegarValorCampo(Conn(), "AJUSTEE111DIFALESTADO", "CODIGOAJUSTE",
                                              "SIGLAESTADO = 'SC' and CODIGOOPERACAOFIS = 15241", {});
     EXPECT_EQ(semeado.AsString(), "70000999");
-    Conn().Executar("update AJUSTEE111DIFALESTADO set CODIGOAJUSTE = '050099' where CODIGOOPERACAOFIS = 15241");
-    for (const auto& [difal, e111] : {std::pair{46, "|E111|SC050099|IMP|5|"}, std::pair{47, "|E111|SC050007|IMP|5|"}}) {
-        SCOPED_TRACE(difal);
+    auto e111 = [&](int difal) {
         Conn().Executar("delete from OPCAOICMSSC");
         OpcaoSC(F(), 1, difal);
         auto e = RodarE(Data(1, 3, 2024));
-        EXPECT_EQ(LinhasDe(Linhas(*e, Data(1, 3, 2024)), "E111"), std::vector<std::string>{e111});
+        return LinhasDe(Linhas(*e, Data(1, 3, 2024)), "E111");
+    };
+    // The seeded code makes ten characters with the state, more than COD_AJ_APUR holds: the adjustment keeps its own.
+    EXPECT_EQ(e111(46), std::vector<std::string>{"|E111|SC050007|IMP|5|"});
+    Conn().Executar("update AJUSTEE111DIFALESTADO set CODIGOAJUSTE = '050099' where CODIGOOPERACAOFIS = 15241");
+    for (const auto& [difal, linha] :
+         {std::pair{46, "|E111|SC050099|IMP|5|"}, std::pair{47, "|E111|SC050007|IMP|5|"}}) {
+        SCOPED_TRACE(difal);
+        EXPECT_EQ(e111(difal), std::vector<std::string>{linha});
     }
 }
 
