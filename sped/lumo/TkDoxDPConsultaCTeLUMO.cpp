@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "shell/core/Errors.h"
@@ -101,12 +101,39 @@ std::string TkDoxDPConsultaCTeLUMO::GetSqlDocumentoImportado() const {
            "where CODIGOEMPRESA = :pCODIGOEMPRESA and CHAVENFESAI = :pCHAVEDOC";
 }
 
+namespace {
+
+// Skips blanks from `i`; then, when `palavra` stands there (ignoring case), moves past it and answers true.
+bool Casar(const std::string& s, size_t& i, std::string_view palavra) {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    if (s.size() - i < palavra.size())
+        return false;
+    for (size_t k = 0; k < palavra.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(s[i + k])) != std::tolower(static_cast<unsigned char>(palavra[k])))
+            return false;
+    i += palavra.size();
+    return true;
+}
+
+} // namespace
+
+// The text of the first <chCTe> element (blanks allowed inside its tags, any letter case), trimmed; empty when none.
 std::string TkDoxDPConsultaCTeLUMO::ExtrairChaveXml(const std::string& xml) const {
-    static const std::regex re(R"(<\s*chCTe\s*>([^<]+)</\s*chCTe\s*>)", std::regex::icase);
-    std::smatch m;
-    if (!std::regex_search(xml, m, re))
-        return {};
-    return ks::Trim(m[1].str());
+    for (size_t ini = xml.find('<'); ini != std::string::npos; ini = xml.find('<', ini + 1)) {
+        size_t i = ini + 1;
+        if (!Casar(xml, i, "chCTe") || !Casar(xml, i, ">"))
+            continue;
+        const size_t fimTexto = xml.find('<', i);
+        if (fimTexto == std::string::npos)
+            return {};
+        if (fimTexto == i)
+            continue;
+        size_t j = fimTexto + 1;
+        if (Casar(xml, j, "/") && Casar(xml, j, "chCTe") && Casar(xml, j, ">"))
+            return ks::Trim(std::string_view(xml).substr(i, fimTexto - i));
+    }
+    return {};
 }
 
 void TkDoxDPConsultaCTeLUMO::Registrar(const ks::TRecDadosXML& r, bool importado) {
