@@ -426,7 +426,7 @@ std::vector<LinhaDemo> DadosDemo() {
         {"CFGEFDUNIFICADO",
          {"CODIGOEMPRESA", "DATAINICIO", "INDNATPESSOAJURID", "INDATIVPREPOND"},
          {1, D(2009, 1, 1), 0, 2}},
-        // Block 1: goods bought from the supplier with the specific end of export and shipped to a customer abroad
+        // Block 1: goods bought from the supplier with the declared end of export and shipped to a customer abroad
         // (1100, 1105, 1110), and one day of the fuel pump's movement (1300 to 1370).
         {"ESTADO", {"SIGLAESTADO", "NOMEESTADO", "CODIGOPAIS", "ESTADOBRASIL"}, {"EX", "Exterior", 2496, 0}},
         {"PESSOA",

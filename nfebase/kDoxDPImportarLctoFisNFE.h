@@ -266,7 +266,7 @@ public:
     // Removes the earlier staged copies of the current note (incoming: same person; outgoing: any person).
     void ProcurarNotaFiscalLocal();
     // The filter of a cancelled note on LCTOFISSAI: by access key, or for a model 2 note of the small-business
-    // integration by person, number, species, series and sub-series.
+    // integration by person, number, kind, series and sub-series.
     TFiltroSQL MontarFiltroNotaCancelada(const TNotaCanc& n) const;
 
     // --- Referenced documents (with PossuiSPED).

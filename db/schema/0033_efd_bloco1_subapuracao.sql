@@ -46,7 +46,7 @@ ALTER TABLE OUTRAOPERACAOICMSMT ADD COLUMN CODIGOAJUSTE VARCHAR(10);
 ALTER TABLE OUTRAOPERACAOICMSMT ADD COLUMN TIPOTABELASPED VARCHAR(10);
 ALTER TABLE OUTRAOPERACAOICMSMT ADD COLUMN INDSUBAPURACAO SMALLINT;
 
--- Special debits of the apuração under structured adjustment codes (the full code in AJUSTESPED), with their due
+-- Débitos especiais of the apuração under structured adjustment codes (the full code in AJUSTESPED), with their due
 -- date and tax code: the table of the states without one of their own, then those of MS, MT and RS.
 CREATE TABLE TOTALICMSDEBESPECIAIS (
     CODIGOEMPRESA INTEGER NOT NULL,
@@ -199,7 +199,7 @@ CREATE TABLE ICMSPEPRODEPSEFIISUBAPURACAO (
 );
 
 -- MG: the ICMS options of an establishment by date (the newest row not after the date in question decides): the
--- automated special regime (1) and the tax code and variation of the effective collection; and the operation that
+-- automated regime especial (1) and the tax code and variation of the effective collection; and the operation that
 -- says which sub-apuração the regime's retention goes to.
 CREATE TABLE OPCAOICMSMG (
     CODIGOEMPRESA INTEGER NOT NULL,

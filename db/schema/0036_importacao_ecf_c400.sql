@@ -1,7 +1,7 @@
 -- What the import of the fiscal printers' registers (C400 family) records beyond the printers' own generation
 -- columns: how a printer numbers its reductions, the reduction's first coupon, summary-map number, net sale and
 -- origin, the ISSQN of each ISSQN rate totalizer, the kind of a coupon buyer's registration and the origin key of an
--- imported coupon (CHAVEORIGEM: the species and a CRC of the coupon's identity, how a later import finds it). The
+-- imported coupon (CHAVEORIGEM: the kind and a CRC of the coupon's identity, how a later import finds it). The
 -- printers and reductions Z of transport tickets (D350, D355, D365) fill the same columns.
 ALTER TABLE IMPRESSORAFISCAL ADD COLUMN TIPOIMPRESSORAFISCAL VARCHAR(3);
 ALTER TABLE IMPRESSORAFISCAL ADD COLUMN INCREMENTOREDUCAOZ INTEGER;
@@ -80,7 +80,7 @@ CREATE TABLE LCTOFISSAIECFISSQN (
 -- The product of the items an import makes from the analytic lines of utility documents (C590).
 ALTER TABLE CFGIMPSPEDFIS ADD COLUMN CODIGOPRODUTOC500 INTEGER;
 
--- A utility document's detail keeps the document it replaces as found in the books: its key, participant, species,
+-- A utility document's detail keeps the document it replaces as found in the books: its key, participant, kind,
 -- sub-series, value and issuer.
 ALTER TABLE LCTOFISENTSPEDC500 ADD COLUMN DATALCTOFIS DATE;
 ALTER TABLE LCTOFISENTSPEDC500 ADD COLUMN CHAVELCTOFISREF BIGINT;
@@ -97,7 +97,7 @@ ALTER TABLE LCTOFISSAISPEDC500 ADD COLUMN SUBSERIEREF VARCHAR(3);
 ALTER TABLE LCTOFISSAISPEDC500 ADD COLUMN VALORCONTABILREF NUMERIC(15,2);
 ALTER TABLE LCTOFISSAISPEDC500 ADD COLUMN EMITENTENFREF VARCHAR(1);
 
--- A document referred to by another (C113) keeps the referred entry's key, species and value as found in the books.
+-- A document referred to by another (C113) keeps the referred entry's key, kind and value as found in the books.
 ALTER TABLE LCTOFISENTSPEDC113 ADD COLUMN ESPECIENFSAI VARCHAR(5);
 ALTER TABLE LCTOFISENTSPEDC113 ADD COLUMN VALORCONTABILSAI NUMERIC(15,2);
 ALTER TABLE LCTOFISENTSPEDC113 ADD COLUMN CHAVELCTOFISENTREF BIGINT;

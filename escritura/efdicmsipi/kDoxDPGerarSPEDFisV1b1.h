@@ -84,7 +84,7 @@ public:
     };
     static TSaldo1920 CalcularSaldo1920(const ks::Decimal& saldo, const ks::Decimal& deducoes);
     // Adds `valor` to the group's adjustment total that characters 3 and 4 of a full adjustment code choose ("00"
-    // debits, "01" credit reversals, "02" credits, "03" debit reversals, "04" deductions, "05" special debits);
+    // debits, "01" credit reversals, "02" credits, "03" debit reversals, "04" deductions, "05" débitos especiais);
     // any other pair adds nothing, two characters that are no number count as "00".
     void SomarAjusteApuracao(const std::string& pos34, const ks::Decimal& valor);
     // Whether the period starts in December 2020 (the annual generation of Minas Gerais).
@@ -166,7 +166,7 @@ private:
     // The revenue code of the group's obligation: MG's tax and variation of the effective collection, else the tax
     // option's code ("" without one).
     std::string GetCodigoReceita1926();
-    // 3 for MG's special regime operations 23456, 28206 and 28248, 4 for 23457, 28208 and 28249, else 0.
+    // 3 for MG's regime especial operations 23456, 28206 and 28248, 4 for 23457, 28208 and 28249, else 0.
     static int IndicadorRegimeEspecialMG(int64_t operacao);
     // One 1926 of the group: code "000", `valor`, the due date and the revenue code of the tax option.
     void PopularCds1926(const std::string& indicador, const ks::Decimal& valor);
@@ -226,7 +226,7 @@ private:
     // The establishment is of RS with the "substituído" kind of tax substitution.
     bool EhSubstituidoRS();
     // Adds the totals of RS's ST sub-apuração to the nine 1920 fields before the balance (transferred debits ...
-    // special debits, in line order).
+    // débitos especiais, in line order).
     void SomarSubApuracaoSTRS(ks::Decimal (&v)[9]);
     // The operations of the fiscal module's list `nome` (LISTAOPERACAOFIS), in code order; empty when unknown.
     std::vector<int64_t> ListaOperacoes(const std::string& nome);
@@ -301,7 +301,7 @@ private:
     void PopularCds1921DebitosEspeciaisAutoCod(const std::string& indicador);
     void PopularCds1925AutoCod(const std::string& indicador);
     void PopularCds1926AutoCod(const std::string& indicador);
-    // One 1926 of a special debit or an obligation row (VALORDEBITO, DATAVCTODEBITO, CODIGOIMPOSTO).
+    // One 1926 of a débito especial or an obligation row (VALORDEBITO, DATAVCTODEBITO, CODIGOIMPOSTO).
     void PopularCds1926DebitoEspecial(const std::string& indicador, ks::TnClientDataSet& linha);
 
     std::shared_ptr<ks::TnClientDataSet> cds1922_, cds1255_;

@@ -1,6 +1,6 @@
 // Block 1 sub-apurações of establishments that use the structured (automatic) adjustment codes: the group's 1921
-// adjustments and special debits, its 1925 additional information and its 1926 obligations come from the state's
-// other operations and special debits, through the repository the state's sub-apuração rule chooses.
+// adjustments and débitos especiais, its 1925 additional information and its 1926 obligations come from the state's
+// other operations and débitos especiais, through the repository the state's sub-apuração rule chooses.
 #include <fmt/format.h>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"
@@ -24,7 +24,7 @@ std::string SufixoOutraOperacao(const std::string& uf) {
     return {};
 }
 
-// The suffix of the state's table of special debits (as its ICMS totals: MS, MT and RS have their own).
+// The suffix of the state's table of débitos especiais (as its ICMS totals: MS, MT and RS have their own).
 std::string SufixoDebitosEspeciais(const std::string& uf) {
     const std::string u = LiteralUF(uf);
     return u == "MS" || u == "MT" || u == "RS" ? u : std::string();
@@ -80,7 +80,7 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1921OutraOperacaoAutoCod(const std::stri
 
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1921DebitosEspeciaisAutoCod(const std::string& indicador) {
     GetProgresso().IncProgressoParcial("1921");
-    // The special debits of the state's own apuração: full codes of the state with "05" after it.
+    // The débitos especiais of the state's own apuração: full codes of the state with "05" after it.
     const std::string sql =
         fmt::format(fmt::runtime(GetRepositorioSubApuracaoAutoCod()->GetSelectTotalICMSDebEspeciais1921()),
                     SufixoDebitosEspeciais(GetUF()), ks::ValorParaSQL(ks::Variant(LiteralUF(GetUF()) + "05%")));

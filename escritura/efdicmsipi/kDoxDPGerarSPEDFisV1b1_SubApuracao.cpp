@@ -236,7 +236,7 @@ std::pair<ks::Decimal, ks::Decimal> TkDoxDPGerarSPEDFisV1b1::SomarTransferencias
 void TkDoxDPGerarSPEDFisV1b1::PopularCds1900() {
     GetProgresso().IncProgressoParcial("1900...");
     IniciarPassagem1900(false);
-    // MG's automated special regime makes the group of its retention's operation without any accumulation.
+    // MG's automated regime especial makes the group of its retention's operation without any accumulation.
     int64_t operacaoRegimeMG = -1;
     auto indicadorRegimeMG = [&] {
         if (operacaoRegimeMG < 0) {
@@ -342,7 +342,7 @@ void TkDoxDPGerarSPEDFisV1b1::PopularCds1920(const std::string& indicador) {
         PopularCds1925AutoCod(indicador);
         PopularCds1926AutoCod(indicador);
     } else if (saldo.recolher != zero || debitosEspeciais > zero) {
-        // The obligation of the group: what is left to pay plus the special debits.
+        // The obligation of the group: what is left to pay plus the débitos especiais.
         PopularCds1926(indicador, saldo.recolher + debitosEspeciais);
     }
 }

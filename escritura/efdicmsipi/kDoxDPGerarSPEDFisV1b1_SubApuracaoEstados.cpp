@@ -1,6 +1,6 @@
 // Block 1 sub-apurações of the states with rules of their own: the passes of SC, RS and AM, and the sources of a
 // group's adjustments that belong to one state (other operations of SC, MG and RS, the totals of MT and RS, the
-// special debits of SC's C197 lines) and the credit balance brought forward.
+// débitos especiais of SC's C197 lines) and the credit balance brought forward.
 #include <algorithm>
 
 #include "escritura/efdicmsipi/kDoxDPGerarSPEDFisV1b1.h"

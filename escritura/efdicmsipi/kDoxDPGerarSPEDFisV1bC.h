@@ -109,7 +109,7 @@ struct TnCabecalhoRegC100 {
     bool operator==(const TnCabecalhoRegC100&) const = default;
 };
 
-// The note a fiscal entry books (participant, number, species, series, sub-series): the documents it refers to
+// The note a fiscal entry books (participant, number, kind, series, sub-series): the documents it refers to
 // (C113) are kept per note, not per entry.
 using TnCabecalhoNota = ks::TnCabecalhoNota;
 
@@ -555,7 +555,7 @@ public:
     void PopularCdsC178(int64_t _AChave, int32_t _AInd, int32_t _ASeq, const std::string& _ACLASSENQIPI,
                         const ks::Decimal& _AVALORUNITARIO, const ks::Decimal& _AQUANTIDADE);
     void PopularCdsC179(int64_t _AChave, int32_t _AInd, int32_t _ASeq);
-    // The two-character special-incentive indicator of the PRODEPE code of the current row of the PRODEPE item
+    // The two-character incentive indicator of the PRODEPE code of the current row of the PRODEPE item
     // source, by the establishment's incentive type.
     std::string GetIndicadorEspIncentivo(int _ASubApuracaoBenef, int _AMovimento, double _APercentual,
                                          bool _ATemCFGNatureza, bool _ATemCFGProduto);

@@ -635,7 +635,7 @@ void TkDoxDPGerarSPEDFisV1bE::SomarAjusteE110(const std::string& codigo, double 
                                             &V::ValorTotAjusteCreditos, &V::ValorEstornosDebito,
                                             &V::ValorTotalDeducao,      &V::ValorDebitoEspecifico};
     const int tipo = digito(3);
-    // MS takes its special debits from its own totals.
+    // MS takes its débitos especiais from its own totals.
     if (tipo > 5 || (tipo == 5 && contexto_.UF == "MS"))
         return;
     SomarValor(v.*campos[tipo], valor);

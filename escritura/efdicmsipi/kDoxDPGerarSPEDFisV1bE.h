@@ -167,7 +167,7 @@ public:
     // Adds `valor` to the current E111 row and to the E110 total of the code.
     void SomarValorE111(const std::string& codigo, double valor, TnValoresE110& v);
     // The third character of an own-ICMS code is 0; its fourth names the total: 0 other debits, 1 reversals of
-    // credits, 2 other credits, 3 reversals of debits, 4 deductions, 5 special debits (not for MS). Any other code
+    // credits, 2 other credits, 3 reversals of debits, 4 deductions, 5 débitos especiais (not for MS). Any other code
     // changes nothing.
     void SomarAjusteE110(const std::string& codigo, double valor, TnValoresE110& v) const;
     // One E112 row under `chave`; nothing when the five texts are all blank.
@@ -347,7 +347,7 @@ public:
     // received the value; -1 when the value was not above 0.
     int InserirE220(int chave, const std::string& uf, const std::string& codigo, const std::string& descricao,
                     double valor, int64_t operacao, TnValoresE210& t);
-    // The fourth character of the code: 0-1 other debits, 2-3 other credits, 4 deductions, 5 special debits.
+    // The fourth character of the code: 0-1 other debits, 2-3 other credits, 4 deductions, 5 débitos especiais.
     static void SomaraTotalParaE210(const std::string& codigo, double valor, TnValoresE210& t);
     void PopularCdsE220ST(const std::string& uf, TnValoresE210& t);
     // Whether an ST document of `operacao` owed to `uf` gets its E240 rows: BA's 11475 and 11476, CE's 11478 and,
@@ -401,7 +401,7 @@ public:
     bool PopulaE116Estado();
     // The E116 rows of AL, GO, MA, PE, ES (from their apuração totals, complementary values and, AL, the other
     // apurações of its DAC form) and PA (the state
-    // debits, then its special debits and the ICMS paid in advance from the complementary values); false (nothing
+    // debits, then its débitos especiais and the ICMS paid in advance from the complementary values); false (nothing
     // written) for any other state.
     bool PopulaE116TotaisEstado();
     // The E116 rows of BA, MG, MS, MT, RJ, RN and SE from the debits their apuração recorded, with each state's
@@ -424,7 +424,7 @@ public:
     void PopulaE116RSAnexoVIII();
     // 1532, 1572 and 73085: the lines RS pays under its ICMS tax.
     static bool VerificarOutrasOperacoes(int32_t operacao);
-    // SC: the obligations of its totals' groups of lines 690-695 (SEQ from 1000), then its other special debits
+    // SC: the obligations of its totals' groups of lines 690-695 (SEQ from 1000), then its other débitos especiais
     // (`outrosDebitosEspeciais`, due on the 10th of the next month) and the ICMS due on imports.
     void PopulaE116SC(ks::TnClientDataSet& totais, double outrosDebitosEspeciais);
     // SC under regime 3: the other operations of 15014 its E111 rows take.

@@ -44,7 +44,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110AutCod() {
     ks::TAoSair liberar([&] { DestruirSQL(totais); });
     totais->SetIndexFieldNames("CODIGOOPERACAOFIS");
 
-    // Positions of the configuration and the values they feed; position 10 holds the special debits.
+    // Positions of the configuration and the values they feed; position 10 holds the débitos especiais.
     const std::pair<int, double TnValoresE110::*> posicoes[] = {
         {1, &TnValoresE110::ValorTotDebitos},          {2, &TnValoresE110::ValorEstornosCredito},
         {3, &TnValoresE110::ValorTotCreditos},         {4, &TnValoresE110::ValorEstornosDebito},
@@ -67,7 +67,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularCdsE110AutCod() {
             especiais = Valor(fValor);
     }
 
-    // The special debits count only when the special-debit operations have a positive total.
+    // The débitos especiais count only when the operations of débitos especiais have a positive total.
     const std::vector<int32_t> listaEspeciais = ListaOperacoesFis("REG_E110_AUTOCOD_LISTA_OPERACOES_DEB_ESPECIAIS");
     auto primeiro = [&](const std::string& sql, const char* coluna) {
         auto ds = ExecutarSQL(sql, params);

@@ -1,6 +1,6 @@
 // The obligations to pay (E116) of RS (its apuração's ICMS, FCP and DIFAL lines and the annexes IX, IV and VIII),
-// SC (the obligations its apuração keeps as groups of lines, its other special debits and the ICMS due on imports)
-// and AP (its totals in the order of the state's form).
+// SC (the obligations its apuração keeps as groups of lines, its other débitos especiais and the ICMS due on
+// imports) and AP (its totals in the order of the state's form).
 #include <algorithm>
 #include <functional>
 
@@ -183,7 +183,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopulaE116RSAnexoVIII() {
 // ---- SC ----
 
 double TkDoxDPGerarSPEDFisV1bE::OutrosDebitosEspeciaisSC() {
-    // Regime 3 pays its other operations of 15014 as special debits, those the SC E111 rows take.
+    // Regime 3 pays its other operations of 15014 as débitos especiais, those the SC E111 rows take.
     if (OpcaoICMSSC("REGIMEAPURACAO") != 3)
         return 0;
     const auto operacoes = OperacoesSC(Repo::GetE111SCLstOpeFixos(GetDataInicial()), Repo::GetE111SCListas());

@@ -101,7 +101,7 @@ void TkDoxDPGerarSPEDFisV1bE::CarregarICMSRSE250(const std::string& uf) {
         }
     }
     PopularCdsE250TotalRS(rs);
-    // Special ST debits of the other ST operations.
+    // Débitos especiais de ST of the other ST operations.
     auto c = GetSession().Conexao().Abrir(
         "select CODIGOOPERACAOFIS, sum(VALOROUTRAOPERACAOFIS) from OUTRAOPERACAOSUBTRIBUT where CODIGOEMPRESA = "
         ":pCodigoEmpresa and CODIGOESTAB = :pCodigoEstab and DATALCTOFIS between :pDataInicial and :pDataFinal and "
@@ -350,7 +350,7 @@ TkDoxDPGerarSPEDFisV1bE::CarregarValorOperacaoST(const std::string& uf, std::spa
         while (c->Proximo())
             r.emplace_back(c->Valor(0).AsInteger(), c->Valor(1).IsNull() ? 0.0 : c->Valor(1).AsFloat());
     }
-    // RR's special ST debits are typed as other ST operations too: they join the documents' total of their
+    // RR's débitos especiais de ST are typed as other ST operations too: they join the documents' total of their
     // operation, one row per operation.
     static constexpr int32_t outrasOperacoes[] = {11700, 11701, 11702};
     if (std::none_of(operacoes.begin(), operacoes.end(), [](int32_t op) {

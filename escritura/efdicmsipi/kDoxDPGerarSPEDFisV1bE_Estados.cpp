@@ -33,7 +33,7 @@ enum class TComplementares {
     Todos,       // every operation's complementary values, each code to its field
     DaTabela,    // only the operations of the table (first list holding a code decides)
     TotalPR,     // the sum of the PR complement operations replaces VL_AJ_CREDITOS
-    EspeciaisPA, // PA's special debits, then the table
+    EspeciaisPA, // PA's débitos especiais, then the table
     RS,          // RS's complementary values of its adjustment operations; any other code to VL_AJ_CREDITOS
 };
 

@@ -344,7 +344,7 @@ bool TkDoxDPGerarSPEDFisV1bE::PopulaE116TotaisEstado() {
                          : op == 35495 ? "090"
                                        : "000",
                          valor, icms, ks::PreencherEsquerda(std::to_string(icms.codigo), 4, '0'));
-    } else { // PA: the debits of the period, then the special debits and the ICMS paid in advance
+    } else { // PA: the debits of the period, then the débitos especiais and the ICMS paid in advance
         PopulaE116Outros();
         std::vector<int32_t> especiais;
         for (int32_t op = 105470; op <= 105500; op += 5)
@@ -666,7 +666,7 @@ void TkDoxDPGerarSPEDFisV1bE::PopularE250RJDF(const std::string& uf) {
         return;
     }
     // DF: the ST totals of 1013 of its own apuração, the other ST operations of 11910 and the complements of
-    // 102410, each with the code of the E210's special debits.
+    // 102410, each with the code of the E210's débitos especiais.
     const ks::TDateTime vencimento = GetDataVencimento(opcao.codigoST, opcao.variacaoST);
     auto linha = [&](double valor, int32_t operacao) {
         AdicionarE250(uf, debitoEspecial > 0 ? "001" : "002", ks::Variant(valor), vencimento,

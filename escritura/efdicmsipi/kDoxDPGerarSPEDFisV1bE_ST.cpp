@@ -30,7 +30,7 @@ std::string Texto(const ks::TField& f) {
 }
 
 // The complementary values that feed each state's E210 totals, step by step in this order. The lists of the fiscal
-// module (RJ's special debits, MA's deductions) are read from LISTAOPERACAOFIS under their names.
+// module (RJ's débitos especiais, MA's deductions) are read from LISTAOPERACAOFIS under their names.
 struct TPassoE210 {
     const char* uf;
     double T::*campo;

@@ -17,7 +17,7 @@ public:
     // The same columns for the operations of a list and the table code bound after the period (the 1925
     // additional information). Placeholders: the table suffix, then the list of operations.
     virtual std::string GetSelectOutraOperacaoICMS1925() const = 0;
-    // Special debits of table '5.1.1' whose code matches a pattern: CODIGOOPERACAOFIS, DATALCTOFIS, OBSERVDEBITO,
+    // Débitos especiais of table '5.1.1' whose code matches a pattern: CODIGOOPERACAOFIS, DATALCTOFIS, OBSERVDEBITO,
     // AJUSTESPED, DATAVCTODEBITO, CODIGOIMPOSTO, VALORDEBITO. Placeholders: the table suffix, then the pattern as
     // an SQL literal.
     virtual std::string GetSelectTotalICMSDebEspeciais1921() const = 0;

@@ -143,7 +143,7 @@ TEST_P(DemoDados, FileCarriesTheSupplierCnpjAndTheAccountsOfTheGoods) {
     const auto g130 = com("|G130|");
     ASSERT_EQ(g130.size(), 1u);
     EXPECT_NE(g130[0].find("|35240322333444000181550010000001231000001235|"), std::string::npos) << g130[0];
-    // Block 1: the export with the sale behind it and the purchase with the specific end of export, and the day of
+    // Block 1: the export with the sale behind it and the purchase with the declared end of export, and the day of
     // the fuel pump, counted by 1990.
     const std::vector<std::string> bloco1 = {
         "|1100|2|24BR0001234567|26032024|0|||MSCU1234567|27032024|28032024|10|249|",

@@ -532,7 +532,7 @@ TEST_P(ImportarLctoFisNFETest, RelacaoDoProdutoDoFornecedor) {
     EXPECT_EQ(m->GetCodigoProdutoLctoFis(), 12);
 }
 
-// A model 2 note of the small-business integration is found by person, number, species and series; an empty
+// A model 2 note of the small-business integration is found by person, number, kind and series; an empty
 // sub-series accepts a null one.
 TEST_P(ImportarLctoFisNFETest, CanceladaDaIntegracaoPorDadosDaNota) {
     {

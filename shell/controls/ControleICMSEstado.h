@@ -67,12 +67,12 @@ public:
     bool GetConsolidacaoAutomatica();
 };
 
-// ICMS options of MG (OPCAOICMSMG): the automated special regime and the tax code and variation under which the ICMS
+// ICMS options of MG (OPCAOICMSMG): the automated regime especial and the tax code and variation under which the ICMS
 // is effectively collected.
 class ControleICMSMG : public TControleOpcaoICMS {
 public:
     explicit ControleICMSMG(TnSQLConnection& conn);
-    // Whether the establishment is in the automated special regime; false when no row is in force.
+    // Whether the establishment is in the automated regime especial; false when no row is in force.
     bool GetRegimeEspecialAutomatizado();
     // The tax code and variation of the effective collection; 0 when no row is in force or the value is null.
     int GetCodigoImpostoRecEfetivo();

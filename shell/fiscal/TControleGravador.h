@@ -26,7 +26,7 @@ class TLctoFisSaiReducaoZ;
 //
 // An entry: company defaults to the writer's; establishment and DataLctoFis are required. When DeletarAnterior is
 // set, earlier imports of the same document (its WhereAlternativo, or the default match: company, establishment,
-// person on the incoming side, species, series, sub-series and number, a null matching a null, with DataLctoFis from
+// person on the incoming side, kind, series, sub-series and number, a null matching a null, with DataLctoFis from
 // the first day of the entry's month on) are deleted with every row hanging on them, and the entry takes the lowest
 // of their keys, so that rows elsewhere pointing at it stay valid; entries written by this writer never match.
 // Otherwise its key comes from PROXIMOCODIGO (table, company). Null OrigemDado becomes 3 and null DataHoraLctoFis the

@@ -598,7 +598,7 @@ public:
     // importer for one entry).
     bool DeletarAnterior = false;
     // The attributes (property names) that find an earlier import of this document in place of the default match
-    // (company, establishment, person on the incoming side, species, series, sub-series, number and the month of
+    // (company, establishment, person on the incoming side, kind, series, sub-series, number and the month of
     // DataLctoFis); the company and establishment are always part of it. Empty: the default.
     void DefinirWhereAlternativo(std::vector<std::string> campos) { whereAlternativo_ = std::move(campos); }
     const std::vector<std::string>& WhereAlternativo() const { return whereAlternativo_; }
@@ -630,7 +630,7 @@ public:
     Nullable<int64_t> Contribuinte;
     std::string SiglaEstadoDestino;
     Nullable<int64_t> CodigoMunicDestino;
-    // The species and a CRC of the document's identity, by which a later import knows a coupon it wrote.
+    // The kind and a CRC of the document's identity, by which a later import knows a coupon it wrote.
     std::string ChaveOrigem;
     // A coupon's means of payment (1-5, 10-13, 15-19, 99 other), financial surcharge and observations.
     Nullable<int64_t> MeioPagamento;

@@ -20,7 +20,7 @@ const std::vector<std::string> kChaveD100 = {"DATALCTOFIS", "CODIGOPESSOA", "NUM
                                              "ESPECIENF",   "SERIENF",      "SUBSERIENF"};
 
 // The situations whose documents carry dates, amounts and details: regular, extemporaneous, complementary and
-// special-regime documents (99 is the books' regular one).
+// regime-especial documents (99 is the books' regular one).
 bool SituacaoComValores(int64_t s) {
     return s == 0 || s == 1 || s == 6 || s == 7 || s == 8 || s == 99;
 }

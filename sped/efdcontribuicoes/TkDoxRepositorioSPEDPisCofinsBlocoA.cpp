@@ -42,7 +42,7 @@ std::string SomaFilho(const Lado& l, const std::string& tabela, const std::strin
     return "(SELECT SUM(X." + coluna + ") FROM " + tabela + " X WHERE X.CODIGOEMPRESA = L.CODIGOEMPRESA AND " +
            "X.CODIGOESTAB = L.CODIGOESTAB AND X." + l.chave + " = L." + l.chave + condicao + ")";
 }
-// PIS or COFINS withheld on the document: an exit's own row; an entry's rows by participant, number, species,
+// PIS or COFINS withheld on the document: an exit's own row; an entry's rows by participant, number, kind,
 // issue date and series (a null series matches a null series).
 std::string Retido(const Lado& l, const std::string& coluna) {
     if (!l.entrada)

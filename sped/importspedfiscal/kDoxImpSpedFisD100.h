@@ -33,7 +33,7 @@ public:
     // Drops the current entry from the factory and forgets the current rows.
     void CancelarImportacaoLancamento() const { CancelarLctoFisAtual(); }
 
-    // The species of a normalised model: "CTE" 57, "CTEOS" 67, "BPE" 63, "CT" 7 to 17 and 24 to 27 (not 12),
+    // The kind of a normalised model: "CTE" 57, "CTEOS" 67, "BPE" 63, "CT" 7 to 17 and 24 to 27 (not 12),
     // "NFE" 55, "NF" otherwise.
     static std::string EspecieDoModelo(const std::string& modelo);
     // The last day of the month of the key's year and month (characters 3-4 and 5-6); `padrao` for an empty key;

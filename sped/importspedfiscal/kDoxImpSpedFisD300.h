@@ -9,7 +9,7 @@ class TImpSpedFisD301;
 
 // Register D300 (passenger tickets of one model, series, CST, CFOP and rate issued on a day, by number range), with
 // D301 (cancelled numbers of the range) and D310 (amounts by municipality of origin) under it: one outgoing entry of
-// species "BP" for the range with its CFOP row, the configured D190 product's item, a PIS/COFINS line and, with an
+// kind "BP" for the range with its CFOP row, the configured D190 product's item, a PIS/COFINS line and, with an
 // observation, a complement row; each D301 a cancelled entry of its own number (never the factory's current entry);
 // each D310 an origin-municipality row. Owns its children. Not thread-safe.
 class TImpSpedFisD300 : public TImpSpedFisDocumentoD {

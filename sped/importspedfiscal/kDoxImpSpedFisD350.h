@@ -22,7 +22,7 @@ class TImpSpedFisD355;
 // Register D350 (a fiscal printer issuing transport tickets), with D355 (a reduction Z of it), D360 (its PIS and
 // COFINS), D365 (its partial totals) and D390 (its analytic lines) under it. A serial number no printer of the
 // establishment has registers a printer (numbered on from the establishment's greatest code). Each accepted D355
-// becomes a reduction Z (LCTOFISSAIREDUCAOZ) with its ICMS and ISSQN rate rows; each D390 an outgoing entry of species
+// becomes a reduction Z (LCTOFISSAIREDUCAOZ) with its ICMS and ISSQN rate rows; each D390 an outgoing entry of kind
 // "CF" tied to it. A reduction outside the period or already stored is a warning and its lines add nothing; a D390
 // whose CFOP has no registered nature takes the whole reduction, with the entries made for it, out of the batch.
 // Owns its children. Not thread-safe.

@@ -9,7 +9,7 @@ class TImpSpedFisD410;
 
 // Register D400 (a daily movement summary of passenger tickets, RMD, model 18; another model is a warning and is
 // passed over with its children), with D410 (the tickets summarised) and D420 (amounts by municipality of origin)
-// under it: one outgoing entry of species "RMD" checked and, unless cancelled, dated by the last day of its month;
+// under it: one outgoing entry of kind "RMD" checked and, unless cancelled, dated by the last day of its month;
 // each D410 adds a transport row, its amounts to the CFOP row and an item of the configured D190 product; each D420
 // an origin-municipality row. Owns its children. Not thread-safe.
 class TImpSpedFisD400 : public TImpSpedFisDocumentoD {

@@ -9,7 +9,7 @@ class TImpSpedFisD730;
 class TImpSpedFisD731;
 
 // Register D700 (NFCom, model 62; other models are passed over with their children), with D730 (analytic lines) and
-// D731 (their FCP) under it: one incoming or outgoing entry of species "NFCOM" with its D500 detail row; each D730
+// D731 (their FCP) under it: one incoming or outgoing entry of kind "NFCOM" with its D500 detail row; each D730
 // adds the configured D500 product's line and its amounts to the CFOP row, each D731 an FCP row (when the
 // establishment imports FCP). Statuses 02 to 05 are cancelled. Owns its children. Not thread-safe.
 class TImpSpedFisD700 : public TImpSpedFisDocumentoD {

@@ -1,7 +1,7 @@
 // Block 1 sub-apurações of the states with rules of their own, on every driver: the passes of SC and RS (groups from
 // the state's other operations, complementary lines and totals when blocks C and D accumulated none), the pass of AM
 // (the indicators' descriptions), and the groups of establishments with structured adjustment codes (1921, 1925 and
-// 1926 from the state's other operations and special debits).
+// 1926 from the state's other operations and débitos especiais).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,7 +70,7 @@ protected:
 
 // SC without accumulations of blocks C and D: a group per sub-apuração (3, 4) that the other operations' codes name,
 // each with the listed other operations and totals, the credit balance brought forward of operation 57025 and, in
-// its own group, the special debits of block C's C197 lines. With none of those, the positive total 57025 makes one
+// its own group, the débitos especiais of block C's C197 lines. With none of those, the positive total 57025 makes one
 // group "Outras".
 TEST_P(Bloco1SubApuracaoEstados, SantaCatarina) {
     UF("SC");
@@ -92,7 +92,7 @@ TEST_P(Bloco1SubApuracaoEstados, SantaCatarina) {
     std::vector<std::string> esperado = {
         "|1900|3|APURAÇÃO 1|",
         "|1910|01032024|31032024|",
-        // 100 adjusted debits, 40 adjusted credits, 30 brought forward: 30 to pay, with 12 special debits.
+        // 100 adjusted debits, 40 adjusted credits, 30 brought forward: 30 to pay, with 12 débitos especiais.
         "|1920|0|100|0|0|40|0|30|30|0|30|0|12|",
         "|1921|SC003001|AJUSTE 3|100|",
         "|1921|SC024001|CREDITO DA SEGUNDA|40|",
@@ -364,7 +364,7 @@ TEST_P(Bloco1SubApuracaoEstados, MinasGerais) {
     }
     EXPECT_EQ(gerar, (std::vector<std::string>{"500:NAOGERA0200", "100:"}));
 
-    // The automated special regime: the operation of the retention names the group (28249: the second), which pays
+    // The automated regime especial: the operation of the retention names the group (28249: the second), which pays
     // under the tax of the effective collection.
     F().Linha("OPCAOICMSMG", {{"CODIGOEMPRESA", 1},
                               {"CODIGOESTAB", 1},
@@ -393,7 +393,7 @@ TEST_P(Bloco1SubApuracaoEstados, MinasGerais) {
 }
 
 // Structured adjustment codes (state without sub-apurações): the group's 1921 from the state's other operations of
-// table 5.1.1 and its special debits (each also a 1926 with its due date and tax code), one 1925 per code and
+// table 5.1.1 and its débitos especiais (each also a 1926 with its due date and tax code), one 1925 per code and
 // description of the listed operations with the values added; no 1926 from the balance.
 TEST_P(Bloco1SubApuracaoEstados, CodigosDeAjusteEstruturados) {
     UF("PR");
@@ -425,7 +425,7 @@ TEST_P(Bloco1SubApuracaoEstados, CodigosDeAjusteEstruturados) {
     const std::vector<std::string> esperado = {
         "|1900|3|APURAÇÃO 1|",
         "|1910|01032024|31032024|",
-        // 500 transferred, 53 credited: 447 to pay; 300 of special debits.
+        // 500 transferred, 53 credited: 447 to pay; 300 of débitos especiais.
         "|1920|500|0|0|0|53|0|0|447|0|447|0|300|",
         "|1921|PR020001|CREDITO|50|",
         "|1921|PR020009|LISTADA MAS DA TABELA 5.1.1|3|",

@@ -147,7 +147,7 @@ TEST_P(BlocoEAjustesST, FCPST) {
                     }));
 }
 
-// The ST documents' adjustments: 47570 is the special ST debit whatever its observation; RN's 11446 and 11447 are
+// The ST documents' adjustments: 47570 is the débito especial de ST whatever its observation; RN's 11446 and 11447 are
 // one RN159999 and RS's 11413 is RS159999; 11474 is written but feeds no E210 total. RS's value to complement is an
 // adjustment only before May 2021, its value to restore always.
 TEST_P(BlocoEAjustesST, DocumentosST) {

@@ -183,7 +183,7 @@ void OpcaoSC(TFixtureEFD& f, int regime, int difal, int tipoEstabelecimento = 0)
 }
 
 // SC takes its debits and credits from the totals of its regime and its complements by adjustment type: 571 is an
-// adjustment of debits when the DIFAL is booked under the ICMS tax, a special debit otherwise; the codes of the
+// adjustment of debits when the DIFAL is booked under the ICMS tax, a débito especial otherwise; the codes of the
 // fiscal module's lists count as the lists say. Without totals the row stays as loaded.
 TEST_P(BlocoEEstadosE110, E110DeSC) {
     Estado("SC");

@@ -758,7 +758,7 @@ TEST_P(BlocoEObrigacoesST, E250DosDebitosETotaisDoEstado) {
         E().Operacao(11910, "OUTRA ST").Ajuste(11910, 3, "DF", "020001").Ajuste(11910, 3, "SP", "020001");
         OutraST(11910, "SP", 6);
         E().Complemento(false, 2, 1, Data(15, 1, 2024), 102410, 4);
-        // DF's complements of 102410 are special debits of its E210: its rows take "001".
+        // DF's complements of 102410 are débitos especiais of its E210: its rows take "001".
         EXPECT_EQ(E200E250(), (std::vector<std::string>{
                                   "|E200|DF|01012024|31012024|",
                                   "|E250|001|20|09022024|74|||||012024|",

@@ -1,5 +1,5 @@
 // Block E, obligations to pay (E116) of RS (its apuração's ICMS, FCP and DIFAL lines and its annexes), SC (the
-// groups of lines its apuração keeps, its other special debits and the ICMS due on imports) and AP (its totals in
+// groups of lines its apuração keeps, its other débitos especiais and the ICMS due on imports) and AP (its totals in
 // the order of its form). Run end to end by name on every driver; E990 is checked against the lines written.
 #include <gtest/gtest.h>
 
@@ -145,7 +145,7 @@ TEST_P(BlocoEObrigacoesRSSCAP, RSTotaisEAnexos) {
 // SC: one obligation per group of lines 690-695 (SEQ from 1000) whose kind is 000, 003 or 004 and whose last line
 // says it is reported (a second character other than 1 says it is not), its revenue code followed by the suffix of
 // line 692; 1759 of kind 003 is 004, 2496 is 000, and a 690 text with 660 from its third character is 004. Then
-// regime 3's other special debits (due on the 10th of the next month) and the ICMS due on imports by date.
+// regime 3's other débitos especiais (due on the 10th of the next month) and the ICMS due on imports by date.
 TEST_P(BlocoEObrigacoesRSSCAP, SCGruposDeLinhasEImportacao) {
     Estado("SC");
     F().Linha("OPCAOICMSSC",

@@ -115,7 +115,7 @@ TEST_P(BlocoEST, ApuracaoPorEstado) {
 }
 
 // The E210 balance: a credit balance carries the deductions along; a debtor balance smaller than the deductions
-// pays nothing; special debits alone keep the E210.
+// pays nothing; débitos especiais alone keep the E210.
 TEST_P(BlocoEST, SaldoDoE210) {
     const auto jan = Data(1, 1, 2024);
     F().Lancamento({.saida = true, .chave = 1, .data = Data(15, 1, 2024)});

@@ -472,7 +472,7 @@ TEST_P(BlocosADContribuicoes, ServicosAgrupadosPorDocumentoEEstabelecimento) {
                                                {"CDSITUATRIBUTCOFINS", "70"}});
     };
     // One document booked as two entries (one key): one A100 summing both, its items numbered on; the same
-    // document with the species in lower case is another one, its items numbered from 1 again.
+    // document with the kind in lower case is another one, its items numbered from 1 again.
     servico(70, "NFS",
             {{.produto = 10, .valorTotal = 100, .cfop = 1933}, {.produto = 11, .valorTotal = 0.25, .cfop = 1933}});
     servico(71, "NFS", {{.produto = 10, .valorTotal = 0.05, .cfop = 1933}});
